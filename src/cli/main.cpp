@@ -1,0 +1,78 @@
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <iostream>
+
+#include "cli/CliCommand.h"
+
+namespace cli {
+
+std::vector<CliCommand>& Commands() {
+  static std::vector<CliCommand> commands;
+  return commands;
+}
+
+CliCommandRegistrar::CliCommandRegistrar(CliCommand command) {
+  Commands().push_back(std::move(command));
+}
+
+int Fail(int code, const std::string& message) {
+  std::cerr << "lumentile-cli: " << message << '\n';
+  return code;
+}
+
+bool WantsHelp(const std::vector<std::string>& args) {
+  return std::any_of(args.begin(), args.end(), [](const std::string& a) { return a == "--help" || a == "-h"; });
+}
+
+namespace {
+
+const CliCommand* FindCommand(const std::string& name) {
+  for (const auto& c : Commands())
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
+void PrintOverview() {
+  std::cout << "Usage: lumentile-cli COMMAND [ARGS...]\n\n"
+               "Lumentile turns rich text into PNG tiles for phone screens.\n\nCommands:\n";
+  auto commands = Commands();
+  std::sort(commands.begin(), commands.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+  for (const auto& c : commands) {
+    std::string name = c.name;
+    name.resize(std::max<std::size_t>(name.size(), 14), ' ');
+    std::cout << "  " << name << c.summary << '\n';
+  }
+  std::cout << "\nRun \"lumentile-cli COMMAND --help\" for the options of a command.\n";
+}
+
+}  // namespace
+}  // namespace cli
+
+int main(int argc, char** argv) {
+  using namespace cli;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    if (args.size() >= 2 && args[0] == "help") {
+      if (const CliCommand* c = FindCommand(args[1])) {
+        std::cout << c->usage;
+        return kExitOk;
+      }
+      return Fail(kExitUsage, "unknown command \"" + args[1] + "\"");
+    }
+    PrintOverview();
+    return args.empty() ? kExitUsage : kExitOk;
+  }
+  const CliCommand* command = FindCommand(args[0]);
+  if (!command) return Fail(kExitUsage, "unknown command \"" + args[0] + "\" (see lumentile-cli --help)");
+  args.erase(args.begin());
+  if (WantsHelp(args)) {
+    std::cout << command->usage;
+    return kExitOk;
+  }
+  try {
+    return command->run(args);
+  } catch (const std::exception& e) {
+    return Fail(kExitFailure, e.what());
+  }
+}
