@@ -87,8 +87,9 @@ public final class Packsmith {
         } catch (Failure f) {
             err.println("Packsmith: " + f.getMessage());
             return f.status;
-        } catch (IOException e) {
-            err.println("Packsmith: " + e.getMessage());
+        } catch (IOException | RuntimeException e) {
+            // Malformed input the library rejects (a damaged manifest, say) is still one line.
+            err.println("Packsmith: " + e);
             return EXIT_FAILURE;
         }
     }
