@@ -30,7 +30,7 @@ import java.util.zip.ZipOutputStream;
  * in the folder where NAME.jar and NAME.jad are to appear. PREFIX is the common beginning
  * of the picture names and ends with the grid, ROWS "x" COLUMNS "_"; the pictures come in
  * reading order. Exit status 0 means both files were written; anything else was reported
- * as one line on stderr and left no half-written package behind.
+ * as one line on stderr and left no half-written file behind.
  */
 public final class Packsmith {
     static final int EXIT_OK = 0;
