@@ -1,0 +1,6 @@
+package java.lang;
+
+public class IllegalMonitorStateException extends RuntimeException {
+    public IllegalMonitorStateException() {}
+    public IllegalMonitorStateException(String s) {}
+}

@@ -1,0 +1,6 @@
+package java.lang;
+
+public abstract class VirtualMachineError extends Error {
+    public VirtualMachineError() {}
+    public VirtualMachineError(String s) {}
+}

@@ -1,0 +1,87 @@
+#pragma once
+// "Pack": the tiles written into the work folder pngs/, the packing tool run through the shell
+// in that folder, and the .jar and .jad it leaves moved to the name the user chose.
+//
+// The GUI's export dialog and lumentile-cli call the same function; the tiling itself comes in
+// as a function (ExportTiles with the dialog's or the command line's settings), so this file
+// knows nothing of documents or PNG encoding. Nothing here prints or shows anything: what the
+// user should see comes back in the result.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "export/PackFolders.h"
+#include "export/PackShell.h"
+
+namespace pack {
+
+// "./" rather than a backslash: a POSIX shell would take ".\ " for an escaped blank.
+inline constexpr std::string_view kDefaultCommandPrefix = "java -cp ./ qmx/Packsmith";
+inline constexpr std::string_view kDefaultLabel = "one";
+
+// Writes the tiles named from prefix, relative to the current folder (the work folder while
+// packing); afterwards prefix has been extended by rows "x" columns "_", as ExportTiles does,
+// and fileList holds every written file name in writing order. May throw to report a failure
+// (the exception's text reaches the user); returning false fails without a text.
+using TileWriter = std::function<bool(std::string& prefix, std::vector<std::string>& fileList)>;
+
+struct PackRequest {
+  std::string chosenName;  // as the file dialog or --pack gave it; a final ".jar" is removed
+  std::string label{kDefaultLabel};
+  std::string commandPrefix{kDefaultCommandPrefix};
+  PackPlaces places;
+};
+
+struct PackMessage {
+  std::string text;
+  std::string caption;
+};
+
+enum class PackStatus {
+  kPacked,         // the tool ended with status 0; the package is at jar and jad
+  kToolFailed,     // the tool (or the shell, or java) failed: message holds the JVM box
+  kTilesFailed,    // the tiles could not be written; the tool did not run; error says why
+  kNoWorkFolder,   // the per-user work folder could not be made; error says why
+};
+
+struct PackResult {
+  PackStatus status = PackStatus::kPacked;
+  std::string storedName;              // S: the dialog proposes it next time
+  std::filesystem::path jar;           // S.jar
+  std::filesystem::path jad;           // S.jad
+  std::filesystem::path workFolder;    // where pngs/ and the tool ran
+  std::string commandLine;             // exactly what the shell received
+  int failureFlag = 0;                 // the OR of the exit statuses
+  std::optional<PackMessage> message;  // the message box to show, if any
+  std::string error;                   // for kTilesFailed and kNoWorkFolder
+};
+
+// The whole Pack command after the file dialog was accepted.
+PackResult Pack(const PackRequest& request, const TileWriter& writeTiles,
+                const CommandRunner& runCommand = RunThroughShell);
+
+// The message every click of Save or Pack ends with when its failure flag is not 0.
+std::optional<PackMessage> FailureMessage(int failureFlag);
+
+// The input box of the prefix button: what to show and, from the box, the text or nullopt when
+// the user cancelled.
+struct InputBoxRequest {
+  std::string caption;
+  std::string prompt;
+  std::string text;
+};
+using InputBox = std::function<std::optional<std::string>(const InputBoxRequest&)>;
+
+// The new prefix: the box's text, or the current prefix when the box was cancelled. Nothing
+// checks it: the prefix is the user's own command.
+std::string EditCommandPrefix(const std::string& currentPrefix, const InputBox& inputBox);
+
+// The command line for the tool, with every name and file quoted as data for the shell.
+std::string BuildPackCommandLine(std::string_view commandPrefix, std::string_view packageName,
+                                 std::string_view tilePrefix, const std::vector<std::string>& fileList);
+
+}  // namespace pack

@@ -1,0 +1,22 @@
+#pragma once
+// Everything the packing command shows a user, in one place: the GUI puts these in its dialogs
+// and message boxes, the command line prints them.
+
+#include <string_view>
+
+namespace pack {
+
+inline constexpr std::string_view kJarFilter = "Java ARchive (*.jar)|*.jar";
+inline constexpr std::string_view kJarExtension = ".jar";
+inline constexpr std::string_view kJadExtension = ".jad";
+
+inline constexpr std::string_view kJvmMessage = "Please, install JVM and repeat (if You want:).";
+inline constexpr std::string_view kJvmCaption = "JVM may be absent?!?";
+
+inline constexpr std::string_view kPrefixCaption = "Command promt";
+inline constexpr std::string_view kPrefixPrompt = "prefix:";
+
+inline constexpr std::string_view kTilesFailed = "Writing the tiles failed";
+inline constexpr std::string_view kNoWorkFolder = "Cannot prepare the work folder ";
+
+}  // namespace pack

@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "export/PackCommand.h"
+#include "export/PackTexts.h"
+#include "export/PackTestSupport.h"
+
+namespace {
+
+using namespace packtest;
+
+// Stands for the shell and the packing tool: records what it was given and where, and, when
+// asked, leaves NAME.jar and NAME.jad in the current folder as the tool does.
+struct FakeTool {
+  std::string packageName = "story";
+  bool writesPackage = true;
+  int status = 0;
+  std::function<void()> whileRunning;
+
+  std::vector<std::string> lines;
+  fs::path folder;
+
+  pack::CommandRunner Runner() {
+    return [this](const std::string& line) {
+      lines.push_back(line);
+      folder = fs::current_path();
+      if (whileRunning) {
+        whileRunning();
+      }
+      if (writesPackage) {
+        WriteText(packageName + ".jar", "new jar");
+        WriteText(packageName + ".jad", "new jad");
+      }
+      return status;
+    };
+  }
+};
+
+using PackCommandTest = PackFixture;
+
+TEST_F(PackCommandTest, ExampleReachesTheShellAndThePackageTheChosenName) {
+  FakeTool tool;
+  const pack::PackResult result = pack::Pack(Request(destination_ / "story.jar"), FakeTiles(2, 1), tool.Runner());
+
+  ASSERT_EQ(tool.lines.size(), 1u);
+  EXPECT_EQ(tool.lines[0],
+            "java -cp ./ qmx/Packsmith story:pngs/one2x1_ qmx/MANIFEST.MF pngs/one2x1_0101.png "
+            "pngs/one2x1_0201.png qmx/Sheetview.class qmx/Sheetpaint.class");
+  EXPECT_EQ(tool.folder, program_) << "the tool runs in the program folder";
+  EXPECT_EQ(fs::current_path(), caller_) << "the caller's folder comes back";
+  EXPECT_EQ(result.status, pack::PackStatus::kPacked);
+  EXPECT_FALSE(result.message);
+  EXPECT_EQ(result.failureFlag, 0);
+  EXPECT_EQ(result.storedName, (destination_ / "story").string());
+  EXPECT_EQ(ReadText(destination_ / "story.jar"), "new jar");
+  EXPECT_EQ(ReadText(destination_ / "story.jad"), "new jad");
+  EXPECT_FALSE(fs::exists(program_ / "story.jar"));
+  EXPECT_FALSE(fs::exists(program_ / "story.jad"));
+  EXPECT_TRUE(fs::exists(program_ / "pngs/one2x1_0201.png")) << "the tiles stay in the work folder";
+}
+
+TEST_F(PackCommandTest, NamesLabelsAndFilesReachTheToolAsData) {
+  struct Case {
+    std::string name;
+    std::string label;
+    std::string expectedFirstArgument;
+    std::string expectedFirstPicture;
+  };
+  const Case cases[] = {
+      {"story", "", "story:pngs/1x1_", "pngs/1x1_0101.png"},
+      {"my story", "one", "'my story:pngs/one1x1_'", "pngs/one1x1_0101.png"},
+      {"a;b", "x y", "'a;b:pngs/x y1x1_'", "'pngs/x y1x1_0101.png'"},
+      {"it's", "$(id)", "'it'\\''s:pngs/$(id)1x1_'", "'pngs/$(id)1x1_0101.png'"},
+  };
+  for (const Case& c : cases) {
+    FakeTool tool;
+    tool.writesPackage = false;
+    pack::PackRequest request = Request(destination_ / (c.name + ".jar"));
+    request.label = c.label;
+    pack::Pack(request, FakeTiles(1, 1), tool.Runner());
+    ASSERT_EQ(tool.lines.size(), 1u);
+    EXPECT_EQ(tool.lines[0], "java -cp ./ qmx/Packsmith " + c.expectedFirstArgument + " qmx/MANIFEST.MF " +
+                                 c.expectedFirstPicture + " qmx/Sheetview.class qmx/Sheetpaint.class")
+        << "name " << c.name << ", label " << c.label;
+  }
+}
+
+// Through the real shell: each name arrives as one argument and nothing in it runs.
+TEST_F(PackCommandTest, HostileNamesRunNothingInTheRealShell) {
+  pack::PackRequest request = Request(destination_ / "my story;touch INJECTED.jar");
+  request.label = "$(touch INJECTED2) `touch INJECTED3`";
+  request.commandPrefix = "printf '%s\\n' >arguments.txt";
+  const pack::PackResult result = pack::Pack(request, FakeTiles(1, 1));
+
+  EXPECT_EQ(result.status, pack::PackStatus::kPacked);
+  const std::string tilePrefix = "pngs/" + request.label + "1x1_";
+  EXPECT_EQ(ReadText(program_ / "arguments.txt"),
+            "my story;touch INJECTED:" + tilePrefix + "\nqmx/MANIFEST.MF\n" + tilePrefix +
+                "0101.png\nqmx/Sheetview.class\nqmx/Sheetpaint.class\n");
+  for (const char* injected : {"INJECTED", "INJECTED2", "INJECTED3"}) {
+    EXPECT_FALSE(fs::exists(program_ / injected)) << injected;
+    EXPECT_FALSE(fs::exists(caller_ / injected)) << injected;
+  }
+}
+
+TEST_F(PackCommandTest, NameInTheProgramFolderKeepsTheNewPackage) {
+  WriteText(program_ / "story.jar", "old jar");
+  WriteText(program_ / "story.jad", "old jad");
+  FakeTool tool;
+  const pack::PackResult result = pack::Pack(Request(program_ / "story.jar"), FakeTiles(1, 1), tool.Runner());
+
+  EXPECT_EQ(result.status, pack::PackStatus::kPacked);
+  EXPECT_EQ(ReadText(program_ / "story.jar"), "new jar");
+  EXPECT_EQ(ReadText(program_ / "story.jad"), "new jad") << "the descriptor must not be deleted";
+}
+
+TEST_F(PackCommandTest, EarlierPackageAtTheDestinationIsReplaced) {
+  WriteText(destination_ / "story.jar", "old jar");
+  WriteText(destination_ / "story.jad", "old jad");
+  FakeTool tool;
+  std::string jarSeenByTool;
+  tool.whileRunning = [&] {
+    jarSeenByTool = ReadText(program_ / "story.jar");
+    EXPECT_FALSE(fs::exists(destination_ / "story.jar")) << "the earlier jar moved out of the way";
+  };
+  pack::Pack(Request(destination_ / "story.jar"), FakeTiles(1, 1), tool.Runner());
+
+  EXPECT_EQ(jarSeenByTool, "old jar");
+  EXPECT_EQ(ReadText(destination_ / "story.jar"), "new jar");
+  EXPECT_EQ(ReadText(destination_ / "story.jad"), "new jad");
+}
+
+TEST_F(PackCommandTest, FailedToolShowsTheMessageAndKeepsTheEarlierPackage) {
+  WriteText(destination_ / "story.jar", "old jar");
+  WriteText(destination_ / "story.jad", "old jad");
+  FakeTool tool;
+  tool.writesPackage = false;
+  tool.status = 1;
+  const pack::PackResult result = pack::Pack(Request(destination_ / "story.jar"), FakeTiles(1, 1), tool.Runner());
+
+  EXPECT_EQ(result.status, pack::PackStatus::kToolFailed);
+  EXPECT_EQ(result.failureFlag, 1);
+  ASSERT_TRUE(result.message);
+  EXPECT_EQ(result.message->text, "Please, install JVM and repeat (if You want:).");
+  EXPECT_EQ(result.message->caption, "JVM may be absent?!?");
+  EXPECT_EQ(ReadText(destination_ / "story.jar"), "old jar");
+  EXPECT_EQ(ReadText(destination_ / "story.jad"), "old jad");
+  EXPECT_FALSE(fs::exists(program_ / "story.jar"));
+  EXPECT_EQ(fs::current_path(), caller_);
+}
+
+TEST_F(PackCommandTest, MissingJavaShowsTheMessageAndLeavesTheTiles) {
+  pack::PackRequest request = Request(destination_ / "story.jar");
+  request.commandPrefix = (root_ / "no-such-java").string() + " -cp ./ qmx/Packsmith";
+  const pack::PackResult result = pack::Pack(request, FakeTiles(2, 2));
+
+  EXPECT_EQ(result.status, pack::PackStatus::kToolFailed);
+  EXPECT_NE(result.failureFlag, 0);
+  ASSERT_TRUE(result.message);
+  EXPECT_EQ(result.message->caption, pack::kJvmCaption);
+  EXPECT_TRUE(fs::exists(program_ / "pngs/one2x2_0202.png"));
+  EXPECT_FALSE(fs::exists(destination_ / "story.jar"));
+}
+
+TEST_F(PackCommandTest, PackingTwicePassesOnlyTheNewGrid) {
+  FakeTool first;
+  pack::Pack(Request(destination_ / "story.jar"), FakeTiles(2, 1), first.Runner());
+  FakeTool second;
+  const pack::PackResult result = pack::Pack(Request(destination_ / "story.jar"), FakeTiles(1, 1), second.Runner());
+
+  ASSERT_EQ(second.lines.size(), 1u);
+  EXPECT_EQ(second.lines[0].find("one2x1_"), std::string::npos) << "earlier tiles stay but are not packed";
+  EXPECT_TRUE(fs::exists(program_ / "pngs/one2x1_0201.png"));
+  EXPECT_EQ(result.status, pack::PackStatus::kPacked);
+  EXPECT_EQ(ReadText(destination_ / "story.jad"), "new jad");
+}
+
+TEST_F(PackCommandTest, ChosenNamesFollowTheCallersFolderAndTheExactExtension) {
+  struct Case {
+    std::string chosen;
+    std::string stored;
+    std::string packageName;
+  };
+  const Case cases[] = {
+      {"story.jar", "story", "story"},
+      {"story", "story", "story"},
+      {"sub/doc.JAR", "sub/doc.JAR", "doc.JAR"},
+      {"doc.jar.jar", "doc.jar", "doc.jar"},
+  };
+  fs::create_directories(caller_ / "sub");
+  for (const Case& c : cases) {
+    FakeTool tool;
+    tool.packageName = c.packageName;
+    pack::PackRequest request = Request(c.chosen);
+    const pack::PackResult result = pack::Pack(request, FakeTiles(1, 1), tool.Runner());
+    EXPECT_EQ(result.storedName, c.stored) << c.chosen;
+    EXPECT_EQ(result.jar, caller_ / (c.stored + ".jar")) << c.chosen;
+    EXPECT_EQ(ReadText(caller_ / (c.stored + ".jad")), "new jad") << c.chosen;
+  }
+}
+
+TEST_F(PackCommandTest, TileFailureStopsBeforeTheToolAndRestoresTheFolder) {
+  FakeTool tool;
+  const pack::TileWriter failing = [](std::string&, std::vector<std::string>&) -> bool {
+    throw std::runtime_error("Cannot create file pngs/one1x1_0101.png");
+  };
+  const pack::PackResult result = pack::Pack(Request(destination_ / "story.jar"), failing, tool.Runner());
+
+  EXPECT_EQ(result.status, pack::PackStatus::kTilesFailed);
+  EXPECT_EQ(result.error, "Cannot create file pngs/one1x1_0101.png");
+  EXPECT_TRUE(tool.lines.empty());
+  EXPECT_FALSE(result.message);
+  EXPECT_EQ(fs::current_path(), caller_);
+}
+
+TEST_F(PackCommandTest, ReadOnlyInstallationPacksInTheUserFolder) {
+  WriteText(program_ / "qmx/MANIFEST.MF", "Manifest-Version: 1.0\n");
+  pack::PackRequest request = Request(destination_ / "story.jar");
+  request.places.userCacheFolder = root_ / "cache/lumentile";
+  request.places.isWritable = [](const fs::path&) { return false; };
+  FakeTool tool;
+  const pack::PackResult result = pack::Pack(request, FakeTiles(1, 1), tool.Runner());
+
+  EXPECT_EQ(result.workFolder, root_ / "cache/lumentile");
+  EXPECT_EQ(tool.folder, root_ / "cache/lumentile");
+  EXPECT_EQ(ReadText(root_ / "cache/lumentile/qmx/MANIFEST.MF"), "Manifest-Version: 1.0\n");
+  EXPECT_TRUE(fs::exists(root_ / "cache/lumentile/pngs/one1x1_0101.png"));
+  EXPECT_FALSE(fs::exists(program_ / "pngs"));
+  EXPECT_EQ(ReadText(destination_ / "story.jar"), "new jar");
+}
+
+TEST_F(PackCommandTest, UnusableUserFolderIsReported) {
+  WriteText(root_ / "blocker", "a file where the folder should go");
+  pack::PackRequest request = Request(destination_ / "story.jar");
+  request.places.userCacheFolder = root_ / "blocker/lumentile";
+  request.places.isWritable = [](const fs::path&) { return false; };
+  FakeTool tool;
+  const pack::PackResult result = pack::Pack(request, FakeTiles(1, 1), tool.Runner());
+
+  EXPECT_EQ(result.status, pack::PackStatus::kNoWorkFolder);
+  EXPECT_TRUE(result.error.starts_with(pack::kNoWorkFolder)) << result.error;
+  EXPECT_TRUE(tool.lines.empty());
+}
+
+TEST(PackPrefixTest, InputBoxEditsThePrefixAndCancelKeepsIt) {
+  pack::InputBoxRequest shown;
+  const auto typed = [&](const pack::InputBoxRequest& box) -> std::optional<std::string> {
+    shown = box;
+    return std::string("java -Xmx64m -cp ./ qmx/Packsmith");
+  };
+  EXPECT_EQ(pack::EditCommandPrefix("java -cp ./ qmx/Packsmith", typed), "java -Xmx64m -cp ./ qmx/Packsmith");
+  EXPECT_EQ(shown.caption, "Command promt");
+  EXPECT_EQ(shown.prompt, "prefix:");
+  EXPECT_EQ(shown.text, "java -cp ./ qmx/Packsmith");
+
+  const auto cancelled = [](const pack::InputBoxRequest&) -> std::optional<std::string> { return std::nullopt; };
+  EXPECT_EQ(pack::EditCommandPrefix("mine", cancelled), "mine");
+}
+
+TEST(PackPrefixTest, OnlyAFailureFlagGivesTheMessage) {
+  EXPECT_FALSE(pack::FailureMessage(0));
+  for (int flag : {1, -1, 127}) {
+    ASSERT_TRUE(pack::FailureMessage(flag)) << flag;
+    EXPECT_EQ(pack::FailureMessage(flag)->text, pack::kJvmMessage);
+  }
+}
+
+}  // namespace

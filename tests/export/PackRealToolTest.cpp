@@ -1,0 +1,78 @@
+// The packing command with the installed Java tool, java from PATH and the real shell: the
+// road a user's Pack click takes, minus the rendering of the tiles.
+
+#include <gtest/gtest.h>
+
+#include "export/PackCommand.h"
+#include "export/PackTestSupport.h"
+
+namespace {
+
+using namespace packtest;
+
+class PackRealToolTest : public PackFixture {
+ protected:
+  void SetUp() override {
+    PackFixture::SetUp();
+    const fs::path installed = fs::path(LT_BIN_DIR) / "qmx";
+    ASSERT_TRUE(fs::exists(installed / "Packsmith.class")) << "build the qmx target first";
+    fs::copy(installed, program_ / "qmx", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  }
+
+  static std::string JadValue(const fs::path& jad, const std::string& key) {
+    std::istringstream lines(ReadText(jad));
+    for (std::string line; std::getline(lines, line);) {
+      if (line.starts_with(key + ": ")) {
+        return line.substr(key.size() + 2);
+      }
+    }
+    return {};
+  }
+};
+
+TEST_F(PackRealToolTest, DefaultPrefixBuildsThePackageAtTheChosenName) {
+  struct Case {
+    std::string chosen;
+    std::string label;
+  };
+  const Case cases[] = {
+      {"story.jar", "one"},
+      {"my story; echo hacked.jar", "a b"},
+  };
+  for (const Case& c : cases) {
+    pack::PackRequest request = Request(destination_ / c.chosen);
+    request.label = c.label;
+    const pack::PackResult result = pack::Pack(request, FakeTiles(2, 3));
+
+    EXPECT_EQ(result.status, pack::PackStatus::kPacked) << result.commandLine;
+    ASSERT_TRUE(fs::exists(result.jar)) << result.jar;
+    ASSERT_TRUE(fs::exists(result.jad)) << result.jad;
+    EXPECT_EQ(JadValue(result.jad, "MIDlet-Jar-Size"), std::to_string(fs::file_size(result.jar)));
+    EXPECT_EQ(JadValue(result.jad, "Sheet-Prefix"), "pngs/" + c.label + "2x3_");
+    EXPECT_EQ(JadValue(result.jad, "Sheet-Columns"), "3");
+  }
+}
+
+TEST_F(PackRealToolTest, PackingTwiceReplacesThePackage) {
+  const pack::PackRequest request = Request(destination_ / "story.jar");
+  ASSERT_EQ(pack::Pack(request, FakeTiles(1, 1)).status, pack::PackStatus::kPacked);
+  const auto firstSize = fs::file_size(destination_ / "story.jar");
+  const pack::PackResult second = pack::Pack(request, FakeTiles(3, 1));
+
+  EXPECT_EQ(second.status, pack::PackStatus::kPacked);
+  EXPECT_GT(fs::file_size(destination_ / "story.jar"), firstSize);
+  EXPECT_EQ(JadValue(destination_ / "story.jad", "MIDlet-Jar-Size"),
+            std::to_string(fs::file_size(destination_ / "story.jar")));
+  EXPECT_FALSE(fs::exists(program_ / "story.jar"));
+}
+
+TEST_F(PackRealToolTest, ToolErrorReachesTheUserAsTheMessage) {
+  fs::remove(program_ / "qmx/MANIFEST.MF");
+  const pack::PackResult result = pack::Pack(Request(destination_ / "story.jar"), FakeTiles(1, 1));
+
+  EXPECT_EQ(result.status, pack::PackStatus::kToolFailed);
+  EXPECT_TRUE(result.message);
+  EXPECT_FALSE(fs::exists(destination_ / "story.jar"));
+}
+
+}  // namespace
