@@ -1,7 +1,8 @@
 // Encodes the tiles of a tall rendered text page with our PNG writer and with libpng at the
 // same settings (level, allowed filters, interlacing, IDAT size, deflate parameters) and
 // prints time and size ratios. Run by hand on a Release or RelWithDebInfo build:
-//   bench_png_encode [repetitions]
+//   bench_png_encode [repetitions [folder]]
+// With a folder, the first tile of each depth is also saved there (tile_<bits>.png) to look at.
 
 #include <png.h>
 #include <zlib.h>
@@ -12,7 +13,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,7 +27,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using graphics::PixelFormat;
 
 constexpr int kPageWidth = 240;
@@ -174,14 +173,19 @@ int main(int argc, char** argv) {
   int singleFilterSizeMismatches = 0;
   for (PixelFormat format : kFormats) {
     std::vector<graphics::Bitmap> tiles;
-    const auto convertStart = Clock::now();
+    const double convertStart = ThreadSeconds();
     for (int t = 0; t < kTiles; ++t) {
       graphics::Bitmap tile(kPageWidth, kTileHeight, format);
       tile.Fill(graphics::clWhite);
       tile.CopyRect(0, 0, picture, 0, t * kTileHeight, kPageWidth, kTileHeight);
       tiles.push_back(std::move(tile));
     }
-    const double convertMs = std::chrono::duration<double, std::milli>(Clock::now() - convertStart).count();
+    const double convertMs = (ThreadSeconds() - convertStart) * 1e3;
+    if (argc > 2) {
+      png::TPNGObject sample;
+      sample.Assign(tiles.front());
+      sample.SaveToFile(std::string(argv[2]) + "/tile_" + std::to_string(graphics::BitsPerPixel(format)) + ".png");
+    }
     std::printf("-- %d bits: page to tiles (nearest colour) %.2f ms\n", graphics::BitsPerPixel(format), convertMs);
     png::TPNGObject image;
     for (int level : kLevels)
