@@ -64,7 +64,11 @@ TRVPosition TRVDocument::HitTest(QPoint point) const {
     if (x >= p.X + p.Width + p.SpaceWidth && !lastPiece) continue;
     if (p.Kind != TRVPieceKind::Text) return {p.ItemNo, x < p.X + p.Width / 2 ? 0 : 1};
     if (x < p.X) return {p.ItemNo, p.Offset};
-    if (x >= p.X + p.Width) return {p.ItemNo, p.Offset + p.Length - (lastPiece ? 0 : p.SpaceLength)};
+    if (x >= p.X + p.Width) {
+      // Among the blanks after a word: the nearer of the word's end and the next word.
+      const bool nearWord = x < p.X + p.Width + p.SpaceWidth / 2;
+      return {p.ItemNo, p.Offset + p.Length - (nearWord && !lastPiece ? p.SpaceLength : 0)};
+    }
     return {p.ItemNo, OffsetInPiece(*this, p, x - p.X)};
   }
   const TRVPiece& last = para.Pieces[static_cast<size_t>(line.FirstPiece + line.PieceCount - 1)];
@@ -79,7 +83,13 @@ std::optional<TRVCoords> TRVDocument::GetItemCoords(TRVPosition position) const 
     for (int i = line.FirstPiece; i < line.FirstPiece + line.PieceCount; ++i) {
       const TRVPiece& p = para.Pieces[static_cast<size_t>(i)];
       if (p.ItemNo != position.ItemNo) continue;
-      const bool inPiece = p.Kind != TRVPieceKind::Text || position.Offset <= p.Offset + p.Length;
+      // A position between two pieces belongs to the later one, so that the start of a
+      // line is found there and not at the end of the line before.
+      const bool itemEndsHere = i + 1 == static_cast<int>(para.Pieces.size()) ||
+                                para.Pieces[static_cast<size_t>(i) + 1].ItemNo != p.ItemNo;
+      const int end = p.Offset + p.Length;
+      const bool inPiece = p.Kind != TRVPieceKind::Text || position.Offset < end ||
+                           (position.Offset == end && itemEndsHere);
       if (!inPiece) continue;
       float x = p.X;
       if (p.Kind != TRVPieceKind::Text) {

@@ -23,8 +23,12 @@ TRVLayoutStats TRVDocument::Format(int clientWidth) {
   return stats;
 }
 
-int TRVDocument::PageWidth(std::optional<int> newWidth) {
-  if (newWidth) MinTextWidth = MaxTextWidth = *newWidth - (LeftMargin + RightMargin);
+int TRVDocument::PageWidth(int newWidth) {
+  MinTextWidth = MaxTextWidth = newWidth - (LeftMargin + RightMargin);
+  return PageWidth();
+}
+
+int TRVDocument::PageWidth() const {
   return MaxTextWidth != 0 ? MaxTextWidth + LeftMargin + RightMargin : formattedWidth_;
 }
 
