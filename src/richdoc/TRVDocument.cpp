@@ -40,7 +40,7 @@ std::optional<QRect> TRVDocument::GetItemRect(int itemNo) const {
   for (const TRVLine& line : para.Lines) {
     for (int i = line.FirstPiece; i < line.FirstPiece + line.PieceCount; ++i) {
       const TRVPiece& p = para.Pieces[static_cast<size_t>(i)];
-      if (p.ItemNo != itemNo) continue;
+      if (para.FirstItem + p.ParaItem != itemNo) continue;
       const int baseline = para.Top + line.Baseline - p.BaselineShift;
       const QRect box(static_cast<int>(std::floor(p.X)), baseline - p.Ascent,
                       static_cast<int>(std::ceil(p.X + p.Width)) - static_cast<int>(std::floor(p.X)),

@@ -240,6 +240,44 @@ TEST(Layout, OneParagraphChangeLaysOutOnlyThatParagraph) {
   EXPECT_EQ(f.Doc.Reformat().ParagraphsLaidOut, 51);
 }
 
+// Lays out a copy of the text document from scratch and compares every line and piece.
+void ExpectSameAsFreshLayout(DocFixture& f, int textWidth) {
+  DocFixture fresh;
+  for (int i = 0; i < f.Doc.Count(); ++i)
+    fresh.Doc.AddNL(f.Doc.GetItemText(i), f.Doc.GetItemStyle(i), f.Doc.IsParaStart(i) ? f.Doc.GetItemPara(i) : -1);
+  fresh.FormatAt(textWidth);
+  const auto& a = f.Doc.Layout().Paragraphs();
+  const auto& b = fresh.Doc.Layout().Paragraphs();
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(a[i].FirstItem, b[i].FirstItem);
+    EXPECT_EQ(a[i].Top, b[i].Top);
+    ASSERT_EQ(a[i].Pieces.size(), b[i].Pieces.size()) << "paragraph " << i;
+    for (size_t k = 0; k < a[i].Pieces.size(); ++k) {
+      EXPECT_EQ(a[i].Pieces[k].ParaItem, b[i].Pieces[k].ParaItem);
+      EXPECT_EQ(a[i].Pieces[k].Offset, b[i].Pieces[k].Offset);
+      EXPECT_FLOAT_EQ(a[i].Pieces[k].X, b[i].Pieces[k].X);
+    }
+  }
+  EXPECT_EQ(f.Doc.DocumentHeight(), fresh.Doc.DocumentHeight());
+}
+
+TEST(Layout, IncrementalLayoutEqualsAFreshOne) {
+  DocFixture f;
+  for (int i = 0; i < 12; ++i) {
+    f.Doc.AddNL(kLorem.left(40 + 13 * i), 0, i % 5);
+    f.Doc.AddNL(QStringLiteral(" tail"), 1, -1);
+  }
+  f.FormatAt(180);
+  f.Doc.SetItemText(5, QStringLiteral("changed"));
+  f.Doc.InsertItem(2, QStringLiteral("inserted paragraph"), std::make_unique<TRVTextItemInfo>(0));
+  f.Doc.RemoveItem(9);  // a paragraph start: its tail takes over the paragraph
+  f.Doc.Reformat();
+  ExpectSameAsFreshLayout(f, 180);
+  f.FormatAt(130);
+  ExpectSameAsFreshLayout(f, 130);
+}
+
 TEST(Layout, TextWidthComesFromTheWindowOrTheFixedWidths) {
   DocFixture f;
   f.AddParagraphs({kLorem});
