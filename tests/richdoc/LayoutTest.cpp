@@ -214,6 +214,27 @@ TEST(Layout, SuperscriptAndSubscriptShiftTheBaseline) {
   EXPECT_LT(f.Para(0).Pieces[2].BaselineShift, 0);
 }
 
+TEST(Layout, CharacterScaleSpacingAndCapsChangeWordWidths) {
+  struct Case { const char* what; int scale; int spacing; std::uint32_t styleEx; };
+  const Case cases[] = {{"plain", 100, 0, 0}, {"wide", 200, 0, 0}, {"spaced", 100, 3, 0}, {"caps", 100, 0, rvfsAllCaps}};
+  float widths[4] = {};
+  for (int i = 0; i < 4; ++i) {
+    DocFixture f;
+    f.Style.TextStyles[0].CharScale = cases[i].scale;
+    f.Style.TextStyles[0].CharSpacing = cases[i].spacing;
+    f.Style.TextStyles[0].StyleEx = cases[i].styleEx;
+    f.AddParagraphs({QStringLiteral("wordy")});
+    f.FormatAt(400);
+    widths[i] = f.Para(0).Pieces[0].Width;
+  }
+  EXPECT_NEAR(widths[1], 2 * widths[0], 2.0f);
+  EXPECT_NEAR(widths[2], widths[0] + 5 * 3, 0.5f);
+  DocFixture upper;
+  upper.AddParagraphs({QStringLiteral("WORDY")});
+  upper.FormatAt(400);
+  EXPECT_NEAR(widths[3], upper.Para(0).Pieces[0].Width, 0.01f);
+}
+
 TEST(Layout, OneParagraphChangeLaysOutOnlyThatParagraph) {
   DocFixture f;
   for (int i = 0; i < 50; ++i) f.AddParagraphs({kLorem});
