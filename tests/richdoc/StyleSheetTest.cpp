@@ -51,6 +51,7 @@ TEST(DefaultStyleSheet, HasTheTwelveStartUpTextStyles) {
   EXPECT_EQ(s.DefUnicodeStyle, 11);
   EXPECT_EQ(s.HoverColor, clRed);
   EXPECT_EQ(s.CheckpointColor, clLime);
+  EXPECT_EQ(s.InvalidPicture.size(), QSize(32, 32));
 }
 
 TEST(DefaultStyleSheet, HasTheEightParagraphStyles) {
