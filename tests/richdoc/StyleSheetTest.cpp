@@ -132,3 +132,26 @@ TEST(Border, TotalWidthFollowsItsStyle) {
 
 }  // namespace
 }  // namespace richdoc
+
+#include "richdoc/TRVImageList.h"
+
+namespace richdoc {
+namespace {
+
+TEST(ImageList, DefaultListHasSevenDistinctDrawnImages) {
+  const TRVImageList& il = TRVImageList::Default();
+  ASSERT_EQ(il.Count(), 7);
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_EQ(il.Image(i).size(), QSize(23, 23)) << i;
+    for (int j = 0; j < i; ++j) EXPECT_NE(il.Image(i), il.Image(j)) << i << " " << j;
+    // Each image draws something: not every pixel is transparent.
+    bool drawn = false;
+    for (int y = 0; y < 23 && !drawn; ++y)
+      for (int x = 0; x < 23 && !drawn; ++x) drawn = qAlpha(il.Image(i).pixel(x, y)) != 0;
+    EXPECT_TRUE(drawn) << i;
+  }
+  EXPECT_TRUE(il.Image(7).isNull());
+}
+
+}  // namespace
+}  // namespace richdoc
