@@ -69,7 +69,13 @@ void TRVRTFReader::UpdateMarker() {
   if (OnUpdateMarker) OnUpdateMarker(*this);
 }
 
-bool TRVRTFReader::ApplyListProp(TRTFIPROP, std::int32_t) { return false; }
+bool TRVRTFReader::ApplyListProp(TRTFIPROP prop, std::int32_t value) {
+  if (prop != ipropPNSecLvl) return false;
+  // Section-wide numbering defaults of one level follow in this group.
+  pnSecLevel_ = value;
+  currentState_->DestState = rdsPNSecLvl;
+  return true;
+}
 
 void TRVRTFReader::ApplyPropChange_Picture(TRTFIPROP prop, std::int32_t value) {
   if (!currentPicture_) return;

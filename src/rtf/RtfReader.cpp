@@ -43,7 +43,6 @@ void TRVRTFReader::Clear() {
   currentObject_.reset();
   currentPN_.reset();
   codePage_ = DefCodePage;
-  unicodeSkip_ = 1;
   pendingSkip_ = 0;
   groupDepth_ = 0;
   tableLevel_ = 0;

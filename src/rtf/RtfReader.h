@@ -194,7 +194,6 @@ class TRVRTFReader {
   bool hexHighPending_ = true;
   std::uint8_t hexValue_ = 0;      // \'hh assembly
   int hexDigitsLeft_ = 2;
-  std::int32_t unicodeSkip_ = 1;
   std::int32_t pendingSkip_ = 0;
 
   TRVRTFFontList fontTable_;
