@@ -114,6 +114,7 @@ class TRVRTFReader {
   TRVRTFErrorCode ReadInput();
   TRVRTFErrorCode Parse();
   TRVRTFErrorCode ParseHexDigit(unsigned char c);
+  bool TakePlainRun(unsigned char c);
   TRVRTFErrorCode PushRtfState();
   TRVRTFErrorCode PopRtfState();
   TRVRTFErrorCode FinishParse();

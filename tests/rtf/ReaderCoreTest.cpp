@@ -183,6 +183,8 @@ TEST(RtfReaderCore, ProgressIsReportedForLargeInputsOnly) {
       progress.emplace_back(stage, percent);
     };
     ASSERT_EQ(rec.Read(input), rtf_ec_OK);
+    // The run crosses every input block and still arrives whole.
+    EXPECT_EQ(rec.events, (Events{"text NewPara " + std::string(size, 'x')}));
     if (size < 20480) {
       EXPECT_TRUE(progress.empty());
       continue;

@@ -32,7 +32,7 @@ PlainTextResult ExtractPlainText(const std::string& path) {
     out.text += Utf16ToUtf8(codePage == kSymbolCodePage ? r.AnsiToUnicode(run, 28591)
                                                         : r.AnsiToUnicode(run, codePage));
   };
-  reader.OnNewUnicodeText = [&](TRVRTFReader& r, const std::u16string& run, TRVRTFPosition position) {
+  reader.OnNewUnicodeText = [&](TRVRTFReader&, const std::u16string& run, TRVRTFPosition position) {
     StartRun(out.text, position);
     out.text += Utf16ToUtf8(run);
   };
