@@ -135,7 +135,6 @@ TRVRTFErrorCode TRVRTFReader::EndPicture() {
   const TRVRTFErrorCode flushed = OutputChar(0, false, true);
   if (flushed != rtf_ec_OK) return flushed;
   TRVRTFReaderState& state = *currentState_;
-  TRVRTFErrorCode result = rtf_ec_OK;
   if (!state.FieldPictureInserted) {
     if (!currentPicture_) return OnNewPicture ? rtf_ec_InvalidPicture : rtf_ec_OK;
     // No graphic is built from the data yet, so only a rejected field picture can be shown.
@@ -143,7 +142,7 @@ TRVRTFErrorCode TRVRTFReader::EndPicture() {
   }
   currentPicture_.reset();
   state.RejectedFieldPicture.reset();
-  return result;
+  return rtf_ec_OK;
 }
 
 TRVRTFErrorCode TRVRTFReader::EndObjectData() {
