@@ -20,7 +20,7 @@ inline FileBytes Chunk(const std::string& name, const FileBytes& data, std::uint
   std::copy(name.begin(), name.end(), out.begin() + 4);
   out.insert(out.end(), data.begin(), data.end());
   uLong crc = crc32(0, reinterpret_cast<const Bytef*>(name.data()), 4);
-  crc = crc32(crc, data.data(), static_cast<uInt>(data.size()));
+  if (!data.empty()) crc = crc32(crc, data.data(), static_cast<uInt>(data.size()));
   FileBytes tail(4);
   png::PutBigEndian32(tail.data(), static_cast<std::uint32_t>(crc) ^ crcXor);
   out.insert(out.end(), tail.begin(), tail.end());
