@@ -109,6 +109,8 @@ void IdatDecoder::Start(const TPNGObject& owner, TChunkIHDR& header, TStream& st
   if (input_.empty()) input_.resize(kInputSize);
   chunkLeft_ = size;
   crc_ = IdatCrcStart();
+  chunksRead_ = 1;
+  dataBytesRead_ = size;
   StartInflate();
 }
 
@@ -219,6 +221,8 @@ void IdatDecoder::NextChunk() {
     RaiseError<EPNGMissingMultipleIDAT>(EPNGMissingMultipleIDATText);
   chunkLeft_ = GetBigEndian32(head.data());
   crc_ = IdatCrcStart();
+  ++chunksRead_;
+  dataBytesRead_ += chunkLeft_;
 }
 
 void IdatDecoder::FinishChunk() {

@@ -32,6 +32,9 @@ class IdatDecoder {
   // whole image from it and the IDAT chunks that follow directly, and leaves the stream after
   // the CRC of the last IDAT chunk it read. Raises the codec's exceptions on damaged data.
   void Decode(const TPNGObject& owner, TChunkIHDR& header, TStream& stream, std::uint32_t size);
+  // IDAT chunks and data bytes the last Decode read.
+  std::uint32_t ChunksRead() const { return chunksRead_; }
+  std::uint64_t DataBytesRead() const { return dataBytesRead_; }
 
  private:
   // Writes `count` pixels of a decoded PNG row into image row `row`, the i-th at column
@@ -104,6 +107,8 @@ class IdatDecoder {
   std::uint32_t chunkLeft_ = 0;
   // CRC register of the current IDAT chunk over its type and the data read so far.
   std::uint32_t crc_ = 0;
+  std::uint32_t chunksRead_ = 0;
+  std::uint64_t dataBytesRead_ = 0;
 
   z_stream zlib_{};
   bool zlibStarted_ = false;

@@ -19,7 +19,10 @@ bool TChunkIDAT::SaveToStream(TStream& stream) {
 bool TChunkIDAT::LoadFromStream(TStream& stream, const TChunkName&, std::uint32_t size) {
   TChunkIHDR* header = GetHeader();
   if (!header) RaiseError<EPNGHeaderNotPresent>(EPNGHeaderNotPresentText);
-  Owner()->Decoder().Decode(*Owner(), *header, stream, size);
+  IdatDecoder& decoder = Owner()->Decoder();
+  decoder.Decode(*Owner(), *header, stream, size);
+  LoadedChunkCount = decoder.ChunksRead();
+  LoadedDataSize = decoder.DataBytesRead();
   return true;
 }
 

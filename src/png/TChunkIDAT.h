@@ -14,6 +14,10 @@ class TChunkIDAT : public TChunkOf<TChunkIDAT> {
 
   bool LoadFromStream(TStream& stream, const TChunkName& chunkName, std::uint32_t size) override;
   bool SaveToStream(TStream& stream) override;
+
+  // What the last load read: the IDAT chunks taken as this image's data and their data bytes.
+  std::uint32_t LoadedChunkCount = 0;
+  std::uint64_t LoadedDataSize = 0;
 };
 
 }  // namespace png
