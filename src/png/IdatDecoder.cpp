@@ -6,7 +6,6 @@
 #include <limits>
 #include <string>
 
-#include "png/Crc.h"
 #include "png/PNGExceptions.h"
 #include "png/PngLang.h"
 #include "png/Stream.h"
@@ -21,8 +20,15 @@ namespace {
 constexpr TChunkName kIdatName = MakeChunkName(TChunkIDAT::kName);
 constexpr int kGray2Scale = 5;  // a 2-bit grey v is held as the 4-bit ramp index v × 5
 
+// The running CRC is kept in zlib's finished form: zlib's crc32 is the same CRC-32 as
+// update_crc and the fastest one at hand for the bulk of the file.
 std::uint32_t IdatCrcStart() {
-  return update_crc(kCrcStart, reinterpret_cast<const std::uint8_t*>(kIdatName.data()), kIdatName.size());
+  return static_cast<std::uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(kIdatName.data()), static_cast<uInt>(kIdatName.size())));
+}
+
+std::uint32_t UpdateCrc(std::uint32_t crc, const std::uint8_t* data, std::size_t size) {
+  return static_cast<std::uint32_t>(crc32(crc, data, static_cast<uInt>(size)));
 }
 
 bool IsIdentity(const std::array<std::uint8_t, 256>& table) {
@@ -41,12 +47,13 @@ bool IsIdentity(const std::array<std::uint8_t, 256>& table) {
   RaiseError<EPNGZLIBError>(text);
 }
 
+// Written with selects rather than branches: the outcome is unpredictable from byte to byte.
 inline std::uint8_t PaethPredictor(int a, int b, int c) {
   const int pa = std::abs(b - c);
   const int pb = std::abs(a - c);
   const int pc = std::abs(a + b - 2 * c);
-  if (pa <= pb && pa <= pc) return static_cast<std::uint8_t>(a);
-  return static_cast<std::uint8_t>(pb <= pc ? b : c);
+  const int bOrC = pb <= pc ? b : c;
+  return static_cast<std::uint8_t>(pa <= pb && pa <= pc ? a : bOrC);
 }
 
 inline std::uint8_t PackedValue(const std::uint8_t* line, std::uint32_t i, int bits) {
@@ -106,7 +113,7 @@ void IdatDecoder::Start(const TPNGObject& owner, TChunkIHDR& header, TStream& st
     if (buffer.size() < fullRow + 1) buffer.resize(static_cast<std::size_t>(fullRow + 1));
   current_ = rows_[1].data();
   previous_ = rows_[0].data();
-  if (input_.empty()) input_.resize(kInputSize);
+  if (!input_) input_.reset(new std::uint8_t[kInputSize]);
   chunkLeft_ = size;
   crc_ = IdatCrcStart();
   chunksRead_ = 1;
@@ -123,7 +130,7 @@ void IdatDecoder::StartInflate() {
   } else {
     inflateReset(&zlib_);
   }
-  zlib_.next_in = input_.data();
+  zlib_.next_in = input_.get();
   zlib_.avail_in = 0;
 }
 
@@ -203,13 +210,13 @@ void IdatDecoder::IDATZlibRead(std::uint8_t* buffer, std::size_t count) {
 void IdatDecoder::FillInput() {
   // Chunks without data inside the image data carry nothing and are passed over.
   while (chunkLeft_ == 0) NextChunk();
-  const std::size_t wanted = std::min<std::size_t>(chunkLeft_, input_.size());
-  const std::size_t got = stream_->Read(input_.data(), wanted);
+  const std::size_t wanted = std::min<std::size_t>(chunkLeft_, kInputSize);
+  const std::size_t got = stream_->Read(input_.get(), wanted);
   // The stream ended inside the image data: an error, not an image with black rows.
   if (got == 0) RaiseError<EPngUnexpectedEnd>(EPNGUnexpectedEndText);
-  crc_ = update_crc(crc_, input_.data(), got);
+  crc_ = UpdateCrc(crc_, input_.get(), got);
   chunkLeft_ -= static_cast<std::uint32_t>(got);
-  zlib_.next_in = input_.data();
+  zlib_.next_in = input_.get();
   zlib_.avail_in = static_cast<uInt>(got);
 }
 
@@ -228,15 +235,15 @@ void IdatDecoder::NextChunk() {
 void IdatDecoder::FinishChunk() {
   // Data after the end of the compressed stream still belongs to the chunk and its CRC.
   while (chunkLeft_ > 0) {
-    const std::size_t wanted = std::min<std::size_t>(chunkLeft_, input_.size());
-    ReadExactly(input_.data(), wanted);
-    crc_ = update_crc(crc_, input_.data(), wanted);
+    const std::size_t wanted = std::min<std::size_t>(chunkLeft_, kInputSize);
+    ReadExactly(input_.get(), wanted);
+    crc_ = UpdateCrc(crc_, input_.get(), wanted);
     chunkLeft_ -= static_cast<std::uint32_t>(wanted);
   }
   zlib_.avail_in = 0;
   std::array<std::uint8_t, 4> stored{};
   ReadExactly(stored.data(), stored.size());
-  if (GetBigEndian32(stored.data()) != ~crc_) RaiseError<EPngInvalidCRC>(EPngInvalidCRCText);
+  if (GetBigEndian32(stored.data()) != crc_) RaiseError<EPngInvalidCRC>(EPngInvalidCRCText);
 }
 
 void IdatDecoder::ReadExactly(void* buffer, std::size_t count) {
@@ -366,6 +373,16 @@ void IdatDecoder::CopyRGBAlpha8(const std::uint8_t* in, std::uint32_t row, std::
                                 std::uint32_t step, std::uint32_t count) {
   std::uint8_t* line = header_->Scanline(row);
   std::uint8_t* alpha = header_->AlphaScanline(row);
+  if (gammaIsIdentity_ && step == 1) {
+    std::uint8_t* out = line + static_cast<std::size_t>(start) * 3;
+    for (std::uint32_t i = 0; i < count; ++i, in += 4, out += 3) {
+      out[0] = in[2];
+      out[1] = in[1];
+      out[2] = in[0];
+      alpha[start + i] = in[3];
+    }
+    return;
+  }
   const auto& g = *gamma_;
   for (std::uint32_t i = 0; i < count; ++i, in += 4) {
     const std::uint32_t x = start + i * step;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <zlib.h>
@@ -102,10 +103,11 @@ class IdatDecoder {
   std::uint8_t* current_ = nullptr;
   std::uint8_t* previous_ = nullptr;
 
-  std::vector<std::uint8_t> input_;
+  // Left uninitialised: every byte is read into before it is used.
+  std::unique_ptr<std::uint8_t[]> input_;
   // Data bytes of the current IDAT chunk not read from the stream yet.
   std::uint32_t chunkLeft_ = 0;
-  // CRC register of the current IDAT chunk over its type and the data read so far.
+  // CRC of the current IDAT chunk over its type and the data read so far.
   std::uint32_t crc_ = 0;
   std::uint32_t chunksRead_ = 0;
   std::uint64_t dataBytesRead_ = 0;
