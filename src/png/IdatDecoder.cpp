@@ -43,7 +43,7 @@ bool IsIdentity(const std::array<std::uint8_t, 256>& table) {
   if (index >= 0 && index < static_cast<int>(ZLIBErrors.size()))
     text += ZLIBErrors[static_cast<std::size_t>(index)];
   else
-    text += "(" + std::to_string(code) + ")";
+    text.append("(").append(std::to_string(code)).append(")");
   RaiseError<EPNGZLIBError>(text);
 }
 
