@@ -64,6 +64,18 @@ constexpr std::size_t kChunkNameSize = 4;
 constexpr int kIhdrDataSize = 13;
 constexpr int kMaxPaletteEntries = 256;
 
+// The bit depths the PNG standard allows for each colour type.
+constexpr bool BitDepthAllowed(std::uint8_t colorType, std::uint8_t bitDepth) {
+  switch (colorType) {
+    case COLOR_GRAYSCALE: return bitDepth == 1 || bitDepth == 2 || bitDepth == 4 || bitDepth == 8 || bitDepth == 16;
+    case COLOR_PALETTE: return bitDepth == 1 || bitDepth == 2 || bitDepth == 4 || bitDepth == 8;
+    case COLOR_RGB:
+    case COLOR_GRAYSCALEALPHA:
+    case COLOR_RGBALPHA: return bitDepth == 8 || bitDepth == 16;
+    default: return false;
+  }
+}
+
 // PNG byte count of a row of `pixels` pixels.
 constexpr std::uint64_t RowByteCount(std::uint64_t pixels, std::uint8_t colorType, std::uint8_t bitDepth) {
   switch (colorType) {

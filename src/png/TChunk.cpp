@@ -38,10 +38,19 @@ void TChunk::Assign(const TChunk& source) {
 }
 
 bool TChunk::LoadFromStream(TStream& stream, const TChunkName& chunkName, std::uint32_t size) {
-  ResizeData(size);
-  if (size > 0) stream.ReadBuffer(data_.data(), size);
+  // The length comes from the file: the buffer grows only as fast as data really arrives, so
+  // a damaged length cannot make a small file claim gigabytes.
+  constexpr std::uint32_t kReadStep = 1u << 20;
+  data_.clear();
+  for (std::uint32_t done = 0; done < size;) {
+    const std::uint32_t step = std::min(size - done, kReadStep);
+    data_.resize(std::size_t{done} + step);
+    if (stream.Read(data_.data() + done, step) != step) RaiseError<EPngUnexpectedEnd>(EPNGUnexpectedEndText);
+    done += step;
+  }
   std::array<std::uint8_t, 4> stored{};
-  stream.ReadBuffer(stored.data(), stored.size());
+  if (stream.Read(stored.data(), stored.size()) != stored.size())
+    RaiseError<EPngUnexpectedEnd>(EPNGUnexpectedEndText);
   if (GetBigEndian32(stored.data()) != ChunkCrc(chunkName, data_.data(), size))
     RaiseError<EPngInvalidCRC>(EPngInvalidCRCText);
   return true;

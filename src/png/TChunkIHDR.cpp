@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 
 #include "png/PNGExceptions.h"
 #include "png/PngLang.h"
@@ -30,6 +31,10 @@ int DibBitsFor(std::uint8_t colorType, std::uint8_t bitDepth) {
     default: return 0;
   }
 }
+
+constexpr std::uint32_t kMaxDimension = 65535;
+constexpr std::uint8_t kDeflateCompression = 0;
+constexpr int kPaletteEntryBytes = 3;
 
 bool HasAlpha(std::uint8_t colorType) { return colorType == COLOR_GRAYSCALEALPHA || colorType == COLOR_RGBALPHA; }
 
@@ -94,6 +99,40 @@ void TChunkIHDR::Assign(const TChunk& source) {
   ColorTable = header->ColorTable;
 }
 
+bool TChunkIHDR::LoadFromStream(TStream& stream, const TChunkName& chunkName, std::uint32_t size) {
+  TChunk::LoadFromStream(stream, chunkName, size);
+  if (size < static_cast<std::uint32_t>(kIhdrDataSize)) RaiseError<EPngInvalidIHDR>(EPNGInvalidIHDRText);
+  const std::uint8_t* d = Data();
+  TIHDRData fields;
+  fields.Width = GetBigEndian32(d);
+  fields.Height = GetBigEndian32(d + 4);
+  fields.BitDepth = d[8];
+  fields.ColorType = d[9];
+  fields.CompressionMethod = d[10];
+  fields.FilterMethod = d[11];
+  fields.InterlaceMethod = d[12];
+  HeaderFields = fields;
+  if (fields.Width > kMaxDimension || fields.Height > kMaxDimension)
+    RaiseError<EPNGSizeExceeds>(EPNGSizeExceedsText);
+  if (fields.CompressionMethod != kDeflateCompression)
+    RaiseError<EPNGUnknownCompression>(EPNGUnknownCompressionText);
+  if (fields.InterlaceMethod != imNone && fields.InterlaceMethod != imAdam7)
+    RaiseError<EPNGUnknownInterlace>(EPNGUnknownInterlaceText);
+  // An empty image, a bit depth the colour type does not allow (there would be no pixel
+  // memory to decode into) and a second header (a header that owns no image) are refused.
+  if (fields.Width == 0 || fields.Height == 0 || !BitDepthAllowed(fields.ColorType, fields.BitDepth) ||
+      GetHeader() != this)
+    RaiseError<EPngInvalidIHDR>(EPNGInvalidIHDRText);
+  if (Owner()) Owner()->InterlaceMethod = static_cast<TInterlaceMethod>(fields.InterlaceMethod);
+  try {
+    PrepareImageData();
+  } catch (const std::bad_alloc&) {
+    FreeImageData();
+    RaiseError<EPNGOutMemory>(EPNGOutMemoryText);
+  }
+  return true;
+}
+
 bool TChunkIHDR::SaveToStream(TStream& stream) {
   // A 2-bit image is held as 4-bit indexes, so it is written as a 4-bit one.
   if (HeaderFields.BitDepth == 2) HeaderFields.BitDepth = 4;
@@ -129,6 +168,23 @@ bool TChunkPLTE::SaveToStream(TStream& stream) {
     d[3 * i + 2] = gamma[c.blue];
   }
   return SaveData(stream);
+}
+
+bool TChunkPLTE::LoadFromStream(TStream& stream, const TChunkName& chunkName, std::uint32_t size) {
+  TChunk::LoadFromStream(stream, chunkName, size);
+  if (size % kPaletteEntryBytes != 0 || size / kPaletteEntryBytes > static_cast<std::uint32_t>(kMaxPaletteEntries))
+    RaiseError<EPNGInvalidPalette>(EPNGInvalidPaletteText);
+  EntryCount = static_cast<int>(size / kPaletteEntryBytes);
+  TChunkIHDR* header = GetHeader();
+  if (!header) return true;
+  // Grey images keep their grey ramp: a palette there is only a suggestion for display.
+  const std::uint8_t type = header->HeaderFields.ColorType;
+  if (type == COLOR_GRAYSCALE || type == COLOR_GRAYSCALEALPHA) return true;
+  const auto& gamma = Owner()->DecodeGamma;
+  const std::uint8_t* d = Data();
+  for (int i = 0; i < EntryCount; ++i, d += kPaletteEntryBytes)
+    header->ColorTable[static_cast<std::size_t>(i)] = {gamma[d[2]], gamma[d[1]], gamma[d[0]], 0};
+  return true;
 }
 
 std::uint32_t TChunkPLTE::GetPaletteItem(int index) const {

@@ -31,6 +31,9 @@ class TChunkIHDR : public TChunkOf<TChunkIHDR> {
   using TChunkOf::TChunkOf;
 
   void Assign(const TChunk& source) override;
+  // Checks the header fields (see the implementation for what is refused) and prepares the
+  // pixel memory.
+  bool LoadFromStream(TStream& stream, const TChunkName& chunkName, std::uint32_t size) override;
   bool SaveToStream(TStream& stream) override;
 
   // (Re)creates empty pixel memory, colour table and alpha plane for HeaderFields.
@@ -77,6 +80,8 @@ class TChunkPLTE : public TChunkOf<TChunkPLTE> {
   using TChunkOf::TChunkOf;
 
   void Assign(const TChunk& source) override;
+  // Takes the colours through the owner's DecodeGamma into the header's colour table.
+  bool LoadFromStream(TStream& stream, const TChunkName& chunkName, std::uint32_t size) override;
   bool SaveToStream(TStream& stream) override;
   // Colour-table entry Index as 0x00RRGGBB (blue in the lowest byte); raises EPngError
   // beyond EntryCount.

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <numeric>
 
+#include "png/ChunkRegistry.h"
+#include "png/IdatDecoder.h"
 #include "png/IdatEncoder.h"
 #include "png/PNGExceptions.h"
 #include "png/PngLang.h"
@@ -45,6 +47,30 @@ void CopyPixels(const graphics::Bitmap& bitmap, TChunkIHDR& header) {
   const auto palette = bitmap.Palette();
   std::copy(palette.begin(), palette.end(), header.ColorTable.begin());
 }
+
+constexpr TChunkName kIhdrName = MakeChunkName(TChunkIHDR::kName);
+constexpr TChunkName kIdatName = MakeChunkName(TChunkIDAT::kName);
+constexpr TChunkName kIendName = MakeChunkName(TChunkIEND::kName);
+// Chromaticities are not kept: the picture is shown without colour management.
+constexpr TChunkName kChrmName = MakeChunkName("cHRM");
+constexpr std::uint32_t kCrcBytes = 4;
+// Bit 5 of the first type letter is 0 (upper case) for chunks a decoder must understand.
+constexpr char kAncillaryBit = 0x20;
+
+void ReadOrEnd(TStream& stream, void* buffer, std::size_t count) {
+  if (stream.Read(buffer, count) != count) RaiseError<EPngUnexpectedEnd>(EPNGUnexpectedEndText);
+}
+
+void SkipBytes(TStream& stream, std::uint64_t count) {
+  std::array<std::uint8_t, 4096> scratch;
+  while (count > 0) {
+    const std::size_t step = static_cast<std::size_t>(std::min<std::uint64_t>(count, scratch.size()));
+    ReadOrEnd(stream, scratch.data(), step);
+    count -= step;
+  }
+}
+
+bool IsPlainChunk(const TChunk& chunk) { return chunk.GetName().empty(); }
 
 }  // namespace
 
@@ -128,6 +154,11 @@ IdatEncoder& TPNGObject::Encoder() {
   return *encoder_;
 }
 
+IdatDecoder& TPNGObject::Decoder() {
+  if (!decoder_) decoder_ = std::make_unique<IdatDecoder>();
+  return *decoder_;
+}
+
 void TPNGObject::AssignPNG(const TPNGObject& source) {
   if (&source == this) return;
   InterlaceMethod = source.InterlaceMethod;
@@ -142,6 +173,40 @@ void TPNGObject::AssignPNG(const TPNGObject& source) {
     Chunks.AddItem(std::move(chunk));
     added->Assign(*from);
   }
+}
+
+void TPNGObject::LoadFromStream(TStream& stream) {
+  ClearChunks();
+  std::array<std::uint8_t, kPngSignature.size()> signature{};
+  if (stream.Read(signature.data(), signature.size()) != signature.size() || signature != kPngSignature)
+    RaiseError<EPNGInvalidFileHeader>(EPNGInvalidFileHeaderText);
+  bool hasImageData = false;
+  for (;;) {
+    std::array<std::uint8_t, 4> length{};
+    TChunkName name{};
+    ReadOrEnd(stream, length.data(), length.size());
+    ReadOrEnd(stream, name.data(), name.size());
+    const std::uint32_t size = GetBigEndian32(length.data());
+    if (Chunks.Count() == 0 && name != kIhdrName) RaiseError<EPNGIHDRNotFirst>(EPNGIHDRNotFirstText);
+    // The image data reader takes all consecutive IDAT chunks, so a later one is stray.
+    if (name == kChrmName || (name == kIdatName && hasImageData)) {
+      SkipBytes(stream, std::uint64_t{size} + kCrcBytes);
+      continue;
+    }
+    hasImageData = hasImageData || name == kIdatName;
+    std::unique_ptr<TChunk> created = NewChunkForType(this, name);
+    TChunk& chunk = *created;
+    Chunks.AddItem(std::move(created));
+    if (IsPlainChunk(chunk) && (name[0] & kAncillaryBit) == 0)
+      RaiseError<EPNGUnknownCriticalChunk>(EPNGUnknownCriticalChunkText);
+    if (!chunk.LoadFromStream(stream, name, size) || name == kIendName) break;
+  }
+  if (!hasImageData) RaiseError<EPNGNoImageData>(EPNGNoImageDataText);
+}
+
+void TPNGObject::LoadFromFile(const std::string& fileName) {
+  TFileStream stream(fileName, TFileMode::fmOpenRead);
+  LoadFromStream(stream);
 }
 
 void TPNGObject::SaveToStream(TStream& stream) {

@@ -16,14 +16,18 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "graphics/Bitmap.h"
 #include "graphics/Colors.h"
+#include "graphics/Palettes.h"
+#include "graphics/Rect.h"
 #include "png/PNGShared.h"
 #include "png/TPNGList.h"
 
 namespace png {
 
+class IdatDecoder;
 class IdatEncoder;
 class TChunkIHDR;
 class TStream;
@@ -59,6 +63,27 @@ class TPNGObject {
   void Assign(const TPNGObject& source) { AssignPNG(source); }
   void AssignHandle(const graphics::Bitmap& bitmap, bool transparent, graphics::TColor transparentColor);
   void AssignPNG(const TPNGObject& source);
+
+  // Replaces the content with the PNG image read from the stream. Raises the codec's
+  // exceptions on damaged data; the chunks read before the failure stay in the list.
+  void LoadFromStream(TStream& stream);
+  // Raises EFOpenError when the file cannot be opened.
+  void LoadFromFile(const std::string& fileName);
+
+  // Draws into the canvas rectangle: opaque images and single-colour transparency are
+  // stretched to the rectangle, images with alpha are blended at their own size at its
+  // top-left corner. Nothing happens without a header.
+  void Draw(graphics::Bitmap& canvas, const graphics::TRect& rect) const;
+  void DrawPartialTrans(graphics::Bitmap& canvas, const graphics::TRect& rect) const;
+  // The image as a bitmap of its own pixel format with its colour table; single-colour
+  // transparency becomes the bitmap's transparency marks. Raises EPNGHeaderNotPresent
+  // without a header.
+  void AssignTo(graphics::Bitmap& dest) const;
+  // The 256 colour-table entries for grey and indexed images; empty for the others.
+  std::vector<graphics::PaletteColor> GetPalette() const;
+  // Colour of a pixel as shown (0 outside the image); SetPixels ignores positions outside.
+  graphics::TColor GetPixels(int x, int y) const;
+  void SetPixels(int x, int y, graphics::TColor color);
 
   // The signature, then every chunk in list order.
   void SaveToStream(TStream& stream);
@@ -99,12 +124,15 @@ class TPNGObject {
 
   // The image data encoder, kept across saves so its buffers and deflate state are reused.
   IdatEncoder& Encoder();
+  // The image data decoder, kept across loads for the same reason.
+  IdatDecoder& Decoder();
 
  private:
   void BuildFromBitmap(const graphics::Bitmap& bitmap);
 
   std::uint32_t maxIdatSize_ = kDefaultMaxIdatSize;
   std::unique_ptr<IdatEncoder> encoder_;
+  std::unique_ptr<IdatDecoder> decoder_;
 };
 
 }  // namespace png

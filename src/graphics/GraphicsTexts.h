@@ -1,0 +1,16 @@
+#pragma once
+// Every text the picture layer shows, written once.
+
+#include <string_view>
+
+namespace graphics {
+
+inline constexpr std::string_view kUnknownExtensionText = "Unknown picture file extension";
+inline constexpr std::string_view kUnreadablePictureText = "Cannot read the picture";
+
+inline constexpr std::string_view kPngDescription = "Portable Network Graphics";
+inline constexpr std::string_view kBitmapDescription = "Bitmaps";
+inline constexpr std::string_view kJpegDescription = "JPEG Image File";
+inline constexpr std::string_view kIconDescription = "Icons";
+
+}  // namespace graphics

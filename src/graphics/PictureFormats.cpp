@@ -1,0 +1,88 @@
+#include "graphics/PictureFormats.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <mutex>
+
+#include <QImageReader>
+
+#include "graphics/GraphicsTexts.h"
+#include "graphics/PngGraphic.h"
+#include "graphics/QtGraphic.h"
+
+namespace graphics {
+
+namespace {
+
+struct QtFormat {
+  std::string_view extension;
+  std::string_view qtName;  // the format name Qt's reader plug-in announces
+  std::string_view description;
+};
+
+constexpr QtFormat kQtFormats[] = {
+    {"BMP", "bmp", kBitmapDescription},
+    {"JPG", "jpeg", kJpegDescription},
+    {"JPEG", "jpeg", kJpegDescription},
+    {"ICO", "ico", kIconDescription},
+};
+
+std::string Normalised(std::string_view extension) {
+  if (!extension.empty() && extension.front() == '.') extension.remove_prefix(1);
+  std::string upper(extension);
+  std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+  return upper;
+}
+
+std::vector<PictureFormat>& Registry() {
+  static std::vector<PictureFormat> formats;
+  return formats;
+}
+
+void Add(PictureFormat format) {
+  auto& formats = Registry();
+  format.extension = Normalised(format.extension);
+  std::erase_if(formats, [&](const PictureFormat& f) { return f.extension == format.extension; });
+  formats.push_back(std::move(format));
+}
+
+// Only what this Qt build can really read is offered.
+void RegisterStandardFormats() {
+  const auto supported = QImageReader::supportedImageFormats();
+  for (const QtFormat& f : kQtFormats)
+    if (supported.contains(QByteArray(f.qtName.data(), static_cast<qsizetype>(f.qtName.size()))))
+      Add({std::string(f.extension), std::string(f.description), QtGraphic::LoadFromFile});
+  Add({"PNG", std::string(kPngDescription), PngGraphic::LoadFromFile});
+}
+
+std::vector<PictureFormat>& StartedRegistry() {
+  static std::once_flag started;
+  std::call_once(started, RegisterStandardFormats);
+  return Registry();
+}
+
+}  // namespace
+
+void RegisterFileFormat(PictureFormat format) {
+  StartedRegistry();
+  Add(std::move(format));
+}
+
+const PictureFormat* FindFileFormat(std::string_view extension) {
+  const std::string wanted = Normalised(extension);
+  for (const PictureFormat& f : StartedRegistry())
+    if (f.extension == wanted) return &f;
+  return nullptr;
+}
+
+std::vector<PictureFormat> FileFormats() { return StartedRegistry(); }
+
+std::unique_ptr<TGraphic> LoadPictureFromFile(const std::string& fileName) {
+  const std::string extension = std::filesystem::path(fileName).extension().string();
+  const PictureFormat* format = FindFileFormat(extension);
+  if (!format) throw EInvalidGraphic(std::string(kUnknownExtensionText) + " (" + extension + ")");
+  return format->load(fileName);
+}
+
+}  // namespace graphics

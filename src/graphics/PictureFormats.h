@@ -1,0 +1,42 @@
+#pragma once
+// The picture-format registry: file extension → description → loader. Pictures in documents
+// (and the item properties dialog) load through it, so a format registered here is a format
+// the program reads. Registered at first use: PNG through the program's own codec, and BMP,
+// JPEG and ICO through Qt's image readers.
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "graphics/Picture.h"
+
+namespace graphics {
+
+// A picture file that cannot be loaded (unknown extension, unreadable or damaged file).
+class EInvalidGraphic : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+using PictureLoader = std::function<std::unique_ptr<TGraphic>(const std::string& fileName)>;
+
+struct PictureFormat {
+  std::string extension;  // without the dot, upper case
+  std::string description;
+  PictureLoader load;
+};
+
+// A later registration of an extension replaces the earlier one.
+void RegisterFileFormat(PictureFormat format);
+// Case-insensitive, with or without the leading dot; nullptr when unknown.
+const PictureFormat* FindFileFormat(std::string_view extension);
+std::vector<PictureFormat> FileFormats();
+
+// Chooses the loader by the file's extension. Raises EInvalidGraphic for an unknown
+// extension or a file Qt cannot read; the PNG codec's own exceptions pass through.
+std::unique_ptr<TGraphic> LoadPictureFromFile(const std::string& fileName);
+
+}  // namespace graphics

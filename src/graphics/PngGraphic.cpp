@@ -1,0 +1,28 @@
+#include "graphics/PngGraphic.h"
+
+#include "png/ArgbReader.h"
+
+namespace graphics {
+
+QImage PngToQImage(const png::TPNGObject& image) {
+  if (!image.HeaderPresent()) return {};
+  const png::ArgbReader reader(image);
+  const QImage::Format format = image.GetTransparent() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+  QImage result(static_cast<int>(reader.Width()), static_cast<int>(reader.Height()), format);
+  for (std::uint32_t y = 0; y < reader.Height(); ++y) {
+    auto* line = reinterpret_cast<std::uint32_t*>(result.scanLine(static_cast<int>(y)));
+    reader.ReadRow(y, line);
+    // Format_RGB32 wants 0xFF in the top byte whatever the reader's alpha says.
+    if (format == QImage::Format_RGB32)
+      for (std::uint32_t x = 0; x < reader.Width(); ++x) line[x] |= 0xFF000000u;
+  }
+  return result;
+}
+
+std::unique_ptr<TGraphic> PngGraphic::LoadFromFile(const std::string& fileName) {
+  auto graphic = std::make_unique<PngGraphic>();
+  graphic->png_.LoadFromFile(fileName);
+  return graphic;
+}
+
+}  // namespace graphics

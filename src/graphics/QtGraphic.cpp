@@ -1,0 +1,48 @@
+#include "graphics/QtGraphic.h"
+
+#include <QImageReader>
+#include <QString>
+
+#include "graphics/GraphicsTexts.h"
+#include "graphics/PictureFormats.h"
+
+namespace graphics {
+
+QtGraphic::QtGraphic(QImage image)
+    : image_(image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32)) {}
+
+std::unique_ptr<TGraphic> QtGraphic::LoadFromFile(const std::string& fileName) {
+  QImageReader reader(QString::fromStdString(fileName));
+  reader.setAutoTransform(true);
+  QImage image = reader.read();
+  if (image.isNull())
+    throw EInvalidGraphic(std::string(kUnreadablePictureText) + " " + fileName + ": " +
+                          reader.errorString().toStdString());
+  return std::make_unique<QtGraphic>(std::move(image));
+}
+
+void QtGraphic::Draw(Bitmap& canvas, const TRect& rect) const {
+  if (rect.IsEmpty() || image_.isNull()) return;
+  const QImage scaled = image_.scaled(rect.Width(), rect.Height(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  const int top = std::max(rect.Top, 0);
+  const int bottom = std::min(rect.Bottom, canvas.Height());
+  const int left = std::max(rect.Left, 0);
+  const int right = std::min(rect.Right, canvas.Width());
+  for (int y = top; y < bottom; ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(scaled.constScanLine(y - rect.Top));
+    for (int x = left; x < right; ++x) {
+      const QRgb pixel = line[x - rect.Left];
+      const int alpha = qAlpha(pixel);
+      if (alpha == 0) continue;
+      const TColor back = canvas.Pixel(x, y);
+      const auto mix = [alpha](int front, int background) {
+        return (alpha * front + (255 - alpha) * background + 255) / 256;
+      };
+      canvas.SetPixel(x, y,
+                      RGBColor(mix(qRed(pixel), GetRValue(back)), mix(qGreen(pixel), GetGValue(back)),
+                               mix(qBlue(pixel), GetBValue(back))));
+    }
+  }
+}
+
+}  // namespace graphics

@@ -1,0 +1,119 @@
+#pragma once
+// Turns PNG image data back into the header's pixels: inflates the data of one or more
+// consecutive IDAT chunks (checking each chunk's CRC as it goes), reverses the row filters
+// and converts each row (or each row of each Adam7 pass) into the header's pixel rows and
+// alpha plane.
+//
+// One decoder serves every load of a PNG object, so its row buffers, input buffer and inflate
+// state are allocated once and reset between images.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <zlib.h>
+
+#include "png/PNGShared.h"
+
+namespace png {
+
+class TChunkIHDR;
+class TPNGObject;
+class TStream;
+
+class IdatDecoder {
+ public:
+  IdatDecoder() = default;
+  ~IdatDecoder();
+  IdatDecoder(const IdatDecoder&) = delete;
+  IdatDecoder& operator=(const IdatDecoder&) = delete;
+
+  // The stream stands right after the type of an IDAT chunk of `size` data bytes. Decodes the
+  // whole image from it and the IDAT chunks that follow directly, and leaves the stream after
+  // the CRC of the last IDAT chunk it read. Raises the codec's exceptions on damaged data.
+  void Decode(const TPNGObject& owner, TChunkIHDR& header, TStream& stream, std::uint32_t size);
+  // IDAT chunks and data bytes the last Decode read.
+  std::uint32_t ChunksRead() const { return chunksRead_; }
+  std::uint64_t DataBytesRead() const { return dataBytesRead_; }
+
+ private:
+  // Writes `count` pixels of a decoded PNG row into image row `row`, the i-th at column
+  // start + i × step.
+  using RowConverter = void (IdatDecoder::*)(const std::uint8_t* in, std::uint32_t row, std::uint32_t start,
+                                             std::uint32_t step, std::uint32_t count);
+
+  void Start(const TPNGObject& owner, TChunkIHDR& header, TStream& stream, std::uint32_t size);
+  void StartInflate();
+  void PreparePalette();
+  RowConverter ChooseConverter() const;
+
+  void DecodeNonInterlaced();
+  void DecodeInterlacedAdam7();
+  void DecodeRow(std::uint32_t row, std::uint32_t start, std::uint32_t step, std::uint32_t count);
+
+  // Fills buffer with exactly count inflated bytes, moving on to the next IDAT chunk as
+  // needed; raises when the data ends first.
+  void IDATZlibRead(std::uint8_t* buffer, std::size_t count);
+  void FillInput();
+  void NextChunk();
+  // Reads what is left of the current chunk and checks its CRC.
+  void FinishChunk();
+  void ReadExactly(void* buffer, std::size_t count);
+  void FilterRow();
+
+  void CopyPalette148(const std::uint8_t* in, std::uint32_t row, std::uint32_t start, std::uint32_t step,
+                      std::uint32_t count);
+  void CopyPalette2(const std::uint8_t* in, std::uint32_t row, std::uint32_t start, std::uint32_t step,
+                    std::uint32_t count);
+  void CopyGray2(const std::uint8_t* in, std::uint32_t row, std::uint32_t start, std::uint32_t step,
+                 std::uint32_t count);
+  void CopyGrayscale16(const std::uint8_t* in, std::uint32_t row, std::uint32_t start, std::uint32_t step,
+                       std::uint32_t count);
+  void CopyRGB8(const std::uint8_t* in, std::uint32_t row, std::uint32_t start, std::uint32_t step,
+                std::uint32_t count);
+  void CopyRGB16(const std::uint8_t* in, std::uint32_t row, std::uint32_t start, std::uint32_t step,
+                 std::uint32_t count);
+  void CopyGrayscaleAlpha8(const std::uint8_t* in, std::uint32_t row, std::uint32_t start, std::uint32_t step,
+                           std::uint32_t count);
+  void CopyGrayscaleAlpha16(const std::uint8_t* in, std::uint32_t row, std::uint32_t start, std::uint32_t step,
+                            std::uint32_t count);
+  void CopyRGBAlpha8(const std::uint8_t* in, std::uint32_t row, std::uint32_t start, std::uint32_t step,
+                     std::uint32_t count);
+  void CopyRGBAlpha16(const std::uint8_t* in, std::uint32_t row, std::uint32_t start, std::uint32_t step,
+                      std::uint32_t count);
+  // Packed indexes of `bits` bits each, widened by `scale` (1, or 5 for 2-bit grey).
+  void CopyPacked(const std::uint8_t* in, std::uint32_t row, std::uint32_t start, std::uint32_t step,
+                  std::uint32_t count, int scale);
+
+  static constexpr std::size_t kInputSize = 65535;
+
+  TChunkIHDR* header_ = nullptr;
+  TStream* stream_ = nullptr;
+  const std::array<std::uint8_t, 256>* gamma_ = nullptr;
+  bool gammaIsIdentity_ = true;
+  std::uint32_t width_ = 0;
+  std::uint32_t height_ = 0;
+  std::size_t rowBytes_ = 0;
+  std::size_t offset_ = 0;
+  RowConverter converter_ = nullptr;
+
+  // The two row buffers trade roles after every row; byte 0 of each holds the filter type.
+  std::array<std::vector<std::uint8_t>, 2> rows_;
+  std::uint8_t* current_ = nullptr;
+  std::uint8_t* previous_ = nullptr;
+
+  // Left uninitialised: every byte is read into before it is used.
+  std::unique_ptr<std::uint8_t[]> input_;
+  // Data bytes of the current IDAT chunk not read from the stream yet.
+  std::uint32_t chunkLeft_ = 0;
+  // CRC of the current IDAT chunk over its type and the data read so far.
+  std::uint32_t crc_ = 0;
+  std::uint32_t chunksRead_ = 0;
+  std::uint64_t dataBytesRead_ = 0;
+
+  z_stream zlib_{};
+  bool zlibStarted_ = false;
+};
+
+}  // namespace png

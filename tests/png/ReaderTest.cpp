@@ -1,0 +1,248 @@
+// Reading PNG files built byte by byte: what each damaged file raises, and the edge cases of
+// the reader (skipped and kept chunks, split image data, filter bytes, packed grey, Adam7,
+// gamma).
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "PngFileBuilder.h"
+#include "PngTestSupport.h"
+#include "png/PNGExceptions.h"
+#include "png/PngLang.h"
+#include "png/Stream.h"
+#include "png/TChunkIHDR.h"
+#include "png/TPNGObject.h"
+
+using namespace pngtest;
+using namespace png;
+
+namespace {
+
+void Load(TPNGObject& image, const FileBytes& file) {
+  TMemoryStream stream;
+  stream.Write(file.data(), file.size());
+  stream.SetPosition(0);
+  image.LoadFromStream(stream);
+}
+
+// A 2 × 2 RGB image: red, green / blue, white, filter type 0.
+const FileBytes kRgbRows = {0, 255, 0, 0, 0, 255, 0, 0, 0, 0, 255, 255, 255, 255};
+const FileBytes kRgbHeader = IhdrData(2, 2, 8, COLOR_RGB);
+
+std::vector<std::string> ChunkNames(const TPNGObject& image) {
+  std::vector<std::string> names;
+  for (int i = 0; i < image.Chunks.Count(); ++i) names.push_back(image.Chunks.GetItem(i)->GetChunkName());
+  return names;
+}
+
+template <class E>
+bool Is(const Exception& e) {
+  return dynamic_cast<const E*>(&e) != nullptr;
+}
+
+struct DamagedCase {
+  const char* what;
+  FileBytes file;
+  std::function<bool(const Exception&)> matches;
+  std::string_view message;
+};
+
+FileBytes WithoutTail(FileBytes file, std::size_t count) {
+  file.resize(file.size() - count);
+  return file;
+}
+
+TEST(Reader, DamagedFilesRaiseTheirException) {
+  const FileBytes deflated = Compress(kRgbRows);
+  FileBytes garbage = deflated;
+  garbage[2] ^= 0xFF;  // first deflate block header: an invalid block type
+  const FileBytes shortRows(kRgbRows.begin(), kRgbRows.begin() + 7);
+  // zlib header asking for a preset dictionary (FDICT), which PNG never uses.
+  const FileBytes dictionary = {0x78, 0xBB, 0, 0, 0, 1, 0x03, 0x00};
+  const std::vector<DamagedCase> cases = {
+      {"signature only", PngFile({}), Is<EPngUnexpectedEnd>, EPNGUnexpectedEndText},
+      {"no signature", {1, 2, 3}, Is<EPNGInvalidFileHeader>, EPNGInvalidFileHeaderText},
+      {"gAMA first", PngFile({Gama(45455), Chunk("IHDR", kRgbHeader)}), Is<EPNGIHDRNotFirst>,
+       EPNGIHDRNotFirstText},
+      {"cHRM first", PngFile({Chunk("cHRM", FileBytes(32)), Chunk("IHDR", kRgbHeader)}), Is<EPNGIHDRNotFirst>,
+       EPNGIHDRNotFirstText},
+      {"IHDR CRC", PngFile({Chunk("IHDR", kRgbHeader, 1)}), Is<EPngInvalidCRC>, EPngInvalidCRCText},
+      {"IDAT CRC", PngFile({Chunk("IHDR", kRgbHeader), Chunk("IDAT", deflated, 0x100), Chunk("IEND", {})}),
+       Is<EPngInvalidCRC>, EPngInvalidCRCText},
+      {"IHDR of 12 bytes", PngFile({Chunk("IHDR", WithoutTail(kRgbHeader, 1))}), Is<EPngInvalidIHDR>,
+       EPNGInvalidIHDRText},
+      {"width 65536", PngFile({Chunk("IHDR", IhdrData(65536, 1, 8, COLOR_RGB))}), Is<EPNGSizeExceeds>,
+       EPNGSizeExceedsText},
+      {"height 70000", PngFile({Chunk("IHDR", IhdrData(1, 70000, 8, COLOR_RGB))}), Is<EPNGSizeExceeds>,
+       EPNGSizeExceedsText},
+      {"compression 1", PngFile({Chunk("IHDR", IhdrData(2, 2, 8, COLOR_RGB, 0, 1))}), Is<EPNGUnknownCompression>,
+       EPNGUnknownCompressionText},
+      {"interlace 2", PngFile({Chunk("IHDR", IhdrData(2, 2, 8, COLOR_RGB, 2))}), Is<EPNGUnknownInterlace>,
+       EPNGUnknownInterlaceText},
+      {"RGB of 4 bits", PngFile({Chunk("IHDR", IhdrData(2, 2, 4, COLOR_RGB))}), Is<EPngInvalidIHDR>,
+       EPNGInvalidIHDRText},
+      {"indexed of 16 bits", PngFile({Chunk("IHDR", IhdrData(2, 2, 16, COLOR_PALETTE))}), Is<EPngInvalidIHDR>,
+       EPNGInvalidIHDRText},
+      {"width 0", PngFile({Chunk("IHDR", IhdrData(0, 2, 8, COLOR_RGB))}), Is<EPngInvalidIHDR>,
+       EPNGInvalidIHDRText},
+      {"second IHDR", PngFile({Chunk("IHDR", kRgbHeader), Chunk("IHDR", kRgbHeader)}), Is<EPngInvalidIHDR>,
+       EPNGInvalidIHDRText},
+      {"PLTE of 10 bytes", PngFile({Chunk("IHDR", IhdrData(2, 2, 8, COLOR_PALETTE)), Chunk("PLTE", FileBytes(10))}),
+       Is<EPNGInvalidPalette>, EPNGInvalidPaletteText},
+      {"PLTE of 257 entries",
+       PngFile({Chunk("IHDR", IhdrData(2, 2, 8, COLOR_PALETTE)), Chunk("PLTE", FileBytes(3 * 257))}),
+       Is<EPNGInvalidPalette>, EPNGInvalidPaletteText},
+      {"tRNS of 257 bytes",
+       PngFile({Chunk("IHDR", IhdrData(2, 2, 8, COLOR_PALETTE)), Chunk("PLTE", FileBytes(6)),
+                Chunk("tRNS", FileBytes(257))}),
+       Is<EPNGInvalidPalette>, EPNGInvalidPaletteText},
+      {"unknown critical chunk", PngFile({Chunk("IHDR", kRgbHeader), Chunk("QUUX", {1, 2})}),
+       Is<EPNGUnknownCriticalChunk>, EPNGUnknownCriticalChunkText},
+      {"image data runs into IEND",
+       PngFile({Chunk("IHDR", kRgbHeader), Chunk("IDAT", FileBytes(deflated.begin(), deflated.begin() + 5)),
+                Chunk("IEND", {})}),
+       Is<EPNGMissingMultipleIDAT>, EPNGMissingMultipleIDATText},
+      {"compressed stream ends early", SimplePng(kRgbHeader, shortRows), Is<EPNGMissingMultipleIDAT>,
+       EPNGMissingMultipleIDATText},
+      {"no IDAT", PngFile({Chunk("IHDR", kRgbHeader), Chunk("IEND", {})}), Is<EPNGNoImageData>,
+       EPNGNoImageDataText},
+      {"file ends inside IDAT", WithoutTail(SimplePng(kRgbHeader, kRgbRows), 12 + 4 + 3), Is<EPngUnexpectedEnd>,
+       EPNGUnexpectedEndText},
+      {"file ends inside a chunk", WithoutTail(PngFile({Chunk("IHDR", kRgbHeader)}), 6), Is<EPngUnexpectedEnd>,
+       EPNGUnexpectedEndText},
+      {"no IEND", WithoutTail(SimplePng(kRgbHeader, kRgbRows), 12), Is<EPngUnexpectedEnd>, EPNGUnexpectedEndText},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TPNGObject image;
+    try {
+      Load(image, c.file);
+      ADD_FAILURE() << "loaded without error";
+    } catch (const Exception& e) {
+      EXPECT_TRUE(c.matches(e)) << e.message();
+      EXPECT_EQ(e.message(), c.message);
+    }
+  }
+  struct ZlibCase {
+    const char* what;
+    FileBytes data;
+    std::string description;
+  };
+  for (const ZlibCase& c : {ZlibCase{"invalid deflate block", garbage, "data error (-3)"},
+                            ZlibCase{"preset dictionary", dictionary, "need dictionary (2)"}}) {
+    SCOPED_TRACE(c.what);
+    TPNGObject image;
+    try {
+      Load(image, PngFile({Chunk("IHDR", kRgbHeader), Chunk("IDAT", c.data), Chunk("IEND", {})}));
+      ADD_FAILURE() << "loaded without error";
+    } catch (const EPNGZLIBError& e) {
+      EXPECT_EQ(e.message(), std::string(EPNGZLIBErrorText) + c.description);
+    }
+  }
+}
+
+TEST(Reader, AFailedLoadKeepsTheChunksReadSoFar) {
+  TPNGObject image;
+  EXPECT_THROW(Load(image, PngFile({Chunk("IHDR", kRgbHeader), Chunk("tEXt", {'a', 0, 'b'}), Chunk("IEND", {})})),
+               EPNGNoImageData);
+  EXPECT_EQ(ChunkNames(image), (std::vector<std::string>{"IHDR", "tEXt", "IEND"}));
+  EXPECT_EQ(image.GetWidth(), 2);
+}
+
+TEST(Reader, ChrmIsDroppedAndUnknownAncillaryChunksAreKept) {
+  const FileBytes file = SimplePng(kRgbHeader, kRgbRows, {Chunk("cHRM", FileBytes(32, 7)), Chunk("bKGD", {0, 1, 0, 2, 0, 3})});
+  TPNGObject image;
+  Load(image, file);
+  EXPECT_EQ(ChunkNames(image), (std::vector<std::string>{"IHDR", "bKGD", "IDAT", "IEND"}));
+  const auto saved = ParseChunks(SaveToBytes(image));
+  EXPECT_EQ(FindChunk(saved, "cHRM"), nullptr);
+  const RawChunk* background = FindChunk(saved, "bKGD");
+  ASSERT_NE(background, nullptr);
+  EXPECT_EQ(background->data, (FileBytes{0, 1, 0, 2, 0, 3}));
+}
+
+TEST(Reader, ImageDataSplitOverManyChunksDecodesAsOne) {
+  // 5 × 4 RGB rows with every filter type, so the split cuts through filtered data.
+  FileBytes rows;
+  for (int y = 0; y < 4; ++y) {
+    rows.push_back(static_cast<std::uint8_t>(y + 1));
+    for (int i = 0; i < 15; ++i) rows.push_back(static_cast<std::uint8_t>(i * 37 + y * 11));
+  }
+  const FileBytes header = IhdrData(5, 4, 8, COLOR_RGB);
+  const FileBytes deflated = Compress(rows);
+  TPNGObject whole;
+  Load(whole, SimplePng(header, rows));
+  for (std::size_t piece : {1u, 2u, 7u}) {
+    SCOPED_TRACE(piece);
+    std::vector<FileBytes> chunks{Chunk("IHDR", header)};
+    for (std::size_t at = 0; at < deflated.size(); at += piece) {
+      const auto end = deflated.begin() + static_cast<long>(std::min(at + piece, deflated.size()));
+      chunks.push_back(Chunk("IDAT", FileBytes(deflated.begin() + static_cast<long>(at), end)));
+      // Chunks without data inside the image data are passed over.
+      if (at == 0) chunks.push_back(Chunk("IDAT", {}));
+    }
+    chunks.push_back(Chunk("IEND", {}));
+    TPNGObject split;
+    Load(split, PngFile(chunks));
+    EXPECT_EQ(ChunkNames(split), (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 5; ++x) EXPECT_EQ(split.GetPixels(x, y), whole.GetPixels(x, y)) << x << "," << y;
+  }
+}
+
+TEST(Reader, UnknownFilterTypesLeaveTheRowAsItIs) {
+  TPNGObject image;
+  Load(image, SimplePng(IhdrData(2, 1, 8, COLOR_GRAYSCALE), {5, 10, 20}));
+  EXPECT_EQ(image.GetHeader().Scanline(0)[0], 10);
+  EXPECT_EQ(image.GetHeader().Scanline(0)[1], 20);
+}
+
+TEST(Reader, TwoBitGreyThreeIsRampIndexFifteenAndWhite) {
+  TPNGObject image;
+  Load(image, SimplePng(IhdrData(4, 1, 2, COLOR_GRAYSCALE), {0, 0b00011011}));
+  const std::uint8_t* line = image.GetHeader().Scanline(0);
+  EXPECT_EQ(line[0], 0x05);  // grey 0, 1 as indexes 0, 5
+  EXPECT_EQ(line[1], 0xAF);  // grey 2, 3 as indexes 10, 15
+  EXPECT_EQ(image.GetPixels(3, 0), graphics::clWhite);
+  EXPECT_EQ(image.GetPixels(1, 0), graphics::RGBColor(85, 85, 85));
+  graphics::Bitmap canvas(4, 1, graphics::PixelFormat::pf32bit);
+  image.Draw(canvas, {0, 0, 4, 1});
+  EXPECT_EQ(canvas.Pixel(3, 0), graphics::clWhite);
+}
+
+TEST(Reader, InterlacedOneByOneDecodesFromPassOne) {
+  // Passes 2 to 7 have no pixels; a stream holding only pass 1 is the whole image.
+  TPNGObject image;
+  Load(image, SimplePng(IhdrData(1, 1, 8, COLOR_RGB, 1), {0, 1, 2, 3}));
+  EXPECT_EQ(image.InterlaceMethod, imAdam7);
+  EXPECT_EQ(image.GetPixels(0, 0), graphics::RGBColor(1, 2, 3));
+}
+
+TEST(Reader, GammaBeforePaletteChangesItsColoursAfterItDoesNot) {
+  const FileBytes header = IhdrData(1, 1, 8, COLOR_PALETTE);
+  const FileBytes palette = Chunk("PLTE", {64, 128, 192});
+  const FileBytes rows = {0, 0};
+  TPNGObject before;
+  Load(before, SimplePng(header, rows, {Gama(100000), palette}));
+  TPNGObject after;
+  Load(after, SimplePng(header, rows, {palette, Gama(100000)}));
+  EXPECT_EQ(after.GetPixels(0, 0), graphics::RGBColor(64, 128, 192));
+  // (64 / 255)^(1 / 2.2) × 255 = 136, (128 / 255)^(1 / 2.2) × 255 = 186, (192 / 255)^(1 / 2.2) × 255 = 224
+  EXPECT_EQ(before.GetPixels(0, 0), graphics::RGBColor(136, 186, 224));
+}
+
+TEST(Reader, LoadReplacesThePreviousImage) {
+  TPNGObject image;
+  Load(image, SimplePng(kRgbHeader, kRgbRows, {Gama(100000)}));
+  Load(image, SimplePng(IhdrData(1, 1, 8, COLOR_GRAYSCALE), {0, 64}));
+  EXPECT_EQ(ChunkNames(image), (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
+  EXPECT_EQ(image.DecodeGamma[64], 64);
+  EXPECT_EQ(image.GetPixels(0, 0), graphics::RGBColor(64, 64, 64));
+}
+
+TEST(Reader, MissingFileRaisesOpenError) {
+  TPNGObject image;
+  EXPECT_THROW(image.LoadFromFile("/nonexistent/picture.png"), EFOpenError);
+}
+
+}  // namespace
