@@ -125,6 +125,15 @@ class OrderedWriter {
   std::deque<std::pair<std::string, std::future<EncodedTile>>> pending_;
 };
 
+// The page's colour as the tiles hold it. A palette image can only make one of its own entries
+// transparent: a colour the palette lacks would make entry 0 (black, the text) transparent
+// instead of the background, so the nearest entry, the one the corner pixel became, is taken.
+graphics::TColor TileColorOf(graphics::TColor pageColor, ColorDepth depth) {
+  graphics::Bitmap pixel(1, 1, PixelFormatOf(depth));
+  pixel.SetPixel(0, 0, pageColor);
+  return pixel.Pixel(0, 0);
+}
+
 int EncoderThreads(int requested) {
   if (requested > 0) return requested;
   return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
@@ -184,7 +193,7 @@ void ExportTiles(const PagePainter& paint, PageSize page, std::string& prefix, s
   settings.Filters = options.Filters;
   settings.CompressionLevel = options.CompressionLevel;
   settings.InterlaceMethod = options.InterlaceMethod;
-  if (options.Transparent) settings.TransparentColor = band.Pixels().Pixel(0, 0);
+  if (options.Transparent) settings.TransparentColor = TileColorOf(band.Pixels().Pixel(0, 0), options.Bits);
 
   const std::int64_t total = std::int64_t{grid.Columns} * grid.Rows;
   OrderedWriter writer(EncoderThreads(options.Threads), settings, total, fileList, progress);
