@@ -36,7 +36,7 @@ constexpr TRVRTFsymbol ParaProp(std::string_view word, TRTFIPROP target, int def
   return {word, def, forced, rtf_kwd_Prop, target, rtf_af_ParaProp};
 }
 
-constexpr std::array kRows = {
+constexpr TRVRTFsymbol kRows[] = {
     // Characters; the backslash followed by a line break byte is a paragraph end.
     Chr("par", 10), Chr("\n", 10), Chr("\r", 10), Chr("line", 13), Chr("tab", 9),
     Chr("~", 160), Chr("bullet", 149), Chr("{", 123), Chr("}", 125), Chr("\\", 92),
@@ -232,9 +232,12 @@ constexpr bool RowLess(const TRVRTFsymbol& a, const TRVRTFsymbol& b) {
   return a.ControlWord < b.ControlWord;
 }
 
-const std::array<TRVRTFsymbol, kRows.size()>& SortedRows() {
+constexpr std::size_t kRowCount = std::size(kRows);
+
+const std::array<TRVRTFsymbol, kRowCount>& SortedRows() {
   static const auto sorted = [] {
-    auto rows = kRows;
+    std::array<TRVRTFsymbol, kRowCount> rows;
+    std::copy(std::begin(kRows), std::end(kRows), rows.begin());
     std::sort(rows.begin(), rows.end(), RowLess);
     return rows;
   }();
