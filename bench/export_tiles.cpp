@@ -3,7 +3,7 @@
 // pages under /usr/bin/time -v (time and peak memory), beside the pipeline of LibreOffice to
 // PDF, pdftoppm and ImageMagick on the same files. Run by hand:
 //   build/bench/bench_export_tiles make PAGES FILE.rtf      writes a document of about PAGES pages
-//   build/bench/bench_export_tiles export FILE.rtf FOLDER [--whole-page] [--threads N]
+//   build/bench/bench_export_tiles export FILE.rtf FOLDER [--whole-page] [--threads N] [--level N]
 // Goals: at least 20 times faster than the pipeline; under 200 MB peak memory at 300 pages.
 
 #include <QGuiApplication>
@@ -29,8 +29,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int kPageWidth = 240;
 constexpr int kTileWidth = 240;
 constexpr int kTileHeight = 320;
-// A Letter page of 12-point text holds about this many words; each section is one page.
-constexpr int kWordsPerPage = 480;
+// LibreOffice sets this many words of the generated 12-point text on a Letter page, so each
+// section is about one page of the PDF.
+constexpr int kWordsPerPage = 350;
 constexpr int kParagraphsPerPage = 5;
 
 const char* const kWords[] = {"the",   "export", "tiles",   "page",  "phone",  "screen", "text",    "rich",
@@ -70,7 +71,13 @@ int MakeDocument(int pages, const std::string& file) {
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-int ExportDocument(const std::string& file, const std::string& folder, bool wholePage, int threads) {
+struct BenchOptions {
+  bool wholePage = false;
+  int threads = 0;
+  int level = tiles::kDefaultCompressionLevel;
+};
+
+int ExportDocument(const std::string& file, const std::string& folder, const BenchOptions& bench) {
   int argc = 1;
   char name[] = "bench_export_tiles";
   char* argv[] = {name, nullptr};
@@ -92,8 +99,9 @@ int ExportDocument(const std::string& file, const std::string& folder, bool whol
   tiles::TileExportOptions options;
   options.Grid = tiles::GridFromTileSize(page, kTileWidth, kTileHeight);
   options.Bits = tiles::ColorDepth::k4;
-  options.WholePage = wholePage;
-  options.Threads = threads;
+  options.WholePage = bench.wholePage;
+  options.Threads = bench.threads;
+  options.CompressionLevel = bench.level;
   std::filesystem::create_directories(folder);
   std::string prefix = (std::filesystem::path(folder) / "tile").string();
   std::vector<std::string> files;
@@ -110,7 +118,7 @@ int ExportDocument(const std::string& file, const std::string& folder, bool whol
 
 int Usage() {
   std::fputs("usage: bench_export_tiles make PAGES FILE.rtf\n"
-             "       bench_export_tiles export FILE.rtf FOLDER [--whole-page] [--threads N]\n",
+             "       bench_export_tiles export FILE.rtf FOLDER [--whole-page] [--threads N] [--level N]\n",
              stderr);
   return 2;
 }
@@ -121,16 +129,17 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 3 && args[0] == "make") return MakeDocument(std::stoi(args[1]), args[2]);
   if (args.size() < 3 || args[0] != "export") return Usage();
-  bool wholePage = false;
-  int threads = 0;
+  BenchOptions bench;
   for (std::size_t i = 3; i < args.size(); ++i) {
     if (args[i] == "--whole-page") {
-      wholePage = true;
+      bench.wholePage = true;
     } else if (args[i] == "--threads" && i + 1 < args.size()) {
-      threads = std::stoi(args[++i]);
+      bench.threads = std::stoi(args[++i]);
+    } else if (args[i] == "--level" && i + 1 < args.size()) {
+      bench.level = std::stoi(args[++i]);
     } else {
       return Usage();
     }
   }
-  return ExportDocument(args[1], args[2], wholePage, threads);
+  return ExportDocument(args[1], args[2], bench);
 }

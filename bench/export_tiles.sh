@@ -6,6 +6,8 @@
 #   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMENTILE_BENCH=ON
 #   cmake --build build --target bench_export_tiles
 #   bench/export_tiles.sh [BUILD_DIR] [PAGES...]
+# LEVEL=N sets Lumentile's compression level (default 8, the export dialog's); ImageMagick
+# compresses at its own default (quality 75: zlib level 7, adaptive filters).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -49,7 +51,7 @@ printf '%-6s %-6s | %-24s | %-42s | %s\n' pages tiles "lumentile: s, MB" "pipeli
 for pages in "${page_counts[@]}"; do
   doc=$work/doc$pages.rtf
   "$bench" make "$pages" "$doc"
-  measure lt "$bench" export "$doc" "$work/lt$pages"
+  measure lt "$bench" export "$doc" "$work/lt$pages" --level "${LEVEL:-8}"
   cat "$work/out.txt" >&2
   lt_tiles=$(find "$work/lt$pages" -name '*.png' | wc -l)
 
@@ -62,7 +64,7 @@ for pages in "${page_counts[@]}"; do
 
   pipe_s=$(awk -v a="$office_s" -v b="$ppm_s" -v c="$im_s" 'BEGIN { printf "%.2f", a + b + c }')
   pipe_mb=$(printf '%s\n' "$office_mb" "$ppm_mb" "$im_mb" | sort -g | tail -1)
-  ratio=$(awk -v p="$pipe_s" -v l="$lt_s" 'BEGIN { printf "%.0f", l > 0 ? p / l : 0 }')
+  ratio=$(awk -v p="$pipe_s" -v l="$lt_s" 'BEGIN { printf "%.0f", (l > 0 ? p / l : 0) }')
   printf '%-6s %-6s | %6s s %8s MB        | %6s + %6s + %6s = %7s s, %7s MB | %sx\n' \
     "$pdf_pages" "$lt_tiles/$im_tiles" "$lt_s" "$lt_mb" "$office_s" "$ppm_s" "$im_s" "$pipe_s" "$pipe_mb" "$ratio"
 done
@@ -70,6 +72,6 @@ done
 # The same export painting the whole page at once and encoding on one thread, for the memory
 # the bands save.
 last=${page_counts[${#page_counts[@]}-1]}
-measure whole "$bench" export "$work/doc$last.rtf" "$work/whole$last" --whole-page --threads 1
+measure whole "$bench" export "$work/doc$last.rtf" "$work/whole$last" --whole-page --threads 1 --level "${LEVEL:-8}"
 cat "$work/out.txt" >&2
 printf 'whole page on one thread, %s pages: %s s, %s MB\n' "$last" "$whole_s" "$whole_mb"
