@@ -52,8 +52,10 @@ TEST(DocumentModel, ItemsOfEveryKindKeepTheirStyleNumbers) {
   ASSERT_EQ(f.Doc.Count(), 9);
   for (int i = 0; i < 9; ++i) EXPECT_EQ(f.Doc.GetItemStyle(i), expected[i]) << i;
   EXPECT_EQ(f.Doc.GetItemText(2), QStringLiteral("pic"));
-  // The break fills its own paragraph.
+  // The break fills its own paragraph, and what follows it starts a new one.
   EXPECT_TRUE(f.Doc.IsParaStart(8));
+  f.Doc.AddNL("after", 0, -1);
+  EXPECT_TRUE(f.Doc.IsParaStart(9));
 }
 
 TEST(DocumentModel, RemovingAParagraphStartHandsTheStartOn) {
@@ -136,6 +138,52 @@ TEST(SymbolMap, MapsSymbolAndWingdingsCodes) {
   EXPECT_EQ(MapSymbolText(QString(QChar(0xF0B7)), TSymbolFont::Symbol), QString(QChar(0x2022)));
   EXPECT_EQ(MapSymbolText(QString(QChar(0xFC)), TSymbolFont::Wingdings), QString(QChar(0x2713)));
   EXPECT_EQ(SymbolFontOf(QStringLiteral("Wingdings 2")), TSymbolFont::Wingdings);
+}
+
+}  // namespace
+}  // namespace richdoc
+
+namespace richdoc {
+namespace {
+
+TEST(DocumentLoading, MassSimpleConcateJoinsOnlyEqualNeighbours) {
+  test::DocFixture f;
+  f.Doc.AddNL("a", 0, 0);
+  f.Doc.AddNL("b", 0, -1);
+  f.Doc.AddNL("c", 1, -1);  // other style
+  f.Doc.AddNL("d", 1, -1);
+  f.Doc.AddNL("e", 1, -1);
+  f.Doc.GetItem(4)->SetBR(true);  // a new line
+  f.Doc.AddNL("f", 1, 0);         // a new paragraph
+  f.Doc.AddNL("g", 1, -1);
+  f.Doc.SetItemTag(6, QStringLiteral("t"));
+  f.Doc.MassSimpleConcate(0, f.Doc.Count() - 1);
+  ASSERT_EQ(f.Doc.Count(), 5);
+  const char* texts[] = {"ab", "cd", "e", "f", "g"};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(f.Doc.GetItemText(i), QString::fromLatin1(texts[i]));
+  EXPECT_TRUE(f.Doc.IsParaStart(3));
+}
+
+TEST(DocumentLoading, ItemsCreatedByStyleNumberAndHyperlinkMapping) {
+  test::DocFixture f;
+  for (int styleNo : {3, int{rvsBreak}, int{rvsPicture}, int{rvsHotPicture}, int{rvsBullet}, int{rvsHotspot},
+                      int{rvsComponent}, int{rvsListMarker}, int{rvsTab}, int{rvsTable}}) {
+    auto item = f.Doc.CreateRichDocItem(styleNo);
+    ASSERT_NE(item, nullptr) << styleNo;
+    EXPECT_EQ(item->StyleNo, styleNo);
+  }
+  EXPECT_EQ(f.Doc.CreateRichDocItem(-2), nullptr);
+  int styleNo = rvsBullet;
+  TRVTag tag;
+  QString name;
+  f.Doc.ReadHyperlink("http://x", {}, styleNo, tag, name);
+  EXPECT_EQ(styleNo, rvsHotspot);
+  styleNo = rvsPicture;
+  f.Doc.ReadHyperlink("http://x", {}, styleNo, tag, name);
+  EXPECT_EQ(styleNo, rvsHotPicture);
+  styleNo = 4;
+  f.Doc.ReadHyperlink("http://x", {}, styleNo, tag, name);
+  EXPECT_EQ(styleNo, 4);
 }
 
 }  // namespace
