@@ -26,8 +26,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 profile="file://$work/lo-profile"
 
-# measure OUT_PREFIX COMMAND...: runs COMMAND, sets ${OUT_PREFIX}_s (wall seconds) and
-# ${OUT_PREFIX}_mb (peak resident memory in MB).
+# measure OUT_PREFIX COMMAND...: runs COMMAND, sets ${OUT_PREFIX}_s (wall seconds),
+# ${OUT_PREFIX}_cpu (user + system seconds: what the work costs when other programs share the
+# processors) and ${OUT_PREFIX}_mb (peak resident memory in MB).
 measure() {
   local name=$1
   shift
@@ -40,6 +41,7 @@ measure() {
   wall=$(awk -F': ' '/Elapsed \(wall clock\)/ {print $2}' "$work/time.txt")
   rss=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$work/time.txt")
   printf -v "${name}_s" '%s' "$(awk -v t="$wall" 'BEGIN { n = split(t, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; printf "%.2f", s }')"
+  printf -v "${name}_cpu" '%s' "$(awk -F': ' '/User time|System time/ {t += $2} END {printf "%.2f", t}' "$work/time.txt")"
   printf -v "${name}_mb" '%s' "$(awk -v k="$rss" 'BEGIN { printf "%.1f", k / 1024 }')"
 }
 
@@ -47,7 +49,8 @@ measure() {
 printf '{\\rtf1 warm up\\par}' > "$work/warm.rtf"
 soffice -env:UserInstallation="$profile" --headless --convert-to pdf --outdir "$work/warm" "$work/warm.rtf" > /dev/null 2>&1
 
-printf '%-6s %-6s | %-24s | %-42s | %s\n' pages tiles "lumentile: s, MB" "pipeline: soffice s + pdftoppm s + convert s = s, MB" speed-up
+printf '%-6s %-9s | %-28s | %-58s | %s\n' pages tiles "lumentile: s (cpu s), MB" \
+  "pipeline: soffice s + pdftoppm s + convert s = s (cpu s), MB" "speed-up (cpu)"
 for pages in "${page_counts[@]}"; do
   doc=$work/doc$pages.rtf
   "$bench" make "$pages" "$doc"
@@ -64,9 +67,12 @@ for pages in "${page_counts[@]}"; do
 
   pipe_s=$(awk -v a="$office_s" -v b="$ppm_s" -v c="$im_s" 'BEGIN { printf "%.2f", a + b + c }')
   pipe_mb=$(printf '%s\n' "$office_mb" "$ppm_mb" "$im_mb" | sort -g | tail -1)
+  pipe_cpu=$(awk -v a="$office_cpu" -v b="$ppm_cpu" -v c="$im_cpu" 'BEGIN { printf "%.2f", a + b + c }')
   ratio=$(awk -v p="$pipe_s" -v l="$lt_s" 'BEGIN { printf "%.0f", (l > 0 ? p / l : 0) }')
-  printf '%-6s %-6s | %6s s %8s MB        | %6s + %6s + %6s = %7s s, %7s MB | %sx\n' \
-    "$pdf_pages" "$lt_tiles/$im_tiles" "$lt_s" "$lt_mb" "$office_s" "$ppm_s" "$im_s" "$pipe_s" "$pipe_mb" "$ratio"
+  cpu_ratio=$(awk -v p="$pipe_cpu" -v l="$lt_cpu" 'BEGIN { printf "%.0f", (l > 0 ? p / l : 0) }')
+  printf '%-6s %-9s | %6s s (%6s) %7s MB | %6s + %6s + %6s = %7s s (%7s), %6s MB | %sx (%sx)\n' \
+    "$pdf_pages" "$lt_tiles/$im_tiles" "$lt_s" "$lt_cpu" "$lt_mb" "$office_s" "$ppm_s" "$im_s" "$pipe_s" "$pipe_cpu" \
+    "$pipe_mb" "$ratio" "$cpu_ratio"
 done
 
 # The same export painting the whole page at once and encoding on one thread, for the memory
@@ -74,4 +80,4 @@ done
 last=${page_counts[${#page_counts[@]}-1]}
 measure whole "$bench" export "$work/doc$last.rtf" "$work/whole$last" --whole-page --threads 1 --level "${LEVEL:-8}"
 cat "$work/out.txt" >&2
-printf 'whole page on one thread, %s pages: %s s, %s MB\n' "$last" "$whole_s" "$whole_mb"
+printf 'whole page on one thread, %s pages: %s s (%s cpu), %s MB\n' "$last" "$whole_s" "$whole_cpu" "$whole_mb"
