@@ -365,13 +365,14 @@ void TRVRTFReaderProperties::PlaceInTarget(QString& itemText, std::unique_ptr<TC
   work_.lastInserted = index;
 }
 
-// Places the first item of a read. A load simply inserts it; an insertion into an editor
-// continues the paragraph at the caret with it, and drops it when it is an empty run that
-// would only have ended that paragraph. A place outside the document is refused.
+// Places the first item of a read through the document. An insertion into an editor
+// continues the paragraph at the caret with it (the document does not merge it itself), and
+// drops it when it is an empty run that would only have ended that paragraph. A place
+// outside the document is refused.
 TRVRTFReaderProperties::FirstItemResult TRVRTFReaderProperties::InsertFirstItem(
     QString& itemText, std::unique_ptr<TCustomRVItemInfo> item) {
   TCustomRVData& target = *work_.target;
-  const int index = work_.insertionIndex;
+  int index = work_.insertionIndex;
   if (index < 0 || index > target.Count()) return FirstItemResult::Refused;
   if (work_.insertMode && index > 0 && !IsFullWidth(*item) && !IsFullWidth(*target.GetItem(index - 1))) {
     if (item->IsText() && itemText.isEmpty()) return FirstItemResult::Dropped;
@@ -379,7 +380,10 @@ TRVRTFReaderProperties::FirstItemResult TRVRTFReaderProperties::InsertFirstItem(
     item->SetBR(false);
     item->ParaNo = target.GetItemPara(index - 1);
   }
-  target.InsertItem(index, itemText, std::move(item));
+  int newListNo = -1;
+  if (!target.InsertFirstRVFItem(index, itemText, item, work_.insertMode, work_.fullReformat, newListNo)) {
+    return FirstItemResult::Refused;
+  }
   target.AddMarkerInList(index);
   return FirstItemResult::Placed;
 }
