@@ -6,7 +6,6 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "richdoc/RVCodePage.h"
 #include "richdoc/RVTextItems.h"
 #include "richdoc/TRVStyle.h"
 #include "rtf/RVStyleFacts.h"
@@ -200,8 +199,7 @@ void TRVRTFReaderProperties::NewReaderUnicodeText(TRVRTFReader&, const std::u16s
                                                   TRVRTFPosition position) {
   if (HiddenTextSkipped()) return;
   // In the mixed mode a run that fits its font's code page stays 8-bit text, so only text
-  // that needs it ends up in a Unicode style.
-  // Every Windows ANSI code page keeps ASCII as it is, so only other text is tried.
+  // that needs it ends up in a Unicode style. Every Windows code page keeps ASCII as it is.
   if (UnicodeMode == rvruMixed) {
     const std::uint32_t codePage = CurrentFontCodePage();
     if (codePage != 0 && (IsAscii(text) || converters_->CanEncode(text, codePage))) {
