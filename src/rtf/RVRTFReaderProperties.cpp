@@ -131,6 +131,8 @@ void TRVRTFReaderProperties::InitReader(TRVRTFReader& reader, TCustomRVData& dat
   if (!style_) throw std::logic_error("document without a style sheet");
   pixelsPerTwip_ = richdoc::kPixelsPerInch / 1440.0;
   reader.PixelsPerInch = richdoc::kPixelsPerInch;
+  static_assert(rtfhlIgnore == static_cast<int>(rtf_hl_Ignore) && rtfhlFixedColors == static_cast<int>(rtf_hl_FixedColors) &&
+                rtfhlColorTable == static_cast<int>(rtf_hl_ColorTable));
   reader.ConvertHighlight = static_cast<TRVRTFHighlightConvert>(ConvertHighlight);
   reader.ExtractMetafileBitmaps = ExtractMetafileBitmaps;
   reader.BasePath = BasePath;
