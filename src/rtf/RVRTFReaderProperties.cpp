@@ -6,7 +6,6 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "richdoc/RVCodePage.h"
 #include "richdoc/RVTextItems.h"
 #include "richdoc/TRVStyle.h"
 #include "rtf/RVStyleFacts.h"
@@ -132,6 +131,8 @@ void TRVRTFReaderProperties::InitReader(TRVRTFReader& reader, TCustomRVData& dat
   if (!style_) throw std::logic_error("document without a style sheet");
   pixelsPerTwip_ = richdoc::kPixelsPerInch / 1440.0;
   reader.PixelsPerInch = richdoc::kPixelsPerInch;
+  static_assert(rtfhlIgnore == static_cast<int>(rtf_hl_Ignore) && rtfhlFixedColors == static_cast<int>(rtf_hl_FixedColors) &&
+                rtfhlColorTable == static_cast<int>(rtf_hl_ColorTable));
   reader.ConvertHighlight = static_cast<TRVRTFHighlightConvert>(ConvertHighlight);
   reader.ExtractMetafileBitmaps = ExtractMetafileBitmaps;
   reader.BasePath = BasePath;
@@ -200,8 +201,7 @@ void TRVRTFReaderProperties::NewReaderUnicodeText(TRVRTFReader&, const std::u16s
                                                   TRVRTFPosition position) {
   if (HiddenTextSkipped()) return;
   // In the mixed mode a run that fits its font's code page stays 8-bit text, so only text
-  // that needs it ends up in a Unicode style.
-  // Every Windows ANSI code page keeps ASCII as it is, so only other text is tried.
+  // that needs it ends up in a Unicode style. Every Windows code page keeps ASCII as it is.
   if (UnicodeMode == rvruMixed) {
     const std::uint32_t codePage = CurrentFontCodePage();
     if (codePage != 0 && (IsAscii(text) || converters_->CanEncode(text, codePage))) {
@@ -365,13 +365,14 @@ void TRVRTFReaderProperties::PlaceInTarget(QString& itemText, std::unique_ptr<TC
   work_.lastInserted = index;
 }
 
-// Places the first item of a read. A load simply inserts it; an insertion into an editor
-// continues the paragraph at the caret with it, and drops it when it is an empty run that
-// would only have ended that paragraph. A place outside the document is refused.
+// Places the first item of a read through the document. An insertion into an editor
+// continues the paragraph at the caret with it (the document does not merge it itself), and
+// drops it when it is an empty run that would only have ended that paragraph. A place
+// outside the document is refused.
 TRVRTFReaderProperties::FirstItemResult TRVRTFReaderProperties::InsertFirstItem(
     QString& itemText, std::unique_ptr<TCustomRVItemInfo> item) {
   TCustomRVData& target = *work_.target;
-  const int index = work_.insertionIndex;
+  int index = work_.insertionIndex;
   if (index < 0 || index > target.Count()) return FirstItemResult::Refused;
   if (work_.insertMode && index > 0 && !IsFullWidth(*item) && !IsFullWidth(*target.GetItem(index - 1))) {
     if (item->IsText() && itemText.isEmpty()) return FirstItemResult::Dropped;
@@ -379,7 +380,10 @@ TRVRTFReaderProperties::FirstItemResult TRVRTFReaderProperties::InsertFirstItem(
     item->SetBR(false);
     item->ParaNo = target.GetItemPara(index - 1);
   }
-  target.InsertItem(index, itemText, std::move(item));
+  int newListNo = -1;
+  if (!target.InsertFirstRVFItem(index, itemText, item, work_.insertMode, work_.fullReformat, newListNo)) {
+    return FirstItemResult::Refused;
+  }
   target.AddMarkerInList(index);
   return FirstItemResult::Placed;
 }

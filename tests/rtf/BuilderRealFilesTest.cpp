@@ -187,3 +187,27 @@ TEST(BuilderRealFilesTest, CheckedRunsKeepTheirFormatting) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file cut short anywhere fails with the reader's error, and the document keeps the
+// text read before the cut: a beginning of the whole file's text.
+TEST(BuilderRealFilesTest, TruncatedFilesFailAndKeepWhatWasRead) {
+  constexpr int kCuts = 6;
+  for (const std::string& file : ManifestFiles()) {
+    std::ifstream in(kDir + file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    DocFixture whole;
+    ASSERT_EQ(whole.Load(bytes), rtf::rtf_ec_OK) << file;
+    const QString wholeText = Normalized(DocumentText(whole.doc));
+    for (int cut = 1; cut < kCuts; ++cut) {
+      const std::size_t length = bytes.size() * static_cast<std::size_t>(cut) / kCuts;
+      DocFixture part;
+      EXPECT_NE(part.Load(std::string_view(bytes).substr(0, length)), rtf::rtf_ec_OK) << file << " cut at " << length;
+      const QString partText = Normalized(DocumentText(part.doc));
+      EXPECT_TRUE(wholeText.startsWith(partText)) << file << " cut at " << length;
+    }
+  }
+}
+
+}  // namespace
