@@ -1,0 +1,114 @@
+// lumentile-cli render: lays a document out at a page width and writes the whole page
+// picture, as the export paints it before cutting tiles.
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QStringList>
+#include <charconv>
+#include <memory>
+
+#include "cli/CliCommand.h"
+#include "richdoc/TRVDocument.h"
+#include "richdoc/TRVPainter.h"
+#include "richdoc/TRVStyle.h"
+
+namespace cli {
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: lumentile-cli render FILE --width N -o PAGE.png [--no-antialias]\n\n"
+    "Lays FILE out at a page width of N pixels and writes the whole page picture.\n"
+    "FILE is plain UTF-8 text, one paragraph per line, in the Normal style.\n"
+    "  --width N        page width in pixels (margins included)\n"
+    "  -o PAGE.png      output picture\n"
+    "  --no-antialias   draw text without anti-aliasing\n";
+
+struct RenderArgs {
+  std::string input;
+  std::string output;
+  int width = 0;
+  bool antialias = true;
+};
+
+bool ParseInt(const std::string& text, int& value) {
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+// Returns an empty string on success, else what is wrong.
+std::string Parse(const std::vector<std::string>& args, RenderArgs& out) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (a == "--width") {
+      if (!hasValue || !ParseInt(args[++i], out.width) || out.width <= 0) return "--width needs a positive number";
+    } else if (a == "-o") {
+      if (!hasValue) return "-o needs a file name";
+      out.output = args[++i];
+    } else if (a == "--no-antialias") {
+      out.antialias = false;
+    } else if (!a.empty() && a[0] == '-') {
+      return "unknown option " + a;
+    } else if (out.input.empty()) {
+      out.input = a;
+    } else {
+      return "more than one input file";
+    }
+  }
+  if (out.input.empty()) return "no input file";
+  if (out.output.empty()) return "no output file (-o)";
+  if (out.width == 0) return "no page width (--width)";
+  return {};
+}
+
+// Qt needs an application object for fonts; the command line has no display.
+std::unique_ptr<QGuiApplication> EnsureGuiApplication() {
+  if (QGuiApplication::instance()) return nullptr;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "lumentile-cli";
+  static char* argv[] = {name, nullptr};
+  return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+int RunRender(const std::vector<std::string>& args) {
+  if (WantsHelp(args)) {
+    std::fputs(kUsage, stdout);
+    return kExitOk;
+  }
+  RenderArgs ra;
+  if (const std::string error = Parse(args, ra); !error.empty()) return Fail(kExitUsage, error);
+  const auto app = EnsureGuiApplication();
+
+  QFile file(QString::fromStdString(ra.input));
+  if (!file.open(QIODevice::ReadOnly)) return Fail(kExitFailure, "cannot read " + ra.input);
+  QString text = QString::fromUtf8(file.readAll());
+  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);  // byte order mark of the UTF-8 file
+
+  richdoc::TRVStyle style = richdoc::TRVStyle::CreateDefault();
+  richdoc::TRVDocument doc(&style);
+  QStringList lines = text.split(QLatin1Char('\n'));
+  if (lines.size() > 1 && lines.back().isEmpty()) lines.removeLast();
+  for (QString& line : lines) {
+    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    doc.AddNL(line, 0, 0);
+  }
+  doc.PageWidth(ra.width);
+  doc.Format(ra.width);
+
+  QImage page(doc.PageWidth(), doc.DocumentHeight(), QImage::Format_RGB32);
+  if (page.isNull()) return Fail(kExitFailure, "the page picture is too large");
+  QPainter painter(&page);
+  richdoc::TRVPainter::Paint(doc, painter, page.rect(), {ra.antialias, true});
+  painter.end();
+  if (!page.save(QString::fromStdString(ra.output), "PNG")) return Fail(kExitFailure, "cannot write " + ra.output);
+  return kExitOk;
+}
+
+const CliCommandRegistrar kRender({"render", "lay a document out at a page width and write the page picture",
+                                   kUsage, RunRender});
+
+}  // namespace
+}  // namespace cli

@@ -1,0 +1,97 @@
+// From a point to a place in the document and back.
+
+#include <QFontMetricsF>
+#include <QTextBoundaryFinder>
+#include <cmath>
+
+#include "richdoc/RVTextItems.h"
+#include "richdoc/TRVDocument.h"
+#include "richdoc/TRVStyle.h"
+
+namespace richdoc {
+
+namespace {
+
+const TRVLine& LineAtY(const TRVParaLayout& para, int y) {
+  for (const TRVLine& line : para.Lines) {
+    if (y < para.Top + line.Top + line.Height) return line;
+  }
+  return para.Lines.back();
+}
+
+// The text of the piece as laid out, and the font it was measured with.
+struct PieceText {
+  QString Text;
+  const QFontMetricsF* Metrics;
+};
+
+PieceText TextOf(const TRVDocument& doc, const TRVPiece& piece) {
+  const auto& item = static_cast<const TRVTextItemInfo&>(*doc.GetItem(piece.ItemNo));
+  auto& measurer = const_cast<TRVDocLayout&>(doc.Layout()).Measurer();
+  return {measurer.DisplayText(item.StyleNo, item.Text).mid(piece.Offset, piece.Length),
+          &measurer.Font(item.StyleNo).Metrics};
+}
+
+// The character offset in a text piece nearest to x (relative to the piece's left edge).
+int OffsetInPiece(const TRVDocument& doc, const TRVPiece& piece, float x) {
+  const PieceText t = TextOf(doc, piece);
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, t.Text);
+  int best = 0;
+  float bestX = 0;
+  for (int pos = static_cast<int>(finder.toNextBoundary()); pos > 0; pos = static_cast<int>(finder.toNextBoundary())) {
+    const float px = static_cast<float>(t.Metrics->horizontalAdvance(t.Text.left(pos)));
+    if (std::abs(px - x) < std::abs(bestX - x)) {
+      best = pos;
+      bestX = px;
+    }
+    if (px > x) break;
+  }
+  return piece.Offset + best;
+}
+
+}  // namespace
+
+TRVPosition TRVDocument::HitTest(QPoint point) const {
+  const int paraIndex = Layout().ParagraphAtY(point.y());
+  if (paraIndex < 0) return {};
+  const TRVParaLayout& para = Layout().Paragraphs()[static_cast<size_t>(paraIndex)];
+  if (para.Lines.empty()) return {para.FirstItem, 0};
+  const TRVLine& line = LineAtY(para, point.y());
+  const float x = static_cast<float>(point.x());
+  for (int i = line.FirstPiece; i < line.FirstPiece + line.PieceCount; ++i) {
+    const TRVPiece& p = para.Pieces[static_cast<size_t>(i)];
+    const bool lastPiece = i == line.FirstPiece + line.PieceCount - 1;
+    if (x >= p.X + p.Width + p.SpaceWidth && !lastPiece) continue;
+    if (p.Kind != TRVPieceKind::Text) return {p.ItemNo, x < p.X + p.Width / 2 ? 0 : 1};
+    if (x < p.X) return {p.ItemNo, p.Offset};
+    if (x >= p.X + p.Width) return {p.ItemNo, p.Offset + p.Length - (lastPiece ? 0 : p.SpaceLength)};
+    return {p.ItemNo, OffsetInPiece(*this, p, x - p.X)};
+  }
+  const TRVPiece& last = para.Pieces[static_cast<size_t>(line.FirstPiece + line.PieceCount - 1)];
+  return {last.ItemNo, last.Kind == TRVPieceKind::Text ? last.Offset + last.Length : 1};
+}
+
+std::optional<TRVCoords> TRVDocument::GetItemCoords(TRVPosition position) const {
+  const int paraIndex = Layout().ParagraphOfItem(position.ItemNo);
+  if (paraIndex < 0) return std::nullopt;
+  const TRVParaLayout& para = Layout().Paragraphs()[static_cast<size_t>(paraIndex)];
+  for (const TRVLine& line : para.Lines) {
+    for (int i = line.FirstPiece; i < line.FirstPiece + line.PieceCount; ++i) {
+      const TRVPiece& p = para.Pieces[static_cast<size_t>(i)];
+      if (p.ItemNo != position.ItemNo) continue;
+      const bool inPiece = p.Kind != TRVPieceKind::Text || position.Offset <= p.Offset + p.Length;
+      if (!inPiece) continue;
+      float x = p.X;
+      if (p.Kind != TRVPieceKind::Text) {
+        x += position.Offset > 0 ? p.Width : 0;
+      } else if (position.Offset > p.Offset) {
+        const PieceText t = TextOf(*this, p);
+        x += static_cast<float>(t.Metrics->horizontalAdvance(t.Text.left(position.Offset - p.Offset)));
+      }
+      return TRVCoords{static_cast<int>(std::lround(x)), para.Top + line.Top, line.Height, para.Top + line.Baseline};
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace richdoc

@@ -1,0 +1,65 @@
+#pragma once
+// Results of laying a document out. They live beside the model (TRVDocLayout) and are
+// kept per paragraph, so a change to one paragraph re-lays out only that paragraph.
+//
+// Coordinates: x is measured from the document's left edge (the left margin included),
+// line and piece y from the top of their paragraph; TRVParaLayout::Top places a paragraph
+// in the document.
+//
+//   Para.Top ──► ┌──────────────── SpaceBefore ───────────────┐
+//                │ line 0: Top, Height, Baseline               │
+//                │   pieces: [X, X+Width) each, ascent/descent │
+//                │ line 1 …                                    │
+//                └──────────────── SpaceAfter ────────────────┘ ◄── Top + Height
+
+#include <QRect>
+#include <cstdint>
+#include <vector>
+
+namespace richdoc {
+
+enum class TRVPieceKind : std::uint8_t { Text, Object, Tab, Marker, FullWidth };
+
+// A piece of one item on one line: a word of text with its trailing blanks, or a whole
+// non-text item.
+struct TRVPiece {
+  int ItemNo = 0;
+  int Offset = 0;      // first character (text); 0 for other items
+  int Length = 0;      // characters including trailing blanks (text); 1 for other items
+  int SpaceLength = 0; // trailing blanks within Length
+  float X = 0;         // left edge, document coordinates
+  float Width = 0;     // without trailing blanks
+  float SpaceWidth = 0;
+  int Ascent = 0;      // above the baseline
+  int Descent = 0;     // below the baseline
+  int BaselineShift = 0;  // pixels the piece is raised (superscript) or lowered (negative)
+  TRVPieceKind Kind = TRVPieceKind::Text;
+  bool BreakAfter = true;  // a line may end after this piece
+  std::int16_t TabIndex = -1;  // tab pieces: the paragraph tab stop used, -1 for a default stop
+};
+
+struct TRVLine {
+  int Top = 0;       // relative to the paragraph top
+  int Height = 0;
+  int Baseline = 0;  // relative to the paragraph top
+  int FirstPiece = 0;
+  int PieceCount = 0;
+  float Right = 0;   // right edge of the last piece's ink extent (no trailing blanks)
+};
+
+struct TRVParaLayout {
+  int FirstItem = 0;
+  int ItemCount = 0;
+  int Top = 0;
+  int Height = 0;
+  int ContentTop = 0;     // below SpaceBefore, relative to Top
+  int ContentBottom = 0;  // above SpaceAfter, relative to Top
+  int ContentLeft = 0;    // the text box's left and right edges, document coordinates
+  int ContentRight = 0;
+  bool PageBreakBefore = false;
+  std::uint64_t Key = 0;  // identifies the items and their revisions this was laid out from
+  std::vector<TRVLine> Lines;
+  std::vector<TRVPiece> Pieces;
+};
+
+}  // namespace richdoc

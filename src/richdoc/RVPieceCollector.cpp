@@ -1,0 +1,105 @@
+#include <QTextBoundaryFinder>
+
+#include "richdoc/RVMarkerItem.h"
+#include "richdoc/RVParagraphFormatter.h"
+#include "richdoc/RVTextItems.h"
+#include "richdoc/RVTextMeasurer.h"
+#include "richdoc/TCustomRVData.h"
+#include "richdoc/TRVStyle.h"
+
+namespace richdoc {
+
+namespace {
+
+bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QChar(0x3000); }
+
+int TrailingBlanks(const QString& text, int from, int to) {
+  int n = 0;
+  while (to - n > from && IsBlank(text[to - n - 1])) ++n;
+  return n;
+}
+
+// Whether a line may end between the last character of a text item and the next item.
+bool BreakAtItemEnd(const TCustomRVData& data, int itemNo, int lastItem, int trailingBlanks) {
+  if (trailingBlanks > 0 || itemNo >= lastItem) return true;
+  const TCustomRVItemInfo* next = data.GetItem(itemNo + 1);
+  if (!next->IsText() || next->BR()) return true;
+  const QString nextText = static_cast<const TRVTextItemInfo*>(next)->Text;
+  return nextText.isEmpty() || IsBlank(nextText[0]);
+}
+
+void AddTextPieces(const TRVParaFormatInput& in, int itemNo, const TRVTextItemInfo& item, TRVPieceList& out) {
+  TRVStyleFont& font = in.Measurer.Font(item.StyleNo);
+  TRVPiece proto;
+  proto.ItemNo = itemNo;
+  proto.Ascent = font.Ascent;
+  proto.Descent = font.Descent;
+  proto.BaselineShift = font.BaselineShift;
+  const QString text = in.Measurer.DisplayText(item.StyleNo, item.Text);
+  const int lastItem = in.FirstItem + in.ItemCount - 1;
+  if (text.isEmpty()) {
+    out.Pieces.push_back(proto);
+    out.Pieces.back().BreakAfter = BreakAtItemEnd(in.Data, itemNo, lastItem, 0);
+    return;
+  }
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
+  int from = 0;
+  while (from < text.size()) {
+    int to = static_cast<int>(finder.toNextBoundary());
+    if (to <= from) to = static_cast<int>(text.size());
+    const int blanks = TrailingBlanks(text, from, to);
+    TRVPiece piece = proto;
+    piece.Offset = from;
+    piece.Length = to - from;
+    piece.SpaceLength = blanks;
+    piece.Width = blanks == piece.Length ? 0 : in.Measurer.WordWidth(item.StyleNo, QStringView(text).mid(from, to - from - blanks));
+    piece.SpaceWidth = font.SpaceWidth * static_cast<float>(blanks);
+    piece.BreakAfter = to < text.size() || BreakAtItemEnd(in.Data, itemNo, lastItem, blanks);
+    out.Pieces.push_back(piece);
+    from = to;
+  }
+}
+
+TRVPiece ObjectPiece(const TRVParaFormatInput& in, int itemNo, const TCustomRVItemInfo& item) {
+  TRVPiece piece;
+  piece.ItemNo = itemNo;
+  piece.Length = 1;
+  const TRVItemSize size = item.Measure(TRVItemContext{in.Style});
+  piece.Width = static_cast<float>(size.Width);
+  piece.Ascent = size.Ascent;
+  piece.Descent = size.Height - size.Ascent;
+  if (item.GetBoolValue(rvbpFullWidth)) {
+    piece.Kind = TRVPieceKind::FullWidth;
+  } else if (item.StyleNo == rvsListMarker) {
+    piece.Kind = TRVPieceKind::Marker;
+    piece.BreakAfter = false;
+  } else if (item.StyleNo == rvsTab) {
+    piece.Kind = TRVPieceKind::Tab;
+    const TRVStyleFont& font = in.Measurer.Font(static_cast<const TRVTabItemInfo&>(item).TextStyleNo);
+    piece.Ascent = font.Ascent;
+    piece.Descent = font.Descent;
+  } else {
+    piece.Kind = TRVPieceKind::Object;
+  }
+  return piece;
+}
+
+}  // namespace
+
+TRVPieceList CollectPieces(const TRVParaFormatInput& in) {
+  TRVPieceList out;
+  for (int i = in.FirstItem; i < in.FirstItem + in.ItemCount; ++i) {
+    const TCustomRVItemInfo* item = in.Data.GetItem(i);
+    const size_t before = out.Pieces.size();
+    if (item->IsText()) {
+      AddTextPieces(in, i, static_cast<const TRVTextItemInfo&>(*item), out);
+    } else {
+      out.Pieces.push_back(ObjectPiece(in, i, *item));
+    }
+    out.NewLine.resize(out.Pieces.size(), 0);
+    if (item->BR() && i > in.FirstItem && before < out.Pieces.size()) out.NewLine[before] = 1;
+  }
+  return out;
+}
+
+}  // namespace richdoc

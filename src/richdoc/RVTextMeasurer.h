@@ -1,0 +1,44 @@
+#pragma once
+// Fonts and word widths per text style. Words are shaped by Qt once per style and cached,
+// which is what makes re-laying out large documents cheap.
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace richdoc {
+
+class TRVStyle;
+
+struct TRVStyleFont {
+  QFont Font;
+  QFontMetricsF Metrics;
+  int Ascent;
+  int Descent;
+  int BaselineShift;  // from VShift: positive raises the text
+  float SpaceWidth;
+  bool Symbol;        // text is mapped through the symbol font table before shaping
+  QHash<QString, float> Widths;
+};
+
+class TRVTextMeasurer {
+ public:
+  explicit TRVTextMeasurer(const TRVStyle& style) : style_(&style) {}
+  // Forgets every cached font and width (the style sheet changed).
+  void Reset(const TRVStyle& style);
+  TRVStyleFont& Font(int styleNo);
+  float WordWidth(int styleNo, QStringView word);
+  // The characters to shape and draw for text of a style (symbol fonts mapped).
+  QString DisplayText(int styleNo, const QString& text);
+
+ private:
+  const TRVStyle* style_;
+  std::vector<std::unique_ptr<TRVStyleFont>> fonts_;
+};
+
+}  // namespace richdoc

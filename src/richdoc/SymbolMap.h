@@ -1,0 +1,18 @@
+#pragma once
+// Text in the Symbol and Wingdings fonts (the symbol character set) uses the font's own
+// character codes. They are shown through these tables as the Unicode characters they
+// draw, so the document looks right on machines without those fonts.
+
+#include <QString>
+
+namespace richdoc {
+
+enum class TSymbolFont { Symbol, Wingdings };
+
+// Which table a font name selects; other names are treated as Symbol.
+TSymbolFont SymbolFontOf(const QString& fontName);
+// Maps each character of text; characters without an entry stay as they are. Text that
+// arrived as private-use codes (U+F020 … U+F0FF) is mapped by its low byte.
+QString MapSymbolText(const QString& text, TSymbolFont font);
+
+}  // namespace richdoc

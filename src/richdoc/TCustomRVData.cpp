@@ -1,0 +1,264 @@
+#include "richdoc/TCustomRVData.h"
+
+#include <QRegularExpression>
+#include <stdexcept>
+
+#include "richdoc/RVCodePage.h"
+#include "richdoc/RVMarkerItem.h"
+#include "richdoc/RVPictureItems.h"
+#include "richdoc/RVTextItems.h"
+#include "richdoc/TRVStyle.h"
+
+namespace richdoc {
+
+TCustomRVData::~TCustomRVData() = default;
+
+TCustomRVItemInfo* TCustomRVData::GetItem(int itemNo) const {
+  if (itemNo < 0 || itemNo >= Count()) throw std::out_of_range("item index out of range");
+  return items_[static_cast<size_t>(itemNo)].get();
+}
+
+int TCustomRVData::GetItemPara(int itemNo) const { return GetItem(GetFirstParaItem(itemNo))->ParaNo; }
+
+QString TCustomRVData::GetItemText(int itemNo) const {
+  const TCustomRVItemInfo* item = GetItem(itemNo);
+  if (const auto* text = dynamic_cast<const TRVTextItemInfo*>(item)) return text->Text;
+  return names_.value(item);
+}
+
+std::string TCustomRVData::GetItemTextA(int itemNo) const {
+  const TCustomRVItemInfo* item = GetItem(itemNo);
+  const int codePage = item->IsText() && style_ ? CharsetToCodePage(style_->TextStyle(item->StyleNo).Charset) : 1252;
+  return EncodeCodePage(GetItemText(itemNo), codePage);
+}
+
+bool TCustomRVData::IsParaStart(int itemNo) const { return itemNo == 0 || !GetItem(itemNo)->SameAsPrev(); }
+
+bool TCustomRVData::IsFromNewLine(int itemNo) const { return IsParaStart(itemNo) || GetItem(itemNo)->BR(); }
+
+int TCustomRVData::GetFirstParaItem(int itemNo) const {
+  GetItem(itemNo);
+  while (itemNo > 0 && items_[static_cast<size_t>(itemNo)]->SameAsPrev()) --itemNo;
+  return itemNo;
+}
+
+int TCustomRVData::GetLastParaItem(int itemNo) const {
+  GetItem(itemNo);
+  while (itemNo + 1 < Count() && items_[static_cast<size_t>(itemNo) + 1]->SameAsPrev()) ++itemNo;
+  return itemNo;
+}
+
+void TCustomRVData::Clear() {
+  items_.clear();
+  names_.clear();
+  Changed();
+}
+
+TRVTextItemInfo* TCustomRVData::NewTextItem(int styleNo, const QString& text) {
+  auto item = std::make_unique<TRVTextItemInfo>(styleNo, text);
+  if (style_ && style_->TextStyle(styleNo).Unicode) item->ItemOptions |= rvioUnicode;
+  auto* raw = item.get();
+  items_.push_back(std::move(item));
+  return raw;
+}
+
+void TCustomRVData::PlaceInParagraph(TCustomRVItemInfo& item, int paraNo) {
+  const int index = Count() - 1;
+  if (paraNo < 0 && index > 0) {
+    item.SetSameAsPrev(true);
+    item.ParaNo = items_[static_cast<size_t>(index) - 1]->ParaNo;
+  } else {
+    item.SetSameAsPrev(false);
+    item.ParaNo = std::max(paraNo, 0);
+  }
+  item.Touch();
+  Changed();
+}
+
+void TCustomRVData::AddNL(const QString& text, int styleNo, int paraNo) {
+  PlaceInParagraph(*NewTextItem(styleNo, ReplaceTabs(text, styleNo, false)), paraNo);
+}
+
+void TCustomRVData::AddNLA(const std::string& text, int styleNo, int paraNo) {
+  const int codePage = style_ ? CharsetToCodePage(style_->TextStyle(styleNo).Charset) : 1252;
+  AddNL(DecodeCodePage(text, codePage), styleNo, paraNo);
+}
+
+void TCustomRVData::AddTextNL(const QString& text, int styleNo, int firstParaNo, int otherParaNo) {
+  static const QRegularExpression kLineEnd(QStringLiteral("\r\n|\n|\r"));
+  const QStringList lines = text.split(kLineEnd);
+  for (qsizetype i = 0; i < lines.size(); ++i) AddNL(lines[i], styleNo, i == 0 ? firstParaNo : otherParaNo);
+}
+
+void TCustomRVData::AddTab(int textStyleNo, int paraNo) {
+  auto item = std::make_unique<TRVTabItemInfo>(textStyleNo);
+  item->ParaNo = paraNo;
+  AddItem({}, std::move(item));
+}
+
+void TCustomRVData::AddBreak(int width, TRVBreakStyle style, graphics::TColor color) {
+  auto item = std::make_unique<TRVBreakItemInfo>(width, style, color);
+  item->ParaNo = 0;
+  AddItem({}, std::move(item));
+}
+
+void TCustomRVData::AddPictureEx(const QString& name, QImage image, int paraNo, TRVVAlign align) {
+  auto item = std::make_unique<TRVGraphicItemInfo>(std::move(image), align, false);
+  item->ParaNo = paraNo;
+  AddItem(name, std::move(item));
+}
+
+void TCustomRVData::AddHotPicture(const QString& name, QImage image, int paraNo, TRVVAlign align) {
+  auto item = std::make_unique<TRVGraphicItemInfo>(std::move(image), align, true);
+  item->ParaNo = paraNo;
+  AddItem(name, std::move(item));
+}
+
+void TCustomRVData::AddBulletEx(const QString& name, int imageIndex, const TRVImageList* imageList, int paraNo) {
+  auto item = std::make_unique<TRVBulletItemInfo>(imageIndex, imageList);
+  item->ParaNo = paraNo;
+  AddItem(name, std::move(item));
+}
+
+void TCustomRVData::AddHotspotEx(const QString& name, int imageIndex, int hotImageIndex,
+                                 const TRVImageList* imageList, int paraNo) {
+  auto item = std::make_unique<TRVHotspotItemInfo>(imageIndex, hotImageIndex, imageList);
+  item->ParaNo = paraNo;
+  AddItem(name, std::move(item));
+}
+
+void TCustomRVData::AddControlEx(const QString& name, TRVControl control, int paraNo, TRVVAlign align) {
+  auto item = std::make_unique<TRVControlItemInfo>(std::move(control), align);
+  item->ParaNo = paraNo;
+  AddItem(name, std::move(item));
+}
+
+TCustomRVItemInfo* TCustomRVData::AddItem(const QString& name, std::unique_ptr<TCustomRVItemInfo> item) {
+  const int paraNo = item->ParaNo;
+  // A full-width item never continues a paragraph, and nothing continues one.
+  const bool fullWidth = item->GetBoolValue(rvbpFullWidth) ||
+                         (Count() > 0 && items_.back()->GetBoolValue(rvbpFullWidth));
+  TCustomRVItemInfo* raw = InsertItem(Count(), name, std::move(item));
+  PlaceInParagraph(*raw, fullWidth ? std::max(paraNo, 0) : paraNo);
+  return raw;
+}
+
+TCustomRVItemInfo* TCustomRVData::InsertItem(int index, const QString& text, std::unique_ptr<TCustomRVItemInfo> item) {
+  if (index < 0 || index > Count()) throw std::out_of_range("insertion index out of range");
+  if (auto* textItem = dynamic_cast<TRVTextItemInfo*>(item.get())) {
+    textItem->Text = text;
+    if (style_ && style_->TextStyle(textItem->StyleNo).Unicode) textItem->ItemOptions |= rvioUnicode;
+  } else if (!text.isEmpty()) {
+    names_.insert(item.get(), text);
+  }
+  if (index == 0) item->SetSameAsPrev(false);
+  item->Touch();
+  TCustomRVItemInfo* raw = item.get();
+  items_.insert(items_.begin() + index, std::move(item));
+  if (index + 1 < Count()) items_[static_cast<size_t>(index) + 1]->Touch();
+  Changed();
+  return raw;
+}
+
+std::unique_ptr<TCustomRVItemInfo> TCustomRVData::RemoveItem(int itemNo) {
+  GetItem(itemNo);
+  auto item = std::move(items_[static_cast<size_t>(itemNo)]);
+  items_.erase(items_.begin() + itemNo);
+  names_.remove(item.get());
+  // The item after a removed paragraph start takes over the start of its paragraph.
+  if (itemNo < Count() && !item->SameAsPrev() && items_[static_cast<size_t>(itemNo)]->SameAsPrev()) {
+    items_[static_cast<size_t>(itemNo)]->SetSameAsPrev(false);
+    items_[static_cast<size_t>(itemNo)]->ParaNo = item->ParaNo;
+  }
+  if (itemNo < Count()) items_[static_cast<size_t>(itemNo)]->Touch();
+  Changed();
+  return item;
+}
+
+void TCustomRVData::DeleteItems(int firstItemNo, int count) {
+  for (int i = 0; i < count && firstItemNo < Count(); ++i) RemoveItem(firstItemNo);
+}
+
+void TCustomRVData::SetItemText(int itemNo, const QString& text) {
+  TCustomRVItemInfo* item = GetItem(itemNo);
+  if (auto* textItem = dynamic_cast<TRVTextItemInfo*>(item)) {
+    textItem->Text = text;
+  } else {
+    names_.insert(item, text);
+  }
+  ItemChanged(itemNo);
+}
+
+void TCustomRVData::SetItemTag(int itemNo, const TRVTag& tag) {
+  GetItem(itemNo)->Tag = tag;
+  Changed();
+}
+
+void TCustomRVData::SetItemExtraIntProperty(int itemNo, TRVExtraItemIntProperty prop, int value) {
+  GetItem(itemNo)->SetExtraIntProperty(prop, value);
+  ItemChanged(itemNo);
+}
+
+void TCustomRVData::ItemChanged(int itemNo) {
+  GetItem(itemNo)->Touch();
+  Changed();
+}
+
+void TCustomRVData::SetCheckpointInfo(int itemNo, const TRVTag& tag, const QString& name, bool raiseEvent) {
+  auto& cp = GetItem(itemNo)->Checkpoint;
+  if (!cp) cp = std::make_unique<TRVCheckpointData>();
+  cp->Tag = tag;
+  cp->Name = name;
+  cp->RaiseEvent = raiseEvent;
+  ItemChanged(itemNo);
+}
+
+void TCustomRVData::RemoveCheckpoint(int itemNo) {
+  GetItem(itemNo)->Checkpoint.reset();
+  ItemChanged(itemNo);
+}
+
+std::vector<int> TCustomRVData::CheckpointItems() const {
+  std::vector<int> out;
+  for (int i = 0; i < Count(); ++i) {
+    if (items_[static_cast<size_t>(i)]->Checkpoint) out.push_back(i);
+  }
+  return out;
+}
+
+QString TCustomRVData::ReplaceTabs(const QString& text, int, bool) const {
+  if (!style_ || style_->SpacesInTab <= 0 || !text.contains(QLatin1Char('\t'))) return text;
+  QString spaces(style_->SpacesInTab, QLatin1Char(' '));
+  QString out = text;
+  out.replace(QLatin1Char('\t'), spaces);
+  return out;
+}
+
+void TCustomRVData::RecalcMarkers() {
+  if (!style_) return;
+  // counters[list][level]; a level's counter restarts whenever a higher level advances.
+  std::vector<std::vector<int>> counters(style_->ListStyles.size());
+  for (auto& item : items_) {
+    auto* marker = dynamic_cast<TRVMarkerItemInfo*>(item.get());
+    if (!marker) continue;
+    const TRVListLevel* level = marker->GetLevelInfo(*style_);
+    if (!level) {
+      marker->DisplayText.clear();
+      continue;
+    }
+    auto& c = counters[static_cast<size_t>(marker->ListNo)];
+    const int lv = std::max(0, marker->Level);
+    if (static_cast<int>(c.size()) <= lv) c.resize(static_cast<size_t>(lv) + 1, 0);
+    const int start = marker->Reset ? marker->StartFrom : level->StartFrom;
+    c[static_cast<size_t>(lv)] = (marker->Reset || c[static_cast<size_t>(lv)] == 0) ? start : c[static_cast<size_t>(lv)] + 1;
+    c.resize(static_cast<size_t>(lv) + 1);
+    const QString text = FormatMarkerText(*level, c);
+    if (marker->Counter != c[static_cast<size_t>(lv)] || marker->DisplayText != text) {
+      marker->Counter = c[static_cast<size_t>(lv)];
+      marker->DisplayText = text;
+      marker->Touch();
+    }
+  }
+}
+
+}  // namespace richdoc

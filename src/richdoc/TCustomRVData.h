@@ -1,0 +1,118 @@
+#pragma once
+// A list of items forming paragraphs: the main document and every table cell. An item
+// without rvioSameAsPrev starts a paragraph; all items of a paragraph share its ParaNo.
+
+#include <QHash>
+#include <QImage>
+#include <QString>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "graphics/Colors.h"
+#include "richdoc/RVControlItem.h"
+#include "richdoc/TCustomRVItemInfo.h"
+
+namespace richdoc {
+
+class TRVStyle;
+class TRVImageList;
+class TRVTextItemInfo;
+
+class TCustomRVData {
+ public:
+  explicit TCustomRVData(TRVStyle* style) : style_(style) {}
+  virtual ~TCustomRVData();
+  TCustomRVData(const TCustomRVData&) = delete;
+  TCustomRVData& operator=(const TCustomRVData&) = delete;
+
+  TRVStyle* GetRVStyle() const { return style_; }
+
+  // ---- reading ----
+  int Count() const { return static_cast<int>(items_.size()); }
+  int GetItemCount() const { return Count(); }
+  TCustomRVItemInfo* GetItem(int itemNo) const;
+  int GetItemStyle(int itemNo) const { return GetItem(itemNo)->StyleNo; }
+  // The paragraph style of the paragraph holding the item.
+  int GetItemPara(int itemNo) const;
+  // The text of a text item; the name of any other item.
+  QString GetItemText(int itemNo) const;
+  // The text in the code page of its style's character set (non-Unicode text items).
+  std::string GetItemTextA(int itemNo) const;
+  TRVTag GetItemTag(int itemNo) const { return GetItem(itemNo)->Tag; }
+  bool IsParaStart(int itemNo) const;
+  bool IsFromNewLine(int itemNo) const;
+  int GetFirstParaItem(int itemNo) const;
+  int GetLastParaItem(int itemNo) const;
+
+  // ---- building (paraNo -1 continues the current paragraph) ----
+  void Clear();
+  void AddNL(const QString& text, int styleNo, int paraNo);
+  // Text in the code page of the style's character set.
+  void AddNLA(const std::string& text, int styleNo, int paraNo);
+  // Each line of text (split at CR LF, LF or CR) becomes its own paragraph after the first.
+  void AddTextNL(const QString& text, int styleNo, int firstParaNo, int otherParaNo);
+  void AddTab(int textStyleNo, int paraNo);
+  void AddBreak(int width = 1, TRVBreakStyle style = rvbsLine, graphics::TColor color = graphics::clNone);
+  void AddPictureEx(const QString& name, QImage image, int paraNo, TRVVAlign align = rvvaBaseline);
+  void AddHotPicture(const QString& name, QImage image, int paraNo, TRVVAlign align = rvvaBaseline);
+  void AddBulletEx(const QString& name, int imageIndex, const TRVImageList* imageList, int paraNo);
+  void AddHotspotEx(const QString& name, int imageIndex, int hotImageIndex, const TRVImageList* imageList,
+                    int paraNo);
+  void AddControlEx(const QString& name, TRVControl control, int paraNo, TRVVAlign align = rvvaBaseline);
+  // Appends an item; item->ParaNo of -1 continues the current paragraph.
+  TCustomRVItemInfo* AddItem(const QString& name, std::unique_ptr<TCustomRVItemInfo> item);
+  // Inserts before index (Count() appends). A text item's text is taken from text; any other
+  // item keeps text as its name.
+  TCustomRVItemInfo* InsertItem(int index, const QString& text, std::unique_ptr<TCustomRVItemInfo> item);
+  void InsertObject(int index, const QString& text, std::unique_ptr<TCustomRVItemInfo> item) {
+    InsertItem(index, text, std::move(item));
+  }
+  void AddObject(const QString& text, std::unique_ptr<TCustomRVItemInfo> item) {
+    InsertItem(Count(), text, std::move(item));
+  }
+  std::unique_ptr<TCustomRVItemInfo> RemoveItem(int itemNo);
+  void DeleteItems(int firstItemNo, int count);
+
+  // ---- changing items (each marks the item's paragraph for layout) ----
+  void SetItemText(int itemNo, const QString& text);
+  void SetItemTag(int itemNo, const TRVTag& tag);
+  void SetItemExtraIntProperty(int itemNo, TRVExtraItemIntProperty prop, int value);
+  // Call after changing an item's fields directly.
+  void ItemChanged(int itemNo);
+
+  // ---- checkpoints ----
+  void SetCheckpointInfo(int itemNo, const TRVTag& tag, const QString& name, bool raiseEvent);
+  void RemoveCheckpoint(int itemNo);
+  const TRVCheckpointData* GetCheckpoint(int itemNo) const { return GetItem(itemNo)->Checkpoint.get(); }
+  // Item numbers that carry checkpoints, in document order.
+  std::vector<int> CheckpointItems() const;
+
+  // ---- helpers other parts rely on ----
+  // With SpacesInTab > 0, each tab character becomes that many blanks; otherwise unchanged.
+  QString ReplaceTabs(const QString& text, int styleNo, bool unicode) const;
+  // Numbers the list markers of this data in document order.
+  void RecalcMarkers();
+  void RecalcMarker(int, bool) { RecalcMarkers(); }
+  // Stub hook the RTF builder calls after placing an item; numbering is recomputed by
+  // RecalcMarkers before every layout, so nothing is kept per call.
+  void AddMarkerInList(int) {}
+  int GetDefaultCodePage() const { return 1252; }
+
+  // Bumped by every change to the item list or an item.
+  std::uint64_t Revision() const { return revision_; }
+
+ protected:
+  void Changed() { revision_ = NextRevision(); }
+
+ private:
+  TRVTextItemInfo* NewTextItem(int styleNo, const QString& text);
+  void PlaceInParagraph(TCustomRVItemInfo& item, int paraNo);
+
+  TRVStyle* style_;
+  std::vector<std::unique_ptr<TCustomRVItemInfo>> items_;
+  QHash<const TCustomRVItemInfo*, QString> names_;  // names of non-text items
+  std::uint64_t revision_ = NextRevision();
+};
+
+}  // namespace richdoc

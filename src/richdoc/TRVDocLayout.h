@@ -1,0 +1,51 @@
+#pragma once
+// The laid-out state of a document: one TRVParaLayout per paragraph, in document order,
+// with their tops. Update reuses the layout of every paragraph whose items (and their
+// revisions), the text width and the style sheet are unchanged, so editing one paragraph
+// costs the layout of that paragraph plus a walk over the paragraph list.
+
+#include <memory>
+#include <vector>
+
+#include "richdoc/RVLayoutTypes.h"
+#include "richdoc/RVTextMeasurer.h"
+
+namespace richdoc {
+
+class TCustomRVData;
+class TRVStyle;
+
+struct TRVLayoutStats {
+  int ParagraphsLaidOut = 0;
+  int ParagraphsReused = 0;
+};
+
+class TRVDocLayout {
+ public:
+  // Lays out what changed since the last call. textLeft is the document x of the text area.
+  TRVLayoutStats Update(const TCustomRVData& data, const TRVStyle& style, int textLeft, int textWidth, int top);
+
+  const std::vector<TRVParaLayout>& Paragraphs() const { return paras_; }
+  int Bottom() const { return bottom_; }
+  int TextWidth() const { return textWidth_; }
+  // The widest extent of any line, document x.
+  int MaxRight() const { return maxRight_; }
+  // Paragraph index holding the y (document coordinates), clamped to the paragraphs.
+  int ParagraphAtY(int y) const;
+  // Paragraph index holding the item, or -1.
+  int ParagraphOfItem(int itemNo) const;
+  TRVTextMeasurer& Measurer() { return *measurer_; }
+  void Invalidate() { paras_.clear(); }
+
+ private:
+  std::vector<TRVParaLayout> paras_;
+  std::unique_ptr<TRVTextMeasurer> measurer_;
+  const TRVStyle* style_ = nullptr;
+  std::uint64_t styleRevision_ = 0;
+  int textLeft_ = -1;
+  int textWidth_ = -1;
+  int bottom_ = 0;
+  int maxRight_ = 0;
+};
+
+}  // namespace richdoc

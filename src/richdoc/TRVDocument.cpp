@@ -1,0 +1,64 @@
+#include "richdoc/TRVDocument.h"
+
+#include <cmath>
+
+#include "richdoc/TRVStyle.h"
+
+namespace richdoc {
+
+int TRVDocument::TextWidthFor(int clientWidth) const {
+  int width = clientWidth - LeftMargin - RightMargin;
+  if (MaxTextWidth > 0 && width > MaxTextWidth) width = MaxTextWidth;
+  if (MinTextWidth > 0 && width < MinTextWidth) width = MinTextWidth;
+  return std::max(width, 1);
+}
+
+TRVLayoutStats TRVDocument::Format(int clientWidth) {
+  clientWidth_ = clientWidth;
+  RecalcMarkers();
+  const int textWidth = TextWidthFor(clientWidth);
+  const TRVLayoutStats stats = layout_.Update(*this, *GetRVStyle(), LeftMargin, textWidth, TopMargin);
+  documentHeight_ = layout_.Bottom() + BottomMargin;
+  formattedWidth_ = std::max(layout_.MaxRight(), LeftMargin + textWidth) + RightMargin;
+  return stats;
+}
+
+int TRVDocument::PageWidth(std::optional<int> newWidth) {
+  if (newWidth) MinTextWidth = MaxTextWidth = *newWidth - (LeftMargin + RightMargin);
+  return MaxTextWidth != 0 ? MaxTextWidth + LeftMargin + RightMargin : formattedWidth_;
+}
+
+std::optional<QRect> TRVDocument::GetItemRect(int itemNo) const {
+  const int paraIndex = layout_.ParagraphOfItem(itemNo);
+  if (paraIndex < 0) return std::nullopt;
+  const TRVParaLayout& para = layout_.Paragraphs()[static_cast<size_t>(paraIndex)];
+  std::optional<QRect> rect;
+  for (const TRVLine& line : para.Lines) {
+    for (int i = line.FirstPiece; i < line.FirstPiece + line.PieceCount; ++i) {
+      const TRVPiece& p = para.Pieces[static_cast<size_t>(i)];
+      if (p.ItemNo != itemNo) continue;
+      const int baseline = para.Top + line.Baseline - p.BaselineShift;
+      const QRect box(static_cast<int>(std::floor(p.X)), baseline - p.Ascent,
+                      static_cast<int>(std::ceil(p.X + p.Width)) - static_cast<int>(std::floor(p.X)),
+                      p.Ascent + p.Descent);
+      rect = rect ? rect->united(box) : box;
+    }
+    if (rect) return rect;
+  }
+  return rect;
+}
+
+std::optional<QPoint> TRVDocument::GetCheckpointXY(int checkpointNo) const {
+  const std::vector<int> items = CheckpointItems();
+  if (checkpointNo < 0 || checkpointNo >= static_cast<int>(items.size())) return std::nullopt;
+  const auto coords = GetItemCoords({items[static_cast<size_t>(checkpointNo)], 0});
+  if (!coords) return std::nullopt;
+  return QPoint(coords->X, coords->LineTop);
+}
+
+int TRVDocument::GetCheckpointY(int checkpointNo) const {
+  const auto xy = GetCheckpointXY(checkpointNo);
+  return xy ? xy->y() : 0;
+}
+
+}  // namespace richdoc

@@ -1,0 +1,85 @@
+#pragma once
+// The main document of the component: the item list plus what the component keeps around
+// it (margins, text widths, options) and its layout. Table cells are plain TCustomRVData.
+//
+//   TRVStyle style = TRVStyle::CreateDefault();
+//   TRVDocument doc(&style);
+//   doc.AddNL("Hello", 0, 0);
+//   doc.Format(640);                  // window width; MinTextWidth/MaxTextWidth win if set
+//   doc.DocumentHeight();
+//   TRVPainter::Paint(doc, painter, QRect(0, y0, doc.PageWidth(), y1 - y0), {});
+
+#include <QPoint>
+#include <optional>
+
+#include "richdoc/TCustomRVData.h"
+#include "richdoc/TRVDocLayout.h"
+
+namespace richdoc {
+
+// A place in the document: an item and a position in it. For text items Offset counts the
+// characters before the position (0 … length); for other items 0 is before, 1 after.
+struct TRVPosition {
+  int ItemNo = -1;
+  int Offset = 0;
+  bool IsValid() const { return ItemNo >= 0; }
+};
+
+// Where a place stands on screen: its x, the top and height of its line.
+struct TRVCoords {
+  int X = 0;
+  int LineTop = 0;
+  int LineHeight = 0;
+  int Baseline = 0;
+};
+
+class TRVDocument : public TCustomRVData {
+ public:
+  explicit TRVDocument(TRVStyle* style) : TCustomRVData(style) {}
+
+  int LeftMargin = 1;
+  int RightMargin = 1;
+  int TopMargin = 1;
+  int BottomMargin = 1;
+  int MinTextWidth = 0;
+  int MaxTextWidth = 0;
+  std::uint32_t Options = rvoAllowSelection | rvoScrollToEnd | rvoShowCheckpoints | rvoShowPageBreaks |
+                          rvoFormatInvalidate | rvoDblClickSelectsWord | rvoRClickDeselects;
+
+  // ---- layout ----
+  // Lays the document out for a window whose client area is clientWidth pixels wide; only
+  // paragraphs that changed since the last layout are laid out again.
+  TRVLayoutStats Format(int clientWidth);
+  // Again at the last window width.
+  TRVLayoutStats Reformat() { return Format(clientWidth_); }
+  // The text width a window of clientWidth pixels gives, after MinTextWidth/MaxTextWidth.
+  int TextWidthFor(int clientWidth) const;
+
+  // ---- geometry ----
+  // With newWidth, fixes MinTextWidth = MaxTextWidth = newWidth - margins (no re-layout).
+  // Returns MaxTextWidth + margins when MaxTextWidth is set, else the formatted width.
+  int PageWidth(std::optional<int> newWidth = std::nullopt);
+  int DocumentHeight() const { return documentHeight_; }
+  int GetDocumentHeight() const { return documentHeight_; }
+  // The full width the document was laid out to (what a horizontal scroll bar spans).
+  int FormattedWidth() const { return formattedWidth_; }
+  const TRVDocLayout& Layout() const { return layout_; }
+
+  // ---- places ----
+  TRVPosition HitTest(QPoint point) const;
+  std::optional<TRVCoords> GetItemCoords(TRVPosition position) const;
+  // The rectangle of a whole item on its (first) line.
+  std::optional<QRect> GetItemRect(int itemNo) const;
+  // Checkpoints are numbered in document order from 0.
+  int GetCheckpointCount() const { return static_cast<int>(CheckpointItems().size()); }
+  std::optional<QPoint> GetCheckpointXY(int checkpointNo) const;
+  int GetCheckpointY(int checkpointNo) const;
+
+ private:
+  TRVDocLayout layout_;
+  int clientWidth_ = 0;
+  int documentHeight_ = 0;
+  int formattedWidth_ = 0;
+};
+
+}  // namespace richdoc

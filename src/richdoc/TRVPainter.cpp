@@ -1,0 +1,205 @@
+#include "richdoc/TRVPainter.h"
+
+#include <QPainter>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "richdoc/RVPaintUtils.h"
+#include "richdoc/RVTextItems.h"
+#include "richdoc/TRVDocument.h"
+#include "richdoc/TRVStyle.h"
+
+namespace richdoc {
+
+namespace {
+
+// Ink of a paragraph (borders, italic overhang) may reach this far beyond its own rows.
+constexpr int kOverhang = 64;
+constexpr int kDash = 4;
+
+class DocumentPainter {
+ public:
+  DocumentPainter(const TRVDocument& doc, QPainter& painter, const QRect& rect, const TRVPaintOptions& options)
+      : doc_(doc), style_(*doc.GetRVStyle()), p_(painter), rect_(rect), options_(options),
+        fonts_(style_.TextStyles.size()) {}
+
+  void Run();
+
+ private:
+  void PaintParagraph(const TRVParaLayout& para);
+  void PaintBackground(const TRVParaLayout& para, const TParaInfo& info);
+  void PaintBorder(const TRVParaLayout& para, const TParaInfo& info);
+  void PaintLine(const TRVParaLayout& para, const TRVLine& line, const TParaInfo& info);
+  void PaintText(const TRVPiece& piece, int baseline, bool lastOnLine);
+  void PaintTabLeader(const TRVPiece& piece, int baseline, const TParaInfo& info);
+  void PaintObject(const TRVPiece& piece, const TRVParaLayout& para, const TRVLine& line, int baseline);
+  void HorizontalDashes(int y, int dash, graphics::TColor color);
+  const QFont& FontOf(int styleNo);
+
+  const TRVDocument& doc_;
+  const TRVStyle& style_;
+  QPainter& p_;
+  QRect rect_;
+  TRVPaintOptions options_;
+  std::vector<std::optional<QFont>> fonts_;
+};
+
+const QFont& DocumentPainter::FontOf(int styleNo) {
+  if (styleNo < 0 || styleNo >= static_cast<int>(fonts_.size())) styleNo = 0;
+  auto& slot = fonts_[static_cast<size_t>(styleNo)];
+  if (!slot) slot = style_.TextStyle(styleNo).MakeQFont(options_.Antialias);
+  return *slot;
+}
+
+void DocumentPainter::HorizontalDashes(int y, int dash, graphics::TColor color) {
+  const QColor c = ToQColor(color);
+  const int left = doc_.LeftMargin;
+  const int right = doc_.LeftMargin + doc_.Layout().TextWidth();
+  for (int x = left; x < right; x += 2 * dash) p_.fillRect(QRect(x, y, std::min(dash, right - x), 1), c);
+}
+
+QRect ContentBox(const TRVParaLayout& para) {
+  return QRect(QPoint(para.ContentLeft, para.Top + para.ContentTop),
+               QPoint(para.ContentRight - 1, para.Top + para.ContentBottom - 1));
+}
+
+QRect Expand(const QRect& r, const TRVRect& by) { return r.adjusted(-by.Left, -by.Top, by.Right, by.Bottom); }
+
+void DocumentPainter::PaintBackground(const TRVParaLayout& para, const TParaInfo& info) {
+  if (info.Background.Color == graphics::clNone) return;
+  p_.fillRect(Expand(ContentBox(para), info.Background.BorderOffsets), ToQColor(info.Background.Color));
+}
+
+// The lines of a border from the inside out: distance from the framed rectangle, thickness.
+struct BorderLine {
+  int Distance;
+  int Thickness;
+};
+
+std::vector<BorderLine> BorderLines(const TRVBorder& b) {
+  const int w = std::max(b.Width, 1);
+  const int gap = std::max(b.InternalWidth, 0);
+  switch (b.Style) {
+    case rvbNone: return {};
+    case rvbSingle: return {{0, w}};
+    case rvbDouble: return {{0, w}, {w + gap, w}};
+    case rvbTriple: return {{0, w}, {w + gap, w}, {2 * (w + gap), w}};
+    case rvbThickInside: return {{0, 2 * w}, {2 * w + gap, w}};
+    case rvbThickOutside: return {{0, w}, {w + gap, 2 * w}};
+  }
+  return {};
+}
+
+void DocumentPainter::PaintBorder(const TRVParaLayout& para, const TParaInfo& info) {
+  const TRVBorder& b = info.Border;
+  const QRect frame = Expand(ContentBox(para), b.BorderOffsets);
+  const QColor color = ToQColor(b.Color);
+  for (const BorderLine& line : BorderLines(b)) {
+    const QRect outer = frame.adjusted(-(line.Distance + line.Thickness - 1), -(line.Distance + line.Thickness - 1),
+                                       line.Distance + line.Thickness - 1, line.Distance + line.Thickness - 1);
+    const int t = line.Thickness;
+    if (b.VisibleBorders.Left) p_.fillRect(QRect(outer.left(), outer.top(), t, outer.height()), color);
+    if (b.VisibleBorders.Right) p_.fillRect(QRect(outer.right() - t + 1, outer.top(), t, outer.height()), color);
+    if (b.VisibleBorders.Top) p_.fillRect(QRect(outer.left(), outer.top(), outer.width(), t), color);
+    if (b.VisibleBorders.Bottom) p_.fillRect(QRect(outer.left(), outer.bottom() - t + 1, outer.width(), t), color);
+  }
+}
+
+void DocumentPainter::PaintText(const TRVPiece& piece, int baseline, bool lastOnLine) {
+  const auto& item = static_cast<const TRVTextItemInfo&>(*doc_.GetItem(piece.ItemNo));
+  const TFontInfo& info = style_.TextStyle(item.StyleNo);
+  const int length = lastOnLine ? piece.Length - piece.SpaceLength : piece.Length;
+  if (info.BackColor != graphics::clNone) {
+    const int left = static_cast<int>(std::floor(piece.X));
+    const int right = static_cast<int>(std::floor(piece.X + piece.Width + (lastOnLine ? 0 : piece.SpaceWidth)));
+    p_.fillRect(QRect(left, baseline - piece.Ascent, right - left, piece.Ascent + piece.Descent), ToQColor(info.BackColor));
+  }
+  if (length <= 0) return;
+  auto& measurer = const_cast<TRVDocLayout&>(doc_.Layout()).Measurer();
+  const QString text = measurer.DisplayText(item.StyleNo, item.Text).mid(piece.Offset, length);
+  p_.setFont(FontOf(item.StyleNo));
+  p_.setPen(ToQColor(info.Color));
+  p_.drawText(QPointF(piece.X, baseline), text);
+}
+
+void DocumentPainter::PaintTabLeader(const TRVPiece& piece, int baseline, const TParaInfo& info) {
+  if (piece.TabIndex < 0 || piece.TabIndex >= static_cast<int>(info.Tabs.size())) return;
+  const QString& leader = info.Tabs[static_cast<size_t>(piece.TabIndex)].Leader;
+  if (leader.isEmpty() || piece.Width <= 0) return;
+  const auto& tab = static_cast<const TRVTabItemInfo&>(*doc_.GetItem(piece.ItemNo));
+  const QFont& font = FontOf(tab.TextStyleNo);
+  const float step = static_cast<float>(QFontMetricsF(font).horizontalAdvance(leader));
+  if (step <= 0) return;
+  p_.setFont(font);
+  p_.setPen(ToQColor(style_.TextStyle(tab.TextStyleNo).Color));
+  // Leaders stand on a grid of the leader's width so that leaders of lines above each
+  // other line up; only whole leaders inside the tab are drawn.
+  for (float x = std::ceil(piece.X / step) * step; x + step <= piece.X + piece.Width; x += step)
+    p_.drawText(QPointF(x, baseline), leader);
+}
+
+void DocumentPainter::PaintObject(const TRVPiece& piece, const TRVParaLayout& para, const TRVLine& line, int baseline) {
+  const TCustomRVItemInfo& item = *doc_.GetItem(piece.ItemNo);
+  const TRVItemContext ctx{style_, options_.Antialias};
+  if (piece.Kind == TRVPieceKind::FullWidth) {
+    item.Paint(p_, QRect(static_cast<int>(piece.X), para.Top + line.Top, static_cast<int>(piece.Width), line.Height),
+               baseline, ctx);
+    return;
+  }
+  const QRect box(static_cast<int>(std::lround(piece.X)), baseline - piece.Ascent, static_cast<int>(std::lround(piece.Width)),
+                  piece.Ascent + piece.Descent);
+  item.Paint(p_, box, baseline, ctx);
+}
+
+void DocumentPainter::PaintLine(const TRVParaLayout& para, const TRVLine& line, const TParaInfo& info) {
+  const int lineBaseline = para.Top + line.Baseline;
+  for (int i = line.FirstPiece; i < line.FirstPiece + line.PieceCount; ++i) {
+    const TRVPiece& piece = para.Pieces[static_cast<size_t>(i)];
+    const int baseline = lineBaseline - piece.BaselineShift;
+    const TCustomRVItemInfo& item = *doc_.GetItem(piece.ItemNo);
+    if ((doc_.Options & rvoShowCheckpoints) && item.Checkpoint && piece.Offset == 0)
+      HorizontalDashes(para.Top + line.Top, 1, style_.CheckpointColor);
+    switch (piece.Kind) {
+      case TRVPieceKind::Text: PaintText(piece, baseline, i == line.FirstPiece + line.PieceCount - 1); break;
+      case TRVPieceKind::Tab: PaintTabLeader(piece, baseline, info); break;
+      default: PaintObject(piece, para, line, baseline); break;
+    }
+  }
+}
+
+void DocumentPainter::PaintParagraph(const TRVParaLayout& para) {
+  const TParaInfo& info = style_.ParaStyle(doc_.GetItem(para.FirstItem)->ParaNo);
+  PaintBackground(para, info);
+  PaintBorder(para, info);
+  if (para.PageBreakBefore && (doc_.Options & rvoShowPageBreaks)) HorizontalDashes(para.Top, kDash, style_.PageBreakColor);
+  for (const TRVLine& line : para.Lines) {
+    const int top = para.Top + line.Top;
+    if (top > rect_.bottom() + kOverhang || top + line.Height < rect_.top() - kOverhang) continue;
+    PaintLine(para, line, info);
+  }
+}
+
+void DocumentPainter::Run() {
+  p_.save();
+  p_.setClipRect(rect_);
+  p_.setRenderHint(QPainter::TextAntialiasing, options_.Antialias);
+  p_.setRenderHint(QPainter::Antialiasing, false);
+  p_.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  if (options_.FillBackground) p_.fillRect(rect_, ToQColor(style_.Color));
+  const auto& paras = doc_.Layout().Paragraphs();
+  const int first = doc_.Layout().ParagraphAtY(rect_.top() - kOverhang);
+  for (int i = std::max(first, 0); i < static_cast<int>(paras.size()); ++i) {
+    if (paras[static_cast<size_t>(i)].Top > rect_.bottom() + kOverhang) break;
+    PaintParagraph(paras[static_cast<size_t>(i)]);
+  }
+  p_.restore();
+}
+
+}  // namespace
+
+void TRVPainter::Paint(const TRVDocument& doc, QPainter& painter, const QRect& rect, const TRVPaintOptions& options) {
+  DocumentPainter(doc, painter, rect, options).Run();
+}
+
+}  // namespace richdoc

@@ -1,0 +1,26 @@
+#pragma once
+// Paints a laid-out document: one routine for the widget, the export's page picture and
+// the printer. The painter's coordinates are document coordinates (translate it to show
+// another part); rect is the part of the document to paint. Every call paints from the
+// layout alone and draws text at integer baselines, so painting a document in bands of
+// any height gives exactly the pixels of painting it whole.
+
+#include <QRect>
+
+class QPainter;
+
+namespace richdoc {
+
+class TRVDocument;
+
+struct TRVPaintOptions {
+  bool Antialias = true;        // false: text without anti-aliasing (1- and 4-bit exports)
+  bool FillBackground = true;   // fill rect with the style sheet's background colour first
+};
+
+class TRVPainter {
+ public:
+  static void Paint(const TRVDocument& doc, QPainter& painter, const QRect& rect, const TRVPaintOptions& options);
+};
+
+}  // namespace richdoc

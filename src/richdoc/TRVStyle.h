@@ -1,0 +1,47 @@
+#pragma once
+// The style sheet: text, paragraph and list styles plus the colours the component paints
+// marks with. CreateDefault builds the program's start-up style sheet.
+
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+#include "graphics/Colors.h"
+#include "richdoc/TFontInfo.h"
+#include "richdoc/TParaInfo.h"
+#include "richdoc/TRVListInfo.h"
+
+namespace richdoc {
+
+class TRVStyle {
+ public:
+  std::vector<TFontInfo> TextStyles;
+  std::vector<TParaInfo> ParaStyles;
+  std::vector<TRVListInfo> ListStyles;
+  int DefUnicodeStyle = -1;
+  int SpacesInTab = 0;  // 0: tabs are tab items; N > 0: a tab character becomes N blanks
+  graphics::TColor HoverColor = graphics::clNone;
+  graphics::TColor CheckpointColor = graphics::clGreen;
+  graphics::TColor PageBreakColor = graphics::clBtnShadow;
+  graphics::TColor JumpColor = graphics::clBlue;
+  graphics::TColor Color = graphics::clWindow;  // background of the document
+
+  // The start-up style sheet: twelve text styles, eight paragraph styles and "Bullets".
+  // availableFamilies decides the font of the "Unicode" style; empty asks the font database.
+  static TRVStyle CreateDefault(const QStringList& availableFamilies = {});
+  // "Arial Unicode MS" if installed, else "Lucida Sans Unicode", else "Arial".
+  static QString ChooseUnicodeFontName(const QStringList& availableFamilies);
+
+  // Bumped by every change made through the layout-relevant setters of this class; layout
+  // results formatted against an older revision are stale.
+  std::uint64_t Revision() const { return revision_; }
+  void Changed() { ++revision_; }
+
+  const TFontInfo& TextStyle(int no) const;
+  const TParaInfo& ParaStyle(int no) const;
+
+ private:
+  std::uint64_t revision_ = 0;
+};
+
+}  // namespace richdoc
