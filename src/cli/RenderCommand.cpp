@@ -1,15 +1,13 @@
 // lumentile-cli render: lays a document out at a page width and writes the whole page
 // picture, as the export paints it before cutting tiles.
 
-#include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QStringList>
 #include <charconv>
 #include <memory>
 
 #include "cli/CliCommand.h"
+#include "cli/CliDocument.h"
 #include "richdoc/TRVDocument.h"
 #include "richdoc/TRVPainter.h"
 #include "richdoc/TRVStyle.h"
@@ -20,7 +18,7 @@ namespace {
 constexpr const char* kUsage =
     "Usage: lumentile-cli render FILE --width N -o PAGE.png [--no-antialias]\n\n"
     "Lays FILE out at a page width of N pixels and writes the whole page picture.\n"
-    "FILE is plain UTF-8 text, one paragraph per line, in the Normal style.\n"
+    "FILE is RTF (.rtf) or else plain UTF-8 text, one paragraph per line, in the Normal style.\n"
     "  --width N        page width in pixels (margins included)\n"
     "  -o PAGE.png      output picture\n"
     "  --no-antialias   draw text without anti-aliasing\n";
@@ -63,16 +61,6 @@ std::string Parse(const std::vector<std::string>& args, RenderArgs& out) {
   return {};
 }
 
-// Qt needs an application object for fonts; the command line has no display.
-std::unique_ptr<QGuiApplication> EnsureGuiApplication() {
-  if (QGuiApplication::instance()) return nullptr;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "lumentile-cli";
-  static char* argv[] = {name, nullptr};
-  return std::make_unique<QGuiApplication>(argc, argv);
-}
-
 int RunRender(const std::vector<std::string>& args) {
   if (WantsHelp(args)) {
     std::fputs(kUsage, stdout);
@@ -82,19 +70,10 @@ int RunRender(const std::vector<std::string>& args) {
   if (const std::string error = Parse(args, ra); !error.empty()) return Fail(kExitUsage, error);
   const auto app = EnsureGuiApplication();
 
-  QFile file(QString::fromStdString(ra.input));
-  if (!file.open(QIODevice::ReadOnly)) return Fail(kExitFailure, "cannot read " + ra.input);
-  QString text = QString::fromUtf8(file.readAll());
-  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);  // byte order mark of the UTF-8 file
-
   richdoc::TRVStyle style = richdoc::TRVStyle::CreateDefault();
   richdoc::TRVDocument doc(&style);
-  QStringList lines = text.split(QLatin1Char('\n'));
-  if (lines.size() > 1 && lines.back().isEmpty()) lines.removeLast();
-  for (QString& line : lines) {
-    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-    doc.AddNL(line, 0, 0);
-  }
+  const LoadResult loaded = LoadDocumentFile(ra.input, doc);
+  if (!loaded.ok) return Fail(kExitFailure, loaded.error);
   doc.PageWidth(ra.width);
   doc.Format(ra.width);
 

@@ -25,16 +25,16 @@ struct PieceText {
   const QFontMetricsF* Metrics;
 };
 
-PieceText TextOf(const TRVDocument& doc, const TRVPiece& piece) {
-  const auto& item = static_cast<const TRVTextItemInfo&>(*doc.GetItem(piece.ItemNo));
+PieceText TextOf(const TRVDocument& doc, const TRVParaLayout& para, const TRVPiece& piece) {
+  const auto& item = static_cast<const TRVTextItemInfo&>(*doc.GetItem(para.FirstItem + piece.ParaItem));
   auto& measurer = const_cast<TRVDocLayout&>(doc.Layout()).Measurer();
   return {measurer.DisplayText(item.StyleNo, item.Text).mid(piece.Offset, piece.Length),
           &measurer.Font(item.StyleNo).Metrics};
 }
 
 // The character offset in a text piece nearest to x (relative to the piece's left edge).
-int OffsetInPiece(const TRVDocument& doc, const TRVPiece& piece, float x) {
-  const PieceText t = TextOf(doc, piece);
+int OffsetInPiece(const TRVDocument& doc, const TRVParaLayout& para, const TRVPiece& piece, float x) {
+  const PieceText t = TextOf(doc, para, piece);
   QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, t.Text);
   int best = 0;
   float bestX = 0;
@@ -62,13 +62,18 @@ TRVPosition TRVDocument::HitTest(QPoint point) const {
     const TRVPiece& p = para.Pieces[static_cast<size_t>(i)];
     const bool lastPiece = i == line.FirstPiece + line.PieceCount - 1;
     if (x >= p.X + p.Width + p.SpaceWidth && !lastPiece) continue;
-    if (p.Kind != TRVPieceKind::Text) return {p.ItemNo, x < p.X + p.Width / 2 ? 0 : 1};
-    if (x < p.X) return {p.ItemNo, p.Offset};
-    if (x >= p.X + p.Width) return {p.ItemNo, p.Offset + p.Length - (lastPiece ? 0 : p.SpaceLength)};
-    return {p.ItemNo, OffsetInPiece(*this, p, x - p.X)};
+    const int itemNo = para.FirstItem + p.ParaItem;
+    if (p.Kind != TRVPieceKind::Text) return {itemNo, x < p.X + p.Width / 2 ? 0 : 1};
+    if (x < p.X) return {itemNo, p.Offset};
+    if (x >= p.X + p.Width) {
+      // Among the blanks after a word: the nearer of the word's end and the next word.
+      const bool nearWord = x < p.X + p.Width + p.SpaceWidth / 2;
+      return {itemNo, p.Offset + p.Length - (nearWord && !lastPiece ? p.SpaceLength : 0)};
+    }
+    return {itemNo, OffsetInPiece(*this, para, p, x - p.X)};
   }
   const TRVPiece& last = para.Pieces[static_cast<size_t>(line.FirstPiece + line.PieceCount - 1)];
-  return {last.ItemNo, last.Kind == TRVPieceKind::Text ? last.Offset + last.Length : 1};
+  return {para.FirstItem + last.ParaItem, last.Kind == TRVPieceKind::Text ? last.Offset + last.Length : 1};
 }
 
 std::optional<TRVCoords> TRVDocument::GetItemCoords(TRVPosition position) const {
@@ -78,14 +83,20 @@ std::optional<TRVCoords> TRVDocument::GetItemCoords(TRVPosition position) const 
   for (const TRVLine& line : para.Lines) {
     for (int i = line.FirstPiece; i < line.FirstPiece + line.PieceCount; ++i) {
       const TRVPiece& p = para.Pieces[static_cast<size_t>(i)];
-      if (p.ItemNo != position.ItemNo) continue;
-      const bool inPiece = p.Kind != TRVPieceKind::Text || position.Offset <= p.Offset + p.Length;
+      if (para.FirstItem + p.ParaItem != position.ItemNo) continue;
+      // A position between two pieces belongs to the later one, so that the start of a
+      // line is found there and not at the end of the line before.
+      const bool itemEndsHere = i + 1 == static_cast<int>(para.Pieces.size()) ||
+                                para.Pieces[static_cast<size_t>(i) + 1].ParaItem != p.ParaItem;
+      const int end = p.Offset + p.Length;
+      const bool inPiece = p.Kind != TRVPieceKind::Text || position.Offset < end ||
+                           (position.Offset == end && itemEndsHere);
       if (!inPiece) continue;
       float x = p.X;
       if (p.Kind != TRVPieceKind::Text) {
         x += position.Offset > 0 ? p.Width : 0;
       } else if (position.Offset > p.Offset) {
-        const PieceText t = TextOf(*this, p);
+        const PieceText t = TextOf(*this, para, p);
         x += static_cast<float>(t.Metrics->horizontalAdvance(t.Text.left(position.Offset - p.Offset)));
       }
       return TRVCoords{static_cast<int>(std::lround(x)), para.Top + line.Top, line.Height, para.Top + line.Baseline};

@@ -14,6 +14,7 @@
 
 #include <QRect>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace richdoc {
@@ -23,7 +24,7 @@ enum class TRVPieceKind : std::uint8_t { Text, Object, Tab, Marker, FullWidth };
 // A piece of one item on one line: a word of text with its trailing blanks, or a whole
 // non-text item.
 struct TRVPiece {
-  int ItemNo = 0;
+  int ParaItem = 0;    // the item, counted from the paragraph's first item
   int Offset = 0;      // first character (text); 0 for other items
   int Length = 0;      // characters including trailing blanks (text); 1 for other items
   int SpaceLength = 0; // trailing blanks within Length
@@ -36,6 +37,14 @@ struct TRVPiece {
   TRVPieceKind Kind = TRVPieceKind::Text;
   bool BreakAfter = true;  // a line may end after this piece
   std::int16_t TabIndex = -1;  // tab pieces: the paragraph tab stop used, -1 for a default stop
+};
+
+// Pieces of a paragraph's items in order, before line breaking. They do not depend on the
+// width, so a new width re-breaks lines from them without measuring text again. NewLine[i]
+// is set for a piece that must start a line (the first piece of an item with rvioBR).
+struct TRVPieceList {
+  std::vector<TRVPiece> Pieces;
+  std::vector<std::uint8_t> NewLine;
 };
 
 struct TRVLine {
@@ -60,6 +69,7 @@ struct TRVParaLayout {
   std::uint64_t Key = 0;  // identifies the items and their revisions this was laid out from
   std::vector<TRVLine> Lines;
   std::vector<TRVPiece> Pieces;
+  std::shared_ptr<const TRVPieceList> Source;  // what the lines were broken from
 };
 
 }  // namespace richdoc

@@ -33,8 +33,12 @@ struct ParaGeometry {
 
 class LineBreaker {
  public:
-  LineBreaker(const TRVParaFormatInput& in, const TParaInfo& para, TRVPieceList pieces, TRVParaLayout& out)
-      : in_(in), para_(para), pieces_(std::move(pieces.Pieces)), newLine_(std::move(pieces.NewLine)), out_(out) {}
+  // The pieces are placed in out.Pieces, which starts as a copy of the source pieces;
+  // cutting a long word inserts pieces there.
+  LineBreaker(const TRVParaFormatInput& in, const TParaInfo& para, const TRVPieceList& pieces, TRVParaLayout& out)
+      : in_(in), para_(para), pieces_(out.Pieces), newLine_(pieces.NewLine), out_(out) {
+    out.Pieces = pieces.Pieces;
+  }
 
   void Run(const ParaGeometry& geometry);
 
@@ -45,12 +49,12 @@ class LineBreaker {
   void FinishLine(int start, int end, bool lastOfParagraph, int& y);
   void Align(TRVLine& line, bool lastOfParagraph);
   const TRVTextItemInfo& TextItem(int index) const {
-    return static_cast<const TRVTextItemInfo&>(*in_.Data.GetItem(pieces_[static_cast<size_t>(index)].ItemNo));
+    return static_cast<const TRVTextItemInfo&>(*in_.Data.GetItem(in_.FirstItem + pieces_[static_cast<size_t>(index)].ParaItem));
   }
 
   const TRVParaFormatInput& in_;
   const TParaInfo& para_;
-  std::vector<TRVPiece> pieces_;
+  std::vector<TRVPiece>& pieces_;
   std::vector<std::uint8_t> newLine_;
   TRVParaLayout& out_;
   ParaGeometry geo_;
@@ -184,7 +188,7 @@ void LineBreaker::Align(TRVLine& line, bool lastOfParagraph) {
 
 void LineBreaker::FinishLine(int start, int end, bool lastOfParagraph, int& y) {
   TRVLine line;
-  line.FirstPiece = static_cast<int>(out_.Pieces.size());
+  line.FirstPiece = start;
   line.PieceCount = end - start;
   int textAscent = 0;
   for (int i = start; i < end; ++i) {
@@ -195,15 +199,14 @@ void LineBreaker::FinishLine(int start, int end, bool lastOfParagraph, int& y) {
   int maxAscent = 0;
   int maxDescent = 0;
   for (int i = start; i < end; ++i) {
-    TRVPiece p = pieces_[static_cast<size_t>(i)];
-    if (p.Kind == TRVPieceKind::Object && in_.Data.GetItem(p.ItemNo)->VAlign() == rvvaMiddle) {
+    TRVPiece& p = pieces_[static_cast<size_t>(i)];
+    if (p.Kind == TRVPieceKind::Object && in_.Data.GetItem(in_.FirstItem + p.ParaItem)->VAlign() == rvvaMiddle) {
       const int h = p.Ascent + p.Descent;
       p.Ascent = (h + textAscent + 1) / 2;
       p.Descent = h - p.Ascent;
     }
     maxAscent = std::max(maxAscent, p.Ascent + p.BaselineShift);
     maxDescent = std::max(maxDescent, p.Descent - p.BaselineShift);
-    out_.Pieces.push_back(p);
   }
   line.Top = y;
   line.Baseline = y + maxAscent;
@@ -212,10 +215,9 @@ void LineBreaker::FinishLine(int start, int end, bool lastOfParagraph, int& y) {
     line.Height = line.Height * para_.LineSpacing / 100;
   else if (para_.LineSpacingType == rvlsSpaceBetween && !lastOfParagraph)
     line.Height += para_.LineSpacing;
-  const TRVPiece& lastPiece = out_.Pieces.back();
-  line.Right = lastPiece.X + lastPiece.Width;
   Align(line, lastOfParagraph);
-  line.Right = out_.Pieces.back().X + out_.Pieces.back().Width;
+  const TRVPiece& lastPiece = pieces_[static_cast<size_t>(end) - 1];
+  line.Right = lastPiece.X + lastPiece.Width;
   out_.Lines.push_back(line);
   y += line.Height;
 }
@@ -243,7 +245,7 @@ ParaGeometry Geometry(const TRVParaFormatInput& in, const TParaInfo& para, const
   g.FirstLeft = g.Left + para.FirstIndent;
   g.Right = std::max(in.TextLeft + in.TextWidth - para.RightIndent, g.Left + 1);
   if (!pieces.Pieces.empty() && pieces.Pieces.front().Kind == TRVPieceKind::Marker) {
-    const auto& marker = static_cast<const TRVMarkerItemInfo&>(*in.Data.GetItem(pieces.Pieces.front().ItemNo));
+    const auto& marker = static_cast<const TRVMarkerItemInfo&>(*in.Data.GetItem(in.FirstItem + pieces.Pieces.front().ParaItem));
     if (const TRVListLevel* level = marker.GetLevelInfo(in.Style)) {
       const int w = static_cast<int>(pieces.Pieces.front().Width);
       int markerX = in.TextLeft + level->MarkerIndent;
@@ -260,7 +262,7 @@ ParaGeometry Geometry(const TRVParaFormatInput& in, const TParaInfo& para, const
 
 }  // namespace
 
-TRVParaLayout FormatParagraph(const TRVParaFormatInput& in) {
+TRVParaLayout FormatParagraph(const TRVParaFormatInput& in, std::shared_ptr<const TRVPieceList> source) {
   TRVParaLayout out;
   out.FirstItem = in.FirstItem;
   out.ItemCount = in.ItemCount;
@@ -268,12 +270,12 @@ TRVParaLayout FormatParagraph(const TRVParaFormatInput& in) {
   const TParaInfo& para = in.Style.ParaStyle(first->ParaNo);
   out.PageBreakBefore = first->PageBreakBefore();
   out.ContentTop = para.SpaceBefore;
-  TRVPieceList pieces = CollectPieces(in);
-  const ParaGeometry geometry = Geometry(in, para, pieces);
+  if (!source) source = std::make_shared<const TRVPieceList>(CollectPieces(in));
+  const ParaGeometry geometry = Geometry(in, para, *source);
   out.ContentLeft = geometry.Left;
   out.ContentRight = geometry.Right;
-  out.Pieces.reserve(pieces.Pieces.size());
-  LineBreaker(in, para, std::move(pieces), out).Run(geometry);
+  LineBreaker(in, para, *source, out).Run(geometry);
+  out.Source = std::move(source);
   out.Height = out.ContentBottom + para.SpaceAfter;
   return out;
 }

@@ -23,15 +23,9 @@ struct TRVParaFormatInput {
   int TextWidth;  // width of the text area
 };
 
-// Pieces of the paragraph's items in order, before line breaking. NewLine[i] is set for a
-// piece that must start a line (the first piece of an item with rvioBR).
-struct TRVPieceList {
-  std::vector<TRVPiece> Pieces;
-  std::vector<std::uint8_t> NewLine;
-};
-
 TRVPieceList CollectPieces(const TRVParaFormatInput& in);
-TRVParaLayout FormatParagraph(const TRVParaFormatInput& in);
+// Lays the paragraph out; source, when given, holds its pieces from an earlier layout.
+TRVParaLayout FormatParagraph(const TRVParaFormatInput& in, std::shared_ptr<const TRVPieceList> source = nullptr);
 
 // Default tab stops stand every this many pixels after the paragraph's own stops.
 constexpr int kDefaultTabWidth = 48;

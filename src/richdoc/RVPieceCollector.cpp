@@ -1,5 +1,4 @@
-#include <QTextBoundaryFinder>
-
+#include "richdoc/RVLineBreakRules.h"
 #include "richdoc/RVMarkerItem.h"
 #include "richdoc/RVParagraphFormatter.h"
 #include "richdoc/RVTextItems.h"
@@ -31,7 +30,7 @@ bool BreakAtItemEnd(const TCustomRVData& data, int itemNo, int lastItem, int tra
 void AddTextPieces(const TRVParaFormatInput& in, int itemNo, const TRVTextItemInfo& item, TRVPieceList& out) {
   TRVStyleFont& font = in.Measurer.Font(item.StyleNo);
   TRVPiece proto;
-  proto.ItemNo = itemNo;
+  proto.ParaItem = itemNo - in.FirstItem;
   proto.Ascent = font.Ascent;
   proto.Descent = font.Descent;
   proto.BaselineShift = font.BaselineShift;
@@ -42,11 +41,8 @@ void AddTextPieces(const TRVParaFormatInput& in, int itemNo, const TRVTextItemIn
     out.Pieces.back().BreakAfter = BreakAtItemEnd(in.Data, itemNo, lastItem, 0);
     return;
   }
-  QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
   int from = 0;
-  while (from < text.size()) {
-    int to = static_cast<int>(finder.toNextBoundary());
-    if (to <= from) to = static_cast<int>(text.size());
+  for (const int to : LineBreakOpportunities(text)) {
     const int blanks = TrailingBlanks(text, from, to);
     TRVPiece piece = proto;
     piece.Offset = from;
@@ -62,7 +58,7 @@ void AddTextPieces(const TRVParaFormatInput& in, int itemNo, const TRVTextItemIn
 
 TRVPiece ObjectPiece(const TRVParaFormatInput& in, int itemNo, const TCustomRVItemInfo& item) {
   TRVPiece piece;
-  piece.ItemNo = itemNo;
+  piece.ParaItem = itemNo - in.FirstItem;
   piece.Length = 1;
   const TRVItemSize size = item.Measure(TRVItemContext{in.Style});
   piece.Width = static_cast<float>(size.Width);

@@ -38,11 +38,12 @@ TRVStyleFont& TRVTextMeasurer::Font(int styleNo) {
 
 float TRVTextMeasurer::WordWidth(int styleNo, QStringView word) {
   TRVStyleFont& f = Font(styleNo);
+  const std::size_t hash = qHash(word);
+  auto it = f.Widths.find(hash);
+  if (it != f.Widths.end() && it->second.first == word) return it->second.second;
   const QString key = word.toString();
-  auto it = f.Widths.constFind(key);
-  if (it != f.Widths.constEnd()) return *it;
   const float w = static_cast<float>(f.Metrics.horizontalAdvance(key));
-  f.Widths.insert(key, w);
+  if (it == f.Widths.end()) f.Widths.emplace(hash, std::make_pair(key, w));
   return w;
 }
 

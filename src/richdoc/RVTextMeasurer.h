@@ -4,11 +4,12 @@
 
 #include <QFont>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QString>
 #include <QStringView>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace richdoc {
@@ -23,7 +24,9 @@ struct TRVStyleFont {
   int BaselineShift;  // from VShift: positive raises the text
   float SpaceWidth;
   bool Symbol;        // text is mapped through the symbol font table before shaping
-  QHash<QString, float> Widths;
+  // Word widths by the word's hash; a word whose hash is taken by another word is
+  // measured each time rather than cached, which is rare and stays correct.
+  std::unordered_map<std::size_t, std::pair<QString, float>> Widths;
 };
 
 class TRVTextMeasurer {

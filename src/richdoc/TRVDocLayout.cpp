@@ -45,7 +45,8 @@ TRVLayoutStats TRVDocLayout::Update(const TCustomRVData& data, const TRVStyle& s
     measurer_ = std::make_unique<TRVTextMeasurer>(style);
     paras_.clear();
   }
-  if (textLeft != textLeft_ || textWidth != textWidth_) paras_.clear();
+  // At a new width every paragraph is broken into lines again, from its kept pieces.
+  const bool newWidth = textLeft != textLeft_ || textWidth != textWidth_;
   style_ = &style;
   styleRevision_ = style.Revision();
   textLeft_ = textLeft;
@@ -62,10 +63,17 @@ TRVLayoutStats TRVDocLayout::Update(const TCustomRVData& data, const TRVStyle& s
   float maxRight = static_cast<float>(textLeft + textWidth);
   for (const ParaRange& r : ranges) {
     auto it = old.find(r.Key);
-    if (it != old.end() && paras_[it->second].ItemCount == r.Count) {
+    const bool known = it != old.end() && paras_[it->second].ItemCount == r.Count;
+    if (known && !newWidth) {
       fresh.push_back(std::move(paras_[it->second]));
       old.erase(it);
       ++stats.ParagraphsReused;
+    } else if (known) {
+      fresh.push_back(FormatParagraph({data, style, *measurer_, r.First, r.Count, textLeft, textWidth},
+                                      paras_[it->second].Source));
+      fresh.back().Key = r.Key;
+      old.erase(it);
+      ++stats.ParagraphsLaidOut;
     } else {
       fresh.push_back(FormatParagraph({data, style, *measurer_, r.First, r.Count, textLeft, textWidth}));
       fresh.back().Key = r.Key;

@@ -23,8 +23,12 @@ TRVLayoutStats TRVDocument::Format(int clientWidth) {
   return stats;
 }
 
-int TRVDocument::PageWidth(std::optional<int> newWidth) {
-  if (newWidth) MinTextWidth = MaxTextWidth = *newWidth - (LeftMargin + RightMargin);
+int TRVDocument::PageWidth(int newWidth) {
+  MinTextWidth = MaxTextWidth = newWidth - (LeftMargin + RightMargin);
+  return PageWidth();
+}
+
+int TRVDocument::PageWidth() const {
   return MaxTextWidth != 0 ? MaxTextWidth + LeftMargin + RightMargin : formattedWidth_;
 }
 
@@ -36,7 +40,7 @@ std::optional<QRect> TRVDocument::GetItemRect(int itemNo) const {
   for (const TRVLine& line : para.Lines) {
     for (int i = line.FirstPiece; i < line.FirstPiece + line.PieceCount; ++i) {
       const TRVPiece& p = para.Pieces[static_cast<size_t>(i)];
-      if (p.ItemNo != itemNo) continue;
+      if (para.FirstItem + p.ParaItem != itemNo) continue;
       const int baseline = para.Top + line.Baseline - p.BaselineShift;
       const QRect box(static_cast<int>(std::floor(p.X)), baseline - p.Ascent,
                       static_cast<int>(std::ceil(p.X + p.Width)) - static_cast<int>(std::floor(p.X)),

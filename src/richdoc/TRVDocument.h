@@ -58,7 +58,8 @@ class TRVDocument : public TCustomRVData {
   // ---- geometry ----
   // With newWidth, fixes MinTextWidth = MaxTextWidth = newWidth - margins (no re-layout).
   // Returns MaxTextWidth + margins when MaxTextWidth is set, else the formatted width.
-  int PageWidth(std::optional<int> newWidth = std::nullopt);
+  int PageWidth(int newWidth);
+  int PageWidth() const;
   int DocumentHeight() const { return documentHeight_; }
   int GetDocumentHeight() const { return documentHeight_; }
   // The full width the document was laid out to (what a horizontal scroll bar spans).

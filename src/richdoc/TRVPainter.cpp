@@ -31,9 +31,10 @@ class DocumentPainter {
   void PaintBackground(const TRVParaLayout& para, const TParaInfo& info);
   void PaintBorder(const TRVParaLayout& para, const TParaInfo& info);
   void PaintLine(const TRVParaLayout& para, const TRVLine& line, const TParaInfo& info);
-  void PaintText(const TRVPiece& piece, int baseline, bool lastOnLine);
-  void PaintTabLeader(const TRVPiece& piece, int baseline, const TParaInfo& info);
-  void PaintObject(const TRVPiece& piece, const TRVParaLayout& para, const TRVLine& line, int baseline);
+  void PaintText(const TCustomRVItemInfo& item, const TRVPiece& piece, int baseline, bool lastOnLine);
+  void PaintTabLeader(const TCustomRVItemInfo& item, const TRVPiece& piece, int baseline, const TParaInfo& info);
+  void PaintObject(const TCustomRVItemInfo& item, const TRVPiece& piece, const TRVParaLayout& para, const TRVLine& line,
+                   int baseline);
   void HorizontalDashes(int y, int dash, graphics::TColor color);
   const QFont& FontOf(int styleNo);
 
@@ -106,8 +107,8 @@ void DocumentPainter::PaintBorder(const TRVParaLayout& para, const TParaInfo& in
   }
 }
 
-void DocumentPainter::PaintText(const TRVPiece& piece, int baseline, bool lastOnLine) {
-  const auto& item = static_cast<const TRVTextItemInfo&>(*doc_.GetItem(piece.ItemNo));
+void DocumentPainter::PaintText(const TCustomRVItemInfo& textItem, const TRVPiece& piece, int baseline, bool lastOnLine) {
+  const auto& item = static_cast<const TRVTextItemInfo&>(textItem);
   const TFontInfo& info = style_.TextStyle(item.StyleNo);
   const int length = lastOnLine ? piece.Length - piece.SpaceLength : piece.Length;
   if (info.BackColor != graphics::clNone) {
@@ -123,11 +124,12 @@ void DocumentPainter::PaintText(const TRVPiece& piece, int baseline, bool lastOn
   p_.drawText(QPointF(piece.X, baseline), text);
 }
 
-void DocumentPainter::PaintTabLeader(const TRVPiece& piece, int baseline, const TParaInfo& info) {
+void DocumentPainter::PaintTabLeader(const TCustomRVItemInfo& item, const TRVPiece& piece, int baseline,
+                                     const TParaInfo& info) {
   if (piece.TabIndex < 0 || piece.TabIndex >= static_cast<int>(info.Tabs.size())) return;
   const QString& leader = info.Tabs[static_cast<size_t>(piece.TabIndex)].Leader;
   if (leader.isEmpty() || piece.Width <= 0) return;
-  const auto& tab = static_cast<const TRVTabItemInfo&>(*doc_.GetItem(piece.ItemNo));
+  const auto& tab = static_cast<const TRVTabItemInfo&>(item);
   const QFont& font = FontOf(tab.TextStyleNo);
   const float step = static_cast<float>(QFontMetricsF(font).horizontalAdvance(leader));
   if (step <= 0) return;
@@ -139,8 +141,8 @@ void DocumentPainter::PaintTabLeader(const TRVPiece& piece, int baseline, const 
     p_.drawText(QPointF(x, baseline), leader);
 }
 
-void DocumentPainter::PaintObject(const TRVPiece& piece, const TRVParaLayout& para, const TRVLine& line, int baseline) {
-  const TCustomRVItemInfo& item = *doc_.GetItem(piece.ItemNo);
+void DocumentPainter::PaintObject(const TCustomRVItemInfo& item, const TRVPiece& piece, const TRVParaLayout& para,
+                                  const TRVLine& line, int baseline) {
   const TRVItemContext ctx{style_, options_.Antialias};
   if (piece.Kind == TRVPieceKind::FullWidth) {
     item.Paint(p_, QRect(static_cast<int>(piece.X), para.Top + line.Top, static_cast<int>(piece.Width), line.Height),
@@ -157,13 +159,13 @@ void DocumentPainter::PaintLine(const TRVParaLayout& para, const TRVLine& line, 
   for (int i = line.FirstPiece; i < line.FirstPiece + line.PieceCount; ++i) {
     const TRVPiece& piece = para.Pieces[static_cast<size_t>(i)];
     const int baseline = lineBaseline - piece.BaselineShift;
-    const TCustomRVItemInfo& item = *doc_.GetItem(piece.ItemNo);
+    const TCustomRVItemInfo& item = *doc_.GetItem(para.FirstItem + piece.ParaItem);
     if ((doc_.Options & rvoShowCheckpoints) && item.Checkpoint && piece.Offset == 0)
       HorizontalDashes(para.Top + line.Top, 1, style_.CheckpointColor);
     switch (piece.Kind) {
-      case TRVPieceKind::Text: PaintText(piece, baseline, i == line.FirstPiece + line.PieceCount - 1); break;
-      case TRVPieceKind::Tab: PaintTabLeader(piece, baseline, info); break;
-      default: PaintObject(piece, para, line, baseline); break;
+      case TRVPieceKind::Text: PaintText(item, piece, baseline, i == line.FirstPiece + line.PieceCount - 1); break;
+      case TRVPieceKind::Tab: PaintTabLeader(item, piece, baseline, info); break;
+      default: PaintObject(item, piece, para, line, baseline); break;
     }
   }
 }

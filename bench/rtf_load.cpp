@@ -1,0 +1,124 @@
+// Loading a several-megabyte RTF document into a document, in MB/s, with the share of the
+// time that goes into choosing text and paragraph styles.
+//
+// The share is measured by difference: the same load with fixed styles (rvrsUseSpecified
+// for text and paragraphs, no style search at all) against the load with the main window's
+// settings. The reader alone (events that do nothing) is reported too.
+//
+// Usage: bench_rtf_load [MEGABYTES] [REPEATS]   (default 8 MB, 5 repeats; best time counts)
+
+#include <QGuiApplication>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "richdoc/TRVDocument.h"
+#include "richdoc/TRVStyle.h"
+#include "rtf/RVLoadRTF.h"
+#include "rtf/RVRTFReaderProperties.h"
+#include "rtf/RtfReader.h"
+
+namespace {
+
+// A report-like document: headings, body paragraphs with bold, italic, coloured, sub- and
+// superscript runs, tabbed lines, indented and bordered paragraphs, some Unicode.
+std::string MakeDocument(std::size_t targetBytes) {
+  std::string rtf =
+      "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\froman\\fcharset0 Times New "
+      "Roman;}{\\f2\\fmodern\\fcharset0 Courier New;}{\\f3\\fswiss\\fcharset204 Arial Cyr;}}\n"
+      "{\\colortbl;\\red0\\green0\\blue0;\\red192\\green0\\blue0;\\red0\\green96\\blue160;\\red255\\green255\\blue204;}"
+      "\n\\viewkind4\\uc1\n";
+  int n = 0;
+  while (rtf.size() < targetBytes) {
+    ++n;
+    rtf += "\\pard\\sb240\\sa120\\keepn\\f0\\fs32\\b Section " + std::to_string(n) + "\\b0\\par\n";
+    rtf += "\\pard\\fi360\\sa120\\qj\\f1\\fs24 The quick brown fox jumps over the lazy dog, {\\b again and again}, "
+           "while {\\i the reader} counts {\\cf2 red words} and {\\cf3\\ul blue underlined ones}. Water is "
+           "H{\\sub 2}O and E = mc{\\super 2}. Prices rose by 5\\'25 in {\\f2\\fs20 monospace} tables.\\par\n";
+    rtf += "\\pard\\li720\\ri720\\sl360\\slmult1\\f1\\fs24 An indented quotation with one and a half line "
+           "spacing, long enough to wrap over several lines of a phone screen when it is laid out.\\par\n";
+    rtf += "\\pard\\tx2880\\tqr\\tx5760\\f0\\fs20 Item\\tab Quantity\\tab Price\\par\n";
+    rtf += "\\pard\\tx2880\\tqr\\tx5760 Apples\\tab 12\\tab 3.40\\par\n";
+    rtf += "\\pard\\brdrb\\brdrs\\brdrw15\\brsp40\\cbpat4\\f0\\fs20 A bordered note on a shaded background with "
+           "{\\f3 \\u1055?\\u1088?\\u1080?\\u1074?\\u1077?\\u1090?} and {\\u8364?} signs.\\par\n";
+  }
+  rtf += "}";
+  return rtf;
+}
+
+double Seconds(const std::function<void()>& run, int repeats) {
+  double best = 1e30;
+  for (int i = 0; i < repeats; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    const auto end = std::chrono::steady_clock::now();
+    best = std::min(best, std::chrono::duration<double>(end - start).count());
+  }
+  return best;
+}
+
+struct LoadFacts {
+  int items = 0;
+  std::size_t textStyles = 0;
+  std::size_t paraStyles = 0;
+  rtf::TRVRTFErrorCode code = rtf::rtf_ec_OK;
+};
+
+LoadFacts LoadOnce(const std::string& bytes, rtf::TRVRTFReaderProperties props) {
+  richdoc::TRVStyle style = richdoc::TRVStyle::CreateDefault({QStringLiteral("Arial")});
+  richdoc::TRVDocument doc(&style);
+  LoadFacts facts;
+  facts.code = props.ReadFromString(bytes, doc);
+  rtf::MassSimpleConcate(doc, 0, doc.Count() - 1);
+  facts.items = doc.Count();
+  facts.textStyles = style.TextStyles.size();
+  facts.paraStyles = style.ParaStyles.size();
+  return facts;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  const double megabytes = argc > 1 ? std::atof(argv[1]) : 8.0;
+  const int repeats = argc > 2 ? std::atoi(argv[2]) : 5;
+  const std::string bytes = MakeDocument(static_cast<std::size_t>(megabytes * 1024 * 1024));
+  const double mb = static_cast<double>(bytes.size()) / (1024.0 * 1024.0);
+
+  const double readerOnly = Seconds(
+      [&] {
+        rtf::TRVRTFReader reader;
+        reader.TabAsText = true;
+        reader.OnNewText = [](rtf::TRVRTFReader&, const std::string&, rtf::TRVRTFPosition) {};
+        reader.OnNewUnicodeText = [](rtf::TRVRTFReader&, const std::u16string&, rtf::TRVRTFPosition) {};
+        reader.ReadFromString(bytes);
+      },
+      repeats);
+
+  const rtf::TRVRTFReaderProperties mainWindow = rtf::MainWindowRTFProperties();
+  rtf::TRVRTFReaderProperties fixed = mainWindow;
+  fixed.TextStyleMode = rtf::rvrsUseSpecified;
+  fixed.ParaStyleMode = rtf::rvrsUseSpecified;
+  rtf::TRVRTFReaderProperties closest = mainWindow;
+  closest.TextStyleMode = rtf::rvrsUseClosest;
+  closest.ParaStyleMode = rtf::rvrsUseClosest;
+
+  LoadFacts facts;
+  const double full = Seconds([&] { facts = LoadOnce(bytes, mainWindow); }, repeats);
+  const double withoutMatching = Seconds([&] { LoadOnce(bytes, fixed); }, repeats);
+  const double withClosest = Seconds([&] { LoadOnce(bytes, closest); }, repeats);
+
+  std::printf("document: %.2f MB, %d items, %zu text styles, %zu paragraph styles, result %s\n", mb, facts.items,
+              facts.textStyles, facts.paraStyles, rtf::ErrorCodeName(facts.code));
+  std::printf("reader alone:                 %7.3f s  %7.1f MB/s\n", readerOnly, mb / readerOnly);
+  std::printf("load, styles added as needed: %7.3f s  %7.1f MB/s   (goal: 30 MB/s)\n", full, mb / full);
+  std::printf("load, fixed styles:           %7.3f s  %7.1f MB/s\n", withoutMatching, mb / withoutMatching);
+  std::printf("load, closest styles:         %7.3f s  %7.1f MB/s\n", withClosest, mb / withClosest);
+  std::printf("style matching share (added as needed): %.1f %%\n", 100.0 * (full - withoutMatching) / full);
+  std::printf("style matching share (closest):         %.1f %%\n", 100.0 * (withClosest - withoutMatching) / withClosest);
+  return 0;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// What the document commands share: a Qt application object for fonts, and loading a file
+// into a document by its extension (.rtf through the RTF builder, anything else as text).
+
+#include <QGuiApplication>
+#include <memory>
+#include <string>
+
+#include "richdoc/TCustomRVData.h"
+#include "rtf/RtfTypes.h"
+
+namespace cli {
+
+// Qt needs an application object for fonts; the command line has no display. Returns null
+// when one exists already.
+std::unique_ptr<QGuiApplication> EnsureGuiApplication();
+
+struct LoadResult {
+  bool ok = false;
+  bool isRtf = false;
+  rtf::TRVRTFErrorCode rtfCode = rtf::rtf_ec_OK;  // the reader's result for RTF files
+  std::string error;                              // one line naming the file, when !ok
+};
+
+// RTF files (".rtf", any case) are read with the main window's reading settings; other
+// files are UTF-8 text, one paragraph per line, in the Normal style. What was read before
+// an error stays in the document.
+LoadResult LoadDocumentFile(const std::string& fileName, richdoc::TCustomRVData& data);
+
+}  // namespace cli

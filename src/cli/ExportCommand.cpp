@@ -1,0 +1,320 @@
+// lumentile-cli export: a document laid out at a page width, cut into a grid of tiles and
+// written as PNG files, optionally packed with the phone viewer into a .jar and .jad; the
+// same code as the export dialog's Save and Pack buttons.
+
+#include <QGuiApplication>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string_view>
+
+#include "cli/CliCommand.h"
+#include "cli/DocumentInput.h"
+#include "cli/ProgressBar.h"
+#include "export/ExportError.h"
+#include "export/ExportTiles.h"
+#include "export/PackCommand.h"
+#include "export/TileNames.h"
+#include "png/PNGExceptions.h"
+#include "richdoc/TRVDocument.h"
+#include "richdoc/TRVStyle.h"
+
+namespace cli {
+namespace {
+
+// A phone screen's width: the command line has no window whose width the text could wrap to.
+constexpr int kDefaultPageWidth = 240;
+
+constexpr const char* kUsage =
+    "Usage: lumentile-cli export IN -o PREFIX [options]\n"
+    "       lumentile-cli export IN --pack NAME.jar [--label L] [--pack-command CMD] [options]\n"
+    "\n"
+    "Lays IN (.rtf, or .txt: UTF-8, a paragraph per line) out at a page width, cuts the page\n"
+    "into a grid of tiles and writes each as PREFIX + ROWSxCOLS_RRCC.png (a final \".png\" of\n"
+    "PREFIX is dropped). Existing files of those names are replaced.\n"
+    "\n"
+    "Options:\n"
+    "  -o PREFIX              where the tiles go, e.g. out/story (the folder must exist)\n"
+    "  --width N              page width in pixels, margins included (default 240)\n"
+    "  --grid COLSxROWS       cut into this many tiles across and down (0 counts as 1)\n"
+    "  --tile WxH             cut into tiles of this size (0 means the full page width or height)\n"
+    "                         without --grid or --tile: one tile holding the whole page\n"
+    "  --bits 1|4|8|24        colour depth (default 4: the 16-colour palette)\n"
+    "  --level 0-9            deflate compression level (default 8)\n"
+    "  --filters LIST         row filters to try: none, all, or a comma list of\n"
+    "                         sub,up,average,paeth (default none)\n"
+    "  --interlace            Adam7 interlacing\n"
+    "  --transparent          the colour of the page's top-left pixel becomes transparent\n"
+    "  --smooth on|off|auto   anti-aliased text; auto (default): off at 1 and 4 bits, on at 8, 24\n"
+    "  --threads N            encoder threads (default: one per processor)\n"
+    "  --pack NAME.jar        build a phone application from the tiles (needs java on PATH)\n"
+    "  --label L              first part of the picture names in the package (default one)\n"
+    "  --pack-command CMD     command that runs the packing tool (default\n"
+    "                         \"java -cp ./ qmx/Packsmith\"); it runs through /bin/sh as written\n"
+    "\n"
+    "Examples:\n"
+    "  lumentile-cli export story.rtf -o out/story --tile 240x320\n"
+    "  lumentile-cli export story.rtf -o out/story --width 176 --grid 1x12 --bits 1\n"
+    "  lumentile-cli export notes.txt -o notes --bits 24 --filters all --level 9 --interlace\n"
+    "  lumentile-cli export story.rtf --pack story.jar --label story --tile 240x320\n"
+    "\n"
+    "Exit status: 0 every tile written (and the package built), 1 the work failed (input\n"
+    "unreadable, a tile not writable: the tiles before it stay; packing failed), 2 wrong\n"
+    "arguments (nothing written).\n";
+
+enum class GridChoice { kWholePage, kCounts, kTileSize };
+
+struct ExportArgs {
+  std::string input;
+  std::string output;
+  int width = kDefaultPageWidth;
+  GridChoice gridChoice = GridChoice::kWholePage;
+  int gridFirst = 0;   // columns or tile width
+  int gridSecond = 0;  // rows or tile height
+  tiles::TileExportOptions options;
+  std::optional<std::string> packName;
+  std::string label{pack::kDefaultLabel};
+  std::string packCommand{pack::kDefaultCommandPrefix};
+};
+
+struct NamedFilter {
+  std::string_view name;
+  png::TFilter filter;
+};
+constexpr NamedFilter kFilterNames[] = {
+    {"sub", png::pfSub}, {"up", png::pfUp}, {"average", png::pfAverage}, {"paeth", png::pfPaeth}};
+
+struct NamedSmoothing {
+  std::string_view name;
+  tiles::TextSmoothing smoothing;
+};
+constexpr NamedSmoothing kSmoothingNames[] = {
+    {"auto", tiles::TextSmoothing::kAuto}, {"on", tiles::TextSmoothing::kOn}, {"off", tiles::TextSmoothing::kOff}};
+
+bool ParseInt(std::string_view text, int& value) {
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+// "AxB" with two numbers of 0 or more.
+bool ParsePair(std::string_view text, int& first, int& second) {
+  const std::size_t x = text.find('x');
+  return x != std::string_view::npos && ParseInt(text.substr(0, x), first) && ParseInt(text.substr(x + 1), second) &&
+         first >= 0 && second >= 0;
+}
+
+bool ParseFilters(std::string_view text, png::TFilters& filters) {
+  filters = {};
+  if (text == "none") return true;
+  if (text == "all") {
+    for (const NamedFilter& f : kFilterNames) filters.Include(f.filter);
+    return true;
+  }
+  while (!text.empty()) {
+    const std::size_t comma = text.find(',');
+    const std::string_view name = text.substr(0, comma);
+    const auto* known = std::find_if(std::begin(kFilterNames), std::end(kFilterNames),
+                                     [name](const NamedFilter& f) { return f.name == name; });
+    if (known == std::end(kFilterNames)) return false;
+    filters.Include(known->filter);
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+    if (text.empty()) return false;
+  }
+  return !filters.Empty();
+}
+
+bool ParseBits(std::string_view text, tiles::ColorDepth& depth) {
+  int bits = 0;
+  if (!ParseInt(text, bits)) return false;
+  for (tiles::ColorDepth d : tiles::kColorDepths) {
+    if (static_cast<int>(d) == bits) {
+      depth = d;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ParseSmoothing(std::string_view text, tiles::TextSmoothing& smoothing) {
+  for (const NamedSmoothing& s : kSmoothingNames) {
+    if (s.name == text) {
+      smoothing = s.smoothing;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Options that take a value; returns an empty string when it was understood.
+std::string ParseValueOption(const std::string& option, const std::string& value, ExportArgs& out) {
+  tiles::TileExportOptions& o = out.options;
+  if (option == "-o") {
+    out.output = value;
+  } else if (option == "--width") {
+    if (!ParseInt(value, out.width) || out.width <= 0) return "--width needs a positive number of pixels";
+  } else if (option == "--grid" || option == "--tile") {
+    if (out.gridChoice != GridChoice::kWholePage) return "give either --grid or --tile, once";
+    if (!ParsePair(value, out.gridFirst, out.gridSecond)) return option + " needs two numbers like 2x3";
+    out.gridChoice = option == "--grid" ? GridChoice::kCounts : GridChoice::kTileSize;
+  } else if (option == "--bits") {
+    if (!ParseBits(value, o.Bits)) return "--bits must be 1, 4, 8 or 24";
+  } else if (option == "--level") {
+    if (!ParseInt(value, o.CompressionLevel) || o.CompressionLevel < png::kMinCompressionLevel ||
+        o.CompressionLevel > png::kMaxCompressionLevel)
+      return "--level must be 0 to 9";
+  } else if (option == "--filters") {
+    if (!ParseFilters(value, o.Filters)) return "--filters must be none, all, or a comma list of sub,up,average,paeth";
+  } else if (option == "--smooth") {
+    if (!ParseSmoothing(value, o.Smoothing)) return "--smooth must be on, off or auto";
+  } else if (option == "--threads") {
+    if (!ParseInt(value, o.Threads) || o.Threads < 1) return "--threads needs a positive number";
+  } else if (option == "--pack") {
+    out.packName = value;
+  } else if (option == "--label") {
+    out.label = value;
+  } else if (option == "--pack-command") {
+    out.packCommand = value;
+  } else {
+    return "unknown option " + option;
+  }
+  return {};
+}
+
+bool IsFlag(const std::string& a) { return a == "--interlace" || a == "--transparent"; }
+
+std::string CheckCombination(const ExportArgs& out) {
+  if (out.input.empty()) return "no input file";
+  if (out.packName) {
+    if (!out.output.empty()) return "--pack writes the tiles into the packing folder's pngs/; leave out -o";
+    if (out.packName->empty()) return "--pack needs a file name";
+  } else if (out.output.empty()) {
+    return "no output prefix (-o)";
+  }
+  return {};
+}
+
+std::string Parse(const std::vector<std::string>& args, ExportArgs& out) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--interlace") {
+      out.options.InterlaceMethod = png::imAdam7;
+    } else if (a == "--transparent") {
+      out.options.Transparent = true;
+    } else if (a.size() > 1 && a[0] == '-' && !IsFlag(a)) {
+      if (i + 1 >= args.size()) return a + " needs a value";
+      if (std::string error = ParseValueOption(a, args[++i], out); !error.empty()) return error;
+    } else if (out.input.empty()) {
+      out.input = a;
+    } else {
+      return "more than one input file";
+    }
+  }
+  return CheckCombination(out);
+}
+
+tiles::Grid ChooseGrid(const ExportArgs& args, tiles::PageSize page) {
+  switch (args.gridChoice) {
+    case GridChoice::kCounts: return tiles::GridFromCounts(page, args.gridFirst, args.gridSecond);
+    case GridChoice::kTileSize: return tiles::GridFromTileSize(page, args.gridFirst, args.gridSecond);
+    case GridChoice::kWholePage: break;
+  }
+  return tiles::GridFromTileSize(page, 0, 0);
+}
+
+std::uintmax_t TotalBytes(const std::vector<std::string>& files, const std::filesystem::path& folder) {
+  std::uintmax_t total = 0;
+  for (const std::string& file : files) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(folder / file, ec);
+    if (!ec) total += size;
+  }
+  return total;
+}
+
+void PrintSummary(const ExportArgs& args, const std::vector<std::string>& files, std::uintmax_t bytes,
+                  std::chrono::steady_clock::duration elapsed) {
+  const tiles::Grid& g = args.options.Grid;
+  const double seconds = std::chrono::duration<double>(elapsed).count();
+  std::printf("%zu files, %d rows x %d columns of %dx%d tiles at %d bits, %ju bytes, %.2f s", files.size(), g.Rows,
+              g.Columns, g.TileWidth, g.TileHeight, static_cast<int>(args.options.Bits), bytes, seconds);
+  if (!files.empty()) {
+    std::printf(": %s", files.front().c_str());
+    if (files.size() > 1) std::printf(" ... %s", files.back().c_str());
+  }
+  std::printf("\n");
+}
+
+using Clock = std::chrono::steady_clock;
+
+int ExportFiles(const ExportArgs& args, const richdoc::TRVDocument& doc, tiles::PageSize page, Clock::time_point start) {
+  std::string prefix = tiles::PrefixFromChosenName(args.output);
+  std::vector<std::string> files;
+  ProgressBar progress;
+  try {
+    tiles::ExportTiles(doc, page, prefix, &files, args.options,
+                       [&progress](std::int64_t done, std::int64_t total) { progress.Update(done, total); });
+  } catch (const std::exception& e) {
+    progress.Clear();
+    return Fail(kExitFailure, e.what());
+  }
+  progress.Clear();
+  PrintSummary(args, files, TotalBytes(files, {}), Clock::now() - start);
+  return kExitOk;
+}
+
+int PackFiles(const ExportArgs& args, const richdoc::TRVDocument& doc, tiles::PageSize page, Clock::time_point start) {
+  pack::PackRequest request;
+  request.chosenName = *args.packName;
+  request.label = args.label;
+  request.commandPrefix = args.packCommand;
+  std::vector<std::string> files;
+  ProgressBar progress;
+  const pack::TileWriter writeTiles = [&](std::string& prefix, std::vector<std::string>& fileList) {
+    tiles::ExportTiles(doc, page, prefix, &fileList, args.options,
+                       [&progress](std::int64_t done, std::int64_t total) { progress.Update(done, total); });
+    progress.Clear();
+    files = fileList;
+    return true;
+  };
+  const pack::PackResult result = pack::Pack(request, writeTiles);
+  progress.Clear();
+  switch (result.status) {
+    case pack::PackStatus::kPacked:
+      PrintSummary(args, files, TotalBytes(files, result.workFolder), Clock::now() - start);
+      std::printf("package: %s %s\n", result.jar.string().c_str(), result.jad.string().c_str());
+      return kExitOk;
+    case pack::PackStatus::kToolFailed: return Fail(kExitFailure, result.message->text);
+    case pack::PackStatus::kTilesFailed:
+    case pack::PackStatus::kNoWorkFolder: break;
+  }
+  return Fail(kExitFailure, result.error);
+}
+
+int RunExport(const std::vector<std::string>& args) {
+  const Clock::time_point start = Clock::now();
+  ExportArgs ea;
+  if (const std::string error = Parse(args, ea); !error.empty()) return Fail(kExitUsage, error);
+  const auto app = MakeGuiApplication();
+
+  richdoc::TRVStyle style = richdoc::TRVStyle::CreateDefault();
+  richdoc::TRVDocument doc(&style);
+  if (const std::string error = LoadDocument(doc, ea.input); !error.empty()) return Fail(kExitFailure, error);
+  try {
+    tiles::ApplyPageWidth(doc, ea.width);
+  } catch (const tiles::ExportError& e) {
+    return Fail(kExitUsage, e.what());
+  }
+  const tiles::PageSize page = tiles::CurrentPage(doc);
+  ea.options.Grid = ChooseGrid(ea, page);
+  return ea.packName ? PackFiles(ea, doc, page, start) : ExportFiles(ea, doc, page, start);
+}
+
+const CliCommandRegistrar kExport({"export", "cut a document into PNG tiles (and pack them for phones)", kUsage,
+                                   RunExport});
+
+}  // namespace
+}  // namespace cli

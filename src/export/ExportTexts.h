@@ -1,0 +1,25 @@
+#pragma once
+// Everything the export to PNG tiles shows a user or writes into names, in one place: the
+// export dialog and lumentile-cli both take their texts from here.
+
+#include <string_view>
+
+namespace tiles {
+
+inline constexpr std::string_view kPngFilter = "Portable Network Graphics (*.png)|*.png";
+inline constexpr std::string_view kPngExtension = ".png";
+
+// Rows, columns, tile row and tile column (both from 1): the grid size comes first.
+inline constexpr const char* kTileNameFormat = "%dx%d_%02d%02d.png";
+// Rows and columns: what the prefix is extended by once every tile is written.
+inline constexpr const char* kGridPrefixFormat = "%dx%d_";
+
+inline constexpr std::string_view kPageWidthTooSmall =
+    "The page width must be larger than the left and right margins together, which take ";
+inline constexpr std::string_view kEmptyPage = "The page has no pixels to export: ";
+inline constexpr std::string_view kNoTiles = "The grid needs at least one tile across and one down: ";
+inline constexpr std::string_view kEmptyTiles = "Tiles must be at least one pixel wide and high: ";
+inline constexpr std::string_view kBadCompressionLevel = "The compression level must be 0 to 9, not ";
+inline constexpr std::string_view kOutOfResources = "Out of system resources: cannot hold a picture of ";
+
+}  // namespace tiles

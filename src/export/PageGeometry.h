@@ -1,0 +1,39 @@
+#pragma once
+// The page the export paints: as wide as the fixed text width plus the margins, as tall as
+// the laid-out document.
+//
+//   tiles::ApplyPageWidth(doc, 240);            // fixes the text width and lays out again
+//   const tiles::PageSize page = tiles::CurrentPage(doc);
+
+#include <optional>
+
+namespace richdoc {
+class TRVDocument;
+}
+
+namespace tiles {
+
+struct PageSize {
+  int Width = 0;
+  int Height = 0;
+  friend bool operator==(const PageSize&, const PageSize&) = default;
+};
+
+// With newWidth, fixes MinTextWidth = MaxTextWidth = newWidth - (LeftMargin + RightMargin);
+// no layout is done. Returns MaxTextWidth + margins when a text width is fixed, else the width
+// the document was formatted to. A newWidth that leaves no text width (not larger than the
+// margins) is refused with ExportError and changes nothing: a text width of 0 would mean "not
+// fixed" to the document, and a negative one has no meaning.
+int PageWidth(richdoc::TRVDocument& doc, std::optional<int> newWidth = std::nullopt);
+
+// The height of the laid-out document.
+int DocumentHeight(const richdoc::TRVDocument& doc);
+
+// Fixes the page width and lays the document out again at it (what the dialog does when its
+// width box changes); returns the new document height. Refuses like PageWidth.
+int ApplyPageWidth(richdoc::TRVDocument& doc, int newWidth);
+
+// PageWidth() and DocumentHeight() together.
+PageSize CurrentPage(richdoc::TRVDocument& doc);
+
+}  // namespace tiles

@@ -1,0 +1,61 @@
+#pragma once
+// Everything ExportTiles needs besides the page: the grid and the PNG settings, with the
+// export dialog's defaults on first opening (4 bits, level 8, no filter ticked, no
+// interlacing, no transparency).
+
+#include "export/TileGrid.h"
+#include "graphics/Bitmap.h"
+#include "png/PNGShared.h"
+
+namespace tiles {
+
+// Colour depth of the tiles: 1 (black and white), 4 (the 16-colour palette), 8 (the
+// halftone palette), 24 (true colour).
+enum class ColorDepth { k1 = 1, k4 = 4, k8 = 8, k24 = 24 };
+inline constexpr ColorDepth kColorDepths[] = {ColorDepth::k1, ColorDepth::k4, ColorDepth::k8, ColorDepth::k24};
+
+constexpr graphics::PixelFormat PixelFormatOf(ColorDepth depth) {
+  switch (depth) {
+    case ColorDepth::k1: return graphics::PixelFormat::pf1bit;
+    case ColorDepth::k4: return graphics::PixelFormat::pf4bit;
+    case ColorDepth::k8: return graphics::PixelFormat::pf8bit;
+    case ColorDepth::k24: return graphics::PixelFormat::pf24bit;
+  }
+  return graphics::PixelFormat::pf24bit;
+}
+
+// Anti-aliased text is grey and coloured at its edges; with 2 or 16 colours those edges turn
+// into black or coloured blobs. kAuto draws text without anti-aliasing at 1 and 4 bits and
+// with it at 8 and 24 bits.
+enum class TextSmoothing { kAuto, kOn, kOff };
+
+constexpr bool SmoothText(TextSmoothing smoothing, ColorDepth depth) {
+  switch (smoothing) {
+    case TextSmoothing::kOn: return true;
+    case TextSmoothing::kOff: return false;
+    case TextSmoothing::kAuto: return depth == ColorDepth::k8 || depth == ColorDepth::k24;
+  }
+  return true;
+}
+
+inline constexpr png::TCompressionLevel kDefaultCompressionLevel = 8;
+
+struct TileExportOptions {
+  tiles::Grid Grid;
+  ColorDepth Bits = ColorDepth::k4;
+  png::TCompressionLevel CompressionLevel = kDefaultCompressionLevel;
+  // Each filter the user allows; empty writes every row with the None filter.
+  png::TFilters Filters;
+  png::TInterlaceMethod InterlaceMethod = png::imNone;
+  // The colour of the page's top-left pixel becomes transparent in every tile.
+  bool Transparent = false;
+  TextSmoothing Smoothing = TextSmoothing::kAuto;
+  // Threads that encode tiles while the page is painted; 0: one per processor, 1: everything
+  // on the calling thread. The files are the same whatever the number.
+  int Threads = 0;
+  // Paint the whole page into one picture as tall as the document before cutting, instead of
+  // one row of tiles at a time. Same files, far more memory; kept to check the bands against.
+  bool WholePage = false;
+};
+
+}  // namespace tiles

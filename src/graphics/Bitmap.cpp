@@ -1,0 +1,242 @@
+#include "graphics/Bitmap.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+#include "graphics/NearestColorMap.h"
+
+namespace graphics {
+
+namespace {
+
+constexpr std::uint32_t kRgbMask = 0xFFFFFF;
+constexpr std::uint32_t kWhiteRgb = 0xFFFFFF;
+
+std::uint32_t ToRgbWord(const PaletteColor& c) {
+  return (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
+}
+std::uint32_t ToRgbWord(TColor color) {
+  const TColor c = ColorToRGB(color);
+  return (std::uint32_t{GetRValue(c)} << 16) | (std::uint32_t{GetGValue(c)} << 8) | GetBValue(c);
+}
+TColor FromRgbWord(std::uint32_t rgb) {
+  return RGBColor(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                  static_cast<int>(rgb & 0xFF));
+}
+
+std::uint8_t GetIndex(const std::uint8_t* line, int x, int bpp) {
+  switch (bpp) {
+    case 1: return (line[x >> 3] >> (7 - (x & 7))) & 1;
+    case 4: return (x & 1) ? line[x >> 1] & 0x0F : line[x >> 1] >> 4;
+    default: return line[x];
+  }
+}
+
+void SetIndex(std::uint8_t* line, int x, int bpp, std::uint8_t index) {
+  switch (bpp) {
+    case 1: {
+      const int shift = 7 - (x & 7);
+      line[x >> 3] = static_cast<std::uint8_t>((line[x >> 3] & ~(1 << shift)) | ((index & 1) << shift));
+      break;
+    }
+    case 4:
+      if (x & 1)
+        line[x >> 1] = static_cast<std::uint8_t>((line[x >> 1] & 0xF0) | (index & 0x0F));
+      else
+        line[x >> 1] = static_cast<std::uint8_t>((line[x >> 1] & 0x0F) | (index << 4));
+      break;
+    default: line[x] = index;
+  }
+}
+
+// Reads count pixels from (x, row) as 0x00RRGGBB words.
+void ReadRow(const Bitmap& bitmap, int row, int x, int count, std::uint32_t* out) {
+  const std::uint8_t* line = bitmap.ScanLine(row);
+  switch (bitmap.Format()) {
+    case PixelFormat::pf32bit:
+      std::memcpy(out, line + static_cast<std::size_t>(x) * 4, static_cast<std::size_t>(count) * 4);
+      for (int i = 0; i < count; ++i) out[i] &= kRgbMask;
+      break;
+    case PixelFormat::pf24bit:
+      for (int i = 0; i < count; ++i) {
+        const std::uint8_t* p = line + static_cast<std::size_t>(x + i) * 3;
+        out[i] = (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
+      }
+      break;
+    default: {
+      const int bpp = BitsPerPixel(bitmap.Format());
+      const auto palette = bitmap.Palette();
+      for (int i = 0; i < count; ++i) out[i] = ToRgbWord(palette[GetIndex(line, x + i, bpp)]);
+    }
+  }
+}
+
+// Stores colours into one bitmap, remembering the nearest-colour answers across rows.
+class RowWriter {
+ public:
+  explicit RowWriter(Bitmap& target) : target_(target), map_(target.Palette()) {
+    if (target.Format() == PixelFormat::pf1bit) {
+      const auto palette = target.Palette();
+      const auto white = std::find(palette.begin(), palette.end(), PaletteColor{255, 255, 255, 0});
+      whiteIndex_ = white == palette.end() ? map_.IndexOf(kWhiteRgb)
+                                           : static_cast<std::uint8_t>(white - palette.begin());
+      blackIndex_ = static_cast<std::uint8_t>(1 - whiteIndex_);
+    }
+  }
+
+  void Write(int row, int x, int count, const std::uint32_t* in) {
+    std::uint8_t* line = target_.ScanLine(row);
+    switch (target_.Format()) {
+      case PixelFormat::pf32bit:
+        for (int i = 0; i < count; ++i) {
+          const std::uint32_t v = in[i] & kRgbMask;
+          std::memcpy(line + static_cast<std::size_t>(x + i) * 4, &v, 4);
+        }
+        break;
+      case PixelFormat::pf24bit:
+        for (int i = 0; i < count; ++i) {
+          std::uint8_t* p = line + static_cast<std::size_t>(x + i) * 3;
+          p[0] = static_cast<std::uint8_t>(in[i]);
+          p[1] = static_cast<std::uint8_t>(in[i] >> 8);
+          p[2] = static_cast<std::uint8_t>(in[i] >> 16);
+        }
+        break;
+      case PixelFormat::pf1bit:
+        for (int i = 0; i < count; ++i)
+          SetIndex(line, x + i, 1, (in[i] & kRgbMask) == kWhiteRgb ? whiteIndex_ : blackIndex_);
+        break;
+      default: WriteIndexed(line, x, count, in);
+    }
+  }
+
+ private:
+  void WriteIndexed(std::uint8_t* line, int x, int count, const std::uint32_t* in) {
+    const int bpp = BitsPerPixel(target_.Format());
+    for (int i = 0; i < count; ++i) {
+      const std::uint32_t rgb = in[i] & kRgbMask;
+      if (rgb != lastRgb_) {
+        lastRgb_ = rgb;
+        lastIndex_ = map_.IndexOf(rgb);
+      }
+      SetIndex(line, x + i, bpp, lastIndex_);
+    }
+  }
+
+  Bitmap& target_;
+  NearestColorMap map_;
+  std::uint8_t whiteIndex_ = 1;
+  std::uint8_t blackIndex_ = 0;
+  std::uint32_t lastRgb_ = std::numeric_limits<std::uint32_t>::max();
+  std::uint8_t lastIndex_ = 0;
+};
+
+// Clips a copy of width × height pixels against both bitmaps; false when nothing is left.
+bool ClipCopy(int& dstX, int& dstY, int& srcX, int& srcY, int& width, int& height, const Bitmap& dst,
+              const Bitmap& src) {
+  const auto clipStart = [&](int& a, int& b, int& size) {
+    const int shift = std::max({0, -a, -b});
+    a += shift;
+    b += shift;
+    size -= shift;
+  };
+  clipStart(dstX, srcX, width);
+  clipStart(dstY, srcY, height);
+  width = std::min({width, dst.Width() - dstX, src.Width() - srcX});
+  height = std::min({height, dst.Height() - dstY, src.Height() - srcY});
+  return width > 0 && height > 0;
+}
+
+}  // namespace
+
+std::span<const PaletteColor> DefaultPalette(PixelFormat format) {
+  switch (format) {
+    case PixelFormat::pf1bit: return MonochromePalette();
+    case PixelFormat::pf4bit: return StandardPalette16();
+    case PixelFormat::pf8bit: return HalftonePalette();
+    default: return {};
+  }
+}
+
+Bitmap::Bitmap(int width, int height, PixelFormat format) : format_(format) {
+  if (width < 0 || height < 0) throw std::invalid_argument("Bitmap size must not be negative");
+  const std::int64_t stride = RowStrideFor(width, format);
+  if (stride * height > std::numeric_limits<std::int32_t>::max())
+    throw std::length_error("Bitmap too large");
+  width_ = width;
+  height_ = height;
+  stride_ = static_cast<int>(stride);
+  bits_.assign(static_cast<std::size_t>(stride) * height, 0);
+  const auto palette = DefaultPalette(format);
+  palette_.assign(palette.begin(), palette.end());
+}
+
+void Bitmap::SetPalette(std::span<const PaletteColor> palette) {
+  if (!IsIndexed(format_)) return;
+  const std::size_t size = palette_.size();
+  palette_.assign(palette.begin(), palette.begin() + std::min(size, palette.size()));
+  palette_.resize(size);
+}
+
+void Bitmap::SetSize(int width, int height) {
+  if (width == width_ && height == height_) return;
+  Bitmap resized(width, height, format_);
+  resized.palette_ = palette_;
+  resized.transparent_ = transparent_;
+  resized.transparentColor_ = transparentColor_;
+  resized.CopyRect(0, 0, *this, 0, 0, width_, height_);
+  *this = std::move(resized);
+}
+
+void Bitmap::SetPixelFormat(PixelFormat format) {
+  if (format == format_) return;
+  *this = Converted(format);
+}
+
+Bitmap Bitmap::Converted(PixelFormat format) const {
+  Bitmap result(width_, height_, format);
+  result.transparent_ = transparent_;
+  result.transparentColor_ = transparentColor_;
+  result.CopyRect(0, 0, *this, 0, 0, width_, height_);
+  return result;
+}
+
+TColor Bitmap::Pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return clNone;
+  std::uint32_t rgb = 0;
+  ReadRow(*this, y, x, 1, &rgb);
+  return FromRgbWord(rgb);
+}
+
+void Bitmap::SetPixel(int x, int y, TColor color) { FillRect(x, y, 1, 1, color); }
+
+void Bitmap::Fill(TColor color) { FillRect(0, 0, width_, height_, color); }
+
+void Bitmap::FillRect(int x, int y, int width, int height, TColor color) {
+  const int left = std::max(x, 0);
+  const int top = std::max(y, 0);
+  const int right = static_cast<int>(std::min<std::int64_t>(std::int64_t{x} + width, width_));
+  const int bottom = static_cast<int>(std::min<std::int64_t>(std::int64_t{y} + height, height_));
+  if (left >= right || top >= bottom) return;
+  const std::vector<std::uint32_t> row(static_cast<std::size_t>(right - left), ToRgbWord(color));
+  RowWriter writer(*this);
+  for (int r = top; r < bottom; ++r) writer.Write(r, left, right - left, row.data());
+}
+
+void Bitmap::CopyRect(int dstX, int dstY, const Bitmap& source, int srcX, int srcY, int width, int height) {
+  if (!ClipCopy(dstX, dstY, srcX, srcY, width, height, *this, source)) return;
+  if (&source == this) {
+    const Bitmap copy = source;
+    CopyRect(dstX, dstY, copy, srcX, srcY, width, height);
+    return;
+  }
+  std::vector<std::uint32_t> row(static_cast<std::size_t>(width));
+  RowWriter writer(*this);
+  for (int r = 0; r < height; ++r) {
+    ReadRow(source, srcY + r, srcX, width, row.data());
+    writer.Write(dstY + r, dstX, width, row.data());
+  }
+}
+
+}  // namespace graphics

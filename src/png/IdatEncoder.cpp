@@ -1,0 +1,351 @@
+#include "png/IdatEncoder.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "png/PNGExceptions.h"
+#include "png/PngLang.h"
+#include "png/Stream.h"
+#include "png/TChunkIDAT.h"
+#include "png/TChunkIHDR.h"
+#include "png/TPNGObject.h"
+
+namespace png {
+
+namespace {
+
+constexpr TChunkName kIdatName = MakeChunkName(TChunkIDAT::kName);
+// A chunk's length field holds at most 2^31 − 1.
+constexpr std::uint32_t kMaxChunkData = 0x7FFFFFFF;
+constexpr int kZlibWindowBits = 15;
+constexpr int kZlibMemLevel = 8;
+
+bool IsIdentity(const std::array<std::uint8_t, 256>& table) {
+  for (int i = 0; i < 256; ++i)
+    if (table[static_cast<std::size_t>(i)] != i) return false;
+  return true;
+}
+
+std::uint8_t PaethPredictor(int a, int b, int c) {
+  const int p = a + b - c;
+  const int pa = std::abs(p - a);
+  const int pb = std::abs(p - b);
+  const int pc = std::abs(p - c);
+  if (pa <= pb && pa <= pc) return static_cast<std::uint8_t>(a);
+  if (pb <= pc) return static_cast<std::uint8_t>(b);
+  return static_cast<std::uint8_t>(c);
+}
+
+// Counts the bytes equal to one of the two before them: the encoder prefers the filter whose
+// output has the most runs.
+int RepeatScore(const std::uint8_t* row, std::size_t count) {
+  int score = 0;
+  for (std::size_t k = 2; k < count; ++k) score += (row[k] == row[k - 1]) | (row[k] == row[k - 2]);
+  return score;
+}
+
+std::uint8_t PackedIndex(const std::uint8_t* line, std::uint32_t x, int bits) {
+  switch (bits) {
+    case 1: return (line[x >> 3] >> (7 - (x & 7))) & 1;
+    case 4: return (x & 1) ? line[x >> 1] & 0x0F : line[x >> 1] >> 4;
+    default: return line[x];
+  }
+}
+
+}  // namespace
+
+IdatEncoder::IdatEncoder(const TPNGObject& owner, const TChunkIHDR& header, TStream& stream)
+    : header_(header),
+      stream_(stream),
+      gamma_(owner.EncodeGamma),
+      gammaIsIdentity_(IsIdentity(owner.EncodeGamma)),
+      filters_(owner.Filters),
+      interlace_(owner.InterlaceMethod),
+      width_(header.HeaderFields.Width),
+      height_(header.HeaderFields.Height),
+      offset_(PixelOffset(header.HeaderFields.ColorType, header.HeaderFields.BitDepth)) {
+  const std::uint64_t fullRow =
+      RowByteCount(width_, header.HeaderFields.ColorType, header.HeaderFields.BitDepth);
+  if (fullRow > std::numeric_limits<std::uint32_t>::max()) RaiseError<EPNGOutMemory>(EPNGOutMemoryText);
+  const std::size_t bufferSize = static_cast<std::size_t>(fullRow) + 1;
+  const auto allocate = [&](int index) {
+    storage_[static_cast<std::size_t>(index)].assign(bufferSize, 0);
+    buffers_[static_cast<std::size_t>(index)] = storage_[static_cast<std::size_t>(index)].data() + 1;
+  };
+  allocate(kPriorBuffer);
+  allocate(kRawBuffer);
+  for (TFilter f : {pfSub, pfUp, pfAverage, pfPaeth})
+    if (filters_.Contains(f)) allocate(f);
+
+  out_.resize(std::min(owner.MaxIdatSize(), kMaxChunkData));
+  const int level = std::clamp(owner.CompressionLevel, kMinCompressionLevel, kMaxCompressionLevel);
+  if (deflateInit2(&zlib_, level, Z_DEFLATED, kZlibWindowBits, kZlibMemLevel, Z_DEFAULT_STRATEGY) != Z_OK)
+    RaiseError<EPNGOutMemory>(EPNGOutMemoryText);
+  zlibStarted_ = true;
+  zlib_.next_out = out_.data();
+  zlib_.avail_out = static_cast<uInt>(out_.size());
+}
+
+IdatEncoder::~IdatEncoder() {
+  if (zlibStarted_) deflateEnd(&zlib_);
+}
+
+void IdatEncoder::Encode() {
+  if (interlace_ == imAdam7)
+    EncodeInterlacedAdam7();
+  else
+    EncodeNonInterlaced();
+}
+
+void IdatEncoder::EncodeNonInterlaced() {
+  rowBytes_ = storage_[kRawBuffer].size() - 1;
+  for (std::uint32_t row = 0; row < height_; ++row) EncodeRow(row, 0, 1, width_);
+  FinishIDATZlib();
+}
+
+void IdatEncoder::EncodeInterlacedAdam7() {
+  const auto& fields = header_.HeaderFields;
+  for (int pass = 0; pass < kAdam7Passes; ++pass) {
+    const std::uint32_t columnStart = static_cast<std::uint32_t>(kColumnStart[pass]);
+    const std::uint32_t columnStep = static_cast<std::uint32_t>(kColumnIncrement[pass]);
+    const std::uint32_t passWidth = width_ > columnStart ? (width_ - columnStart + columnStep - 1) / columnStep : 0;
+    rowBytes_ = static_cast<std::size_t>(RowByteCount(passWidth, fields.ColorType, fields.BitDepth));
+    // The first row of every pass is filtered against a row of zeros.
+    std::fill_n(buffers_[kPriorBuffer], rowBytes_, 0);
+    if (rowBytes_ == 0) continue;
+    for (std::uint32_t row = static_cast<std::uint32_t>(kRowStart[pass]); row < height_;
+         row += static_cast<std::uint32_t>(kRowIncrement[pass]))
+      EncodeRow(row, columnStart, columnStep, passWidth);
+  }
+  FinishIDATZlib();
+}
+
+void IdatEncoder::EncodeRow(std::uint32_t row, std::uint32_t start, std::uint32_t step, std::uint32_t count) {
+  (this->*ChooseConverter())(row, start, step, count);
+  const TFilter filter = FilterToEncode();
+  std::uint8_t* chosen = buffers_[filter];
+  chosen[-1] = filter;
+  IDATZlibWrite(chosen - 1, rowBytes_ + 1);
+}
+
+IdatEncoder::RowConverter IdatEncoder::ChooseConverter() const {
+  const auto& fields = header_.HeaderFields;
+  const bool deep = fields.BitDepth == 16;
+  switch (fields.ColorType) {
+    case COLOR_GRAYSCALE: return deep ? &IdatEncoder::EncodeGrayscale16 : &IdatEncoder::EncodePalette148;
+    case COLOR_PALETTE: return &IdatEncoder::EncodePalette148;
+    case COLOR_RGB: return deep ? &IdatEncoder::EncodeRGB16 : &IdatEncoder::EncodeRGB8;
+    case COLOR_GRAYSCALEALPHA: return deep ? &IdatEncoder::EncodeGrayscaleAlpha16 : &IdatEncoder::EncodeGrayscaleAlpha8;
+    default: return deep ? &IdatEncoder::EncodeRGBAlpha16 : &IdatEncoder::EncodeRGBAlpha8;
+  }
+}
+
+void IdatEncoder::EncodePalette148(std::uint32_t row, std::uint32_t start, std::uint32_t step, std::uint32_t count) {
+  const std::uint8_t* line = header_.Scanline(row);
+  std::uint8_t* out = buffers_[kRawBuffer];
+  if (step == 1 && start == 0) {
+    std::memcpy(out, line, rowBytes_);
+    return;
+  }
+  const int bits = header_.HeaderFields.BitDepth;
+  if (bits == 8) {
+    for (std::uint32_t i = 0; i < count; ++i) out[i] = line[start + i * step];
+    return;
+  }
+  // Pack the picked pixels from the high bit; the bits after the last one stay 0.
+  std::fill_n(out, rowBytes_, 0);
+  const int perByte = 8 / bits;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const int shift = 8 - bits * (static_cast<int>(i % perByte) + 1);
+    out[i / perByte] |= static_cast<std::uint8_t>(PackedIndex(line, start + i * step, bits) << shift);
+  }
+}
+
+void IdatEncoder::EncodeGrayscale16(std::uint32_t row, std::uint32_t start, std::uint32_t step, std::uint32_t count) {
+  const std::uint8_t* line = header_.Scanline(row);
+  std::uint8_t* out = buffers_[kRawBuffer];
+  for (std::uint32_t i = 0; i < count; ++i) {
+    out[2 * i] = line[start + i * step];
+    out[2 * i + 1] = 0;
+  }
+}
+
+void IdatEncoder::EncodeRGB8(std::uint32_t row, std::uint32_t start, std::uint32_t step, std::uint32_t count) {
+  const std::uint8_t* in = header_.Scanline(row) + static_cast<std::size_t>(start) * 3;
+  std::uint8_t* out = buffers_[kRawBuffer];
+  const std::size_t inStep = static_cast<std::size_t>(step) * 3;
+  if (gammaIsIdentity_) {
+    for (std::uint32_t i = 0; i < count; ++i, in += inStep, out += 3) {
+      out[0] = in[2];
+      out[1] = in[1];
+      out[2] = in[0];
+    }
+    return;
+  }
+  for (std::uint32_t i = 0; i < count; ++i, in += inStep, out += 3) {
+    out[0] = gamma_[in[2]];
+    out[1] = gamma_[in[1]];
+    out[2] = gamma_[in[0]];
+  }
+}
+
+void IdatEncoder::EncodeRGB16(std::uint32_t row, std::uint32_t start, std::uint32_t step, std::uint32_t count) {
+  const std::uint8_t* line = header_.Scanline(row);
+  std::uint8_t* out = buffers_[kRawBuffer];
+  for (std::uint32_t i = 0; i < count; ++i, out += 6) {
+    const std::uint8_t* in = line + static_cast<std::size_t>(start + i * step) * 3;
+    out[0] = gamma_[in[2]];
+    out[1] = 0;
+    out[2] = gamma_[in[1]];
+    out[3] = 0;
+    out[4] = gamma_[in[0]];
+    out[5] = 0;
+  }
+}
+
+void IdatEncoder::EncodeGrayscaleAlpha8(std::uint32_t row, std::uint32_t start, std::uint32_t step,
+                                        std::uint32_t count) {
+  const std::uint8_t* line = header_.Scanline(row);
+  const std::uint8_t* alpha = header_.AlphaScanline(row);
+  std::uint8_t* out = buffers_[kRawBuffer];
+  for (std::uint32_t i = 0; i < count; ++i) {
+    out[2 * i] = line[start + i * step];
+    out[2 * i + 1] = alpha[start + i * step];
+  }
+}
+
+void IdatEncoder::EncodeGrayscaleAlpha16(std::uint32_t row, std::uint32_t start, std::uint32_t step,
+                                         std::uint32_t count) {
+  const std::uint8_t* line = header_.Scanline(row);
+  const std::uint8_t* alpha = header_.AlphaScanline(row);
+  std::uint8_t* out = buffers_[kRawBuffer];
+  for (std::uint32_t i = 0; i < count; ++i, out += 4) {
+    out[0] = line[start + i * step];
+    out[1] = 0;
+    out[2] = alpha[start + i * step];
+    out[3] = 0;
+  }
+}
+
+void IdatEncoder::EncodeRGBAlpha8(std::uint32_t row, std::uint32_t start, std::uint32_t step, std::uint32_t count) {
+  const std::uint8_t* line = header_.Scanline(row);
+  const std::uint8_t* alpha = header_.AlphaScanline(row);
+  std::uint8_t* out = buffers_[kRawBuffer];
+  for (std::uint32_t i = 0; i < count; ++i, out += 4) {
+    const std::uint32_t x = start + i * step;
+    const std::uint8_t* in = line + static_cast<std::size_t>(x) * 3;
+    out[0] = gamma_[in[2]];
+    out[1] = gamma_[in[1]];
+    out[2] = gamma_[in[0]];
+    out[3] = alpha[x];
+  }
+}
+
+// Interlaced rows go through the gamma lookup like every other colour sample, so an image
+// reads the same whether or not it is interlaced.
+void IdatEncoder::EncodeRGBAlpha16(std::uint32_t row, std::uint32_t start, std::uint32_t step, std::uint32_t count) {
+  const std::uint8_t* line = header_.Scanline(row);
+  const std::uint8_t* alpha = header_.AlphaScanline(row);
+  std::uint8_t* out = buffers_[kRawBuffer];
+  for (std::uint32_t i = 0; i < count; ++i, out += 8) {
+    const std::uint32_t x = start + i * step;
+    const std::uint8_t* in = line + static_cast<std::size_t>(x) * 3;
+    out[0] = gamma_[in[2]];
+    out[1] = 0;
+    out[2] = gamma_[in[1]];
+    out[3] = 0;
+    out[4] = gamma_[in[0]];
+    out[5] = 0;
+    out[6] = alpha[x];
+    out[7] = 0;
+  }
+}
+
+TFilter IdatEncoder::FilterToEncode() {
+  ApplyFilters();
+  // The raw row becomes both the None output and the prior row of the next call.
+  std::swap(buffers_[kPriorBuffer], buffers_[kRawBuffer]);
+  return ChooseFilter();
+}
+
+void IdatEncoder::ApplyFilters() {
+  const std::uint8_t* raw = buffers_[kRawBuffer];
+  const std::uint8_t* prior = buffers_[kPriorBuffer];
+  const std::size_t n = rowBytes_;
+  const std::size_t lead = std::min<std::size_t>(static_cast<std::size_t>(offset_), n);
+  if (filters_.Contains(pfSub)) {
+    std::uint8_t* out = buffers_[pfSub];
+    std::memcpy(out, raw, lead);
+    for (std::size_t i = lead; i < n; ++i) out[i] = static_cast<std::uint8_t>(raw[i] - raw[i - offset_]);
+  }
+  if (filters_.Contains(pfUp)) {
+    std::uint8_t* out = buffers_[pfUp];
+    for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>(raw[i] - prior[i]);
+  }
+  if (filters_.Contains(pfAverage)) {
+    std::uint8_t* out = buffers_[pfAverage];
+    for (std::size_t i = 0; i < lead; ++i) out[i] = static_cast<std::uint8_t>(raw[i] - (prior[i] >> 1));
+    for (std::size_t i = lead; i < n; ++i)
+      out[i] = static_cast<std::uint8_t>(raw[i] - ((prior[i] + raw[i - offset_]) >> 1));
+  }
+  if (filters_.Contains(pfPaeth)) {
+    std::uint8_t* out = buffers_[pfPaeth];
+    for (std::size_t i = 0; i < lead; ++i) out[i] = static_cast<std::uint8_t>(raw[i] - prior[i]);
+    for (std::size_t i = lead; i < n; ++i)
+      out[i] = static_cast<std::uint8_t>(raw[i] - PaethPredictor(raw[i - offset_], prior[i], prior[i - offset_]));
+  }
+}
+
+TFilter IdatEncoder::ChooseFilter() const {
+  const std::uint8_t bits = filters_.Bits();
+  if (bits == 0 || bits == (1u << pfNone)) return pfNone;
+  // A single allowed filter is always used, without scoring.
+  if ((bits & (bits - 1)) == 0) return static_cast<TFilter>(std::countr_zero(bits));
+  TFilter best = pfNone;
+  int bestScore = 0;
+  for (int type = pfNone; type <= pfPaeth; ++type) {
+    const TFilter filter = static_cast<TFilter>(type);
+    if (!filters_.Contains(filter)) continue;
+    // After FilterToEncode's swap the None output sits in the prior buffer.
+    const std::uint8_t* output = filter == pfNone ? buffers_[kPriorBuffer] : buffers_[filter];
+    const int score = RepeatScore(output, rowBytes_);
+    if (score > bestScore) {
+      bestScore = score;
+      best = filter;
+    }
+  }
+  return best;
+}
+
+void IdatEncoder::IDATZlibWrite(const std::uint8_t* data, std::size_t count) {
+  zlib_.next_in = const_cast<Bytef*>(data);
+  zlib_.avail_in = static_cast<uInt>(count);
+  while (zlib_.avail_in > 0) {
+    deflate(&zlib_, Z_NO_FLUSH);
+    if (zlib_.avail_out == 0) WriteIdat(out_.size());
+  }
+}
+
+void IdatEncoder::FinishIDATZlib() {
+  zlib_.next_in = nullptr;
+  zlib_.avail_in = 0;
+  for (;;) {
+    const int result = deflate(&zlib_, Z_FINISH);
+    if (zlib_.avail_out == 0) WriteIdat(out_.size());
+    if (result == Z_STREAM_END) break;
+    if (result != Z_OK && result != Z_BUF_ERROR) RaiseError<EPNGOutMemory>(EPNGOutMemoryText);
+  }
+  const std::size_t used = out_.size() - zlib_.avail_out;
+  if (used > 0) WriteIdat(used);
+}
+
+void IdatEncoder::WriteIdat(std::size_t size) {
+  WriteChunk(stream_, kIdatName, out_.data(), static_cast<std::uint32_t>(size));
+  zlib_.next_out = out_.data();
+  zlib_.avail_out = static_cast<uInt>(out_.size());
+}
+
+}  // namespace png

@@ -1,0 +1,85 @@
+#pragma once
+// Turns the header's pixels into PNG image data: each row (or each row of each Adam7 pass)
+// is converted to PNG sample layout, filtered with one of the allowed filters, and fed with
+// its filter type byte to one deflate stream whose output is cut into IDAT chunks.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include <zlib.h>
+
+#include "png/PNGShared.h"
+
+namespace png {
+
+class TChunkIHDR;
+class TPNGObject;
+class TStream;
+
+class IdatEncoder {
+ public:
+  IdatEncoder(const TPNGObject& owner, const TChunkIHDR& header, TStream& stream);
+  ~IdatEncoder();
+  IdatEncoder(const IdatEncoder&) = delete;
+  IdatEncoder& operator=(const IdatEncoder&) = delete;
+
+  void Encode();
+
+  // Chooses and applies the filter for the row in the raw buffer and returns its type; the
+  // raw row becomes the prior row of the next call. Public for tests of the choice rules.
+  TFilter FilterToEncode();
+
+ private:
+  // Fills the raw buffer with count pixels of image row `row`, taking every step-th pixel
+  // from column start.
+  using RowConverter = void (IdatEncoder::*)(std::uint32_t row, std::uint32_t start, std::uint32_t step,
+                                             std::uint32_t count);
+
+  void EncodeNonInterlaced();
+  void EncodeInterlacedAdam7();
+  void EncodeRow(std::uint32_t row, std::uint32_t start, std::uint32_t step, std::uint32_t count);
+  RowConverter ChooseConverter() const;
+
+  void EncodePalette148(std::uint32_t row, std::uint32_t start, std::uint32_t step, std::uint32_t count);
+  void EncodeGrayscale16(std::uint32_t row, std::uint32_t start, std::uint32_t step, std::uint32_t count);
+  void EncodeRGB8(std::uint32_t row, std::uint32_t start, std::uint32_t step, std::uint32_t count);
+  void EncodeRGB16(std::uint32_t row, std::uint32_t start, std::uint32_t step, std::uint32_t count);
+  void EncodeGrayscaleAlpha8(std::uint32_t row, std::uint32_t start, std::uint32_t step, std::uint32_t count);
+  void EncodeGrayscaleAlpha16(std::uint32_t row, std::uint32_t start, std::uint32_t step, std::uint32_t count);
+  void EncodeRGBAlpha8(std::uint32_t row, std::uint32_t start, std::uint32_t step, std::uint32_t count);
+  void EncodeRGBAlpha16(std::uint32_t row, std::uint32_t start, std::uint32_t step, std::uint32_t count);
+
+  void ApplyFilters();
+  TFilter ChooseFilter() const;
+
+  void IDATZlibWrite(const std::uint8_t* data, std::size_t count);
+  void FinishIDATZlib();
+  void WriteIdat(std::size_t size);
+
+  // Buffer 0: unfiltered row (and prior row of the next); 1–4: Sub, Up, Average, Paeth
+  // output; 5: the raw row being encoded. Each has one spare byte in front for the filter
+  // type, so a row goes to deflate in one piece.
+  static constexpr int kPriorBuffer = 0;
+  static constexpr int kRawBuffer = 5;
+  static constexpr int kBufferCount = 6;
+
+  const TChunkIHDR& header_;
+  TStream& stream_;
+  const std::array<std::uint8_t, 256>& gamma_;
+  bool gammaIsIdentity_;
+  TFilters filters_;
+  TInterlaceMethod interlace_;
+  std::uint32_t width_;
+  std::uint32_t height_;
+  std::size_t rowBytes_ = 0;
+  int offset_;
+  std::array<std::vector<std::uint8_t>, kBufferCount> storage_;
+  std::array<std::uint8_t*, kBufferCount> buffers_{};
+
+  z_stream zlib_{};
+  bool zlibStarted_ = false;
+  std::vector<std::uint8_t> out_;
+};
+
+}  // namespace png

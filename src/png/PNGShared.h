@@ -1,0 +1,107 @@
+#pragma once
+// Constants of the PNG format shared by the encoder and the decoder, each table written once.
+
+#include <array>
+#include <cstdint>
+
+namespace png {
+
+constexpr std::array<std::uint8_t, 8> kPngSignature = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
+
+// IHDR colour types.
+enum TColorType : std::uint8_t {
+  COLOR_GRAYSCALE = 0,
+  COLOR_RGB = 2,
+  COLOR_PALETTE = 3,
+  COLOR_GRAYSCALEALPHA = 4,
+  COLOR_RGBALPHA = 6,
+};
+
+// The ordinal is the filter type byte that starts every row of image data.
+enum TFilter : std::uint8_t { pfNone = 0, pfSub = 1, pfUp = 2, pfAverage = 3, pfPaeth = 4 };
+constexpr int kFilterCount = 5;
+
+// A set of filters in one byte, member n in bit n.
+class TFilters {
+ public:
+  constexpr TFilters() = default;
+  constexpr TFilters(std::initializer_list<TFilter> filters) {
+    for (TFilter f : filters) Include(f);
+  }
+  static constexpr TFilters FromBits(std::uint8_t bits) {
+    TFilters set;
+    set.bits_ = bits & kAllBits;
+    return set;
+  }
+  constexpr void Include(TFilter f) { bits_ = static_cast<std::uint8_t>(bits_ | (1u << f)); }
+  constexpr void Exclude(TFilter f) { bits_ = static_cast<std::uint8_t>(bits_ & ~(1u << f)); }
+  constexpr bool Contains(TFilter f) const { return (bits_ >> f) & 1u; }
+  constexpr bool Empty() const { return bits_ == 0; }
+  constexpr std::uint8_t Bits() const { return bits_; }
+  friend constexpr bool operator==(TFilters a, TFilters b) { return a.bits_ == b.bits_; }
+
+ private:
+  static constexpr std::uint8_t kAllBits = 0x1F;
+  std::uint8_t bits_ = 0;
+};
+
+// The ordinal is the interlace byte of IHDR.
+enum TInterlaceMethod : std::uint8_t { imNone = 0, imAdam7 = 1 };
+
+using TCompressionLevel = int;
+constexpr TCompressionLevel kMinCompressionLevel = 0;
+constexpr TCompressionLevel kMaxCompressionLevel = 9;
+
+// The seven Adam7 passes: first row, first column, row step, column step.
+constexpr int kAdam7Passes = 7;
+constexpr std::array<int, kAdam7Passes> kRowStart = {0, 0, 4, 0, 2, 0, 1};
+constexpr std::array<int, kAdam7Passes> kColumnStart = {0, 4, 0, 2, 0, 1, 0};
+constexpr std::array<int, kAdam7Passes> kRowIncrement = {8, 8, 8, 4, 4, 2, 2};
+constexpr std::array<int, kAdam7Passes> kColumnIncrement = {8, 8, 4, 4, 2, 2, 1};
+
+constexpr std::uint32_t kDefaultMaxIdatSize = 65535;
+constexpr std::size_t kChunkNameSize = 4;
+constexpr int kIhdrDataSize = 13;
+constexpr int kMaxPaletteEntries = 256;
+
+// PNG byte count of a row of `pixels` pixels.
+constexpr std::uint64_t RowByteCount(std::uint64_t pixels, std::uint8_t colorType, std::uint8_t bitDepth) {
+  switch (colorType) {
+    case COLOR_GRAYSCALE:
+    case COLOR_PALETTE: return (pixels * bitDepth + 7) / 8;
+    case COLOR_RGB: return pixels * bitDepth * 3 / 8;
+    case COLOR_GRAYSCALEALPHA: return pixels * bitDepth * 2 / 8;
+    case COLOR_RGBALPHA: return pixels * bitDepth * 4 / 8;
+    default: return 0;
+  }
+}
+
+// Distance in bytes between a byte and the matching byte of the pixel to its left, as the
+// row filters use it (1 for packed pixels below 8 bits).
+constexpr int PixelOffset(std::uint8_t colorType, std::uint8_t bitDepth) {
+  switch (colorType) {
+    case COLOR_GRAYSCALE: return bitDepth == 16 ? 2 : 1;
+    case COLOR_PALETTE: return 1;
+    case COLOR_RGB: return bitDepth * 3 / 8;
+    case COLOR_GRAYSCALEALPHA: return bitDepth / 4;
+    case COLOR_RGBALPHA: return bitDepth / 2;
+    default: return 0;
+  }
+}
+
+constexpr std::uint32_t ByteSwap(std::uint32_t v) {
+  return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
+}
+constexpr std::uint16_t ByteSwap16(std::uint16_t v) { return static_cast<std::uint16_t>((v >> 8) | (v << 8)); }
+
+inline void PutBigEndian32(std::uint8_t* out, std::uint32_t v) {
+  out[0] = static_cast<std::uint8_t>(v >> 24);
+  out[1] = static_cast<std::uint8_t>(v >> 16);
+  out[2] = static_cast<std::uint8_t>(v >> 8);
+  out[3] = static_cast<std::uint8_t>(v);
+}
+inline std::uint32_t GetBigEndian32(const std::uint8_t* in) {
+  return (std::uint32_t{in[0]} << 24) | (std::uint32_t{in[1]} << 16) | (std::uint32_t{in[2]} << 8) | in[3];
+}
+
+}  // namespace png

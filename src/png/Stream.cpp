@@ -1,0 +1,59 @@
+#include "png/Stream.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "png/PNGExceptions.h"
+#include "png/PngLang.h"
+
+namespace png {
+
+void TStream::ReadBuffer(void* buffer, std::size_t count) {
+  if (Read(buffer, count) != count) RaiseError<EReadError>(SReadErrorText);
+}
+
+std::size_t TMemoryStream::Read(void* buffer, std::size_t count) {
+  const std::size_t available = position_ < bytes_.size() ? bytes_.size() - position_ : 0;
+  const std::size_t n = std::min(count, available);
+  if (n > 0) std::memcpy(buffer, bytes_.data() + position_, n);
+  position_ += n;
+  return n;
+}
+
+void TMemoryStream::Write(const void* buffer, std::size_t count) {
+  if (count == 0) return;
+  if (position_ + count > bytes_.size()) bytes_.resize(position_ + count);
+  std::memcpy(bytes_.data() + position_, buffer, count);
+  position_ += count;
+}
+
+void TMemoryStream::Clear() {
+  bytes_.clear();
+  position_ = 0;
+}
+
+TFileStream::TFileStream(const std::string& fileName, TFileMode mode)
+    : file_(std::fopen(fileName.c_str(), mode == TFileMode::fmCreate ? "wb" : "rb")) {
+  if (file_) return;
+  if (mode == TFileMode::fmCreate)
+    RaiseError<EFCreateError>(std::string(SFCreateErrorText) + fileName);
+  RaiseError<EFOpenError>(std::string(SFOpenErrorText) + fileName);
+}
+
+std::size_t TFileStream::Read(void* buffer, std::size_t count) {
+  return file_ ? std::fread(buffer, 1, count, file_.get()) : 0;
+}
+
+void TFileStream::Write(const void* buffer, std::size_t count) {
+  if (!file_ || std::fwrite(buffer, 1, count, file_.get()) != count) RaiseError<EWriteError>(SWriteErrorText);
+}
+
+void TFileStream::Close() {
+  if (!file_) return;
+  std::FILE* f = file_.release();
+  const bool flushed = std::fflush(f) == 0;
+  const bool closed = std::fclose(f) == 0;
+  if (!flushed || !closed) RaiseError<EWriteError>(SWriteErrorText);
+}
+
+}  // namespace png

@@ -1,0 +1,56 @@
+#pragma once
+// The byte streams the codec reads from and writes to.
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace png {
+
+class TStream {
+ public:
+  virtual ~TStream() = default;
+  // Reads up to count bytes; returns how many were read.
+  virtual std::size_t Read(void* buffer, std::size_t count) = 0;
+  // Writes all count bytes or raises EWriteError.
+  virtual void Write(const void* buffer, std::size_t count) = 0;
+  // Reads exactly count bytes or raises EReadError.
+  void ReadBuffer(void* buffer, std::size_t count);
+};
+
+class TMemoryStream : public TStream {
+ public:
+  std::size_t Read(void* buffer, std::size_t count) override;
+  void Write(const void* buffer, std::size_t count) override;
+
+  const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
+  std::size_t Position() const { return position_; }
+  void SetPosition(std::size_t position) { position_ = position; }
+  void Clear();
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+  std::size_t position_ = 0;
+};
+
+enum class TFileMode { fmOpenRead, fmCreate };
+
+class TFileStream : public TStream {
+ public:
+  // Raises EFOpenError (read) or EFCreateError (create, which truncates) with the name.
+  TFileStream(const std::string& fileName, TFileMode mode);
+  std::size_t Read(void* buffer, std::size_t count) override;
+  void Write(const void* buffer, std::size_t count) override;
+  // Flushes and closes; raises EWriteError when the data could not be written out.
+  void Close();
+
+ private:
+  struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  std::unique_ptr<std::FILE, FileCloser> file_;
+};
+
+}  // namespace png

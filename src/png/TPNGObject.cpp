@@ -1,0 +1,256 @@
+#include "png/TPNGObject.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <numeric>
+
+#include "png/PNGExceptions.h"
+#include "png/PngLang.h"
+#include "png/Stream.h"
+#include "png/TChunkIDAT.h"
+#include "png/TChunkIHDR.h"
+#include "png/TChunktEXt.h"
+#include "png/TChunktRNS.h"
+
+namespace png {
+
+namespace {
+
+constexpr int kTrueColorBits = 16;
+constexpr std::string_view kPartialSuffix = ".part";
+
+void CopyPixels(const graphics::Bitmap& bitmap, TChunkIHDR& header) {
+  const auto height = static_cast<std::uint32_t>(bitmap.Height());
+  if (bitmap.Format() == graphics::PixelFormat::pf32bit) {
+    // The pixel memory keeps blue, green, red; the fourth byte (alpha, if any) is dropped.
+    for (std::uint32_t y = 0; y < height; ++y) {
+      const std::uint8_t* in = bitmap.ScanLine(static_cast<int>(y));
+      std::uint8_t* out = header.Scanline(y);
+      for (int x = 0; x < bitmap.Width(); ++x, in += 4, out += 3) std::memcpy(out, in, 3);
+    }
+    return;
+  }
+  const std::size_t rowBytes = static_cast<std::size_t>(std::min(bitmap.RowStride(), header.RowStride()));
+  for (std::uint32_t y = 0; y < height; ++y)
+    std::memcpy(header.Scanline(y), bitmap.ScanLine(static_cast<int>(y)), rowBytes);
+  const auto palette = bitmap.Palette();
+  std::copy(palette.begin(), palette.end(), header.ColorTable.begin());
+}
+
+}  // namespace
+
+TPNGObject::TPNGObject() : Chunks(this) { InitializeGamma(); }
+
+TPNGObject::~TPNGObject() { ClearChunks(); }
+
+void TPNGObject::SetMaxIdatSize(std::uint32_t value) {
+  maxIdatSize_ = value >= kDefaultMaxIdatSize ? value : kDefaultMaxIdatSize;
+}
+
+void TPNGObject::InitializeGamma() {
+  std::iota(DecodeGamma.begin(), DecodeGamma.end(), 0);
+  std::iota(EncodeGamma.begin(), EncodeGamma.end(), 0);
+}
+
+void TPNGObject::ClearChunks() {
+  InitializeGamma();
+  Chunks.Clear();
+}
+
+bool TPNGObject::HeaderPresent() const { return dynamic_cast<TChunkIHDR*>(Chunks.GetItem(0)) != nullptr; }
+
+TChunkIHDR& TPNGObject::GetHeader() const {
+  auto* header = dynamic_cast<TChunkIHDR*>(Chunks.GetItem(0));
+  if (!header) RaiseError<EPNGHeaderNotPresent>(EPNGHeaderNotPresentText);
+  return *header;
+}
+
+int TPNGObject::GetWidth() const { return HeaderPresent() ? static_cast<int>(GetHeader().HeaderFields.Width) : 0; }
+int TPNGObject::GetHeight() const {
+  return HeaderPresent() ? static_cast<int>(GetHeader().HeaderFields.Height) : 0;
+}
+
+void TPNGObject::SetWidth(int) { RaiseError<EPngError>(EPNGCannotChangeSizeText); }
+void TPNGObject::SetHeight(int) { RaiseError<EPngError>(EPNGCannotChangeSizeText); }
+
+void TPNGObject::Assign(const graphics::Bitmap& bitmap) {
+  AssignHandle(bitmap, bitmap.Transparent(), graphics::ColorToRGB(bitmap.TransparentColor()));
+}
+
+void TPNGObject::AssignHandle(const graphics::Bitmap& bitmap, bool transparent, graphics::TColor transparentColor) {
+  if (bitmap.Empty()) RaiseError<EPngError>(EPNGEmptyBitmapText);
+  BuildFromBitmap(bitmap);
+  if (transparent) SetTransparentColor(transparentColor);
+}
+
+void TPNGObject::BuildFromBitmap(const graphics::Bitmap& bitmap) {
+  const int bits = graphics::BitsPerPixel(bitmap.Format());
+  const bool indexed = bits < kTrueColorBits;
+  // Everything that can fail happens before the old chunks go, so a failure keeps the image.
+  auto header = std::make_unique<TChunkIHDR>(this);
+  header->HeaderFields.Width = static_cast<std::uint32_t>(bitmap.Width());
+  header->HeaderFields.Height = static_cast<std::uint32_t>(bitmap.Height());
+  header->HeaderFields.BitDepth = static_cast<std::uint8_t>(indexed ? bits : 8);
+  header->HeaderFields.ColorType = indexed ? COLOR_PALETTE : COLOR_RGB;
+  header->PrepareImageData();
+  CopyPixels(bitmap, *header);
+  std::unique_ptr<TChunkPLTE> palette;
+  if (indexed) {
+    palette = std::make_unique<TChunkPLTE>(this);
+    palette->EntryCount = 1 << bits;
+  }
+  auto data = std::make_unique<TChunkIDAT>(this);
+  auto end = std::make_unique<TChunkIEND>(this);
+
+  ClearChunks();
+  Chunks.AddItem(std::move(header));
+  if (palette) Chunks.AddItem(std::move(palette));
+  Chunks.AddItem(std::move(data));
+  Chunks.AddItem(std::move(end));
+}
+
+void TPNGObject::AssignPNG(const TPNGObject& source) {
+  if (&source == this) return;
+  InterlaceMethod = source.InterlaceMethod;
+  SetMaxIdatSize(source.MaxIdatSize());
+  CompressionLevel = source.CompressionLevel;
+  Filters = source.Filters;
+  ClearChunks();
+  for (int i = 0; i < source.Chunks.Count(); ++i) {
+    const TChunk* from = source.Chunks.GetItem(i);
+    std::unique_ptr<TChunk> chunk = from->NewInstance(this);
+    TChunk* added = chunk.get();
+    Chunks.AddItem(std::move(chunk));
+    added->Assign(*from);
+  }
+}
+
+void TPNGObject::SaveToStream(TStream& stream) {
+  stream.Write(kPngSignature.data(), kPngSignature.size());
+  for (int i = 0; i < Chunks.Count(); ++i) Chunks.GetItem(i)->SaveToStream(stream);
+}
+
+void TPNGObject::SaveToFile(const std::string& fileName) {
+  const std::string partial = fileName + std::string(kPartialSuffix);
+  std::error_code ignored;
+  try {
+    TFileStream stream(partial, TFileMode::fmCreate);
+    SaveToStream(stream);
+    stream.Close();
+  } catch (const EFCreateError&) {
+    RaiseError<EFCreateError>(std::string(SFCreateErrorText) + fileName);
+  } catch (...) {
+    std::filesystem::remove(partial, ignored);
+    throw;
+  }
+  std::error_code error;
+  std::filesystem::rename(partial, fileName, error);
+  if (error) {
+    std::filesystem::remove(partial, ignored);
+    RaiseError<EFCreateError>(std::string(SFCreateErrorText) + fileName);
+  }
+}
+
+void TPNGObject::GetPixelInfo(std::uint32_t& lineSize, int& offset) const {
+  lineSize = 0;
+  offset = 0;
+  if (!HeaderPresent()) return;
+  const TIHDRData& h = GetHeader().HeaderFields;
+  lineSize = static_cast<std::uint32_t>(RowByteCount(h.Width, h.ColorType, h.BitDepth));
+  offset = PixelOffset(h.ColorType, h.BitDepth);
+}
+
+std::uint8_t* TPNGObject::GetScanline(std::uint32_t row) const { return GetHeader().Scanline(row); }
+
+std::uint8_t* TPNGObject::GetAlphaScanline(std::uint32_t row) const {
+  TChunkIHDR& header = GetHeader();
+  const std::uint8_t type = header.HeaderFields.ColorType;
+  return type == COLOR_GRAYSCALEALPHA || type == COLOR_RGBALPHA ? header.AlphaScanline(row) : nullptr;
+}
+
+std::uint32_t TPNGObject::GetPaletteItem(int index) const {
+  const auto* palette = Chunks.ItemFromClass<TChunkPLTE>();
+  if (!palette) RaiseError<EPngError>(EPNGUnknownPalEntryText);
+  return palette->GetPaletteItem(index);
+}
+
+void TPNGObject::SetTransparentColor(graphics::TColor color) {
+  if (!HeaderPresent()) return;
+  switch (GetHeader().HeaderFields.ColorType) {
+    case COLOR_GRAYSCALE:
+    case COLOR_RGB:
+    case COLOR_PALETTE: {
+      auto* trns = Chunks.ItemFromClass<TChunktRNS>();
+      if (!trns) trns = Chunks.Add<TChunktRNS>();
+      trns->SetTransparentColor(static_cast<std::uint32_t>(graphics::ColorToRGB(color)));
+      break;
+    }
+    case COLOR_GRAYSCALEALPHA:
+    case COLOR_RGBALPHA: RaiseError<EPNGCannotChangeTransparent>(EPNGCannotChangeTransparentText);
+    default: break;
+  }
+}
+
+graphics::TColor TPNGObject::GetTransparentColor() const {
+  const auto* trns = Chunks.ItemFromClass<TChunktRNS>();
+  return trns ? static_cast<graphics::TColor>(trns->GetTransparentColor()) : graphics::clBlack;
+}
+
+TPNGTransparencyMode TPNGObject::GetTransparencyMode() const {
+  if (!HeaderPresent()) return ptmNone;
+  const auto* trns = Chunks.ItemFromClass<TChunktRNS>();
+  switch (GetHeader().HeaderFields.ColorType) {
+    case COLOR_GRAYSCALE:
+    case COLOR_RGB: return trns ? ptmBit : ptmNone;
+    case COLOR_PALETTE:
+      if (!trns) return ptmNone;
+      return trns->SingleColorTransparency ? ptmBit : ptmPartial;
+    case COLOR_GRAYSCALEALPHA:
+    case COLOR_RGBALPHA: return ptmPartial;
+    default: return ptmNone;
+  }
+}
+
+void TPNGObject::RemoveTransparency() {
+  if (auto* trns = Chunks.ItemFromClass<TChunktRNS>()) Chunks.RemoveChunk(trns);
+}
+
+void TPNGObject::CreateAlpha() {
+  if (!HeaderPresent()) return;
+  TChunkIHDR& header = GetHeader();
+  constexpr std::uint8_t kOpaque = 255;
+  switch (header.HeaderFields.ColorType) {
+    case COLOR_GRAYSCALE:
+    case COLOR_RGB:
+      header.HeaderFields.ColorType = header.HeaderFields.ColorType == COLOR_GRAYSCALE ? COLOR_GRAYSCALEALPHA
+                                                                                         : COLOR_RGBALPHA;
+      header.AllocateAlphaPlane(kOpaque);
+      // PNG forbids tRNS beside an alpha channel; the alpha plane now says it all.
+      RemoveTransparency();
+      break;
+    case COLOR_PALETTE: {
+      auto* trns = Chunks.ItemFromClass<TChunktRNS>();
+      if (!trns) trns = Chunks.Add<TChunktRNS>();
+      trns->AlphaValues.fill(kOpaque);
+      trns->ResizeData(1u << header.HeaderFields.BitDepth);
+      trns->SingleColorTransparency = false;
+      break;
+    }
+    default: break;
+  }
+}
+
+void TPNGObject::AddtEXt(const std::string& keyword, const std::string& text) {
+  auto* chunk = Chunks.Add<TChunktEXt>();
+  chunk->Keyword = keyword;
+  chunk->Text = text;
+}
+
+void TPNGObject::AddzTXt(const std::string& keyword, const std::string& text) {
+  auto* chunk = Chunks.Add<TChunkzTXt>();
+  chunk->Keyword = keyword;
+  chunk->Text = text;
+}
+
+}  // namespace png

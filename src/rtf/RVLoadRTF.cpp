@@ -1,0 +1,107 @@
+#include "rtf/RVLoadRTF.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+
+#include "richdoc/RVTextItems.h"
+
+namespace rtf {
+
+using richdoc::TCustomRVData;
+
+namespace {
+
+// A text item that can take in the item after it, and an item that can be taken in.
+bool CanConcate(const TCustomRVData& data, int first, int second) {
+  const auto* a = dynamic_cast<const richdoc::TRVTextItemInfo*>(data.GetItem(first));
+  const auto* b = dynamic_cast<const richdoc::TRVTextItemInfo*>(data.GetItem(second));
+  if (!a || !b) return false;
+  return a->StyleNo == b->StyleNo && b->SameAsPrev() && !b->BR() && !b->PageBreakBefore() && !b->Checkpoint &&
+         a->Tag == b->Tag && a->Hint == b->Hint;
+}
+
+TRVRTFErrorCode LoadWith(TCustomRVData& data, TRVRTFReaderProperties& properties, const std::string& basePath,
+                         const auto& read) {
+  const int lastBefore = data.Count() - 1;
+  properties.BasePath = basePath;
+  const TRVRTFErrorCode code = read();
+  properties.BasePath.clear();
+  MassSimpleConcate(data, std::max(lastBefore, 0), data.Count() - 1);
+  return code;
+}
+
+}  // namespace
+
+TRtfSignature CheckRtfSignature(const std::string& fileName) {
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) return TRtfSignature::Unreadable;
+  constexpr std::string_view kSignature = "{\\rtf";
+  constexpr int kMaxLeadingSpace = 4096;
+  char c = 0;
+  int skipped = 0;
+  while (in.get(c) && std::isspace(static_cast<unsigned char>(c)) && skipped < kMaxLeadingSpace) ++skipped;
+  if (!in) return skipped == 0 ? TRtfSignature::Empty : TRtfSignature::NotRtf;
+  std::string start(1, c);
+  char rest[4] = {};
+  in.read(rest, sizeof rest);
+  start.append(rest, static_cast<std::size_t>(in.gcount()));
+  return start == kSignature ? TRtfSignature::Rtf : TRtfSignature::NotRtf;
+}
+
+const char* RtfSignatureText(TRtfSignature signature) {
+  switch (signature) {
+    case TRtfSignature::Rtf:
+      return "RTF";
+    case TRtfSignature::Empty:
+      return "empty file";
+    case TRtfSignature::NotRtf:
+      return "not an RTF file";
+    case TRtfSignature::Unreadable:
+      return "cannot open the file";
+  }
+  return "?";
+}
+
+TRVRTFReaderProperties MainWindowRTFProperties() {
+  TRVRTFReaderProperties properties;
+  properties.UnicodeMode = rvruMixed;
+  properties.TextStyleMode = rvrsAddIfNeeded;
+  properties.ParaStyleMode = rvrsAddIfNeeded;
+  return properties;
+}
+
+void MassSimpleConcate(TCustomRVData& data, int firstItemNo, int lastItemNo) {
+  lastItemNo = std::min(lastItemNo, data.Count() - 1);
+  if (firstItemNo < 0 || firstItemNo >= lastItemNo) return;
+  // Collected back to front so removing an item never moves one still to be looked at.
+  for (int i = lastItemNo; i > firstItemNo; --i) {
+    if (!CanConcate(data, i - 1, i)) continue;
+    const QString joined = data.GetItemText(i - 1) + data.GetItemText(i);
+    data.RemoveItem(i);
+    data.SetItemText(i - 1, joined);
+  }
+}
+
+TRVRTFErrorCode LoadRTF(TCustomRVData& data, const std::string& fileName, TRVRTFReaderProperties& properties) {
+  const std::string folder = std::filesystem::path(fileName).parent_path().string();
+  return LoadWith(data, properties, folder.empty() ? folder : folder + "/",
+                  [&] { return properties.ReadFromFile(fileName, data); });
+}
+
+TRVRTFErrorCode LoadRTF(TCustomRVData& data, const std::string& fileName) {
+  TRVRTFReaderProperties properties = MainWindowRTFProperties();
+  return LoadRTF(data, fileName, properties);
+}
+
+TRVRTFErrorCode LoadRTFFromStream(TCustomRVData& data, std::istream& stream, TRVRTFReaderProperties& properties) {
+  return LoadWith(data, properties, std::string(), [&] { return properties.ReadFromStream(stream, data); });
+}
+
+TRVRTFErrorCode LoadRTFFromStream(TCustomRVData& data, std::istream& stream) {
+  TRVRTFReaderProperties properties = MainWindowRTFProperties();
+  return LoadRTFFromStream(data, stream, properties);
+}
+
+}  // namespace rtf

@@ -1,0 +1,401 @@
+// The read cycle and the placing of items. Style choice lives in TextStyleMatching.cpp and
+// ParaStyleMatching.cpp.
+
+#include "rtf/RVRTFReaderProperties.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "richdoc/RVCodePage.h"
+#include "richdoc/RVTextItems.h"
+#include "richdoc/TRVStyle.h"
+#include "rtf/RtfCodePage.h"
+
+namespace rtf {
+
+using richdoc::TCustomRVData;
+using richdoc::TCustomRVItemInfo;
+
+namespace {
+
+constexpr const char* kNegativeValue = "Value must not be negative";
+
+// Thrown from an event to end the read quietly; the reader turns it into rtf_ec_Aborted.
+struct ReadAborted {};
+
+bool IsAscii(const std::string& text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+bool IsAscii(const std::u16string& text) {
+  for (const char16_t c : text) {
+    if (c >= 0x80) return false;
+  }
+  return true;
+}
+
+std::string NarrowAscii(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
+QString FromUtf16(const std::u16string& text) {
+  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+}
+
+// Every Windows ANSI code page keeps ASCII as it is, so only other text needs the round trip.
+bool CanBeConvertedToAnsi(std::uint32_t codePage, const std::u16string& text) {
+  if (IsAscii(text)) return true;
+  if (!IsCodePageSupported(codePage)) return false;
+  return CodePageToUtf16(Utf16ToCodePage(text, codePage), codePage) == text;
+}
+
+std::string UnicodeToAnsi(std::uint32_t codePage, const std::u16string& text) {
+  return IsAscii(text) ? NarrowAscii(text) : Utf16ToCodePage(text, codePage);
+}
+
+bool IsFullWidth(const TCustomRVItemInfo& item) { return item.GetBoolValue(richdoc::rvbpFullWidth); }
+
+}  // namespace
+
+void TRVRTFReaderProperties::SetTextStyleNo(int value) {
+  if (value < 0) throw std::invalid_argument(kNegativeValue);
+  textStyleNo_ = value;
+}
+
+void TRVRTFReaderProperties::SetParaStyleNo(int value) {
+  if (value < 0) throw std::invalid_argument(kNegativeValue);
+  paraStyleNo_ = value;
+}
+
+void TRVRTFReaderProperties::Assign(const TRVRTFReaderProperties& source) {
+  UnicodeMode = source.UnicodeMode;
+  TextStyleMode = source.TextStyleMode;
+  ParaStyleMode = source.ParaStyleMode;
+  IgnorePictures = source.IgnorePictures;
+  paraStyleNo_ = source.paraStyleNo_;
+  textStyleNo_ = source.textStyleNo_;
+  UseHypertextStyles = source.UseHypertextStyles;
+}
+
+// ---- the read cycle ----
+
+template <typename Run>
+TRVRTFErrorCode TRVRTFReaderProperties::RunRead(TCustomRVData& data, Run&& run) {
+  TRVRTFErrorCode code = rtf_ec_Exception;
+  {
+    TRVRTFReader reader;
+    try {
+      InitReader(reader, data);
+      work_.insertionIndex = data.Count();
+      code = run(reader);
+    } catch (...) {
+      code = rtf_ec_Exception;
+    }
+    try {
+      DoneReader();
+    } catch (...) {
+      code = rtf_ec_Exception;
+    }
+  }
+  reader_ = nullptr;
+  errorCode_ = code;
+  return code;
+}
+
+TRVRTFErrorCode TRVRTFReaderProperties::ReadFromFile(const std::string& fileName, TCustomRVData& data) {
+  return RunRead(data, [&](TRVRTFReader& reader) { return reader.ReadFromFile(fileName); });
+}
+
+TRVRTFErrorCode TRVRTFReaderProperties::ReadFromStream(std::istream& stream, TCustomRVData& data) {
+  return RunRead(data, [&](TRVRTFReader& reader) { return reader.ReadFromStream(stream); });
+}
+
+TRVRTFErrorCode TRVRTFReaderProperties::ReadFromString(std::string_view bytes, TCustomRVData& data) {
+  return RunRead(data, [&](TRVRTFReader& reader) { return reader.ReadFromString(bytes); });
+}
+
+TRVRTFErrorCode TRVRTFReaderProperties::InsertFromStreamEd(std::istream& stream, TCustomRVData& data, int& index) {
+  // Cleans up on every way out, exceptions included, and hands the editor the last index.
+  struct Finish {
+    TRVRTFReaderProperties& self;
+    int& index;
+    ~Finish() {
+      try {
+        self.DoneReader();
+      } catch (...) {
+      }
+      self.reader_ = nullptr;
+      index = self.work_.lastInserted;
+    }
+  };
+  TRVRTFReader reader;
+  Finish finish{*this, index};
+  InitReader(reader, data);
+  work_.insertMode = true;
+  work_.insertionIndex = index;
+  errorCode_ = reader.ReadFromStream(stream);
+  return errorCode_;
+}
+
+void TRVRTFReaderProperties::InitReader(TRVRTFReader& reader, TCustomRVData& data) {
+  reader_ = &reader;
+  style_ = data.GetRVStyle();
+  if (!style_) throw std::logic_error("document without a style sheet");
+  pixelsPerTwip_ = richdoc::kPixelsPerInch / 1440.0;
+  reader.PixelsPerInch = richdoc::kPixelsPerInch;
+  reader.ConvertHighlight = static_cast<TRVRTFHighlightConvert>(ConvertHighlight);
+  reader.ExtractMetafileBitmaps = ExtractMetafileBitmaps;
+  reader.BasePath = BasePath;
+  reader.DefCodePage = static_cast<std::uint32_t>(data.GetDefaultCodePage());
+  reader.TabAsText = style_->SpacesInTab == 0;
+  Subscribe(reader);
+  work_ = WorkState();
+  work_.target = &data;
+  work_.container = &data;
+  work_.insertionIndex = data.Count();
+  fontNames_.clear();
+}
+
+void TRVRTFReaderProperties::Subscribe(TRVRTFReader& reader) {
+  reader.OnNewText = [this](TRVRTFReader& r, const std::string& text, TRVRTFPosition position) {
+    NewReaderText(r, text, position);
+  };
+  if (UnicodeMode == rvruMixed || UnicodeMode == rvruOnlyUnicode) {
+    reader.OnNewUnicodeText = [this](TRVRTFReader& r, const std::u16string& text, TRVRTFPosition position) {
+      NewReaderUnicodeText(r, text, position);
+    };
+  }
+  if (!IgnorePictures) {
+    reader.OnNewPicture = [this](TRVRTFReader& r, TRVRTFPicture* picture, std::shared_ptr<TGraphic> graphic,
+                                 TRVRTFPosition position, bool& inserted) {
+      NewReaderPicture(r, picture, std::move(graphic), position, inserted);
+    };
+    reader.OnImportPicture = [this](TRVRTFReader& r, const std::string& location, std::shared_ptr<TGraphic>& graphic,
+                                    bool& invalid) { ReaderImportPicture(r, location, graphic, invalid); };
+  }
+  reader.OnTable = [this](TRVRTFReader& r, TRVRTFTableEventKind what) { ReaderTable(r, what); };
+  reader.OnUpdateMarker = [this](TRVRTFReader& r) { ReaderUpdateMarker(r); };
+  reader.OnRequiredPageBreak = [this](TRVRTFReader& r) { ReaderPageBreak(r); };
+  if (OnProgress) {
+    reader.OnProgress = [this](TRVRTFReader& r, TRVRTFProgressStage stage, std::uint8_t percent) {
+      ReaderProgress(r, stage, percent);
+    };
+  }
+  reader.OnEndParsing = [this](TRVRTFReader& r) { ReaderEndParsing(r); };
+}
+
+void TRVRTFReaderProperties::DoneReader() {
+  if (reader_) ReaderUpdateMarker(*reader_);
+}
+
+int TRVRTFReaderProperties::TwipsToPixels(std::int32_t twips) const {
+  return static_cast<int>(std::lround(twips * pixelsPerTwip_));
+}
+
+// ---- events ----
+
+bool TRVRTFReaderProperties::HiddenTextSkipped() const {
+  return SkipHiddenText && reader_->CurrentState().CharFormat.Hidden;
+}
+
+void TRVRTFReaderProperties::NewReaderText(TRVRTFReader&, const std::string& text, TRVRTFPosition position) {
+  if (HiddenTextSkipped()) return;
+  NewText(text, {}, false, position);
+}
+
+void TRVRTFReaderProperties::NewReaderUnicodeText(TRVRTFReader&, const std::u16string& text,
+                                                  TRVRTFPosition position) {
+  if (HiddenTextSkipped()) return;
+  // In the mixed mode a run that fits its font's code page stays 8-bit text, so only text
+  // that needs it ends up in a Unicode style.
+  if (UnicodeMode == rvruMixed) {
+    const std::uint32_t codePage = CurrentFontCodePage();
+    if (codePage != 0 && CanBeConvertedToAnsi(codePage, text)) {
+      NewText(UnicodeToAnsi(codePage, text), {}, false, position);
+      return;
+    }
+  }
+  NewText({}, text, true, position);
+}
+
+void TRVRTFReaderProperties::NewText(const std::string& ansiText, const std::u16string& wideText, bool useUnicode,
+                                     TRVRTFPosition position) {
+  const int styleNo = ReturnStyleNo(useUnicode || UnicodeMode == rvruOnlyUnicode);
+  const bool singleTab = useUnicode ? wideText == u"\t" : ansiText == "\t";
+  QString itemText;
+  std::unique_ptr<TCustomRVItemInfo> item;
+  if (style_->SpacesInTab == 0 && singleTab) {
+    item = std::make_unique<richdoc::TRVTabItemInfo>(styleNo);
+    item->ParaNo = ReturnParaNo(position);
+  } else {
+    item = CreateTextItem(ansiText, wideText, styleNo, ReturnParaNo(position), useUnicode, itemText);
+  }
+  InsertItem(itemText, std::move(item), position);
+}
+
+void TRVRTFReaderProperties::NewReaderPicture(TRVRTFReader&, TRVRTFPicture*, std::shared_ptr<TGraphic>,
+                                              TRVRTFPosition, bool& inserted) {
+  inserted = false;
+}
+
+void TRVRTFReaderProperties::ReaderImportPicture(TRVRTFReader&, const std::string&, std::shared_ptr<TGraphic>&,
+                                                 bool& invalid) {
+  invalid = true;
+}
+
+void TRVRTFReaderProperties::ReaderTable(TRVRTFReader&, TRVRTFTableEventKind) {}
+
+void TRVRTFReaderProperties::ReaderUpdateMarker(TRVRTFReader&) {}
+
+void TRVRTFReaderProperties::ReaderPageBreak(TRVRTFReader&) {
+  work_.pageBreakPending = true;
+  work_.pageBreakContainer = work_.container;
+}
+
+void TRVRTFReaderProperties::ReaderProgress(TRVRTFReader&, TRVRTFProgressStage stage, std::uint8_t percentDone) {
+  static_assert(rvprtfprStarting == static_cast<int>(rvpstgStarting) &&
+                rvprtfprRunning == static_cast<int>(rvpstgRunning) &&
+                rvprtfprEnding == static_cast<int>(rvpstgEnding));
+  if (OnProgress) OnProgress(static_cast<TRVProgressStage>(stage), percentDone);
+}
+
+// ---- items ----
+
+std::uint32_t TRVRTFReaderProperties::CurrentFontCodePage() const {
+  const TRVRTFCharProperties& chars = reader_->CurrentState().CharFormat;
+  const TRVRTFFontList& fonts = reader_->FontTable();
+  std::uint32_t codePage = 0;
+  if (chars.FontListIndex >= 0 && static_cast<std::size_t>(chars.FontListIndex) < fonts.Count()) {
+    codePage = CharsetToCodePage(fonts.Get(static_cast<std::size_t>(chars.FontListIndex)).FontCharset);
+  }
+  return codePage != 0 ? codePage : reader_->CodePage();
+}
+
+// The document keeps text as Unicode, so 8-bit text is decoded here, in the code page it was
+// written in: its font's character set, or the document's code page for fonts of the
+// default set. Symbol fonts keep their glyph numbers; the document maps them when painting.
+QString TRVRTFReaderProperties::DecodeAnsi(const std::string& text) const {
+  if (IsAscii(text)) return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+  const std::uint32_t codePage = CurrentFontCodePage();
+  if (codePage == kSymbolCodePage) return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+  return FromUtf16(CodePageToUtf16(text, codePage));
+}
+
+std::unique_ptr<TCustomRVItemInfo> TRVRTFReaderProperties::CreateTextItem(const std::string& text,
+                                                                          const std::u16string& wideText,
+                                                                          int styleNo, int paraNo, bool useUnicode,
+                                                                          QString& itemText) {
+  auto item = std::make_unique<richdoc::TRVTextItemInfo>(styleNo);
+  const bool unicodeStyle = Style().TextStyle(styleNo).Unicode;
+  if (unicodeStyle) item->ItemOptions |= richdoc::rvioUnicode;
+  if (!useUnicode) {
+    itemText = DecodeAnsi(text);
+  } else if (unicodeStyle) {
+    itemText = FromUtf16(wideText);
+  } else {
+    // A non-Unicode style holds only what the document's code page can say.
+    const std::uint32_t codePage = reader_->CodePage();
+    itemText = FromUtf16(CodePageToUtf16(reader_->UnicodeToAnsi(wideText), codePage));
+  }
+  itemText = work_.container->ReplaceTabs(itemText, styleNo, false);
+  item->StyleNo = styleNo;
+  item->ParaNo = paraNo;
+  item->Tag = richdoc::TRVTag();
+  item->Hint.clear();
+  return item;
+}
+
+bool TRVRTFReaderProperties::IsHypertext_() const {
+  const std::string& instruction = reader_->CurrentState().FieldInstruction;
+  return !instruction.empty() && instruction.find("HYPERLINK") != std::string::npos;
+}
+
+int TRVRTFReaderProperties::ReturnParaNo(TRVRTFPosition position) {
+  if (position == rtf_ts_NewPara) return ReturnParaNo_();
+  // A continuing item or a new line stays in the paragraph of the item before it.
+  const TCustomRVData& container = *work_.container;
+  if (work_.container == work_.target) {
+    const int previous = work_.insertionIndex - 1;
+    return previous >= 0 && previous < container.Count() ? container.GetItem(previous)->ParaNo : 0;
+  }
+  return container.Count() > 0 ? container.GetItem(container.Count() - 1)->ParaNo : 0;
+}
+
+void TRVRTFReaderProperties::InsertItem(QString& itemText, std::unique_ptr<TCustomRVItemInfo> item,
+                                        TRVRTFPosition position) {
+  // The document marks a line start inside a paragraph as a continuing item with a new line.
+  if (position == rtf_ts_ContinuePara) {
+    item->SetSameAsPrev(true);
+  } else if (position == rtf_ts_NewLine && !LineBreaksAsParagraphs) {
+    item->SetSameAsPrev(true);
+    item->SetBR(true);
+  }
+  if (work_.pageBreakPending && work_.pageBreakContainer == work_.container) {
+    item->SetPageBreakBefore(true);
+    work_.pageBreakPending = false;
+  }
+  if (work_.container == work_.target) {
+    PlaceInTarget(itemText, std::move(item));
+  } else {
+    PlaceInCell(itemText, std::move(item));
+  }
+}
+
+void TRVRTFReaderProperties::PlaceInTarget(QString& itemText, std::unique_ptr<TCustomRVItemInfo> item) {
+  TCustomRVData& target = *work_.target;
+  const int index = work_.insertionIndex;
+  const bool afterFullWidth = index > 0 && index <= target.Count() && IsFullWidth(*target.GetItem(index - 1));
+  if (work_.firstItem) {
+    work_.firstItem = false;
+    if (!work_.insertMode && (index == 0 || afterFullWidth)) item->SetSameAsPrev(false);
+    const FirstItemResult result = InsertFirstItem(itemText, std::move(item));
+    if (result == FirstItemResult::Refused) {
+      work_.aborted = true;
+      throw ReadAborted();
+    }
+    if (result == FirstItemResult::Dropped) {
+      work_.firstItem = true;  // the next item is the first one
+      return;
+    }
+    work_.insertionIndex += 1;
+    work_.lastInserted = work_.insertionIndex - 1;
+    return;
+  }
+  if (index == 0 || afterFullWidth || IsFullWidth(*item)) item->SetSameAsPrev(false);
+  target.InsertItem(index, itemText, std::move(item));
+  target.AddMarkerInList(index);
+  work_.insertionIndex += 1;
+  work_.insertedCount += 1;
+  work_.lastInserted = index;
+}
+
+// Places the first item of a read. A load simply inserts it; an insertion into an editor
+// continues the paragraph at the caret with it, and drops it when it is an empty run that
+// would only have ended that paragraph. A place outside the document is refused.
+TRVRTFReaderProperties::FirstItemResult TRVRTFReaderProperties::InsertFirstItem(
+    QString& itemText, std::unique_ptr<TCustomRVItemInfo> item) {
+  TCustomRVData& target = *work_.target;
+  const int index = work_.insertionIndex;
+  if (index < 0 || index > target.Count()) return FirstItemResult::Refused;
+  if (work_.insertMode && index > 0 && !IsFullWidth(*item) && !IsFullWidth(*target.GetItem(index - 1))) {
+    if (item->IsText() && itemText.isEmpty()) return FirstItemResult::Dropped;
+    item->SetSameAsPrev(true);
+    item->SetBR(false);
+    item->ParaNo = target.GetItemPara(index - 1);
+  }
+  target.InsertItem(index, itemText, std::move(item));
+  target.AddMarkerInList(index);
+  return FirstItemResult::Placed;
+}
+
+void TRVRTFReaderProperties::PlaceInCell(QString& itemText, std::unique_ptr<TCustomRVItemInfo> item) {
+  TCustomRVData& cell = *work_.container;
+  if (cell.Count() == 0 || IsFullWidth(*cell.GetItem(cell.Count() - 1)) || IsFullWidth(*item)) {
+    item->SetSameAsPrev(false);
+  }
+  cell.AddObject(itemText, std::move(item));
+  cell.AddMarkerInList(cell.Count() - 1);
+}
+
+}  // namespace rtf

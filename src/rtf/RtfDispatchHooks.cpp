@@ -1,0 +1,175 @@
+// Tables, pictures, objects and lists as far as the reader core needs them: the table
+// events, the picture and object records with their data, and the structure of the list
+// tables. Row and cell definitions, decoding pictures into graphics, external field
+// pictures and list numbering properties are added by their own work and plug in here.
+
+#include "rtf/RtfLastOf.h"
+#include "rtf/RtfReader.h"
+
+namespace rtf {
+
+bool TRVRTFReader::ApplyTableProp(TRTFIPROP prop, std::int32_t value, TRVRTFErrorCode& result) {
+  TRVRTFReaderState& state = *currentState_;
+  switch (prop) {
+    case ipropCellEnd:
+      CheckTable(true);
+      result = OutputChar(0, true, true);
+      nextPosition_ = rtf_ts_NewPara;
+      DoTable(rvf_tbl_CellEnd);  // fires even when the flush failed
+      return true;
+    case ipropRowEnd:
+      CheckTable(true);
+      DoTable(rvf_tbl_RowEnd);
+      return true;
+    case ipropRowAlign:
+      rowAlign_ = static_cast<TRVRTFAlignment>(value);
+      rowAlignSet_ = true;
+      return true;
+    case ipropTRBorderSide:
+      state.BorderTarget = rtf_bt_Row;
+      return true;
+    case ipropCLBorderSide:
+      state.BorderTarget = rtf_bt_Cell;
+      return true;
+    case ipropTRowD: case ipropTRGapH: case ipropTRLeft: case ipropTRRowHeight:
+    case ipropTRHeader: case ipropTRPaddL: case ipropTRPaddR: case ipropTRPaddT:
+    case ipropTRPaddB: case ipropTRPaddFL: case ipropTRPaddFR: case ipropTRPaddFT:
+    case ipropTRPaddFB: case ipropTRSpdL: case ipropTRSpdR: case ipropTRSpdT: case ipropTRSpdB:
+    case ipropTRSpdFL: case ipropTRSpdFR: case ipropTRSpdFT: case ipropTRSpdFB:
+    case ipropTRwWidth: case ipropTRftsWidth: case ipropCLVMerge: case ipropCLHMerge:
+    case ipropCLwWidth: case ipropCLftsWidth: case ipropCLColor: case ipropCLFColor:
+    case ipropCLShading: case ipropCLVertAl: case ipropCellX: case ipropRVCellBestWidth:
+    case ipropRVCellBestHeight: case ipropRVTableBestWidth:
+      return true;  // the row definition record belongs to the tables work
+    default:
+      return false;
+  }
+}
+
+void TRVRTFReader::CheckTable(bool allowEnd) {
+  const TRVRTFParaProperties& pf = currentState_->ParaFormat;
+  if (pf.NoTableEvents) allowEnd = false;
+  const std::int32_t target = pf.InTable ? pf.NestingLevel : 0;
+  if (target > tableLevel_) {
+    for (std::int32_t i = tableLevel_; i < target; ++i) DoTable(rvf_tbl_TableStart);
+    tableLevel_ = target;
+  } else if (allowEnd && target < tableLevel_) {
+    for (std::int32_t i = target; i < tableLevel_; ++i) DoTable(rvf_tbl_TableEnd);
+    tableLevel_ = target;
+  }
+}
+
+void TRVRTFReader::DoTable(TRVRTFTableEventKind whatHappens) {
+  UpdateMarker();
+  if (whatHappens == rvf_tbl_TableStart) rowAlignSet_ = false;
+  if (OnTable) OnTable(*this, whatHappens);
+}
+
+void TRVRTFReader::UpdateMarker() {
+  if (OnUpdateMarker) OnUpdateMarker(*this);
+}
+
+bool TRVRTFReader::ApplyListProp(TRTFIPROP, std::int32_t) { return false; }
+
+void TRVRTFReader::ApplyPropChange_Picture(TRTFIPROP prop, std::int32_t value) {
+  if (!currentPicture_) return;
+  TRVRTFPicture& pic = *currentPicture_;
+  switch (prop) {
+    case ipropPicW: pic.PicW = value; break;
+    case ipropPicH: pic.PicH = value; break;
+    case ipropPicWGoal: pic.PicWGoal = value; break;
+    case ipropPicHGoal: pic.PicHGoal = value; break;
+    case ipropPicScaleX: pic.PicScaleX = value; break;
+    case ipropPicScaleY: pic.PicScaleY = value; break;
+    case ipropWBMWidthBytes: pic.WBMWidthBytes = value; break;
+    case ipropWBMBitsPixel: pic.WBMBitsPixel = value; break;
+    case ipropWBMPlanes: pic.WBMPlanes = value; break;
+    case ipropPictureType: pic.PicType = static_cast<TRVRTFPictureType>(value); break;
+    case ipropMetafile:
+      pic.PicType = rtf_pict_WMF;
+      pic.MapMode = value >= 2 && value <= 8 ? value : 1;
+      break;
+    case ipropPicBmp: pic.PicBmp = true; break;
+    default: break;
+  }
+}
+
+void TRVRTFReader::ApplyPropChange_Object(TRTFIPROP prop, std::int32_t value) {
+  if (!currentObject_) return;
+  switch (prop) {
+    case ipropObjType: currentObject_->ObjType = static_cast<TRVRTFObjectType>(value); break;
+    case ipropObjWidth: currentObject_->ObjWidthTw = value; break;
+    case ipropObjHeight: currentObject_->ObjHeightTw = value; break;
+    default: break;
+  }
+}
+
+void TRVRTFReader::ApplyPropChange_PN(TRTFIPROP prop, std::int32_t value) {
+  if (prop == ipropPNF && currentPN_) {
+    currentPN_->FontIndex = fontTable_.GetFontIndex(value, currentState_->DefaultFontNumber);
+  }
+}
+
+void TRVRTFReader::ApplyPropChange_List(TRTFIPROP prop, std::int32_t value) {
+  if (prop == ipropListId) LastOf(listTable_).ListId = value;
+}
+
+void TRVRTFReader::ApplyPropChange_ListLevel(TRTFIPROP, std::int32_t) {}
+
+void TRVRTFReader::ApplyPropChange_LO(TRTFIPROP prop, std::int32_t value) {
+  if (prop == ipropListId) LastOf(listOverrideTable_).ListId = value;
+  if (prop == ipropLONumber) LastOf(listOverrideTable_).Number = value;
+}
+
+void TRVRTFReader::ApplyPropChange_LOLevel(TRTFIPROP prop, std::int32_t value) {
+  if (prop == ipropLOStart) LastOf(LastOf(listOverrideTable_).Levels).StartAt = value;
+}
+
+TRVRTFErrorCode TRVRTFReader::EndPicture() {
+  const TRVRTFErrorCode flushed = OutputChar(0, false, true);
+  if (flushed != rtf_ec_OK) return flushed;
+  TRVRTFReaderState& state = *currentState_;
+  TRVRTFErrorCode result = rtf_ec_OK;
+  if (!state.FieldPictureInserted) {
+    if (!currentPicture_) return OnNewPicture ? rtf_ec_InvalidPicture : rtf_ec_OK;
+    // No graphic is built from the data yet, so only a rejected field picture can be shown.
+    ReportRejectedFieldPicture();
+  }
+  currentPicture_.reset();
+  state.RejectedFieldPicture.reset();
+  return result;
+}
+
+TRVRTFErrorCode TRVRTFReader::EndObjectData() {
+  const TRVRTFErrorCode flushed = OutputChar(0, false, true);
+  if (flushed != rtf_ec_OK) return flushed;
+  if (!OnNewObject || !currentObject_) return rtf_ec_OK;
+  currentState_->ParaFormat.Finalize();
+  try {
+    OnNewObject(*this, currentObject_.get(), nextPosition_, objectInserted_);
+  } catch (...) {
+    return rtf_ec_Aborted;
+  }
+  nextPosition_ = rtf_ts_ContinuePara;
+  return rtf_ec_OK;
+}
+
+void TRVRTFReader::ReportRejectedFieldPicture() {
+  TRVRTFReaderState& state = *currentState_;
+  if (!OnNewPicture || !state.RejectedFieldPicture) return;
+  state.ParaFormat.Finalize();
+  bool inserted = false;
+  try {
+    OnNewPicture(*this, nullptr, state.RejectedFieldPicture, nextPosition_, inserted);
+  } catch (...) {
+    // Field pictures are optional: a failing handler drops the picture, not the read.
+  }
+  if (inserted) state.RejectedFieldPicture.reset();
+  nextPosition_ = rtf_ts_ContinuePara;
+}
+
+void TRVRTFReader::InsertExternalPicture() {
+  // INCLUDEPICTURE and IMPORT fields are loaded by the pictures work.
+}
+
+}  // namespace rtf

@@ -1,0 +1,59 @@
+#pragma once
+// Buffered byte input of the reader with one character of look-back. Blocks of 4096 bytes
+// are taken from a stream (copied) or from memory (referenced in place); a refill reports
+// progress through the callback when one is set.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <istream>
+#include <vector>
+
+namespace rtf {
+
+class TRVRTFInput {
+ public:
+  static constexpr std::size_t kBlockSize = 4096;
+  // Percent done, from the position before the block is read.
+  using ProgressFn = std::function<void(std::uint8_t percent)>;
+
+  // Reads from the stream's current position up to its size at this moment.
+  void Start(std::istream& stream);
+  void Start(const char* data, std::size_t size);
+  void SetProgress(ProgressFn progress) { progress_ = std::move(progress); }
+  void Finish();
+
+  std::uint64_t TotalSize() const { return end_; }
+
+  bool IsEOF() const { return !pushedBack_ && pos_ >= len_ && sourcePos_ >= end_; }
+
+  // The next byte; 0 when the input is exhausted (callers test IsEOF first).
+  unsigned char GetC() {
+    if (pushedBack_) {
+      pushedBack_ = false;
+      return last_;
+    }
+    if (pos_ >= len_ && !Refill()) return 0;
+    last_ = block_[pos_++];
+    return last_;
+  }
+
+  void UngetC() { pushedBack_ = true; }
+
+ private:
+  bool Refill();
+
+  std::istream* stream_ = nullptr;
+  const char* memory_ = nullptr;
+  std::vector<char> owned_;
+  const char* block_ = nullptr;
+  std::size_t pos_ = 0;
+  std::size_t len_ = 0;
+  std::uint64_t sourcePos_ = 0;  // position in the source of the byte after the block
+  std::uint64_t end_ = 0;
+  unsigned char last_ = 0;
+  bool pushedBack_ = false;
+  ProgressFn progress_;
+};
+
+}  // namespace rtf

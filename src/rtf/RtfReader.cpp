@@ -1,0 +1,220 @@
+// Reading: the main loop, the group stack and the start and end of a read.
+
+#include "rtf/RtfReader.h"
+
+#include <fstream>
+#include <new>
+
+namespace rtf {
+namespace {
+
+// Progress is reported only for inputs above this size.
+constexpr std::uint64_t kProgressThreshold = 20480;
+// The program lays out at a fixed screen resolution.
+constexpr std::int32_t kScreenPixelsPerInch = 96;
+
+int HexDigitValue(unsigned char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+TRVRTFReader::TRVRTFReader() : currentState_(std::make_unique<TRVRTFReaderState>()) {}
+
+TRVRTFReader::~TRVRTFReader() = default;
+
+void TRVRTFReader::Clear() {
+  KeywordTable();  // sorts the shared table before the first lookup
+  styleSheet_.Clear();
+  fontTable_.Clear();
+  colorTable_.Clear();
+  listTable_.clear();
+  listOverrideTable_.clear();
+  stateStack_.clear();
+  currentState_->Reset();
+  ansiText_.clear();
+  wideText_.clear();
+  nextPosition_ = rtf_ts_NewPara;
+  input_ = TRVRTFInput();
+  currentPicture_.reset();
+  currentObject_.reset();
+  currentPN_.reset();
+  codePage_ = DefCodePage;
+  unicodeSkip_ = 1;
+  pendingSkip_ = 0;
+  groupDepth_ = 0;
+  tableLevel_ = 0;
+  forceTextEvent_ = false;
+  shpPictInserted_ = false;
+  objectInserted_ = false;
+  starPending_ = false;
+  binCount_ = 0;
+  hexValue_ = 0;
+  hexDigitsLeft_ = 2;
+  if (PixelsPerInch == 0) PixelsPerInch = kScreenPixelsPerInch;
+}
+
+TRVRTFErrorCode TRVRTFReader::ReadFromFile(const std::string& fileName) {
+  std::ifstream file(fileName, std::ios::binary);
+  if (!file) return rtf_ec_FileOpenError;
+  return ReadFromStream(file);
+}
+
+TRVRTFErrorCode TRVRTFReader::ReadFromStream(std::istream& stream) {
+  Clear();
+  input_.Start(stream);
+  return ReadInput();
+}
+
+TRVRTFErrorCode TRVRTFReader::ReadFromString(std::string_view bytes) {
+  Clear();
+  input_.Start(bytes.data(), bytes.size());
+  return ReadInput();
+}
+
+void TRVRTFReader::FireProgress(TRVRTFProgressStage stage, std::uint8_t percent) {
+  if (progressOn_) OnProgress(*this, stage, percent);
+}
+
+TRVRTFErrorCode TRVRTFReader::ReadInput() {
+  progressOn_ = input_.TotalSize() > kProgressThreshold && OnProgress != nullptr;
+  FireProgress(rvprtfprStarting, 0);
+  if (progressOn_) {
+    input_.SetProgress([this](std::uint8_t percent) { FireProgress(rvprtfprRunning, percent); });
+  }
+  TRVRTFErrorCode result;
+  try {
+    result = Parse();
+  } catch (...) {
+    // A parameter out of range, an index outside a table in malformed input, a failing
+    // handler: the read ends, whatever was read so far stays in the reader.
+    result = rtf_ec_Exception;
+  }
+  input_.Finish();
+  FireProgress(rvprtfprEnding, 0);
+  return result;
+}
+
+TRVRTFErrorCode TRVRTFReader::Parse() {
+  while (!input_.IsEOF()) {
+    const unsigned char c = input_.GetC();
+    TRVRTFErrorCode result = rtf_ec_OK;
+    const TRTFris internalState = currentState_->InternalState;
+    if (internalState == risBin) {
+      result = ParseChar(c);
+    } else if (c == '\n' || c == '\r') {
+      continue;
+    } else if (c == '\\') {
+      result = ParseRtfKeyword();
+    } else if (c == '{') {
+      pendingSkip_ = 0;
+      result = PushRtfState();
+    } else if (c == '}') {
+      pendingSkip_ = 0;
+      result = PopRtfState();
+      if (result == rtf_ec_OK && groupDepth_ == 0) break;  // text after the document is not read
+    } else if (internalState == risNorm) {
+      if (pendingSkip_ > 0) {
+        --pendingSkip_;
+      } else {
+        result = ParseChar(c);
+      }
+    } else if (internalState == risHex) {
+      result = ParseHexDigit(c);
+    } else {
+      result = rtf_ec_Assertion;
+    }
+    if (result != rtf_ec_OK) return result;
+  }
+  return FinishParse();
+}
+
+TRVRTFErrorCode TRVRTFReader::ParseHexDigit(unsigned char c) {
+  const int digit = HexDigitValue(c);
+  if (digit < 0) return rtf_ec_InvalidHex;
+  hexValue_ = static_cast<std::uint8_t>(hexValue_ * 16 + digit);
+  if (--hexDigitsLeft_ > 0) return rtf_ec_OK;
+  const unsigned char byte = hexValue_;
+  hexValue_ = 0;
+  hexDigitsLeft_ = 2;
+  TRVRTFErrorCode result = rtf_ec_OK;
+  if (pendingSkip_ > 0) {
+    --pendingSkip_;
+  } else {
+    result = ParseChar(byte);
+  }
+  currentState_->InternalState = risNorm;
+  return result;
+}
+
+TRVRTFErrorCode TRVRTFReader::FinishParse() {
+  UpdateMarker();
+  for (std::int32_t i = 0; i < tableLevel_; ++i) {
+    if (OnTable) OnTable(*this, rvf_tbl_TableEnd);
+  }
+  colorTable_.Finalize();
+  if (groupDepth_ > 0) return rtf_ec_UnmatchedBrace;
+  // Text outside any group (a document without braces) is reported too, also when it is
+  // pending as UTF-16.
+  if (!ansiText_.empty() || !wideText_.empty()) return OutputChar(0, true, true);
+  return rtf_ec_OK;
+}
+
+TRVRTFErrorCode TRVRTFReader::PushRtfState() {
+  try {
+    if (static_cast<std::size_t>(groupDepth_) >= stateStack_.size()) {
+      stateStack_.push_back(std::make_unique<TRVRTFReaderState>());
+    }
+  } catch (const std::bad_alloc&) {
+    return rtf_ec_StackOverflow;
+  }
+  stateStack_[groupDepth_]->Assign(*currentState_);
+  TRVRTFReaderState& state = *currentState_;
+  state.InternalState = risNorm;
+  ++groupDepth_;
+  if (state.DestState == rdsStyleSheet) {
+    styleSheet_.AddPara(0);
+    state.DestState = rdsStyleSheetEntry;
+  }
+  return rtf_ec_OK;
+}
+
+TRVRTFErrorCode TRVRTFReader::PopRtfState() {
+  if (groupDepth_ == 0) return rtf_ec_StackUnderflow;
+  if (groupDepth_ == 1) {
+    UpdateMarker();
+    if (OnEndParsing) OnEndParsing(*this);
+  }
+  TRVRTFReaderState& saved = *stateStack_[groupDepth_ - 1];
+  TRVRTFReaderState& state = *currentState_;
+  if (state.DestState == rdsStyleSheetEntry && saved.DestState == rdsStyleSheet) {
+    styleSheet_.Last().Assign(state.ParaFormat, state.CharFormat);
+  }
+  TRVRTFErrorCode result = rtf_ec_OK;
+  if (state.DestState == rdsNorm) {
+    result = OutputChar(0, false, false);
+    if (result != rtf_ec_OK) return result;
+  }
+  const TRTFrds old = state.DestState;
+  if (old != saved.DestState) {
+    result = EndGroupAction(old);
+    if (result != rtf_ec_OK) return result;
+  }
+  if (state.HFType != saved.HFType &&
+      (state.HFType == rtf_hf_Header || state.HFType == rtf_hf_Footer) && OnHeaderFooter) {
+    bool supported = false;
+    OnHeaderFooter(*this, state.HFType, false, supported);
+  }
+  state.Assign(saved);
+  if (old == rdsPN && state.DestState != rdsPN && currentPN_) {
+    state.ParaFormat.GetMarkerProps().Assign(*currentPN_);
+    currentPN_.reset();
+  }
+  --groupDepth_;
+  return rtf_ec_OK;
+}
+
+}  // namespace rtf

@@ -1,0 +1,21 @@
+#include <iterator>
+
+#include "rtf/RtfTypes.h"
+
+namespace rtf {
+
+const char* ErrorCodeName(TRVRTFErrorCode code) {
+  static constexpr const char* kNames[] = {
+      "rtf_ec_OK",          "rtf_ec_StackUnderflow", "rtf_ec_StackOverflow",
+      "rtf_ec_UnmatchedBrace", "rtf_ec_InvalidHex",   "rtf_ec_BadTable",
+      "rtf_ec_Assertion",   "rtf_ec_EndOfFile",      "rtf_ec_FileOpenError",
+      "rtf_ec_Exception",   "rtf_ec_InvalidPicture", "rtf_ec_Aborted"};
+  return code < std::size(kNames) ? kNames[code] : "?";
+}
+
+const char* PositionName(TRVRTFPosition position) {
+  static constexpr const char* kNames[] = {"ContinuePara", "NewLine", "NewPara"};
+  return position < std::size(kNames) ? kNames[position] : "?";
+}
+
+}  // namespace rtf

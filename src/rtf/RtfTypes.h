@@ -1,0 +1,58 @@
+#pragma once
+// Enumerations shared by the RTF reader, its records and its clients. Enumerator order is
+// significant: keyword rows store them as numbers.
+
+#include <cstdint>
+
+namespace rtf {
+
+// Destination: what the characters and properties of the current group are for.
+enum TRTFrds : std::uint8_t {
+  rdsNorm, rdsSkip, rdsFontTable, rdsStyleSheet, rdsColorTable, rdsStyleSheetEntry, rdsPict,
+  rdsShpPict, rdsObject, rdsObjData, rdsField, rdsFldInst, rdsPN, rdsPNTextAfter,
+  rdsPNTextBefore, rdsPNSecLvl, rdsListTable, rdsList, rdsListLevel, rdsListName,
+  rdsListLevelText, rdsListLevelNumbers, rdsLOTable, rdsLO, rdsLOLevel,
+};
+
+// How the next input bytes are taken: as characters, as raw \bin data, or as \'hh digits.
+enum TRTFris : std::uint8_t { risNorm, risBin, risHex };
+
+enum TRTFIDEST : std::int32_t {
+  idestShpPict, idestNonShpPict, idestPict, idestSkip, idestFontTable, idestStyleSheet,
+  idestColorTable, idestStyleSheetParaStyle, idestStyleSheetCharStyle, idestStyleSheetSectStyle,
+  idestField, idestFldInst, idestFldRslt, idestNestedTableProps, idestHeader, idestFooter,
+  idestPNTextAfter, idestPNTextBefore, idestPN, idestPNSecLvl, idestListTable, idestList,
+  idestListName, idestListLevel, idestLevelText, idestLevelNumbers, idestLOTable, idestLO,
+  idestLOLevel, idestObject, idestObjData, idestObjResult,
+};
+
+enum TRTFIPFN : std::int32_t { ipfnBin, ipfnHex, ipfnSkipDest };
+
+enum TRVRTFErrorCode : std::uint8_t {
+  rtf_ec_OK, rtf_ec_StackUnderflow, rtf_ec_StackOverflow, rtf_ec_UnmatchedBrace,
+  rtf_ec_InvalidHex, rtf_ec_BadTable, rtf_ec_Assertion, rtf_ec_EndOfFile, rtf_ec_FileOpenError,
+  rtf_ec_Exception, rtf_ec_InvalidPicture, rtf_ec_Aborted,
+};
+
+// How a reported run begins.
+enum TRVRTFPosition : std::uint8_t { rtf_ts_ContinuePara, rtf_ts_NewLine, rtf_ts_NewPara };
+
+enum TRVRTFTableEventKind : std::uint8_t {
+  rvf_tbl_TableStart, rvf_tbl_TableEnd, rvf_tbl_RowEnd, rvf_tbl_CellEnd,
+};
+
+enum TRVRTFHeaderFooterType : std::uint8_t { rtf_hf_MainText, rtf_hf_Header, rtf_hf_Footer };
+
+enum TRVRTFProgressStage : std::uint8_t { rvprtfprStarting, rvprtfprRunning, rvprtfprEnding };
+
+enum TRVRTFHighlightConvert : std::uint8_t {
+  rtf_hl_Ignore, rtf_hl_FixedColors, rtf_hl_ColorTable,
+};
+
+enum TRVRTFCurrentBorderType : std::uint8_t { rtf_bt_Para, rtf_bt_Row, rtf_bt_Cell };
+
+// Names for messages and the event dump of the command line.
+const char* ErrorCodeName(TRVRTFErrorCode code);
+const char* PositionName(TRVRTFPosition position);
+
+}  // namespace rtf

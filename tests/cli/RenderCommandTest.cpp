@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RenderCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("lt_render_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path Write(const std::string& name, const std::string& text) {
+    const fs::path p = dir_ / name;
+    std::ofstream(p, std::ios::binary) << text;
+    return p;
+  }
+
+  // Runs lumentile-cli with the arguments (paths of this test only, quoted) and returns
+  // its exit code.
+  static int Run(const std::string& args) {
+    const std::string command = std::string("'") + LT_BIN_DIR + "/lumentile-cli' " + args + " 2>/dev/null";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // Width and height from the PNG header.
+  static std::pair<std::uint32_t, std::uint32_t> PngSize(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    unsigned char header[24] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof(header));
+    auto be32 = [&](int at) {
+      return (std::uint32_t{header[at]} << 24) | (std::uint32_t{header[at + 1]} << 16) |
+             (std::uint32_t{header[at + 2]} << 8) | header[at + 3];
+    };
+    return {be32(16), be32(20)};
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(RenderCommand, WritesThePageAtTheGivenWidth) {
+  const fs::path one = Write("one.txt", "A single short line\n");
+  const fs::path many = Write("many.txt", std::string(40, 'x') + " lorem ipsum dolor sit amet\n\nthird paragraph\n");
+  const fs::path out1 = dir_ / "one.png";
+  const fs::path out2 = dir_ / "many.png";
+  ASSERT_EQ(Run("render '" + one.string() + "' --width 200 -o '" + out1.string() + "'"), 0);
+  ASSERT_EQ(Run("render '" + many.string() + "' --width 200 -o '" + out2.string() + "' --no-antialias"), 0);
+  const auto [w1, h1] = PngSize(out1);
+  const auto [w2, h2] = PngSize(out2);
+  EXPECT_EQ(w1, 200u);
+  EXPECT_EQ(w2, 200u);
+  EXPECT_GT(h1, 2u);
+  EXPECT_GT(h2, 3 * h1);  // a cut long word, a wrapped line, an empty and a third paragraph
+}
+
+TEST_F(RenderCommand, ReportsBadArgumentsAndMissingFiles) {
+  const fs::path in = Write("in.txt", "text\n");
+  const std::string out = "'" + (dir_ / "o.png").string() + "'";
+  EXPECT_EQ(Run("render '" + in.string() + "' --width 0 -o " + out), 2);
+  EXPECT_EQ(Run("render '" + in.string() + "' --width 12x -o " + out), 2);
+  EXPECT_EQ(Run("render '" + in.string() + "' -o " + out), 2);
+  EXPECT_EQ(Run("render '" + in.string() + "' --width 100"), 2);
+  EXPECT_EQ(Run("render '" + (dir_ / "absent.txt").string() + "' --width 100 -o " + out), 1);
+  EXPECT_EQ(Run("render '" + in.string() + "' --width 100 -o '" + (dir_ / "no/such/dir/o.png").string() + "'"), 1);
+  EXPECT_FALSE(fs::exists(dir_ / "o.png"));
+}
+
+}  // namespace

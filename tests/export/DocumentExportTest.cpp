@@ -1,0 +1,181 @@
+// The export of a real laid-out document: page geometry, painting in bands against painting
+// the whole page, text smoothing, and nothing of the editor beyond the page.
+
+#include <QString>
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "TileTestSupport.h"
+#include "export/ExportError.h"
+#include "export/ExportTiles.h"
+#include "export/PageGeometry.h"
+#include "richdoc/TRVDocument.h"
+#include "richdoc/TRVStyle.h"
+
+namespace {
+
+using namespace tiletest;
+using tiles::ColorDepth;
+using tiles::TextSmoothing;
+using tiles::TileExportOptions;
+
+constexpr int kNormal = 0;
+constexpr int kHeading = 1;
+constexpr int kCourier = 3;
+constexpr int kColoredJump = 5;
+
+class DocumentExportTest : public ::testing::Test {
+ protected:
+  DocumentExportTest() : style_(richdoc::TRVStyle::CreateDefault()), doc_(&style_) {}
+
+  // Headings, plain text, italic and text on a coloured background, enough to run over
+  // several tiles and over a band of kMaxBandRows rows.
+  void Fill(int paragraphs) {
+    for (int i = 0; i < paragraphs; ++i) {
+      doc_.AddNL(QStringLiteral("Chapter %1").arg(i + 1), kHeading, 0);
+      doc_.AddNL(QStringLiteral("The quick brown fox jumps over the lazy dog, paragraph %1 of the text, "
+                                "long enough to wrap at a narrow page.")
+                     .arg(i + 1),
+                 kNormal, 0);
+      doc_.AddNL(QStringLiteral("mono %1").arg(i), kCourier, 0);
+      doc_.AddNL(QStringLiteral("link on colour"), kColoredJump, 0);
+    }
+  }
+
+  std::vector<Bytes> ExportBytes(const TileExportOptions& options, const std::string& name) {
+    std::string prefix = scratch_.Prefix(name);
+    std::vector<std::string> files;
+    tiles::ExportTiles(doc_, tiles::CurrentPage(doc_), prefix, &files, options);
+    std::vector<Bytes> bytes;
+    for (const std::string& file : files) bytes.push_back(ReadFile(file));
+    return bytes;
+  }
+
+  std::set<std::uint32_t> Colours(const Bytes& file) {
+    const DecodedTile tile = Decode(file);
+    EXPECT_TRUE(tile.ok);
+    return std::set<std::uint32_t>(tile.rgba.begin(), tile.rgba.end());
+  }
+
+  richdoc::TRVStyle style_;
+  richdoc::TRVDocument doc_;
+  ScratchFolder scratch_;
+};
+
+TEST_F(DocumentExportTest, PageWidthFollowsTheFormattedWidthUntilFixed) {
+  Fill(2);
+  doc_.Format(300);
+  EXPECT_EQ(tiles::PageWidth(doc_), doc_.FormattedWidth());
+  EXPECT_EQ(tiles::PageWidth(doc_, 240), 240);
+  EXPECT_EQ(doc_.MinTextWidth, 238);
+  EXPECT_EQ(doc_.MaxTextWidth, 238);
+  EXPECT_EQ(tiles::PageWidth(doc_), 240);
+  EXPECT_EQ(tiles::DocumentHeight(doc_), doc_.GetDocumentHeight());
+}
+
+TEST_F(DocumentExportTest, ANarrowerPageLaysTheDocumentOutTaller) {
+  Fill(3);
+  const int wide = tiles::ApplyPageWidth(doc_, 400);
+  const int narrow = tiles::ApplyPageWidth(doc_, 120);
+  EXPECT_GT(narrow, wide);
+  EXPECT_EQ(tiles::CurrentPage(doc_), (tiles::PageSize{120, narrow}));
+}
+
+TEST_F(DocumentExportTest, APageWidthNotLargerThanTheMarginsIsRefusedAndChangesNothing) {
+  Fill(1);
+  tiles::ApplyPageWidth(doc_, 240);
+  for (int width : {2, 1, 0, -5}) {
+    EXPECT_THROW(tiles::ApplyPageWidth(doc_, width), tiles::ExportError) << width;
+    EXPECT_EQ(doc_.MaxTextWidth, 238);
+  }
+  EXPECT_NO_THROW(tiles::ApplyPageWidth(doc_, 3));
+}
+
+// The files of the improved export against those of the original way: the whole page painted
+// at once and every tile encoded on the calling thread.
+TEST_F(DocumentExportTest, BandsAndEncoderThreadsGiveTheFilesOfTheWholePageOnOneThread) {
+  Fill(30);
+  tiles::ApplyPageWidth(doc_, 240);
+  const tiles::PageSize page = tiles::CurrentPage(doc_);
+  ASSERT_GT(page.Height, tiles::kMaxBandRows) << "the 1 x 1 case must cross band boundaries";
+  struct Case {
+    const char* what;
+    tiles::Grid grid;
+    ColorDepth bits;
+    png::TFilters filters;
+    png::TInterlaceMethod interlace;
+    bool transparent;
+  };
+  const Case kCases[] = {
+      {"odd tile height, 1 bit", tiles::GridFromTileSize(page, 240, 37), ColorDepth::k1, {}, png::imNone, false},
+      {"two columns, 4 bits, all filters", tiles::GridFromTileSize(page, 130, 320), ColorDepth::k4,
+       {png::pfSub, png::pfUp, png::pfAverage, png::pfPaeth}, png::imNone, true},
+      {"interlaced 8 bits", tiles::GridFromCounts(page, 1, 5), ColorDepth::k8, {png::pfPaeth}, png::imAdam7, false},
+      {"one tile taller than a band, 24 bits", tiles::GridFromTileSize(page, 0, 0), ColorDepth::k24, {png::pfSub},
+       png::imNone, true},
+  };
+  for (const Case& c : kCases) {
+    TileExportOptions options;
+    options.Grid = c.grid;
+    options.Bits = c.bits;
+    options.Filters = c.filters;
+    options.InterlaceMethod = c.interlace;
+    options.Transparent = c.transparent;
+    options.WholePage = true;
+    options.Threads = 1;
+    const std::vector<Bytes> original = ExportBytes(options, "whole");
+    options.WholePage = false;
+    options.Threads = 3;
+    const std::vector<Bytes> improved = ExportBytes(options, "bands");
+    ASSERT_EQ(original.size(), static_cast<std::size_t>(c.grid.Columns) * c.grid.Rows) << c.what;
+    ASSERT_EQ(improved.size(), original.size()) << c.what;
+    for (std::size_t i = 0; i < original.size(); ++i) EXPECT_TRUE(improved[i] == original[i]) << c.what << ", tile " << i;
+  }
+}
+
+// The editor's guide line stands at x = page width; a tile reaching past the page shows white there.
+TEST_F(DocumentExportTest, NothingIsPaintedBeyondThePageWidth) {
+  Fill(2);
+  tiles::ApplyPageWidth(doc_, 200);
+  const tiles::PageSize page = tiles::CurrentPage(doc_);
+  TileExportOptions options;
+  options.Grid = tiles::GridFromTileSize(page, page.Width + 8, 0);
+  options.Bits = ColorDepth::k24;
+  const std::vector<Bytes> files = ExportBytes(options, "doc");
+  ASSERT_EQ(files.size(), 1u);
+  const DecodedTile tile = Decode(files[0]);
+  ASSERT_TRUE(tile.ok);
+  for (int y = 0; y < tile.height; ++y)
+    for (int x = page.Width; x < tile.width; ++x) ASSERT_EQ(tile.At(x, y), OpaqueRgba(graphics::clWhite)) << x << "," << y;
+}
+
+// Black text on white: without anti-aliasing only those two colours reach the tiles.
+TEST_F(DocumentExportTest, TextSmoothingChoosesWhetherTextEdgesAreMixedColours) {
+  for (int i = 0; i < 6; ++i) doc_.AddNL(QStringLiteral("Plain black text, nothing else."), kNormal, 0);
+  tiles::ApplyPageWidth(doc_, 240);
+  const tiles::PageSize page = tiles::CurrentPage(doc_);
+  const std::set<std::uint32_t> blackAndWhite{OpaqueRgba(graphics::clBlack), OpaqueRgba(graphics::clWhite)};
+  struct Case {
+    TextSmoothing smoothing;
+    ColorDepth bits;
+    bool onlyBlackAndWhite;
+  };
+  constexpr Case kCases[] = {
+      {TextSmoothing::kAuto, ColorDepth::k4, true},  {TextSmoothing::kAuto, ColorDepth::k24, false},
+      {TextSmoothing::kOff, ColorDepth::k24, true},  {TextSmoothing::kOn, ColorDepth::k4, false},
+      {TextSmoothing::kAuto, ColorDepth::k8, false},
+  };
+  for (const Case& c : kCases) {
+    TileExportOptions options;
+    options.Grid = tiles::GridFromTileSize(page, 0, 0);
+    options.Bits = c.bits;
+    options.Smoothing = c.smoothing;
+    const std::set<std::uint32_t> colours = Colours(ExportBytes(options, "doc")[0]);
+    EXPECT_EQ(colours == blackAndWhite, c.onlyBlackAndWhite)
+        << "smoothing " << static_cast<int>(c.smoothing) << " at " << static_cast<int>(c.bits) << " bits: "
+        << colours.size() << " colours";
+  }
+}
+
+}  // namespace

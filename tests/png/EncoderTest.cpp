@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "PngTestSupport.h"
+
+using namespace pngtest;
+using namespace png;
+using graphics::PixelFormat;
+
+namespace {
+
+graphics::Bitmap IndexedRows(const std::vector<Bytes>& rows) {
+  graphics::Bitmap bitmap(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()), PixelFormat::pf8bit);
+  for (std::size_t y = 0; y < rows.size(); ++y)
+    std::copy(rows[y].begin(), rows[y].end(), bitmap.ScanLine(static_cast<int>(y)));
+  return bitmap;
+}
+
+std::vector<std::uint32_t> IdatSizes(const Bytes& file) {
+  std::vector<std::uint32_t> sizes;
+  for (const auto& c : ParseChunks(file))
+    if (c.name == "IDAT") sizes.push_back(static_cast<std::uint32_t>(c.data.size()));
+  return sizes;
+}
+
+std::uint64_t Total(const std::vector<std::uint32_t>& sizes) {
+  std::uint64_t total = 0;
+  for (auto s : sizes) total += s;
+  return total;
+}
+
+}  // namespace
+
+TEST(FilterChoice, MostRepeatsWinsTiesKeepTheEarlierTypeAndZeroScoresGiveNone) {
+  // Rows of 8 indexes, filters Sub and Up; the comment gives the Sub and Up repeat scores.
+  const std::vector<Bytes> rows = {
+      {0, 10, 20, 30, 40, 50, 60, 70},       // 6 / 0: Sub
+      {7, 17, 27, 37, 47, 57, 67, 77},       // 6 / 6: tie keeps Sub
+      {3, 200, 17, 91, 41, 250, 128, 66},    // 0 / 0: None, although None is not allowed
+      {6, 203, 20, 94, 44, 253, 131, 69},    // 0 / 6: Up
+      {9, 140, 33, 201, 77, 12, 180, 95},    // 0 / 0: None
+  };
+  TPNGObject image;
+  image.Filters = {pfSub, pfUp};
+  image.Assign(IndexedRows(rows));
+  EXPECT_EQ(FilterTypes(SaveToBytes(image)), (std::vector<int>{1, 1, 0, 2, 0}));
+}
+
+TEST(FilterChoice, RowsOfOneOrTwoBytesAlwaysGetNone) {
+  for (int width : {8, 16}) {
+    graphics::Bitmap bitmap(width, 4, PixelFormat::pf1bit);
+    for (int y = 0; y < 4; ++y) bitmap.SetPixel(y, y, graphics::clWhite);
+    TPNGObject image;
+    image.Filters = {pfSub, pfUp, pfAverage, pfPaeth};
+    image.Assign(bitmap);
+    EXPECT_EQ(FilterTypes(SaveToBytes(image)), (std::vector<int>(4, 0))) << width;
+  }
+}
+
+TEST(Adam7, TinyImagesWriteOnlyThePassesThatHavePixels) {
+  struct Case {
+    int width;
+    int height;
+    std::size_t rows;  // rows in the stream, each one byte of pixels plus the filter byte
+  };
+  // 1 × 1: pass 1 only. 1 × 5: passes 1, 3, 5, 7 (rows 0; 4; 2; 1 and 3).
+  for (const Case& c : {Case{1, 1, 1}, Case{1, 5, 5}}) {
+    TPNGObject image;
+    image.InterlaceMethod = imAdam7;
+    image.Assign(SamplePicture(c.width, c.height, PixelFormat::pf8bit));
+    const Bytes file = SaveToBytes(image);
+    EXPECT_EQ(InflateImageData(ParseChunks(file)).size(), 2 * c.rows);
+    EXPECT_EQ(FilterTypes(file).size(), c.rows);
+    EXPECT_TRUE(DecodeWithLibpng(file).ok);
+  }
+}
+
+TEST(Adam7, PackedPassRowsEndInZeroBits) {
+  graphics::Bitmap white(10, 1, PixelFormat::pf1bit);
+  white.Fill(graphics::clWhite);
+  TPNGObject image;
+  image.Filters = {};
+  image.InterlaceMethod = imAdam7;
+  image.Assign(white);
+  // Passes 1, 2, 4 and 6 hold columns {0, 8}, {4}, {2, 6} and {1, 3, 5, 7, 9}.
+  EXPECT_EQ(InflateImageData(ParseChunks(SaveToBytes(image))), (Bytes{0, 0xC0, 0, 0x80, 0, 0xC0, 0, 0xF8}));
+}
+
+TEST(IdatChunks, CutAtMaxIdatSizeAndNeverEmpty) {
+  // Stored blocks (level 0) make the compressed size follow the width; find the widths whose
+  // stream is exactly 65535 and 65536 bytes.
+  TPNGObject image;
+  image.CompressionLevel = 0;
+  image.Filters = {};
+  std::vector<std::uint32_t> at65535;
+  std::vector<std::uint32_t> at65536;
+  for (int width = 65480; width < 65540 && (at65535.empty() || at65536.empty()); ++width) {
+    image.Assign(graphics::Bitmap(width, 1, PixelFormat::pf8bit));
+    const auto sizes = IdatSizes(SaveToBytes(image));
+    if (Total(sizes) == 65535) at65535 = sizes;
+    if (Total(sizes) == 65536) at65536 = sizes;
+  }
+  EXPECT_EQ(at65535, (std::vector<std::uint32_t>{65535}));
+  EXPECT_EQ(at65536, (std::vector<std::uint32_t>{65535, 1}));
+
+  image.SetMaxIdatSize(100000);
+  image.Assign(graphics::Bitmap(300, 1000, PixelFormat::pf8bit));
+  const auto sizes = IdatSizes(SaveToBytes(image));
+  ASSERT_EQ(sizes.size(), 4u);
+  EXPECT_EQ(sizes[0], 100000u);
+  EXPECT_EQ(sizes[2], 100000u);
+}

@@ -1,0 +1,370 @@
+#include <gtest/gtest.h>
+
+#include "RichDocFixture.h"
+#include "richdoc/RVMarkerItem.h"
+#include "richdoc/RVPictureItems.h"
+#include "richdoc/RVTextItems.h"
+
+namespace richdoc {
+namespace {
+
+using test::DocFixture;
+using test::kLorem;
+
+constexpr float kEps = 0.05f;
+
+float LineLeft(const TRVParaLayout& p, const TRVLine& line) { return p.Pieces[static_cast<size_t>(line.FirstPiece)].X; }
+
+TEST(Layout, ParagraphWrapsIntoMoreLinesAsTheWidthShrinks) {
+  DocFixture f;
+  f.AddParagraphs({kLorem});
+  size_t previousLines = 0;
+  int previousHeight = 0;
+  for (int width : {800, 400, 200, 120, 60}) {
+    f.FormatAt(width);
+    const size_t lines = f.Para(0).Lines.size();
+    EXPECT_GE(lines, previousLines) << width;
+    EXPECT_GE(f.Doc.DocumentHeight(), previousHeight) << width;
+    previousLines = lines;
+    previousHeight = f.Doc.DocumentHeight();
+  }
+  f.FormatAt(800);
+  const size_t wide = f.Para(0).Lines.size();
+  f.FormatAt(120);
+  EXPECT_GT(f.Para(0).Lines.size(), wide * 3);
+}
+
+TEST(Layout, NoLineIsWiderThanTheTextWidth) {
+  DocFixture f;
+  f.AddParagraphs({kLorem, QStringLiteral("Pneumonoultramicroscopicsilicovolcanoconiosis is long.")});
+  for (int width : {300, 150, 90, 40}) {
+    f.FormatAt(width);
+    for (const auto& para : f.Doc.Layout().Paragraphs()) {
+      for (const TRVLine& line : para.Lines) {
+        const bool oneCluster = line.PieceCount == 1 && para.Pieces[static_cast<size_t>(line.FirstPiece)].Length -
+                                                                para.Pieces[static_cast<size_t>(line.FirstPiece)].SpaceLength == 1;
+        EXPECT_TRUE(line.Right <= f.TextRight() + kEps || oneCluster) << width << " right " << line.Right;
+      }
+    }
+  }
+}
+
+TEST(Layout, WordsAreNotCutUnlessWiderThanTheLine) {
+  DocFixture f;
+  const QString word = QStringLiteral("Pneumonoultramicroscopicsilicovolcanoconiosis");
+  f.AddParagraphs({QStringLiteral("a ") + word});
+  f.FormatAt(1000);
+  ASSERT_EQ(f.Para(0).Lines.size(), 1u);
+  const float wordWidth = f.Para(0).Pieces.back().Width;
+  // Narrower than the word: "a" stays on line one, the word is cut over the next lines.
+  f.FormatAt(static_cast<int>(wordWidth / 3));
+  const TRVParaLayout& p = f.Para(0);
+  ASSERT_GE(p.Lines.size(), 4u);
+  EXPECT_EQ(p.Lines[0].PieceCount, 1);
+  QString joined;
+  for (size_t i = 1; i < p.Pieces.size(); ++i) joined += word.mid(p.Pieces[i].Offset - 2, p.Pieces[i].Length);
+  EXPECT_EQ(joined, word);
+  // Wider than the word: never cut, whole words move to the next line.
+  f.FormatAt(static_cast<int>(wordWidth) + 2);
+  EXPECT_EQ(f.Para(0).Lines.size(), 2u);
+  EXPECT_EQ(f.Para(0).Pieces.back().Length, word.size());
+}
+
+TEST(Layout, AlignmentPlacesLines) {
+  struct Case { int paraNo; TRVAlignment align; };
+  for (const Case c : {Case{0, rvaLeft}, Case{2, rvaCenter}, Case{3, rvaRight}, Case{4, rvaJustify}}) {
+    SCOPED_TRACE(c.paraNo);
+    DocFixture f;
+    f.AddParagraphs({kLorem}, c.paraNo);
+    f.FormatAt(230);
+    const TRVParaLayout& p = f.Para(0);
+    ASSERT_GT(p.Lines.size(), 2u);
+    const int indent = f.Style.ParaStyles[static_cast<size_t>(c.paraNo)].FirstIndent;
+    for (size_t i = 0; i < p.Lines.size(); ++i) {
+      const TRVLine& line = p.Lines[i];
+      const bool last = i + 1 == p.Lines.size();
+      const float left = LineLeft(p, line);
+      const float start = static_cast<float>(f.TextLeft() + (i == 0 ? indent : 0));
+      switch (c.align) {
+        case rvaLeft: EXPECT_NEAR(left, start, kEps); break;
+        case rvaRight: EXPECT_NEAR(line.Right, f.TextRight(), kEps); break;
+        case rvaCenter: EXPECT_NEAR(left - start, f.TextRight() - line.Right, kEps); break;
+        case rvaJustify:
+          EXPECT_NEAR(left, start, kEps);
+          if (last) EXPECT_LT(line.Right, f.TextRight() - 1);
+          else EXPECT_NEAR(line.Right, f.TextRight(), kEps);
+          break;
+      }
+    }
+  }
+}
+
+TEST(Layout, IndentsAndSpacingMoveTextByTheirPixels) {
+  DocFixture f;
+  TParaInfo& custom = f.Style.ParaStyles.emplace_back();
+  custom.LeftIndent = 13;
+  custom.RightIndent = 29;
+  custom.FirstIndent = -6;
+  custom.SpaceBefore = 7;
+  custom.SpaceAfter = 11;
+  f.AddParagraphs({kLorem}, 8);
+  f.AddParagraphs({QStringLiteral("next")}, 0);
+  f.FormatAt(260);
+  const TRVParaLayout& p = f.Para(0);
+  ASSERT_GT(p.Lines.size(), 2u);
+  EXPECT_NEAR(LineLeft(p, p.Lines[0]), f.TextLeft() + 13 - 6, kEps);
+  EXPECT_NEAR(LineLeft(p, p.Lines[1]), f.TextLeft() + 13, kEps);
+  for (const TRVLine& line : p.Lines) EXPECT_LE(line.Right, f.TextRight() - 29 + kEps);
+  EXPECT_EQ(p.Lines.front().Top, 7);
+  EXPECT_EQ(p.Height, p.Lines.back().Top + p.Lines.back().Height + 11);
+  EXPECT_EQ(f.Para(1).Top, p.Top + p.Height);
+  EXPECT_EQ(p.Top, f.Doc.TopMargin);
+  EXPECT_EQ(f.Doc.DocumentHeight(), f.Para(1).Top + f.Para(1).Height + f.Doc.BottomMargin);
+}
+
+TEST(Layout, PictureMakesItsLineAtLeastItsHeight) {
+  DocFixture f;
+  f.Doc.AddNL("before", 0, 0);
+  f.Doc.AddPictureEx({}, QImage(30, 40, QImage::Format_RGB32), -1);
+  f.Doc.AddNL("after", 0, -1);
+  f.AddParagraphs({QStringLiteral("plain")});
+  f.FormatAt(400);
+  const TRVParaLayout& p = f.Para(0);
+  ASSERT_EQ(p.Lines.size(), 1u);
+  EXPECT_GE(p.Lines[0].Height, 40);
+  // Baseline alignment: the picture's bottom stands on the baseline.
+  EXPECT_EQ(p.Pieces[1].Ascent, 40);
+  EXPECT_EQ(p.Pieces[1].Descent, 0);
+  EXPECT_LT(f.Para(1).Lines[0].Height, 40);
+}
+
+TEST(Layout, MiddleAlignedPictureIsCentredOnTheText) {
+  DocFixture f;
+  f.Doc.AddNL("x", 0, 0);
+  f.Doc.AddPictureEx({}, QImage(10, 60, QImage::Format_RGB32), -1, rvvaMiddle);
+  f.FormatAt(400);
+  const TRVPiece& pic = f.Para(0).Pieces[1];
+  EXPECT_GT(pic.Descent, 15);
+  EXPECT_NEAR(pic.Ascent - pic.Descent, f.Para(0).Pieces[0].Ascent, 2);
+}
+
+TEST(Layout, LineBreakItemStartsANewLine) {
+  DocFixture f;
+  f.Doc.AddNL("one", 0, 0);
+  f.Doc.AddNL("two", 0, -1);
+  f.Doc.GetItem(1)->SetBR(true);
+  f.FormatAt(400);
+  EXPECT_EQ(f.Para(0).Lines.size(), 2u);
+  EXPECT_NEAR(LineLeft(f.Para(0), f.Para(0).Lines[1]), f.TextLeft(), kEps);
+}
+
+TEST(Layout, LineSpacingInPercentAndAsSpaceBetween) {
+  DocFixture f;
+  f.Style.ParaStyles.emplace_back().LineSpacing = 200;
+  TParaInfo& between = f.Style.ParaStyles.emplace_back();
+  between.LineSpacingType = rvlsSpaceBetween;
+  between.LineSpacing = 9;
+  f.AddParagraphs({kLorem}, 0);
+  f.AddParagraphs({kLorem}, 8);
+  f.AddParagraphs({kLorem}, 9);
+  f.FormatAt(200);
+  const int single = f.Para(0).Lines[0].Height;
+  EXPECT_EQ(f.Para(1).Lines[0].Height, 2 * single);
+  EXPECT_EQ(f.Para(2).Lines[0].Height, single + 9);
+  EXPECT_EQ(f.Para(2).Lines.back().Height, single);
+}
+
+TEST(Layout, TabsStopAtTheirPositions) {
+  DocFixture f;
+  TParaInfo& tabs = f.Style.ParaStyles.emplace_back();
+  tabs.AddTab(200, rvtaRight, QStringLiteral("."));
+  tabs.AddTab(100, rvtaLeft);
+  f.Doc.AddNL("a", 0, 8);
+  f.Doc.AddTab(0, -1);
+  f.Doc.AddNL("left", 0, -1);
+  f.Doc.AddTab(0, -1);
+  f.Doc.AddNL("right", 0, -1);
+  f.Doc.AddTab(0, -1);
+  f.Doc.AddNL("default", 0, -1);
+  f.FormatAt(400);
+  const TRVParaLayout& p = f.Para(0);
+  ASSERT_EQ(p.Lines.size(), 1u);
+  ASSERT_EQ(p.Pieces.size(), 7u);
+  EXPECT_NEAR(p.Pieces[2].X, f.TextLeft() + 100, kEps);
+  EXPECT_NEAR(p.Pieces[4].X + p.Pieces[4].Width, f.TextLeft() + 200, kEps);
+  EXPECT_EQ(p.Pieces[3].TabIndex, 1);
+  // Past the last stop, tabs go to the next multiple of the default tab width.
+  EXPECT_NEAR(p.Pieces[6].X, f.TextLeft() + 240, kEps);
+}
+
+TEST(Layout, SpacesInTabTurnTabsIntoBlanks) {
+  DocFixture f;
+  f.Style.SpacesInTab = 4;
+  f.Doc.AddNL("a\tb", 0, 0);
+  EXPECT_EQ(f.Doc.GetItemText(0), QStringLiteral("a    b"));
+}
+
+TEST(Layout, SuperscriptAndSubscriptShiftTheBaseline) {
+  DocFixture f;
+  f.Doc.AddNL("x", 0, 0);
+  f.Doc.AddNL("2", 8, -1);
+  f.Doc.AddNL("i", 7, -1);
+  f.FormatAt(400);
+  EXPECT_GT(f.Para(0).Pieces[1].BaselineShift, 0);
+  EXPECT_LT(f.Para(0).Pieces[2].BaselineShift, 0);
+}
+
+TEST(Layout, CharacterScaleSpacingAndCapsChangeWordWidths) {
+  struct Case { const char* what; int scale; int spacing; std::uint32_t styleEx; };
+  const Case cases[] = {{"plain", 100, 0, 0}, {"wide", 200, 0, 0}, {"spaced", 100, 3, 0}, {"caps", 100, 0, rvfsAllCaps}};
+  float widths[4] = {};
+  for (int i = 0; i < 4; ++i) {
+    DocFixture f;
+    f.Style.TextStyles[0].CharScale = cases[i].scale;
+    f.Style.TextStyles[0].CharSpacing = cases[i].spacing;
+    f.Style.TextStyles[0].StyleEx = cases[i].styleEx;
+    f.AddParagraphs({QStringLiteral("wordy")});
+    f.FormatAt(400);
+    widths[i] = f.Para(0).Pieces[0].Width;
+  }
+  EXPECT_NEAR(widths[1], 2 * widths[0], 2.0f);
+  EXPECT_NEAR(widths[2], widths[0] + 5 * 3, 0.5f);
+  DocFixture upper;
+  upper.AddParagraphs({QStringLiteral("WORDY")});
+  upper.FormatAt(400);
+  EXPECT_NEAR(widths[3], upper.Para(0).Pieces[0].Width, 0.01f);
+}
+
+TEST(Layout, OneParagraphChangeLaysOutOnlyThatParagraph) {
+  DocFixture f;
+  for (int i = 0; i < 50; ++i) f.AddParagraphs({kLorem});
+  TRVLayoutStats stats = f.Doc.Format(300);
+  EXPECT_EQ(stats.ParagraphsLaidOut, 50);
+  const int height = f.Doc.DocumentHeight();
+
+  f.Doc.SetItemText(20, kLorem + kLorem);
+  stats = f.Doc.Reformat();
+  EXPECT_EQ(stats.ParagraphsLaidOut, 1);
+  EXPECT_EQ(stats.ParagraphsReused, 49);
+  EXPECT_GT(f.Doc.DocumentHeight(), height);
+  EXPECT_EQ(f.Para(21).Top, f.Para(20).Top + f.Para(20).Height);
+
+  f.Doc.InsertItem(10, QStringLiteral("new"), std::make_unique<TRVTextItemInfo>(0));
+  stats = f.Doc.Reformat();
+  EXPECT_EQ(stats.ParagraphsLaidOut, 2);  // the new paragraph and the one it now precedes
+  EXPECT_EQ(f.Doc.Layout().Paragraphs().size(), 51u);
+
+  stats = f.Doc.Format(250);
+  EXPECT_EQ(stats.ParagraphsLaidOut, 51);
+  f.Style.TextStyles[0].Size = 14;
+  f.Style.Changed();
+  EXPECT_EQ(f.Doc.Reformat().ParagraphsLaidOut, 51);
+}
+
+// Lays out a copy of the text document from scratch and compares every line and piece.
+void ExpectSameAsFreshLayout(DocFixture& f, int textWidth) {
+  DocFixture fresh;
+  for (int i = 0; i < f.Doc.Count(); ++i)
+    fresh.Doc.AddNL(f.Doc.GetItemText(i), f.Doc.GetItemStyle(i), f.Doc.IsParaStart(i) ? f.Doc.GetItemPara(i) : -1);
+  fresh.FormatAt(textWidth);
+  const auto& a = f.Doc.Layout().Paragraphs();
+  const auto& b = fresh.Doc.Layout().Paragraphs();
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(a[i].FirstItem, b[i].FirstItem);
+    EXPECT_EQ(a[i].Top, b[i].Top);
+    ASSERT_EQ(a[i].Pieces.size(), b[i].Pieces.size()) << "paragraph " << i;
+    for (size_t k = 0; k < a[i].Pieces.size(); ++k) {
+      EXPECT_EQ(a[i].Pieces[k].ParaItem, b[i].Pieces[k].ParaItem);
+      EXPECT_EQ(a[i].Pieces[k].Offset, b[i].Pieces[k].Offset);
+      EXPECT_FLOAT_EQ(a[i].Pieces[k].X, b[i].Pieces[k].X);
+    }
+  }
+  EXPECT_EQ(f.Doc.DocumentHeight(), fresh.Doc.DocumentHeight());
+}
+
+TEST(Layout, IncrementalLayoutEqualsAFreshOne) {
+  DocFixture f;
+  for (int i = 0; i < 12; ++i) {
+    f.Doc.AddNL(kLorem.left(40 + 13 * i), 0, i % 5);
+    f.Doc.AddNL(QStringLiteral(" tail"), 1, -1);
+  }
+  f.FormatAt(180);
+  f.Doc.SetItemText(5, QStringLiteral("changed"));
+  f.Doc.InsertItem(2, QStringLiteral("inserted paragraph"), std::make_unique<TRVTextItemInfo>(0));
+  f.Doc.RemoveItem(9);  // a paragraph start: its tail takes over the paragraph
+  f.Doc.Reformat();
+  ExpectSameAsFreshLayout(f, 180);
+  f.FormatAt(130);
+  ExpectSameAsFreshLayout(f, 130);
+}
+
+TEST(Layout, TextWidthComesFromTheWindowOrTheFixedWidths) {
+  DocFixture f;
+  f.AddParagraphs({kLorem});
+  struct Case { int minW, maxW, client, expected; };
+  for (const Case c : {Case{0, 0, 500, 498}, Case{0, 300, 500, 300}, Case{400, 0, 300, 400}, Case{238, 238, 900, 238}}) {
+    f.Doc.MinTextWidth = c.minW;
+    f.Doc.MaxTextWidth = c.maxW;
+    f.Doc.Format(c.client);
+    EXPECT_EQ(f.Doc.Layout().TextWidth(), c.expected);
+  }
+}
+
+TEST(Layout, PageWidthFixesTheTextWidths) {
+  DocFixture f;
+  f.AddParagraphs({kLorem});
+  f.Doc.Format(500);
+  EXPECT_EQ(f.Doc.PageWidth(), 500);  // the formatted width before a page width is fixed
+  EXPECT_EQ(f.Doc.PageWidth(240), 240);
+  EXPECT_EQ(f.Doc.MinTextWidth, 238);
+  EXPECT_EQ(f.Doc.MaxTextWidth, 238);
+  f.Doc.Reformat();
+  EXPECT_EQ(f.Doc.FormattedWidth(), 240);
+}
+
+TEST(Layout, HitTestFindsWhatGetItemCoordsPlaced) {
+  DocFixture f;
+  f.AddParagraphs({QStringLiteral("First paragraph."), kLorem});
+  f.FormatAt(220);
+  for (int item : {0, 1}) {
+    const int length = static_cast<int>(f.Doc.GetItemText(item).size());
+    for (int offset : {0, 3, 9, length / 2, length - 1}) {
+      const auto coords = f.Doc.GetItemCoords({item, offset});
+      ASSERT_TRUE(coords.has_value());
+      const TRVPosition hit = f.Doc.HitTest(QPoint(coords->X, coords->LineTop + coords->LineHeight / 2));
+      EXPECT_EQ(hit.ItemNo, item);
+      EXPECT_EQ(hit.Offset, offset) << "item " << item;
+    }
+  }
+  EXPECT_EQ(f.Doc.HitTest(QPoint(5, -50)).ItemNo, 0);
+  EXPECT_EQ(f.Doc.HitTest(QPoint(5, f.Doc.DocumentHeight() + 50)).ItemNo, 1);
+}
+
+TEST(Layout, CheckpointPositionIsItsLineTop) {
+  DocFixture f;
+  f.AddParagraphs({kLorem, QStringLiteral("marked")});
+  f.Doc.SetCheckpointInfo(1, {}, QStringLiteral("cp"), false);
+  f.FormatAt(200);
+  ASSERT_EQ(f.Doc.GetCheckpointCount(), 1);
+  EXPECT_EQ(f.Doc.GetCheckpointY(0), f.Para(1).Top + f.Para(1).Lines[0].Top);
+  EXPECT_FALSE(f.Doc.GetCheckpointXY(1).has_value());
+}
+
+TEST(Layout, ListMarkerStandsBeforeIndentedText) {
+  DocFixture f;
+  auto marker = std::make_unique<TRVMarkerItemInfo>(0, 0);
+  marker->ParaNo = 0;
+  f.Doc.AddItem({}, std::move(marker));
+  f.Doc.AddNL(kLorem, 0, -1);
+  f.FormatAt(200);
+  const TRVParaLayout& p = f.Para(0);
+  EXPECT_EQ(p.Pieces[0].Kind, TRVPieceKind::Marker);
+  EXPECT_NEAR(p.Pieces[0].X, f.TextLeft(), kEps);
+  EXPECT_GT(p.Pieces[0].Width, 0);
+  EXPECT_NEAR(p.Pieces[1].X, f.TextLeft() + 24, kEps);
+  EXPECT_NEAR(LineLeft(p, p.Lines[1]), f.TextLeft() + 24, kEps);
+}
+
+}  // namespace
+}  // namespace richdoc

@@ -1,0 +1,185 @@
+// Paragraph styles chosen for RTF paragraph formatting: indents, borders, tabs, spacing.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "BuilderTestSupport.h"
+
+namespace {
+
+using buildertest::DocFixture;
+using richdoc::TParaInfo;
+
+std::string Doc(const std::string& body) { return R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 )" + body + "}"; }
+
+// One paragraph "x" with the given paragraph controls, loaded into a fresh document.
+struct OneParagraph : DocFixture {
+  explicit OneParagraph(const std::string& controls, int spacesInTab = 0) {
+    style.SpacesInTab = spacesInTab;
+    EXPECT_EQ(Load(Doc(R"(\pard)" + controls + " x\\par")), rtf::rtf_ec_OK);
+  }
+  const TParaInfo& Para() { return ParaStyleOf(FindText("x")); }
+};
+
+TEST(BuilderParaStyleTest, IndentsAndSpacingBecomePixels) {
+  OneParagraph f(R"(\li720\ri1440\fi-360\sb240\sa120\qc)");
+  EXPECT_EQ(f.Para().LeftIndent, 48);
+  EXPECT_EQ(f.Para().RightIndent, 96);
+  EXPECT_EQ(f.Para().FirstIndent, -24);
+  EXPECT_EQ(f.Para().SpaceBefore, 16);
+  EXPECT_EQ(f.Para().SpaceAfter, 8);
+  EXPECT_EQ(f.Para().Alignment, richdoc::rvaCenter);
+  EXPECT_FALSE(f.Para().Standard);
+}
+
+constexpr const char* kBox =
+    R"(\brdrt\brdrs\brdrw15\brsp40\brdrl\brdrs\brdrw15\brsp40\brdrb\brdrs\brdrw15\brsp40\brdrr\brdrs\brdrw15\brsp40)";
+
+TEST(BuilderParaStyleTest, BoxBorderMakesRoomAndIsReused) {
+  DocFixture f;
+  const std::size_t before = f.style.ParaStyles.size();
+  ASSERT_EQ(f.Load(Doc(std::string(R"(\pard)") + kBox + R"( one\par\pard)" + kBox + " two\\par")), rtf::rtf_ec_OK);
+  EXPECT_EQ(f.style.ParaStyles.size(), before + 1);
+  const int one = f.FindText("one");
+  const int two = f.FindText("two");
+  EXPECT_EQ(f.doc.GetItemPara(one), f.doc.GetItemPara(two));
+  const TParaInfo& p = f.ParaStyleOf(one);
+  EXPECT_EQ(p.Border.Style, richdoc::rvbSingle);
+  EXPECT_EQ(p.Border.Width, 1);
+  EXPECT_EQ(p.Border.BorderOffsets, (richdoc::TRVRect{3, 3, 3, 3}));
+  EXPECT_EQ(p.Border.VisibleBorders, (richdoc::TRVBooleanRect{true, true, true, true}));
+  EXPECT_GE(p.LeftIndent, 3);
+  EXPECT_GE(p.RightIndent, 3);
+  EXPECT_GE(p.SpaceBefore, 3);
+  EXPECT_GE(p.SpaceAfter, 3);
+}
+
+TEST(BuilderParaStyleTest, BottomBorderAloneShowsOnlyTheBottom) {
+  OneParagraph f(R"(\brdrb\brdrdb\brdrw30\brsp20)");
+  const richdoc::TRVBorder& b = f.Para().Border;
+  EXPECT_EQ(b.Style, richdoc::rvbDouble);
+  EXPECT_EQ(b.Width, 2);
+  EXPECT_EQ(b.InternalWidth, 3);
+  EXPECT_EQ(b.VisibleBorders, (richdoc::TRVBooleanRect{false, false, false, true}));
+}
+
+struct ThinThickCase {
+  const char* side;
+  richdoc::TRVBorderStyle expected;
+};
+
+TEST(BuilderParaStyleTest, ThinThickBorderMirrorsOnTheOuterSides) {
+  const ThinThickCase cases[] = {{R"(\brdrl)", richdoc::rvbThickInside},
+                                 {R"(\brdrt)", richdoc::rvbThickInside},
+                                 {R"(\brdrr)", richdoc::rvbThickOutside},
+                                 {R"(\brdrb)", richdoc::rvbThickOutside}};
+  for (const auto& c : cases) {
+    OneParagraph f(std::string(c.side) + R"(\brdrthtnsg\brdrw30)");
+    const richdoc::TRVBorder& b = f.Para().Border;
+    EXPECT_EQ(b.Style, c.expected) << c.side;
+    EXPECT_EQ(b.Width, 2) << c.side;          // round(0.75) + 1
+    EXPECT_EQ(b.InternalWidth, 3) << c.side;  // 2 + 3 div 2
+  }
+}
+
+TEST(BuilderParaStyleTest, LineSpacingCountsOnlyAsMultiple) {
+  EXPECT_EQ(OneParagraph(R"(\sl360\slmult1)").Para().LineSpacing, 150);
+  EXPECT_EQ(OneParagraph(R"(\sl360\slmult0)").Para().LineSpacing, 100);
+}
+
+TEST(BuilderParaStyleTest, TabStopsAreConvertedWithLeaders) {
+  OneParagraph f(R"(\tqdec\tx1440\tlmdot\tx2880\tqc\tldot\tx720)");
+  const auto& tabs = f.Para().Tabs;
+  ASSERT_EQ(tabs.size(), 3u);
+  EXPECT_EQ(tabs[0].Position, 48);
+  EXPECT_EQ(tabs[0].Align, richdoc::rvtaCenter);
+  EXPECT_EQ(tabs[0].Leader, ".");
+  EXPECT_EQ(tabs[1].Position, 96);
+  EXPECT_EQ(tabs[1].Align, richdoc::rvtaRight);  // decimal
+  EXPECT_TRUE(tabs[1].Leader.isEmpty());
+  EXPECT_EQ(tabs[2].Position, 192);
+  EXPECT_EQ(tabs[2].Leader, QString(QChar(0xB7)));
+}
+
+TEST(BuilderParaStyleTest, TabStopsAreIgnoredWhenTabsBecomeSpaces) {
+  OneParagraph f(R"(\tx1440)", 4);
+  EXPECT_TRUE(f.Para().Tabs.empty());
+}
+
+TEST(BuilderParaStyleTest, TextAfterLineBreakKeepsTheParagraphStyle) {
+  DocFixture f;
+  ASSERT_EQ(f.Load(Doc(R"(\pard\li720 first\line\li1440 second\par)")), rtf::rtf_ec_OK);
+  const int second = f.FindText("second");
+  ASSERT_GE(second, 0);
+  EXPECT_TRUE(f.doc.GetItem(second)->BR());
+  EXPECT_EQ(f.doc.GetItem(second)->ParaNo, f.doc.GetItem(f.FindText("first"))->ParaNo);
+  EXPECT_EQ(f.ParaStyleOf(second).LeftIndent, 48);
+}
+
+TEST(BuilderParaStyleTest, ClosestSearchPrefersStylesWithoutBorder) {
+  DocFixture f;
+  f.props.ParaStyleMode = rtf::rvrsUseClosest;
+  TParaInfo framed;
+  framed.Border.Style = richdoc::rvbSingle;
+  framed.LeftIndent = 48;
+  TParaInfo plain;
+  plain.LeftIndent = 40;
+  f.style.ParaStyles = {framed, plain};
+  ASSERT_EQ(f.Load(Doc(R"(\pard\li720 x\par)")), rtf::rtf_ec_OK);
+  EXPECT_EQ(f.style.ParaStyles.size(), 2u);
+  EXPECT_EQ(f.doc.GetItemPara(f.FindText("x")), 1);
+}
+
+TEST(BuilderParaStyleTest, UseSpecifiedTakesTheFixedStyle) {
+  DocFixture f;
+  f.props.ParaStyleMode = rtf::rvrsUseSpecified;
+  f.props.SetParaStyleNo(2);
+  ASSERT_EQ(f.Load(Doc(R"(\pard\li720 x\par\pard\qc y\par)")), rtf::rtf_ec_OK);
+  EXPECT_EQ(f.doc.GetItemPara(f.FindText("x")), 2);
+  EXPECT_EQ(f.doc.GetItemPara(f.FindText("y")), 2);
+}
+
+TEST(BuilderParaStyleTest, KeepFlagsAndShadingAreCompared) {
+  DocFixture f;
+  ASSERT_EQ(f.Load(Doc(R"({\colortbl;\red255\green255\blue0;}\pard\keepn\keep\cbpat1 x\par\pard y\par)")),
+            rtf::rtf_ec_OK);
+  const TParaInfo& x = f.ParaStyleOf(f.FindText("x"));
+  EXPECT_EQ(x.Options, richdoc::rvpaoKeepWithNext | richdoc::rvpaoKeepLinesTogether);
+  EXPECT_EQ(x.Background.Color, graphics::clYellow);
+  EXPECT_NE(f.doc.GetItemPara(f.FindText("x")), f.doc.GetItemPara(f.FindText("y")));
+}
+
+// Exposes the empty-paragraph style the table builder asks for.
+class EmptyParaProbe : public rtf::TRVRTFReaderProperties {
+ public:
+  using TRVRTFReaderProperties::GetEmptyParaNo;
+  std::vector<int> seen;
+
+ protected:
+  void ReaderUpdateMarker(rtf::TRVRTFReader&) override {
+    if (seen.empty()) {
+      seen.push_back(GetEmptyParaNo(richdoc::rvaLeft));
+      seen.push_back(GetEmptyParaNo(richdoc::rvaCenter));
+      seen.push_back(GetEmptyParaNo(richdoc::rvaLeft));
+    }
+  }
+};
+
+TEST(BuilderParaStyleTest, EmptyParagraphStyleIsFoundOrAddedOnce) {
+  richdoc::TRVStyle style = richdoc::TRVStyle::CreateDefault({QStringLiteral("Arial")});
+  style.ParaStyles[0].LeftIndent = 10;
+  richdoc::TRVDocument doc(&style);
+  EmptyParaProbe probe;
+  probe.ParaStyleMode = rtf::rvrsAddIfNeeded;
+  const std::size_t before = style.ParaStyles.size();
+  ASSERT_EQ(probe.ReadFromString(R"({\rtf1 x\par})", doc), rtf::rtf_ec_OK);
+  ASSERT_EQ(probe.seen.size(), 3u);
+  // Left: a new copy of style 0 without indents; centred: another; left again: the cache.
+  EXPECT_GE(probe.seen[0], static_cast<int>(before));
+  EXPECT_EQ(style.ParaStyles[static_cast<std::size_t>(probe.seen[0])].LeftIndent, 0);
+  EXPECT_EQ(style.ParaStyles[static_cast<std::size_t>(probe.seen[1])].Alignment, richdoc::rvaCenter);
+  EXPECT_EQ(probe.seen[2], probe.seen[0]);
+}
+
+}  // namespace

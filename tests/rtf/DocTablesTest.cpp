@@ -1,0 +1,85 @@
+// Font table, colour table and style sheet.
+
+#include <gtest/gtest.h>
+
+#include "RtfEventRecorder.h"
+
+namespace rtf {
+namespace {
+
+TEST(RtfDocTables, FontTableStripsCharsetSuffixesOnlyForTheirCharset) {
+  TRVRTFReader reader;
+  ASSERT_EQ(reader.ReadFromString("{\\rtf1{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial Cyr;}"
+                                  "{\\f1\\froman Times;}{\\f2\\fcharset0 Arial Cyr;}"
+                                  "{\\f3\\fcharset238{\\*\\panose 0}Tahoma CE;}{\\f4\\fcharset300 X;}}}"),
+            rtf_ec_OK);
+  const TRVRTFFontList& fonts = reader.FontTable();
+  ASSERT_EQ(fonts.Count(), 5u);
+  EXPECT_EQ(fonts.Get(0).FaceName, "Arial");
+  EXPECT_EQ(fonts.Get(0).FontFamily, rtf_ff_Swiss);
+  EXPECT_EQ(fonts.Get(0).FontCharset, 204);
+  EXPECT_EQ(fonts.Get(1).FaceName, "Times");
+  EXPECT_EQ(fonts.Get(1).FontFamily, rtf_ff_Roman);
+  EXPECT_EQ(fonts.Get(1).FontCharset, 1);
+  EXPECT_EQ(fonts.Get(2).FaceName, "Arial Cyr");
+  EXPECT_EQ(fonts.Get(3).FaceName, "Tahoma");
+  EXPECT_EQ(fonts.Get(4).FontCharset, 77);
+}
+
+TEST(RtfDocTables, GetFontIndexFallsBackToTheDefaultFontThenZero) {
+  TRVRTFFontList fonts;
+  EXPECT_EQ(fonts.GetFontIndex(7, 0), 0);
+  fonts.Add(0);
+  fonts.Add(1);
+  EXPECT_EQ(fonts.GetFontIndex(1, 0), 1);
+  EXPECT_EQ(fonts.GetFontIndex(7, 0), 0);
+  EXPECT_EQ(fonts.GetFontIndex(7, 1), 1);
+  EXPECT_EQ(fonts.GetFontIndex(7, 9), 0);
+}
+
+TEST(RtfDocTables, ColourTableKeepsTheAutomaticEntryOnlyWhenEmpty) {
+  TRVRTFReader reader;
+  ASSERT_EQ(reader.ReadFromString("{\\rtf1{\\colortbl\\red0\\green128\\blue0;}}"), rtf_ec_OK);
+  ASSERT_EQ(reader.ColorTable().Count(), 1u);
+  EXPECT_EQ(reader.ColorTable().Get(0), graphics::RGBColor(0, 128, 0));
+
+  TRVRTFColorList colors;
+  colors.Add();
+  colors.SetLastRed(300);  // no masking: spills into green
+  EXPECT_EQ(colors.Get(0), 300);
+}
+
+TEST(RtfDocTables, TrailingPlaceholderIsTheAutomaticColourWhileReading) {
+  TRVRTFReader reader;
+  TColor seen = 0;
+  reader.OnNewText = [&](TRVRTFReader& r, const std::string&, TRVRTFPosition) {
+    seen = r.CurrentState().CharFormat.TextColor;
+  };
+  ASSERT_EQ(reader.ReadFromString("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}\\cf1\\cf2 x}"), rtf_ec_OK);
+  EXPECT_EQ(seen, graphics::clWindowText);
+  EXPECT_EQ(reader.ColorTable().Count(), 2u);
+}
+
+TEST(RtfDocTables, StyleSheetEntriesKeepNumberTypeNameAndReferences) {
+  TRVRTFReader reader;
+  ASSERT_EQ(reader.ReadFromString("{\\rtf1{\\stylesheet{\\s1\\b\\fs28 Heading 1;}"
+                                  "{\\*\\cs10\\additive Default Paragraph Font;}"
+                                  "{\\s2\\sbasedon1\\snext3 Body;}}}"),
+            rtf_ec_OK);
+  const TRVRTFStyleSheet& sheet = reader.StyleSheet();
+  ASSERT_EQ(sheet.Count(), 3u);
+  EXPECT_EQ(sheet.Get(0).StyleNumber, 1);
+  EXPECT_EQ(sheet.Get(0).StyleType, rtf_sst_Par);
+  EXPECT_EQ(sheet.Get(0).StyleName, "Heading 1");
+  EXPECT_FALSE(sheet.Get(0).CharFormat.FontStyles.Contains(fsBold));
+  EXPECT_EQ(sheet.Get(0).NextStyle, &sheet.Get(0));
+  EXPECT_EQ(sheet.Get(1).StyleNumber, 10);
+  EXPECT_EQ(sheet.Get(1).StyleType, rtf_sst_Char);
+  EXPECT_TRUE(sheet.Get(1).Additive);
+  EXPECT_EQ(sheet.Get(1).StyleName, "Default Paragraph Font");
+  EXPECT_EQ(sheet.Get(2).BasedOn, &sheet.Get(0));
+  EXPECT_EQ(sheet.Get(2).NextStyle, nullptr);  // later entries are not resolved
+}
+
+}  // namespace
+}  // namespace rtf
