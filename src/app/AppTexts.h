@@ -33,8 +33,8 @@ inline constexpr const char* kExportCaption = "Export...";
 inline constexpr const char* kColorBits = "Color Bits";
 inline constexpr const char* kCompressionLevel = "Compression Level";
 inline constexpr const char* kFilters = "Filters";
-inline constexpr const char* kTextSmoothing = "Text Smoothing";
-inline constexpr std::array<const char*, 3> kSmoothingChoices = {"Auto", "On", "Off"};
+inline constexpr const char* kTextSmoothing = "Text smoothing";
+inline constexpr std::array<const char*, 3> kSmoothingChoices = {"Smooth: auto", "Smooth: on", "Smooth: off"};
 inline constexpr const char* kPagePix = "Page (pix)";
 inline constexpr const char* kItemsN = "Items (n)";
 inline constexpr const char* kScreenPix = "Screen (pix)";
@@ -44,7 +44,5 @@ inline constexpr const char* kSave = "Save";
 inline constexpr const char* kPacketGroup = "Create J2ME packet";
 inline constexpr const char* kPack = "Pack";
 inline constexpr const char* kRun = "@";
-inline constexpr const char* kPngFilter = "Portable Network Graphics (*.png)|*.png";
-inline constexpr std::string_view kPngExtension = ".png";
 
 }  // namespace app::texts

@@ -11,16 +11,14 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <cmath>
 
 #include "app/AppTexts.h"
 #include "app/TCSpinEdit.h"
 #include "export/PackCommand.h"
+#include "export/PageGeometry.h"
 #include "richdoc/RichDocEdit.h"
 
 namespace app {
-
-bool ExportDialog::busy_ = false;
 
 namespace {
 
@@ -29,12 +27,6 @@ constexpr int kInitialBits = 1;
 constexpr int kLevelCount = 10;
 constexpr int kInitialLevel = 8;
 constexpr int kBoxWidth = 64;
-
-// ceil(a / b) on whole pixels; a tile size or count that is not positive takes the whole length.
-int DivUp(int a, int b) {
-  if (b <= 0) return 1;
-  return static_cast<int>(std::ceil(static_cast<double>(a) / static_cast<double>(b)));
-}
 
 QGroupBox* Group(const char* title, QLayout* layout) {
   auto* group = new QGroupBox(QString::fromLatin1(title));
@@ -57,9 +49,6 @@ TCSpinEdit* Spin(const char* name) {
   spin->setFixedWidth(kBoxWidth);
   return spin;
 }
-
-// A tile count or size below 1 cannot cut a page; it counts as not given.
-int PositiveOrZero(int value) { return value > 0 ? value : 0; }
 
 }  // namespace
 
@@ -167,6 +156,7 @@ QWidget* ExportDialog::CreateButtons() {
   auto* saveRow = new QHBoxLayout;
   BSave = Named(new QPushButton(QString::fromLatin1(texts::kSave)), "BSave");
   CBSmoothing = Named(new QComboBox, "CBSmoothing");
+  // In the order of tiles::TextSmoothing.
   for (const char* choice : texts::kSmoothingChoices) CBSmoothing->addItem(QString::fromLatin1(choice));
   CBSmoothing->setToolTip(QString::fromLatin1(texts::kTextSmoothing));
   saveRow->addWidget(BSave);
@@ -189,15 +179,56 @@ QWidget* ExportDialog::CreateButtons() {
   return box;
 }
 
-TextSmoothing ExportDialog::Smoothing() const { return static_cast<TextSmoothing>(CBSmoothing->currentIndex()); }
+// The six grid boxes as the shared grid arithmetic reads and sets them.
+class ExportDialog::Boxes : public tiles::GridBoxes {
+ public:
+  explicit Boxes(ExportDialog& dialog) : d_(dialog) {}
+  int Value(tiles::GridBox box) override {
+    if (box == tiles::GridBox::kDocumentHeight) return d_.ERO_DH->text().toInt();
+    return Spin(box)->Value();
+  }
+  void SetValue(tiles::GridBox box, int value) override {
+    if (box == tiles::GridBox::kDocumentHeight) return d_.ERO_DH->setText(QString::number(value));
+    Spin(box)->SetValue(value);
+  }
+
+ private:
+  TCSpinEdit* Spin(tiles::GridBox box) const {
+    switch (box) {
+      case tiles::GridBox::kPageWidth: return d_.CSE_DW;
+      case tiles::GridBox::kColumns: return d_.CSE_INW;
+      case tiles::GridBox::kRows: return d_.CSE_INH;
+      case tiles::GridBox::kTileWidth: return d_.CSE_IPW;
+      case tiles::GridBox::kTileHeight:
+      case tiles::GridBox::kDocumentHeight: break;
+    }
+    return d_.CSE_IPH;
+  }
+  ExportDialog& d_;
+};
+
+tiles::TileExportOptions ExportDialog::ExportOptions() {
+  tiles::TileExportOptions options;
+  options.Grid = {CSE_INW->Value(), CSE_INH->Value(), CSE_IPW->Value(), CSE_IPH->Value()};
+  options.Bits = tiles::kColorDepths[static_cast<size_t>(CBBits->currentIndex())];
+  options.CompressionLevel = CBLevel->currentIndex();
+  const std::pair<QCheckBox*, png::TFilter> filters[] = {
+      {CBSub, png::pfSub}, {CBUp, png::pfUp}, {CBAverage, png::pfAverage}, {CBPaeth, png::pfPaeth}};
+  for (const auto& [box, filter] : filters)
+    if (box->isChecked()) options.Filters.Include(filter);
+  options.InterlaceMethod = CBInterlace->isChecked() ? png::imAdam7 : png::imNone;
+  options.Transparent = CBTransparent->isChecked();
+  options.Smoothing = static_cast<tiles::TextSmoothing>(CBSmoothing->currentIndex());
+  return options;
+}
 
 // ---------------------------------------------------------------- geometry
 
-int ExportDialog::PageWidth() { return document_->Document().PageWidth(); }
+int ExportDialog::PageWidth() { return tiles::PageWidth(document_->Document()); }
 
-int ExportDialog::PageWidth(int newWidth) { return document_->Document().PageWidth(newWidth); }
+int ExportDialog::PageWidth(int newWidth) { return tiles::PageWidth(document_->Document(), newWidth); }
 
-int ExportDialog::DocumentHeight() const { return document_->Document().GetDocumentHeight(); }
+int ExportDialog::DocumentHeight() const { return tiles::DocumentHeight(document_->Document()); }
 
 void ExportDialog::SyncPageWidth(bool fromDocument) {
   if (fromDocument) {
@@ -205,7 +236,8 @@ void ExportDialog::SyncPageWidth(bool fromDocument) {
   } else {
     const richdoc::TRVDocument& doc = document_->Document();
     const int width = CSE_DW->Value();
-    // A page no wider than its margins has no room for text: the layout keeps its width.
+    // While the user types a width its first digits make a page too narrow for any text;
+    // such a width leaves the layout as it is instead of stopping the typing with an error.
     if (width > doc.LeftMargin + doc.RightMargin) {
       PageWidth(width);
       document_->Format();
@@ -216,22 +248,8 @@ void ExportDialog::SyncPageWidth(bool fromDocument) {
 }
 
 void ExportDialog::RecalcGrid(bool itemsChanged) {
-  if (busy_) return;
-  struct BusyGuard {
-    BusyGuard() { busy_ = true; }
-    ~BusyGuard() { busy_ = false; }
-  } guard;
-  if (itemsChanged) {
-    if (PositiveOrZero(CSE_INW->Value()) == 0) CSE_INW->SetValue(1);
-    if (PositiveOrZero(CSE_INH->Value()) == 0) CSE_INH->SetValue(1);
-    CSE_IPW->SetValue(DivUp(PageWidth(), CSE_INW->Value()));
-    CSE_IPH->SetValue(DivUp(DocumentHeight(), CSE_INH->Value()));
-  } else {
-    if (PositiveOrZero(CSE_IPW->Value()) == 0) CSE_IPW->SetValue(CSE_DW->Value());
-    if (PositiveOrZero(CSE_IPH->Value()) == 0) CSE_IPH->SetValue(ERO_DH->text().toInt());
-    CSE_INW->SetValue(DivUp(PageWidth(), CSE_IPW->Value()));
-    CSE_INH->SetValue(DivUp(DocumentHeight(), CSE_IPH->Value()));
-  }
+  Boxes boxes(*this);
+  grid_.RecalcGrid(itemsChanged, boxes, tiles::CurrentPage(document_->Document()));
 }
 
 void ExportDialog::FormActivate() {

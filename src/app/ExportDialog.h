@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/TExportFileDialog.h"
+#include "export/TileExportOptions.h"
+#include "export/TileGrid.h"
 
 class QCheckBox;
 class QComboBox;
@@ -21,8 +23,6 @@ class TRichDocEdit;
 namespace app {
 
 class TCSpinEdit;
-
-enum class TextSmoothing { Auto, On, Off };
 
 class ExportDialog : public QDialog {
   Q_OBJECT
@@ -39,7 +39,8 @@ class ExportDialog : public QDialog {
   void RecalcGrid(bool itemsChanged);
   void FormActivate();
 
-  TextSmoothing Smoothing() const;
+  // The settings of the boxes as the export takes them.
+  tiles::TileExportOptions ExportOptions();
   const std::string& CommandPrefix() const { return commandPrefix_; }
 
   QComboBox* CBBits;
@@ -78,15 +79,14 @@ class ExportDialog : public QDialog {
   void SaveTiles();
   void PackTiles();
   void BRunClick();
-  // Writes the tiles from the page picture; prefix is extended by rows "x" columns "_".
-  bool ExportTiles(std::string& prefix, std::vector<std::string>* fileList);
   bool WriteTilesScrolledToTop(std::string& prefix, std::vector<std::string>* fileList);
+  class Boxes;
 
   richdoc::TRichDocEdit* document_;
   std::string commandPrefix_;
   int failureFlag_ = 0;
-  // One flag for the whole program: a recomputation's own box changes must not recompute.
-  static bool busy_;
+  // One grid, so one busy flag: a recomputation's own box changes must not recompute.
+  tiles::TileGrid grid_;
 };
 
 }  // namespace app

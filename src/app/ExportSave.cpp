@@ -8,6 +8,9 @@
 #include "app/ExportDialog.h"
 #include "export/PackCommand.h"
 #include "export/PackTexts.h"
+#include "export/ExportTexts.h"
+#include "export/ExportTiles.h"
+#include "export/TileNames.h"
 #include "richdoc/RichDocEdit.h"
 
 namespace app {
@@ -15,12 +18,6 @@ namespace app {
 namespace {
 
 QString FromStd(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-// The chosen name without the extension, when it ends with it in exactly this case.
-QString WithoutExtension(const QString& name, std::string_view extension) {
-  const QString ext = FromStd(extension);
-  return name.endsWith(ext, Qt::CaseSensitive) ? name.left(name.size() - ext.size()) : name;
-}
 
 void ShowPlainMessage(QWidget* parent, const QString& caption, const QString& text) {
   QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent);
@@ -45,17 +42,18 @@ bool ExportDialog::WriteTilesScrolledToTop(std::string& prefix, std::vector<std:
   const int vpos = document_->VScrollPos();
   document_->SetHPos(0);
   document_->SetVScrollPos(0);
-  const bool written = ExportTiles(prefix, fileList);
+  richdoc::TRVDocument& doc = document_->Document();
+  tiles::ExportTiles(doc, tiles::CurrentPage(doc), prefix, fileList, ExportOptions());
   document_->SetHPos(hpos);
   document_->SetVScrollPos(vpos);
-  return written;
+  return true;
 }
 
 void ExportDialog::SaveTiles() {
-  DlgExp.Filter = QString::fromLatin1(texts::kPngFilter);
+  DlgExp.Filter = FromStd(tiles::kPngFilter);
   if (!DlgExp.Execute(this)) return;
-  DlgExp.FileName = WithoutExtension(DlgExp.FileName, texts::kPngExtension);
-  std::string prefix = DlgExp.FileName.toStdString();
+  std::string prefix = tiles::PrefixFromChosenName(DlgExp.FileName.toStdString());
+  DlgExp.FileName = QString::fromStdString(prefix);
   WriteTilesScrolledToTop(prefix, nullptr);
 }
 

@@ -48,7 +48,7 @@ void MainWindow::CreateMenus() {
 
 void MainWindow::CreateFileMenu() {
   mpdFile = AddMenu(menuBar(), "mpdFile", "File");
-  mitLoad = AddEntry(mpdFile, "mitLoad", "Load && Import (RichDoc Format, RTF, Text)...");
+  mitLoad = AddEntry(mpdFile, "mitLoad", "Load && Import (RichDoc Format, RTF, Text)...", true);
   mitSave = AddEntry(mpdFile, "mitSave", "Save && Export (RichDoc Format, RTF, HTML, Text)...");
   mitPng = AddEntry(mpdFile, "mitPng", "", true);
   mpdFile->addSeparator();

@@ -345,18 +345,19 @@ void TRichDocEdit::PaintSelection(QPainter& painter, const QRect& docRect) const
     for (const TRVLine& line : para.Lines) {
       for (int k = line.FirstPiece; k < line.FirstPiece + line.PieceCount; ++k) {
         const TRVPiece& piece = para.Pieces[static_cast<size_t>(k)];
-        if (piece.ItemNo < start.ItemNo || piece.ItemNo > end.ItemNo) continue;
+        const int itemNo = para.FirstItem + piece.ParaItem;
+        if (itemNo < start.ItemNo || itemNo > end.ItemNo) continue;
         const bool text = piece.Kind == TRVPieceKind::Text;
         const int pieceStart = text ? piece.Offset : 0;
         const int pieceEnd = text ? piece.Offset + piece.Length : 1;
-        const int lo = std::max(pieceStart, piece.ItemNo == start.ItemNo ? start.Offset : 0);
-        const int hi = std::min(pieceEnd, piece.ItemNo == end.ItemNo ? end.Offset : INT_MAX);
+        const int lo = std::max(pieceStart, itemNo == start.ItemNo ? start.Offset : 0);
+        const int hi = std::min(pieceEnd, itemNo == end.ItemNo ? end.Offset : INT_MAX);
         if (lo >= hi) continue;
         float x1 = piece.X;
         float x2 = piece.X + piece.Width + piece.SpaceWidth;
         if (text) {
-          const int styleNo = doc_.GetItem(piece.ItemNo)->StyleNo;
-          const QString shown = measurer.DisplayText(styleNo, doc_.GetItemText(piece.ItemNo));
+          const int styleNo = doc_.GetItem(itemNo)->StyleNo;
+          const QString shown = measurer.DisplayText(styleNo, doc_.GetItemText(itemNo));
           const QFontMetricsF& metrics = measurer.Font(styleNo).Metrics;
           x1 = piece.X + static_cast<float>(metrics.horizontalAdvance(shown.mid(piece.Offset, lo - piece.Offset)));
           x2 = piece.X + static_cast<float>(metrics.horizontalAdvance(shown.mid(piece.Offset, hi - piece.Offset)));

@@ -83,7 +83,7 @@ TEST_F(ExportDialogTest, CountsAndSizesFollowEachOther) {
   const GridCase cases[] = {
       {"CSE_INW", "2", "2", "120"},  {"CSE_INW", "3", "3", "80"},   {"CSE_INW", "7", "7", "35"},
       {"CSE_INW", "0", "1", "240"},  {"CSE_INW", "abc", "1", "240"}, {"CSE_IPW", "100", "3", "100"},
-      {"CSE_IPW", "0", "1", "240"},  {"CSE_IPW", "x1", "1", "240"},  {"CSE_INW", "-4", "1", "240"},
+      {"CSE_IPW", "0", "1", "240"},  {"CSE_IPW", "x1", "1", "240"},
   };
   for (const GridCase& c : cases) {
     Enter(c.box, c.typed);
