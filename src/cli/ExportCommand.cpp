@@ -3,6 +3,8 @@
 // same code as the export dialog's Save and Pack buttons.
 
 #include <QGuiApplication>
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -12,7 +14,7 @@
 #include <string_view>
 
 #include "cli/CliCommand.h"
-#include "cli/DocumentInput.h"
+#include "cli/CliDocument.h"
 #include "cli/ProgressBar.h"
 #include "export/ExportError.h"
 #include "export/ExportTiles.h"
@@ -32,7 +34,7 @@ constexpr const char* kUsage =
     "Usage: lumentile-cli export IN -o PREFIX [options]\n"
     "       lumentile-cli export IN --pack NAME.jar [--label L] [--pack-command CMD] [options]\n"
     "\n"
-    "Lays IN (.rtf, or .txt: UTF-8, a paragraph per line) out at a page width, cuts the page\n"
+    "Lays IN (.rtf, or text: UTF-8, a paragraph per line) out at a page width, cuts the page\n"
     "into a grid of tiles and writes each as PREFIX + ROWSxCOLS_RRCC.png (a final \".png\" of\n"
     "PREFIX is dropped). Existing files of those names are replaced.\n"
     "\n"
@@ -294,15 +296,23 @@ int PackFiles(const ExportArgs& args, const richdoc::TRVDocument& doc, tiles::Pa
   return Fail(kExitFailure, result.error);
 }
 
+bool IsRvf(const std::string& file) {
+  std::string extension = std::filesystem::path(file).extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension == ".rvf";
+}
+
 int RunExport(const std::vector<std::string>& args) {
   const Clock::time_point start = Clock::now();
   ExportArgs ea;
   if (const std::string error = Parse(args, ea); !error.empty()) return Fail(kExitUsage, error);
-  const auto app = MakeGuiApplication();
+  if (IsRvf(ea.input)) return Fail(kExitFailure, "cannot load " + ea.input + ": RVF input is not supported yet");
+  const auto app = EnsureGuiApplication();
 
   richdoc::TRVStyle style = richdoc::TRVStyle::CreateDefault();
   richdoc::TRVDocument doc(&style);
-  if (const std::string error = LoadDocument(doc, ea.input); !error.empty()) return Fail(kExitFailure, error);
+  if (const LoadResult loaded = LoadDocumentFile(ea.input, doc); !loaded.ok) return Fail(kExitFailure, loaded.error);
   try {
     tiles::ApplyPageWidth(doc, ea.width);
   } catch (const tiles::ExportError& e) {

@@ -8,13 +8,13 @@
 
 namespace tiles {
 
-int PageWidth(richdoc::TRVDocument& doc, std::optional<int> newWidth) {
-  if (newWidth) {
-    const int margins = doc.LeftMargin + doc.RightMargin;
-    if (*newWidth <= margins) {
-      throw ExportError(std::string(kPageWidthTooSmall) + std::to_string(margins) + " pixels (asked for " +
-                        std::to_string(*newWidth) + ").");
-    }
+int PageWidth(const richdoc::TRVDocument& doc) { return doc.PageWidth(); }
+
+int PageWidth(richdoc::TRVDocument& doc, int newWidth) {
+  const int margins = doc.LeftMargin + doc.RightMargin;
+  if (newWidth <= margins) {
+    throw ExportError(std::string(kPageWidthTooSmall) + std::to_string(margins) + " pixels (asked for " +
+                      std::to_string(newWidth) + ").");
   }
   return doc.PageWidth(newWidth);
 }
@@ -27,6 +27,6 @@ int ApplyPageWidth(richdoc::TRVDocument& doc, int newWidth) {
   return DocumentHeight(doc);
 }
 
-PageSize CurrentPage(richdoc::TRVDocument& doc) { return {PageWidth(doc), DocumentHeight(doc)}; }
+PageSize CurrentPage(const richdoc::TRVDocument& doc) { return {PageWidth(doc), DocumentHeight(doc)}; }
 
 }  // namespace tiles

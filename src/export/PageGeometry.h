@@ -5,8 +5,6 @@
 //   tiles::ApplyPageWidth(doc, 240);            // fixes the text width and lays out again
 //   const tiles::PageSize page = tiles::CurrentPage(doc);
 
-#include <optional>
-
 namespace richdoc {
 class TRVDocument;
 }
@@ -19,12 +17,14 @@ struct PageSize {
   friend bool operator==(const PageSize&, const PageSize&) = default;
 };
 
-// With newWidth, fixes MinTextWidth = MaxTextWidth = newWidth - (LeftMargin + RightMargin);
-// no layout is done. Returns MaxTextWidth + margins when a text width is fixed, else the width
-// the document was formatted to. A newWidth that leaves no text width (not larger than the
+// MaxTextWidth + margins when a text width is fixed, else the width the document was
+// formatted to.
+int PageWidth(const richdoc::TRVDocument& doc);
+// Fixes MinTextWidth = MaxTextWidth = newWidth - (LeftMargin + RightMargin), without layout,
+// and returns PageWidth(doc). A newWidth that leaves no text width (not larger than the
 // margins) is refused with ExportError and changes nothing: a text width of 0 would mean "not
 // fixed" to the document, and a negative one has no meaning.
-int PageWidth(richdoc::TRVDocument& doc, std::optional<int> newWidth = std::nullopt);
+int PageWidth(richdoc::TRVDocument& doc, int newWidth);
 
 // The height of the laid-out document.
 int DocumentHeight(const richdoc::TRVDocument& doc);
@@ -34,6 +34,6 @@ int DocumentHeight(const richdoc::TRVDocument& doc);
 int ApplyPageWidth(richdoc::TRVDocument& doc, int newWidth);
 
 // PageWidth() and DocumentHeight() together.
-PageSize CurrentPage(richdoc::TRVDocument& doc);
+PageSize CurrentPage(const richdoc::TRVDocument& doc);
 
 }  // namespace tiles
