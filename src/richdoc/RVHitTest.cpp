@@ -27,7 +27,7 @@ struct PieceText {
 
 PieceText TextOf(const TRVDocument& doc, const TRVParaLayout& para, const TRVPiece& piece) {
   const auto& item = static_cast<const TRVTextItemInfo&>(*doc.GetItem(para.FirstItem + piece.ParaItem));
-  auto& measurer = const_cast<TRVDocLayout&>(doc.Layout()).Measurer();
+  TRVTextMeasurer& measurer = doc.Layout().Measurer();
   return {measurer.DisplayText(item.StyleNo, item.Text).mid(piece.Offset, piece.Length),
           &measurer.Font(item.StyleNo).Metrics};
 }

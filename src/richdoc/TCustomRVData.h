@@ -88,6 +88,20 @@ class TCustomRVData {
   // Item numbers that carry checkpoints, in document order.
   std::vector<int> CheckpointItems() const;
 
+  // ---- operations the file readers call ----
+  int GetItemNo(const TCustomRVItemInfo* item) const;
+  // A new, empty item of the kind a style number names (a text item for 0 and above).
+  std::unique_ptr<TCustomRVItemInfo> CreateRichDocItem(int styleNo) const;
+  // Without an owner that handles hyperlinks: a bullet read as a link becomes a hot spot and
+  // a picture a hypertext picture; tag and name stay as they are.
+  void ReadHyperlink(const QString& target, const QString& extras, int& styleNo, TRVTag& tag, QString& name) const;
+  // Places the first item of a read at index (a load appends it). Returns false to refuse.
+  bool InsertFirstRVFItem(int& index, QString& text, std::unique_ptr<TCustomRVItemInfo>& item, bool editFlag,
+                          bool& fullReformat, int& newListNo);
+  // Merges neighbouring text items of one style, paragraph line, tag and hint in [first, last]
+  // into one, as a load does after reading runs of text.
+  void MassSimpleConcate(int first, int last);
+
   // ---- helpers other parts rely on ----
   // With SpacesInTab > 0, each tab character becomes that many blanks; otherwise unchanged.
   QString ReplaceTabs(const QString& text, int styleNo, bool unicode) const;

@@ -34,7 +34,9 @@ class TRVDocLayout {
   int ParagraphAtY(int y) const;
   // Paragraph index holding the item, or -1.
   int ParagraphOfItem(int itemNo) const;
-  TRVTextMeasurer& Measurer() { return *measurer_; }
+  // The fonts and word widths the layout was measured with (a cache, hence usable from
+  // const code such as painting).
+  TRVTextMeasurer& Measurer() const { return *measurer_; }
   void Invalidate() { paras_.clear(); }
 
  private:

@@ -117,7 +117,7 @@ void DocumentPainter::PaintText(const TCustomRVItemInfo& textItem, const TRVPiec
     p_.fillRect(QRect(left, baseline - piece.Ascent, right - left, piece.Ascent + piece.Descent), ToQColor(info.BackColor));
   }
   if (length <= 0) return;
-  auto& measurer = const_cast<TRVDocLayout&>(doc_.Layout()).Measurer();
+  TRVTextMeasurer& measurer = doc_.Layout().Measurer();
   const QString text = measurer.DisplayText(item.StyleNo, item.Text).mid(piece.Offset, length);
   p_.setFont(FontOf(item.StyleNo));
   p_.setPen(ToQColor(info.Color));

@@ -140,3 +140,49 @@ TEST(SymbolMap, MapsSymbolAndWingdingsCodes) {
 
 }  // namespace
 }  // namespace richdoc
+
+namespace richdoc {
+namespace {
+
+TEST(DocumentLoading, MassSimpleConcateJoinsOnlyEqualNeighbours) {
+  test::DocFixture f;
+  f.Doc.AddNL("a", 0, 0);
+  f.Doc.AddNL("b", 0, -1);
+  f.Doc.AddNL("c", 1, -1);  // other style
+  f.Doc.AddNL("d", 1, -1);
+  f.Doc.AddNL("e", 1, -1);
+  f.Doc.GetItem(4)->SetBR(true);  // a new line
+  f.Doc.AddNL("f", 1, 0);         // a new paragraph
+  f.Doc.AddNL("g", 1, -1);
+  f.Doc.SetItemTag(6, QStringLiteral("t"));
+  f.Doc.MassSimpleConcate(0, f.Doc.Count() - 1);
+  ASSERT_EQ(f.Doc.Count(), 5);
+  const char* texts[] = {"ab", "cd", "e", "f", "g"};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(f.Doc.GetItemText(i), QString::fromLatin1(texts[i]));
+  EXPECT_TRUE(f.Doc.IsParaStart(3));
+}
+
+TEST(DocumentLoading, ItemsCreatedByStyleNumberAndHyperlinkMapping) {
+  test::DocFixture f;
+  for (int styleNo : {3, int{rvsBreak}, int{rvsPicture}, int{rvsHotPicture}, int{rvsBullet}, int{rvsHotspot},
+                      int{rvsComponent}, int{rvsListMarker}, int{rvsTab}, int{rvsTable}}) {
+    auto item = f.Doc.CreateRichDocItem(styleNo);
+    ASSERT_NE(item, nullptr) << styleNo;
+    EXPECT_EQ(item->StyleNo, styleNo);
+  }
+  EXPECT_EQ(f.Doc.CreateRichDocItem(-2), nullptr);
+  int styleNo = rvsBullet;
+  TRVTag tag;
+  QString name;
+  f.Doc.ReadHyperlink("http://x", {}, styleNo, tag, name);
+  EXPECT_EQ(styleNo, rvsHotspot);
+  styleNo = rvsPicture;
+  f.Doc.ReadHyperlink("http://x", {}, styleNo, tag, name);
+  EXPECT_EQ(styleNo, rvsHotPicture);
+  styleNo = 4;
+  f.Doc.ReadHyperlink("http://x", {}, styleNo, tag, name);
+  EXPECT_EQ(styleNo, 4);
+}
+
+}  // namespace
+}  // namespace richdoc

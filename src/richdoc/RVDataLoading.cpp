@@ -1,0 +1,72 @@
+// Operations of TCustomRVData that the file readers (RTF, RVF, text) build documents with.
+
+#include "richdoc/RVControlItem.h"
+#include "richdoc/RVMarkerItem.h"
+#include "richdoc/RVPictureItems.h"
+#include "richdoc/RVTableItem.h"
+#include "richdoc/RVTextItems.h"
+#include "richdoc/TCustomRVData.h"
+
+namespace richdoc {
+
+int TCustomRVData::GetItemNo(const TCustomRVItemInfo* item) const {
+  for (int i = 0; i < Count(); ++i) {
+    if (items_[static_cast<size_t>(i)].get() == item) return i;
+  }
+  return -1;
+}
+
+std::unique_ptr<TCustomRVItemInfo> TCustomRVData::CreateRichDocItem(int styleNo) const {
+  if (styleNo >= 0) return std::make_unique<TRVTextItemInfo>(styleNo);
+  switch (styleNo) {
+    case rvsBreak: return std::make_unique<TRVBreakItemInfo>();
+    case rvsPicture: return std::make_unique<TRVGraphicItemInfo>(QImage());
+    case rvsHotPicture: return std::make_unique<TRVGraphicItemInfo>(QImage(), rvvaBaseline, true);
+    case rvsBullet: return std::make_unique<TRVBulletItemInfo>(0, nullptr);
+    case rvsHotspot: return std::make_unique<TRVHotspotItemInfo>(0, 0, nullptr);
+    case rvsComponent: return std::make_unique<TRVControlItemInfo>(TRVControl{});
+    case rvsListMarker: return std::make_unique<TRVMarkerItemInfo>(-1, -1);
+    case rvsTab: return std::make_unique<TRVTabItemInfo>(0);
+    case rvsTable: return std::make_unique<TRVTableItemInfo>(0, 0, style_);
+    default: return nullptr;
+  }
+}
+
+void TCustomRVData::ReadHyperlink(const QString&, const QString&, int& styleNo, TRVTag&, QString&) const {
+  if (styleNo == rvsBullet) styleNo = rvsHotspot;
+  else if (styleNo == rvsPicture) styleNo = rvsHotPicture;
+}
+
+bool TCustomRVData::InsertFirstRVFItem(int& index, QString& text, std::unique_ptr<TCustomRVItemInfo>& item, bool,
+                                       bool& fullReformat, int& newListNo) {
+  if (!item || index < 0 || index > Count()) return false;
+  fullReformat = false;
+  newListNo = -1;
+  InsertItem(index, text, std::move(item));
+  return true;
+}
+
+namespace {
+
+bool CanJoin(const TCustomRVItemInfo& a, const TCustomRVItemInfo& b) {
+  return a.IsText() && b.IsText() && a.StyleNo == b.StyleNo && b.SameAsPrev() && !b.BR() && !b.PageBreakBefore() &&
+         !b.Checkpoint && a.Tag == b.Tag && a.Hint == b.Hint &&
+         (a.ItemOptions & rvioUnicode) == (b.ItemOptions & rvioUnicode);
+}
+
+}  // namespace
+
+void TCustomRVData::MassSimpleConcate(int first, int last) {
+  first = std::max(first, 0);
+  last = std::min(last, Count() - 1);
+  for (int i = last; i > first; --i) {
+    auto& prev = *items_[static_cast<size_t>(i) - 1];
+    auto& cur = *items_[static_cast<size_t>(i)];
+    if (!CanJoin(prev, cur)) continue;
+    static_cast<TRVTextItemInfo&>(prev).Text += static_cast<TRVTextItemInfo&>(cur).Text;
+    prev.Touch();
+    RemoveItem(i);
+  }
+}
+
+}  // namespace richdoc
