@@ -1,0 +1,95 @@
+// Typing in a long document: the time from a key press reaching the editor to the end of the
+// repaint that shows it, at the end and in the middle of a document of about 1000 printed
+// pages (A4 at 96 pixels per inch, 1123 pixels each). Goal: under 16 ms per key.
+//
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_editor_typing [pages]
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "richdoc/RichDocEdit.h"
+#include "richdoc/TRVStyle.h"
+
+namespace {
+
+constexpr int kPageHeight = 1123;
+constexpr int kKeys = 300;
+
+using Clock = std::chrono::steady_clock;
+
+void BuildDocument(richdoc::TRichDocEdit& edit, int pages) {
+  const QString words = QStringLiteral(
+      "The quick brown fox jumps over the lazy dog while the rain keeps falling on the hills, and every "
+      "line of this paragraph wraps several times at the width of the window. ");
+  richdoc::TRVDocument& doc = edit.Document();
+  for (int i = 0; doc.DocumentHeight() < pages * kPageHeight; ++i) {
+    for (int k = 0; k < 200; ++k, ++i) {
+      doc.AddNL(words + words + words, 0, i % 5 == 0 ? 4 : 0);
+      doc.AddNL(QStringLiteral("emphasis %1").arg(i), 2, -1);
+    }
+    doc.Format(edit.ClientWidth());
+  }
+  edit.DocumentReplaced();
+}
+
+struct Stats {
+  double median, p95, max;
+};
+
+Stats Summarise(std::vector<double> ms) {
+  std::sort(ms.begin(), ms.end());
+  return {ms[ms.size() / 2], ms[ms.size() * 95 / 100], ms.back()};
+}
+
+// One key press and the repaint it causes, in milliseconds.
+double Press(richdoc::TRichDocEdit& edit, int key, const QString& text) {
+  const auto start = Clock::now();
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(&edit, &press);
+  edit.viewport()->repaint();
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+Stats TypeAt(richdoc::TRichDocEdit& edit, richdoc::TRVPosition where) {
+  edit.Editor().SetCaret(where, false);
+  edit.viewport()->repaint();
+  std::vector<double> times;
+  for (int i = 0; i < kKeys; ++i) {
+    const bool enter = i % 50 == 49;
+    const bool back = i % 10 == 9;
+    times.push_back(enter ? Press(edit, Qt::Key_Return, QStringLiteral("\r"))
+                          : back ? Press(edit, Qt::Key_Backspace, QString())
+                                 : Press(edit, Qt::Key_A, QStringLiteral("a")));
+  }
+  return Summarise(times);
+}
+
+void Report(const char* where, const Stats& s) {
+  std::printf("%-8s keys=%d  median %.2f ms  p95 %.2f ms  max %.2f ms\n", where, kKeys, s.median, s.p95, s.max);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const int pages = argc > 1 ? std::atoi(argv[1]) : 1000;
+  richdoc::TRVStyle style = richdoc::TRVStyle::CreateDefault();
+  richdoc::TRichDocEdit edit(&style);
+  edit.resize(800, 600);
+  edit.show();
+  edit.setFocus();
+  const auto built = Clock::now();
+  BuildDocument(edit, pages);
+  const richdoc::TRVDocument& doc = edit.Document();
+  std::printf("document: %d items, %zu paragraphs, height %d px (%d pages), built and laid out in %.0f ms\n",
+              doc.Count(), doc.Layout().Paragraphs().size(), doc.DocumentHeight(), doc.DocumentHeight() / kPageHeight,
+              std::chrono::duration<double, std::milli>(Clock::now() - built).count());
+  Report("end", TypeAt(edit, edit.Editor().DocumentEnd()));
+  Report("middle", TypeAt(edit, {doc.Count() / 2, 10}));
+  Report("start", TypeAt(edit, {0, 5}));
+  return 0;
+}
