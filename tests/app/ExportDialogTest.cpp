@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -146,6 +152,63 @@ TEST_F(ExportDialogTest, LaterOpeningsKeepThePageWidthAndTileSizes) {
   EXPECT_EQ(Text("CSE_IPW"), "60");
   EXPECT_EQ(Text("CSE_INW"), "4");
   EXPECT_EQ(dialog_.ERO_DH->text(), QString::number(edit_.Document().DocumentHeight()));
+}
+
+}  // namespace
+
+namespace {
+
+// Save through the dialog with the file dialog answered by the test.
+class ExportSaveTest : public ExportDialogTest {
+ protected:
+  ExportSaveTest() {
+    folder_ = QDir::temp().filePath(QStringLiteral("lumentile-save-%1").arg(QCoreApplication::applicationPid()));
+    QDir(folder_).removeRecursively();
+    QDir().mkpath(folder_);
+    app::TExportFileDialog::Override() = [this](QWidget*, const app::FileDialogRequest& request) {
+      requests_.push_back(request);
+      return answer_;
+    };
+  }
+  ~ExportSaveTest() override {
+    app::TExportFileDialog::Override() = nullptr;
+    QDir(folder_).removeRecursively();
+  }
+
+  QStringList Written() { return QDir(folder_).entryList(QDir::Files, QDir::Name); }
+
+  QString folder_;
+  std::optional<QString> answer_;
+  std::vector<app::FileDialogRequest> requests_;
+};
+
+TEST_F(ExportSaveTest, WritesOneFilePerTileNamedByGridRowAndColumn) {
+  dialog_.FormActivate();
+  Enter("CSE_DW", "200");
+  Enter("CSE_INW", "2");
+  Enter("CSE_INH", "3");
+  edit_.SetVScrollPos(40);
+  answer_ = folder_ + QStringLiteral("/doc.png");
+  dialog_.BSave->click();
+  ASSERT_EQ(requests_.size(), 1u);
+  EXPECT_EQ(requests_[0].filter, QStringLiteral("Portable Network Graphics (*.png)|*.png"));
+  EXPECT_EQ(Written(), QStringList({"doc3x2_0101.png", "doc3x2_0102.png", "doc3x2_0201.png", "doc3x2_0202.png",
+                                    "doc3x2_0301.png", "doc3x2_0302.png"}));
+  EXPECT_EQ(dialog_.DlgExp.FileName, folder_ + QStringLiteral("/doc"));
+  EXPECT_EQ(edit_.VScrollPos(), 40);
+  const QImage first(QDir(folder_).filePath(QStringLiteral("doc3x2_0101.png")));
+  EXPECT_EQ(first.width(), 100);
+  EXPECT_EQ(first.height(), Text("CSE_IPH").toInt());
+}
+
+TEST_F(ExportSaveTest, KeepsAnExtensionOfAnotherCaseAndWritesNothingWhenCancelled) {
+  dialog_.FormActivate();
+  answer_ = std::nullopt;
+  dialog_.BSave->click();
+  EXPECT_TRUE(Written().isEmpty());
+  answer_ = folder_ + QStringLiteral("/doc.PNG");
+  dialog_.BSave->click();
+  EXPECT_EQ(Written(), QStringList({"doc.PNG1x1_0101.png"}));
 }
 
 }  // namespace
