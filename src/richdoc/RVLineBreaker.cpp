@@ -5,7 +5,9 @@
 // alignment. A line ends after the last piece that allows a break (BreakAfter) and still
 // fits; when no piece of the line allows one (a word wider than the line), the word is cut
 // between grapheme clusters so that each line holds as much of it as fits, at least one
-// cluster. A full-width item (break, table) stands alone on its line.
+// cluster. A full-width item (break, table) stands alone on its line. Soft hyphens are
+// break opportunities by the Unicode rules, but no hyphen is drawn where a line breaks at
+// one.
 
 #include <QFontMetricsF>
 #include <QTextBoundaryFinder>
@@ -138,22 +140,24 @@ int LineBreaker::PlaceLine(int start, int lineNo) {
   int lastBreak = -1;
   int j = start;
   for (; j < static_cast<int>(pieces_.size()); ++j) {
-    TRVPiece& p = pieces_[static_cast<size_t>(j)];
-    if (j > start && (newLine_[static_cast<size_t>(j)] || p.Kind == TRVPieceKind::FullWidth)) break;
-    if (p.Kind == TRVPieceKind::FullWidth) {
-      p.X = static_cast<float>(in_.TextLeft);
-      p.Width = static_cast<float>(in_.TextWidth);
+    TRVPiece* p = &pieces_[static_cast<size_t>(j)];
+    if (j > start && (newLine_[static_cast<size_t>(j)] || p->Kind == TRVPieceKind::FullWidth)) break;
+    if (p->Kind == TRVPieceKind::FullWidth) {
+      p->X = static_cast<float>(in_.TextLeft);
+      p->Width = static_cast<float>(in_.TextWidth);
       return j + 1;
     }
-    if (p.Kind == TRVPieceKind::Tab) p.Width = TabWidth(j, x);
-    if (x + p.Width > right + kFitEpsilon) {
+    if (p->Kind == TRVPieceKind::Tab) p->Width = TabWidth(j, x);
+    if (x + p->Width > right + kFitEpsilon) {
       if (j > start) return lastBreak >= start ? lastBreak + 1 : j;
-      if (p.Kind == TRVPieceKind::Text) SplitWord(j, right - x);
+      // Cutting inserts a piece, which may move the pieces in memory.
+      if (p->Kind == TRVPieceKind::Text && SplitWord(j, right - x)) p = &pieces_[static_cast<size_t>(j)];
     }
-    p.X = x;
-    x += p.Width + p.SpaceWidth;
-    if (p.Kind == TRVPieceKind::Marker && geo_.MarkerTextLeft >= 0) x = std::max(x, static_cast<float>(geo_.MarkerTextLeft));
-    if (p.BreakAfter) lastBreak = j;
+    p->X = x;
+    x += p->Width + p->SpaceWidth;
+    if (p->Kind == TRVPieceKind::Marker && geo_.MarkerTextLeft >= 0)
+      x = std::max(x, static_cast<float>(geo_.MarkerTextLeft));
+    if (p->BreakAfter) lastBreak = j;
   }
   return j;
 }

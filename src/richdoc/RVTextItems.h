@@ -25,7 +25,9 @@ class TRVTabItemInfo : public TCustomRVItemInfo {
 class TRVBreakItemInfo : public TCustomRVItemInfo {
  public:
   TRVBreakItemInfo(int width = 1, TRVBreakStyle style = rvbsLine, graphics::TColor color = graphics::clNone)
-      : TCustomRVItemInfo(rvsBreak), LineWidth(width), BreakStyle(style), Color(color) {}
+      : TCustomRVItemInfo(rvsBreak), LineWidth(width), BreakStyle(style), Color(color) {
+    ParaNo = -1;  // added after text, it takes that paragraph's style
+  }
   int LineWidth;
   TRVBreakStyle BreakStyle;
   graphics::TColor Color;  // clNone: the colour of text style 0

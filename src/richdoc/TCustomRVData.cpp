@@ -62,14 +62,18 @@ TRVTextItemInfo* TCustomRVData::NewTextItem(int styleNo, const QString& text) {
   return raw;
 }
 
+// A full-width item (break, table) never shares a paragraph, so it neither continues one
+// nor is continued; it keeps the paragraph style it was given, or 0.
 void TCustomRVData::PlaceInParagraph(TCustomRVItemInfo& item, int paraNo) {
   const int index = Count() - 1;
-  if (paraNo < 0 && index > 0) {
+  const bool alone = index > 0 && (item.GetBoolValue(rvbpFullWidth) ||
+                                   items_[static_cast<size_t>(index) - 1]->GetBoolValue(rvbpFullWidth));
+  if (paraNo < 0 && index > 0 && !alone) {
     item.SetSameAsPrev(true);
     item.ParaNo = items_[static_cast<size_t>(index) - 1]->ParaNo;
   } else {
     item.SetSameAsPrev(false);
-    item.ParaNo = std::max(paraNo, 0);
+    item.ParaNo = paraNo >= 0 ? paraNo : (index > 0 ? items_[static_cast<size_t>(index) - 1]->ParaNo : 0);
   }
   item.Touch();
   Changed();
@@ -98,7 +102,6 @@ void TCustomRVData::AddTab(int textStyleNo, int paraNo) {
 
 void TCustomRVData::AddBreak(int width, TRVBreakStyle style, graphics::TColor color) {
   auto item = std::make_unique<TRVBreakItemInfo>(width, style, color);
-  item->ParaNo = 0;
   AddItem({}, std::move(item));
 }
 
@@ -135,11 +138,8 @@ void TCustomRVData::AddControlEx(const QString& name, TRVControl control, int pa
 
 TCustomRVItemInfo* TCustomRVData::AddItem(const QString& name, std::unique_ptr<TCustomRVItemInfo> item) {
   const int paraNo = item->ParaNo;
-  // A full-width item never continues a paragraph, and nothing continues one.
-  const bool fullWidth = item->GetBoolValue(rvbpFullWidth) ||
-                         (Count() > 0 && items_.back()->GetBoolValue(rvbpFullWidth));
   TCustomRVItemInfo* raw = InsertItem(Count(), name, std::move(item));
-  PlaceInParagraph(*raw, fullWidth ? std::max(paraNo, 0) : paraNo);
+  PlaceInParagraph(*raw, paraNo);
   return raw;
 }
 

@@ -60,7 +60,8 @@ class TCustomRVData {
   void AddHotspotEx(const QString& name, int imageIndex, int hotImageIndex, const TRVImageList* imageList,
                     int paraNo);
   void AddControlEx(const QString& name, TRVControl control, int paraNo, TRVVAlign align = rvvaBaseline);
-  // Appends an item; item->ParaNo of -1 continues the current paragraph.
+  // Appends an item; item->ParaNo of -1 continues the current paragraph (a full-width item
+  // and the item after one always start their own).
   TCustomRVItemInfo* AddItem(const QString& name, std::unique_ptr<TCustomRVItemInfo> item);
   // Inserts before index (Count() appends). A text item's text is taken from text; any other
   // item keeps text as its name.

@@ -1,6 +1,7 @@
 #include "richdoc/TRVStyle.h"
 
 #include <QFontDatabase>
+#include <QPainter>
 #include <array>
 
 namespace richdoc {
@@ -126,6 +127,20 @@ void AddDefaultListStyles(TRVStyle& sheet) {
   level.Font.Charset = kSymbolCharset;
 }
 
+// A white square with a grey frame and a red cross.
+QImage MakeInvalidPicture() {
+  constexpr int kSize = 32;
+  QImage image(kSize, kSize, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter p(&image);
+  p.setPen(QColor(128, 128, 128));
+  p.drawRect(0, 0, kSize - 1, kSize - 1);
+  p.setPen(QPen(QColor(224, 0, 0), 3));
+  p.drawLine(8, 8, kSize - 9, kSize - 9);
+  p.drawLine(8, kSize - 9, kSize - 9, 8);
+  return image;
+}
+
 }  // namespace
 
 QString TRVStyle::ChooseUnicodeFontName(const QStringList& families) {
@@ -144,6 +159,7 @@ TRVStyle TRVStyle::CreateDefault(const QStringList& availableFamilies) {
   sheet.DefUnicodeStyle = kUnicode;
   sheet.HoverColor = clRed;
   sheet.CheckpointColor = clLime;
+  sheet.InvalidPicture = MakeInvalidPicture();
   return sheet;
 }
 

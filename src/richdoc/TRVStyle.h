@@ -2,6 +2,7 @@
 // The style sheet: text, paragraph and list styles plus the colours the component paints
 // marks with. CreateDefault builds the program's start-up style sheet.
 
+#include <QImage>
 #include <QStringList>
 #include <cstdint>
 #include <vector>
@@ -25,6 +26,8 @@ class TRVStyle {
   graphics::TColor PageBreakColor = graphics::clBtnShadow;
   graphics::TColor JumpColor = graphics::clBlue;
   graphics::TColor Color = graphics::clWindow;  // background of the document
+  // Shown in place of a picture that cannot be read (32 x 32 in the default style sheet).
+  QImage InvalidPicture;
 
   // The start-up style sheet: twelve text styles, eight paragraph styles and "Bullets".
   // availableFamilies decides the font of the "Unicode" style; empty asks the font database.

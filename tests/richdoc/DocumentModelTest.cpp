@@ -52,8 +52,10 @@ TEST(DocumentModel, ItemsOfEveryKindKeepTheirStyleNumbers) {
   ASSERT_EQ(f.Doc.Count(), 9);
   for (int i = 0; i < 9; ++i) EXPECT_EQ(f.Doc.GetItemStyle(i), expected[i]) << i;
   EXPECT_EQ(f.Doc.GetItemText(2), QStringLiteral("pic"));
-  // The break fills its own paragraph.
+  // The break fills its own paragraph, and what follows it starts a new one.
   EXPECT_TRUE(f.Doc.IsParaStart(8));
+  f.Doc.AddNL("after", 0, -1);
+  EXPECT_TRUE(f.Doc.IsParaStart(9));
 }
 
 TEST(DocumentModel, RemovingAParagraphStartHandsTheStartOn) {

@@ -51,6 +51,7 @@ TEST(DefaultStyleSheet, HasTheTwelveStartUpTextStyles) {
   EXPECT_EQ(s.DefUnicodeStyle, 11);
   EXPECT_EQ(s.HoverColor, clRed);
   EXPECT_EQ(s.CheckpointColor, clLime);
+  EXPECT_EQ(s.InvalidPicture.size(), QSize(32, 32));
 }
 
 TEST(DefaultStyleSheet, HasTheEightParagraphStyles) {
@@ -127,6 +128,29 @@ TEST(Border, TotalWidthFollowsItsStyle) {
     b.InternalWidth = c.internal;
     EXPECT_EQ(b.GetTotalWidth(), c.total) << c.style;
   }
+}
+
+}  // namespace
+}  // namespace richdoc
+
+#include "richdoc/TRVImageList.h"
+
+namespace richdoc {
+namespace {
+
+TEST(ImageList, DefaultListHasSevenDistinctDrawnImages) {
+  const TRVImageList& il = TRVImageList::Default();
+  ASSERT_EQ(il.Count(), 7);
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_EQ(il.Image(i).size(), QSize(23, 23)) << i;
+    for (int j = 0; j < i; ++j) EXPECT_NE(il.Image(i), il.Image(j)) << i << " " << j;
+    // Each image draws something: not every pixel is transparent.
+    bool drawn = false;
+    for (int y = 0; y < 23 && !drawn; ++y)
+      for (int x = 0; x < 23 && !drawn; ++x) drawn = qAlpha(il.Image(i).pixel(x, y)) != 0;
+    EXPECT_TRUE(drawn) << i;
+  }
+  EXPECT_TRUE(il.Image(7).isNull());
 }
 
 }  // namespace
