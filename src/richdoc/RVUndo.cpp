@@ -1,5 +1,6 @@
 #include "richdoc/RVUndo.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace richdoc {
@@ -66,6 +67,35 @@ class PlacementStep : public TRVUndoStep {
 
 }  // namespace
 
+void TRVChangeRange::Note(int itemNo, int keptFrom, int count) {
+  const int kept = std::max(count - (itemNo + keptFrom), 0);
+  if (Empty()) {
+    First = itemNo;
+    TailKept = kept;
+    return;
+  }
+  First = std::min(First, itemNo);
+  TailKept = std::min(TailKept, kept);
+}
+
+void TRVChangeRange::Append(const TRVChangeRange& later) {
+  if (later.Empty()) return;
+  if (Empty()) {
+    *this = later;
+    return;
+  }
+  First = std::min(First, later.First);
+  TailKept = std::min(TailKept, later.TailKept);
+  CountAfter = later.CountAfter;
+  MarkersChanged = MarkersChanged || later.MarkersChanged;
+}
+
+TRVChangeRange TRVChangeRange::Reversed() const {
+  TRVChangeRange r = *this;
+  std::swap(r.CountBefore, r.CountAfter);
+  return r;
+}
+
 void TRVItemFields::ApplyTo(TCustomRVItemInfo& item) const {
   item.StyleNo = StyleNo;
   item.ParaNo = ParaNo;
@@ -75,19 +105,41 @@ void TRVItemFields::ApplyTo(TCustomRVItemInfo& item) const {
 void TRVStepRecorder::Run(std::unique_ptr<TRVUndoStep> step) {
   step->Swap(doc_);
   steps_.push_back(std::move(step));
+  range_.CountAfter = doc_.Count();
 }
 
-void TRVStepRecorder::SetText(int itemNo, const QString& text) { Run(std::make_unique<TextStep>(itemNo, text)); }
+// Each step notes which items it may touch: its own, and the one after for the steps that
+// move a paragraph start onto it or back.
+void TRVStepRecorder::SetText(int itemNo, const QString& text) {
+  Note(itemNo, 1);
+  Run(std::make_unique<TextStep>(itemNo, text));
+}
 
 void TRVStepRecorder::SetFields(int itemNo, const TRVItemFields& fields) {
+  Note(itemNo, 1);
+  if (doc_.GetItem(itemNo)->StyleNo == rvsListMarker || fields.StyleNo == rvsListMarker) range_.MarkersChanged = true;
   Run(std::make_unique<FieldsStep>(itemNo, fields));
 }
 
 void TRVStepRecorder::Insert(int itemNo, const QString& text, std::unique_ptr<TCustomRVItemInfo> item) {
+  Note(itemNo, 1);
+  if (item->StyleNo == rvsListMarker) range_.MarkersChanged = true;
   Run(std::make_unique<PlacementStep>(itemNo, text, std::move(item)));
 }
 
-void TRVStepRecorder::Remove(int itemNo) { Run(std::make_unique<PlacementStep>(itemNo, QString(), nullptr)); }
+void TRVStepRecorder::Remove(int itemNo) {
+  Note(itemNo, 2);
+  if (doc_.GetItem(itemNo)->StyleNo == rvsListMarker) range_.MarkersChanged = true;
+  Run(std::make_unique<PlacementStep>(itemNo, QString(), nullptr));
+}
+
+void TRVStepRecorder::Note(int itemNo, int keptFrom) {
+  if (range_.Empty()) {
+    range_.CountBefore = doc_.Count();
+    range_.RevisionBefore = doc_.Revision();
+  }
+  range_.Note(itemNo, keptFrom, doc_.Count());
+}
 
 void TRVUndoAction::Undo(TRVDocument& doc) {
   for (auto it = Steps.rbegin(); it != Steps.rend(); ++it) (*it)->Swap(doc);

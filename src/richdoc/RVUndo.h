@@ -44,6 +44,29 @@ struct TRVItemFields {
   void ApplyTo(TCustomRVItemInfo& item) const;
 };
 
+// Which items an edit touched: everything before First and the last TailKept items are as they
+// were. Counting the untouched tail from the end keeps it valid across insertions and removals,
+// so the ranges of successive edits combine by taking the smaller of each.
+struct TRVChangeRange {
+  int First = -1;  // -1: nothing changed
+  int TailKept = 0;
+  int CountBefore = 0;
+  int CountAfter = 0;
+  bool MarkersChanged = false;  // list numbering must be recomputed over the whole document
+  std::uint64_t RevisionBefore = 0;
+
+  bool Empty() const { return First < 0; }
+  int OldEnd() const { return CountBefore - TailKept; }
+  int NewEnd() const { return CountAfter - TailKept; }
+  // Notes a step at itemNo that leaves the items from itemNo + keptFrom on (counted before
+  // the step) untouched, in a document of count items.
+  void Note(int itemNo, int keptFrom, int count);
+  // This range followed by later.
+  void Append(const TRVChangeRange& later);
+  // The range of undoing this change.
+  TRVChangeRange Reversed() const;
+};
+
 class TRVUndoStep {
  public:
   virtual ~TRVUndoStep() = default;
@@ -64,11 +87,14 @@ class TRVStepRecorder {
   TRVDocument& Doc() { return doc_; }
   std::vector<std::unique_ptr<TRVUndoStep>> Take() { return std::move(steps_); }
   bool Empty() const { return steps_.empty(); }
+  const TRVChangeRange& Range() const { return range_; }
 
  private:
   void Run(std::unique_ptr<TRVUndoStep> step);
+  void Note(int itemNo, int keptFrom);
   TRVDocument& doc_;
   std::vector<std::unique_ptr<TRVUndoStep>> steps_;
+  TRVChangeRange range_;
 };
 
 // One undoable action with the selection before and after it.
@@ -78,6 +104,7 @@ struct TRVUndoAction {
   std::vector<std::unique_ptr<TRVUndoStep>> Steps;
   TRVPosition CaretBefore, AnchorBefore;
   TRVPosition CaretAfter, AnchorAfter;
+  TRVChangeRange Range;  // of doing the action
 
   void Undo(TRVDocument& doc);
   void Redo(TRVDocument& doc);

@@ -43,6 +43,7 @@ TRichDocEdit::TRichDocEdit(TRVStyle* style, QWidget* parent)
 int TRichDocEdit::ClientWidth() const { return viewport()->width(); }
 
 void TRichDocEdit::Format() {
+  editor_.TakeChange();
   doc_.Format(ClientWidth());
   UpdateScrollBars();
   viewport()->update();
@@ -165,8 +166,17 @@ void TRichDocEdit::AfterCaretMove() {
   NotifyStyles();
 }
 
+void TRichDocEdit::Relayout() {
+  const TRVChangeRange change = editor_.TakeChange();
+  if (!change.Empty() && !change.MarkersChanged) {
+    doc_.FormatChanged(change.First, change.OldEnd(), change.NewEnd(), change.RevisionBefore);
+  } else if (!change.Empty() || doc_.Revision() != doc_.FormattedRevision()) {
+    doc_.Reformat();
+  }
+}
+
 void TRichDocEdit::AfterEdit() {
-  doc_.Reformat();
+  Relayout();
   UpdateScrollBars();
   desiredX_ = -1;
   AfterCaretMove();

@@ -88,6 +88,8 @@ class TRichDocEdit : public QAbstractScrollArea {
   TRVPosition LineEdge(bool end) const;
   TRVPosition PositionAt(QPoint viewportPoint) const;
   std::optional<TRVCoords> CaretCoords() const;
+  // Lays out what the last edits changed.
+  void Relayout();
   void AfterEdit();
   void AfterCaretMove();
   void UpdateScrollBars();

@@ -1,6 +1,7 @@
 #include "richdoc/TRVEditor.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "richdoc/RVTextItems.h"
 #include "richdoc/TRVStyle.h"
@@ -120,6 +121,7 @@ void TRVEditor::UpdateCurTextStyle() {
 
 void TRVEditor::Reset() {
   undo_.Clear();
+  pending_ = TRVChangeRange();
   curTextStyle_ = 0;
   SetCaret(DocumentStart(), false);
 }
@@ -209,6 +211,8 @@ TRVPosition TRVEditor::RemoveRange(TRVStepRecorder& rec, TRVPosition start, TRVP
 
 void TRVEditor::Finish(std::unique_ptr<TRVUndoAction> action, TRVStepRecorder& rec, TRVPosition caret,
                        TRVPosition anchor) {
+  pending_.Append(rec.Range());
+  action->Range = rec.Range();
   action->Steps = rec.Take();
   caret_ = Normalize(caret);
   anchor_ = Normalize(anchor);
@@ -276,6 +280,8 @@ void TRVEditor::InsertText(const QString& text) {
     caret = {InsertNewText(rec, at, text), static_cast<int>(text.size())};
   }
   if (extend) {
+    pending_.Append(rec.Range());
+    last->Range.Append(rec.Range());
     for (auto& step : rec.Take()) last->Steps.push_back(std::move(step));
     caret_ = anchor_ = last->CaretAfter = last->AnchorAfter = caret;
     UpdateCurTextStyle();
@@ -409,16 +415,26 @@ void TRVEditor::ApplyParaStyle(int paraNo) {
 
 // ---------------------------------------------------------------- undo
 
+TRVChangeRange TRVEditor::TakeChange() { return std::exchange(pending_, TRVChangeRange()); }
+
 bool TRVEditor::Undo() {
+  const std::uint64_t revision = doc_.Revision();
   const TRVUndoAction* action = undo_.Undo(doc_);
   if (!action) return false;
+  TRVChangeRange range = action->Range.Reversed();
+  range.RevisionBefore = revision;
+  pending_.Append(range);
   SetSelection(action->AnchorBefore, action->CaretBefore);
   return true;
 }
 
 bool TRVEditor::Redo() {
+  const std::uint64_t revision = doc_.Revision();
   const TRVUndoAction* action = undo_.Redo(doc_);
   if (!action) return false;
+  TRVChangeRange range = action->Range;
+  range.RevisionBefore = revision;
+  pending_.Append(range);
   SetSelection(action->AnchorAfter, action->CaretAfter);
   return true;
 }

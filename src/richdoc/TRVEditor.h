@@ -67,6 +67,9 @@ class TRVEditor {
   // The document was replaced or cleared: caret to the start, nothing to undo.
   void Reset();
 
+  // What the edits since the last call changed, for laying out only that.
+  TRVChangeRange TakeChange();
+
  private:
   class Action;
   int SplitAt(TRVStepRecorder& rec, TRVPosition position);
@@ -87,6 +90,7 @@ class TRVEditor {
   TRVPosition anchor_;
   int curTextStyle_ = 0;
   bool typingOpen_ = false;  // the last action is typing that the next key may extend
+  TRVChangeRange pending_;
 };
 
 }  // namespace richdoc

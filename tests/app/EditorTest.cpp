@@ -252,3 +252,60 @@ TEST_F(EditorTest, EventsReportChangesAndStyleMoves) {
 }
 
 }  // namespace
+
+namespace {
+
+// After every kind of edit the layout kept up to date piece by piece must be the layout of
+// the document laid out from scratch.
+void ExpectLayoutAsFresh(const TRVDocument& doc, const char* step) {
+  TRVDocLayout fresh;
+  fresh.Update(doc, *doc.GetRVStyle(), doc.LeftMargin, doc.Layout().TextWidth(), doc.TopMargin);
+  const auto& kept = doc.Layout().Paragraphs();
+  const auto& want = fresh.Paragraphs();
+  ASSERT_EQ(kept.size(), want.size()) << step;
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(kept[i].FirstItem, want[i].FirstItem) << step << " paragraph " << i;
+    EXPECT_EQ(kept[i].ItemCount, want[i].ItemCount) << step << " paragraph " << i;
+    EXPECT_EQ(kept[i].Top, want[i].Top) << step << " paragraph " << i;
+    EXPECT_EQ(kept[i].Lines.size(), want[i].Lines.size()) << step << " paragraph " << i;
+  }
+  EXPECT_EQ(doc.Layout().Bottom(), fresh.Bottom()) << step;
+}
+
+TEST_F(EditorTest, LayoutAfterEachEditEqualsAFreshLayout) {
+  for (int i = 0; i < 12; ++i)
+    Doc().AddNL(QStringLiteral("Paragraph %1 with enough words to wrap over more than one line in the window.").arg(i),
+                i % 3, i % 4);
+  edit_.DocumentReplaced();
+  const auto check = [&](const char* step) { ExpectLayoutAsFresh(Doc(), step); };
+  Caret(5, 10);
+  Type(&edit_, QStringLiteral(" many more words typed into the middle of the paragraph"));
+  check("typing");
+  Key(&edit_, Qt::Key_Return);
+  check("enter");
+  Key(&edit_, Qt::Key_Backspace);
+  check("join");
+  Editor().SetSelection({2, 5}, {8, 7});
+  Key(&edit_, Qt::Key_Delete);
+  check("delete across paragraphs");
+  Editor().SetSelection({0, 0}, {1, 20});
+  edit_.ApplyTextStyle(1);
+  check("text style");
+  edit_.ApplyParaStyle(5);
+  check("paragraph style");
+  for (int i = 0; i < 4; ++i) {
+    edit_.Undo();
+    check("undo");
+  }
+  edit_.Redo();
+  check("redo");
+  Editor().SetCaret(Editor().DocumentEnd(), false);
+  Key(&edit_, Qt::Key_Return);
+  Type(&edit_, QStringLiteral("end"));
+  check("new last paragraph");
+  Editor().SelectAll();
+  Key(&edit_, Qt::Key_Backspace);
+  check("everything deleted");
+}
+
+}  // namespace
