@@ -50,13 +50,15 @@ double Press(richdoc::TRichDocEdit& edit, int key, const QString& text) {
   const auto start = Clock::now();
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
   QApplication::sendEvent(&edit, &press);
-  edit.viewport()->repaint();
+  // Paints what the key press asked to be painted, as the event loop does next.
+  QApplication::processEvents();
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 Stats TypeAt(richdoc::TRichDocEdit& edit, richdoc::TRVPosition where) {
   edit.Editor().SetCaret(where, false);
   edit.viewport()->repaint();
+  QApplication::processEvents();
   std::vector<double> times;
   for (int i = 0; i < kKeys; ++i) {
     const bool enter = i % 50 == 49;
@@ -82,6 +84,9 @@ int main(int argc, char** argv) {
   edit.resize(800, 600);
   edit.show();
   edit.setFocus();
+  int paints = 0;
+  edit.OnPaint = [&paints](richdoc::TRichDocEdit&, QPainter&) { ++paints; };
+  QApplication::processEvents();
   const auto built = Clock::now();
   BuildDocument(edit, pages);
   const richdoc::TRVDocument& doc = edit.Document();
@@ -91,5 +96,7 @@ int main(int argc, char** argv) {
   Report("end", TypeAt(edit, edit.Editor().DocumentEnd()));
   Report("middle", TypeAt(edit, {doc.Count() / 2, 10}));
   Report("start", TypeAt(edit, {0, 5}));
+  // Every key must have been painted, or the numbers above measure nothing.
+  std::printf("repaints seen: %d\n", paints);
   return 0;
 }

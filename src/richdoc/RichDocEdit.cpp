@@ -166,20 +166,47 @@ void TRichDocEdit::AfterCaretMove() {
   NotifyStyles();
 }
 
-void TRichDocEdit::Relayout() {
+std::optional<QRect> TRichDocEdit::Relayout() {
   const TRVChangeRange change = editor_.TakeChange();
+  const int heightBefore = doc_.DocumentHeight();
+  const int widthBefore = doc_.FormattedWidth();
   if (!change.Empty() && !change.MarkersChanged) {
     doc_.FormatChanged(change.First, change.OldEnd(), change.NewEnd(), change.RevisionBefore);
   } else if (!change.Empty() || doc_.Revision() != doc_.FormattedRevision()) {
     doc_.Reformat();
+    return std::nullopt;
   }
+  if (change.Empty() || doc_.Count() == 0 || doc_.DocumentHeight() != heightBefore ||
+      doc_.FormattedWidth() != widthBefore)
+    return std::nullopt;
+  // Same height: only the paragraphs that were laid out again look different.
+  const TRVDocLayout& layout = doc_.Layout();
+  const int first = layout.ParagraphOfItem(std::max(change.First - 1, 0));
+  const int last = layout.ParagraphOfItem(std::min(change.NewEnd(), doc_.Count() - 1));
+  if (first < 0 || last < first) return std::nullopt;
+  const TRVParaLayout& bottom = layout.Paragraphs()[static_cast<size_t>(last)];
+  const int top = layout.Paragraphs()[static_cast<size_t>(first)].Top;
+  return QRect(0, top, std::max(doc_.FormattedWidth(), viewport()->width()), bottom.Top + bottom.Height - top);
 }
 
 void TRichDocEdit::AfterEdit() {
-  Relayout();
+  const QPoint scrollBefore(HPos(), VScrollPos());
+  const std::optional<QRect> band = Relayout();
   UpdateScrollBars();
   desiredX_ = -1;
-  AfterCaretMove();
+  EnsureCaretVisible();
+  RestartBlink();
+  if (band && QPoint(HPos(), VScrollPos()) == scrollBefore) {
+    // Borders and italics may reach a little beyond their paragraph.
+    constexpr int kInk = 8;
+    QRect dirty = band->translated(-HPos(), -VScrollPos()).adjusted(0, -kInk, 0, kInk);
+    if (caretPainted_) dirty |= *caretPainted_;
+    if (const auto caret = CaretRect()) dirty |= *caret;
+    viewport()->update(dirty.intersected(viewport()->rect()));
+  } else {
+    viewport()->update();
+  }
+  NotifyStyles();
   if (OnChange) OnChange();
 }
 
@@ -387,8 +414,10 @@ void TRichDocEdit::paintEvent(QPaintEvent* event) {
   TRVPainter::Paint(doc_, painter, docRect, {});
   PaintSelection(painter, docRect);
   painter.resetTransform();
+  caretPainted_.reset();
   if (caretShown_ && hasFocus()) {
-    if (const auto caret = CaretRect()) painter.fillRect(*caret, Qt::black);
+    caretPainted_ = CaretRect();
+    if (caretPainted_) painter.fillRect(*caretPainted_, Qt::black);
   }
   if (OnPaint) {
     painter.translate(-HPos(), 0);

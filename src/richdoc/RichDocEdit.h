@@ -88,8 +88,9 @@ class TRichDocEdit : public QAbstractScrollArea {
   TRVPosition LineEdge(bool end) const;
   TRVPosition PositionAt(QPoint viewportPoint) const;
   std::optional<TRVCoords> CaretCoords() const;
-  // Lays out what the last edits changed.
-  void Relayout();
+  // Lays out what the last edits changed; returns the band of the document that looks
+  // different when nothing moved, or nullopt when the whole view must be painted.
+  std::optional<QRect> Relayout();
   void AfterEdit();
   void AfterCaretMove();
   void UpdateScrollBars();
@@ -103,6 +104,7 @@ class TRichDocEdit : public QAbstractScrollArea {
   TRVEditor editor_;
   QBasicTimer blink_;
   bool caretShown_ = true;
+  std::optional<QRect> caretPainted_;  // where the caret stands on screen, if drawn
   int desiredX_ = -1;
   int lastTextStyle_ = -1;
   int lastParaStyle_ = -1;
