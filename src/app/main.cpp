@@ -1,7 +1,7 @@
 // lumentile: the desktop program. With a file name as its one argument it opens that file
 // after start-up, as desktop programs do.
 
-#include <QMessageBox>
+#include <QIcon>
 #include <exception>
 
 #include "app/AppWindows.h"
@@ -10,6 +10,7 @@
 
 int main(int argc, char** argv) {
   app::LumentileApplication application(argc, argv);
+  application.setWindowIcon(QIcon(QStringLiteral(":/lumentile/lumentile.png")));
   try {
     app::AppWindows windows;
     windows.Form1->show();
