@@ -10,6 +10,8 @@ namespace app {
 
 namespace {
 
+static_assert(texts::kUndoWords.size() == richdoc::rvutCustom + 1, "one caption word for every undo type");
+
 void UpdateEntry(QAction* entry, const char* prefix, richdoc::TRVUndoType type, const QString& customName) {
   entry->setEnabled(type != richdoc::rvutNone);
   const QString word =
