@@ -49,14 +49,14 @@ std::string MakeDocument(std::size_t targetBytes) {
   return rtf;
 }
 
-double Seconds(const std::function<void()>& run, int repeats) {
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// Best of `repeats` runs; `run` returns the seconds that count.
+double Best(const std::function<double()>& run, int repeats) {
   double best = 1e30;
-  for (int i = 0; i < repeats; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    const auto end = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double>(end - start).count());
-  }
+  for (int i = 0; i < repeats; ++i) best = std::min(best, run());
   return best;
 }
 
@@ -67,16 +67,23 @@ struct LoadFacts {
   rtf::TRVRTFErrorCode code = rtf::rtf_ec_OK;
 };
 
-LoadFacts LoadOnce(const std::string& bytes, rtf::TRVRTFReaderProperties props) {
+// Times the load as LoadRTF does it: the read, and (when `concatenate`) the merging of runs
+// afterwards, whose time goes to `concatSeconds`. Building the style sheet and freeing the
+// document are not part of it.
+double LoadOnce(const std::string& bytes, rtf::TRVRTFReaderProperties props, LoadFacts& facts, bool concatenate,
+                double* concatSeconds = nullptr) {
   richdoc::TRVStyle style = richdoc::TRVStyle::CreateDefault({QStringLiteral("Arial")});
   richdoc::TRVDocument doc(&style);
-  LoadFacts facts;
+  const auto start = Clock::now();
   facts.code = props.ReadFromString(bytes, doc);
-  rtf::MassSimpleConcate(doc, 0, doc.Count() - 1);
+  const auto concatStart = Clock::now();
+  if (concatenate) rtf::MassSimpleConcate(doc, 0, doc.Count() - 1);
+  if (concatSeconds) *concatSeconds = Since(concatStart);
+  const double seconds = Since(start);
   facts.items = doc.Count();
   facts.textStyles = style.TextStyles.size();
   facts.paraStyles = style.ParaStyles.size();
-  return facts;
+  return seconds;
 }
 
 }  // namespace
@@ -89,13 +96,15 @@ int main(int argc, char** argv) {
   const std::string bytes = MakeDocument(static_cast<std::size_t>(megabytes * 1024 * 1024));
   const double mb = static_cast<double>(bytes.size()) / (1024.0 * 1024.0);
 
-  const double readerOnly = Seconds(
+  const double readerOnly = Best(
       [&] {
         rtf::TRVRTFReader reader;
         reader.TabAsText = true;
         reader.OnNewText = [](rtf::TRVRTFReader&, const std::string&, rtf::TRVRTFPosition) {};
         reader.OnNewUnicodeText = [](rtf::TRVRTFReader&, const std::u16string&, rtf::TRVRTFPosition) {};
+        const auto start = Clock::now();
         reader.ReadFromString(bytes);
+        return Since(start);
       },
       repeats);
 
@@ -108,17 +117,31 @@ int main(int argc, char** argv) {
   closest.ParaStyleMode = rtf::rvrsUseClosest;
 
   LoadFacts facts;
-  const double full = Seconds([&] { facts = LoadOnce(bytes, mainWindow); }, repeats);
-  const double withoutMatching = Seconds([&] { LoadOnce(bytes, fixed); }, repeats);
-  const double withClosest = Seconds([&] { LoadOnce(bytes, closest); }, repeats);
+  LoadFacts other;
+  double concat = 1e30;
+  const double full = Best(
+      [&] {
+        double c = 0;
+        const double s = LoadOnce(bytes, mainWindow, facts, true, &c);
+        concat = std::min(concat, c);
+        return s;
+      },
+      repeats);
+  // The style searches are what differs between these reads: same events, same items.
+  const double readAdded = Best([&] { return LoadOnce(bytes, mainWindow, other, false); }, repeats);
+  const double readFixed = Best([&] { return LoadOnce(bytes, fixed, other, false); }, repeats);
+  const double readClosest = Best([&] { return LoadOnce(bytes, closest, other, false); }, repeats);
 
   std::printf("document: %.2f MB, %d items, %zu text styles, %zu paragraph styles, result %s\n", mb, facts.items,
               facts.textStyles, facts.paraStyles, rtf::ErrorCodeName(facts.code));
-  std::printf("reader alone:                 %7.3f s  %7.1f MB/s\n", readerOnly, mb / readerOnly);
-  std::printf("load, styles added as needed: %7.3f s  %7.1f MB/s   (goal: 30 MB/s)\n", full, mb / full);
-  std::printf("load, fixed styles:           %7.3f s  %7.1f MB/s\n", withoutMatching, mb / withoutMatching);
-  std::printf("load, closest styles:         %7.3f s  %7.1f MB/s\n", withClosest, mb / withClosest);
-  std::printf("style matching share (added as needed): %.1f %%\n", 100.0 * (full - withoutMatching) / full);
-  std::printf("style matching share (closest):         %.1f %%\n", 100.0 * (withClosest - withoutMatching) / withClosest);
+  std::printf("reader alone:                       %7.3f s  %7.1f MB/s\n", readerOnly, mb / readerOnly);
+  std::printf("LoadRTF, main window settings:      %7.3f s  %7.1f MB/s   (goal: 30 MB/s)\n", full, mb / full);
+  std::printf("  of which merging runs afterwards: %7.3f s\n", concat);
+  std::printf("read, styles added as needed:       %7.3f s  %7.1f MB/s\n", readAdded, mb / readAdded);
+  std::printf("read, fixed styles (no search):     %7.3f s  %7.1f MB/s\n", readFixed, mb / readFixed);
+  std::printf("read, closest styles:               %7.3f s  %7.1f MB/s\n", readClosest, mb / readClosest);
+  std::printf("style matching share of LoadRTF (added as needed): %.1f %%\n", 100.0 * (readAdded - readFixed) / full);
+  std::printf("style matching share of a read (closest):          %.1f %%\n",
+              100.0 * (readClosest - readFixed) / readClosest);
   return 0;
 }

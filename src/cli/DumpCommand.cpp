@@ -9,9 +9,11 @@
 #include "cli/CliCommand.h"
 #include "cli/CliDocument.h"
 #include "richdoc/RVMarkerItem.h"
+#include "richdoc/RVPictureItems.h"
 #include "richdoc/RVTableItem.h"
 #include "richdoc/RVTextItems.h"
 #include "richdoc/TRVDocument.h"
+#include "richdoc/TRVListInfo.h"
 #include "richdoc/TRVStyle.h"
 
 namespace cli {
@@ -215,12 +217,45 @@ void WriteParaStyle(JsonWriter& json, int index, const richdoc::TParaInfo& p) {
   json.EndObject();
 }
 
+constexpr const char* kListTypes[] = {"rvlstBullet",      "rvlstPicture",     "rvlstImageList",
+                                      "rvlstDecimal",     "rvlstLowerAlpha",  "rvlstUpperAlpha",
+                                      "rvlstLowerRoman",  "rvlstUpperRoman",  "rvlstImageListCounter",
+                                      "rvlstUnicodeBullet"};
+constexpr const char* kMarkerAlignments[] = {"rvmaLeft", "rvmaRight", "rvmaCenter"};
+constexpr Named kListLevelOptions[] = {{richdoc::rvloContinuous, "rvloContinuous"},
+                                       {richdoc::rvloLevelReset, "rvloLevelReset"},
+                                       {richdoc::rvloLegalStyleNumbering, "rvloLegalStyleNumbering"}};
+
+void WriteListLevel(JsonWriter& json, const richdoc::TRVListLevel& level) {
+  json.BeginObject();
+  json.String("listType", kListTypes[level.ListType]);
+  json.Int("startFrom", level.StartFrom);
+  json.String("formatString", level.FormatString);
+  json.String("formatStringW", level.FormatStringW);
+  json.Int("leftIndent", level.LeftIndent);
+  json.Int("firstIndent", level.FirstIndent);
+  json.Int("markerIndent", level.MarkerIndent);
+  json.String("markerAlignment", kMarkerAlignments[level.MarkerAlignment]);
+  json.BeginObject("font");
+  json.String("name", level.Font.Name);
+  json.Int("size", level.Font.Size);
+  Flags(json, "style", level.Font.Style, kFontStyles);
+  json.Color("color", level.Font.Color);
+  json.Int("charset", level.Font.Charset);
+  json.EndObject();
+  Flags(json, "options", level.Options, kListLevelOptions);
+  json.Int("imageIndex", level.ImageIndex);
+  json.EndObject();
+}
+
 void WriteListStyle(JsonWriter& json, int index, const richdoc::TRVListInfo& l) {
   json.BeginObject();
   json.Int("index", index);
   json.String("styleName", l.StyleName);
-  json.Int("levelCount", static_cast<long long>(l.Levels.size()));
   json.Int("listID", l.ListID);
+  json.BeginArray("levels");
+  for (const richdoc::TRVListLevel& level : l.Levels) WriteListLevel(json, level);
+  json.EndArray();
   json.Bool("standard", l.Standard);
   json.EndObject();
 }
@@ -266,6 +301,10 @@ void WriteItem(JsonWriter& json, const richdoc::TCustomRVData& data, int i) {
   if (const auto* marker = dynamic_cast<const richdoc::TRVMarkerItemInfo*>(&item)) {
     json.Int("listNo", marker->ListNo);
     json.Int("level", marker->Level);
+  }
+  if (const auto* picture = dynamic_cast<const richdoc::TRVGraphicItemInfo*>(&item)) {
+    json.Int("imageWidth", picture->ImageWidth > 0 ? picture->ImageWidth : picture->Image.width());
+    json.Int("imageHeight", picture->ImageHeight > 0 ? picture->ImageHeight : picture->Image.height());
   }
   if (const auto* table = dynamic_cast<const richdoc::TRVTableItemInfo*>(&item)) WriteTableRows(json, *table);
   json.EndObject();

@@ -8,6 +8,7 @@
 
 #include "richdoc/TRVStyle.h"
 #include "rtf/RVRTFReaderProperties.h"
+#include "rtf/RVStyleFacts.h"
 #include "rtf/RVStyleCompare.h"
 
 namespace rtf {
@@ -143,27 +144,26 @@ bool SideVisible(const richdoc::TRVBooleanRect& visible, TRVRTFSide side) {
 
 }  // namespace
 
-struct TRVRTFReaderProperties::ParaFacts {
-  int left = 0, right = 0, first = 0, before = 0, after = 0;  // pixels
-  richdoc::TRVAlignment alignment = richdoc::rvaLeft;
-  bool multipleSpacing = false;
-  int percent = kSinglePercent;  // line spacing in percent, sign dropped
-  graphics::TColor shading = graphics::clNone;
-  bool keepLines = false;
-  bool keepWithNext = false;
-  std::vector<richdoc::TRVTabInfo> tabs;  // converted, sorted by position as the style keeps them
-  bool hasBorder = false;
-  std::array<TRVRTFBorderSide, 4> sides;  // by TRVRTFSide; absent sides have no line
 
-  void EnlargeForBorder(const TRVParaBorderSpec& border) {
-    if (!border.HasOffsets) return;
-    const int d = TotalBorderWidth(border.Style, border.Width, border.InternalWidth) - 1;
-    left = std::max(left, border.Offsets.Left + d);
-    before = std::max(before, border.Offsets.Top + d);
-    right = std::max(right, border.Offsets.Right + d);
-    after = std::max(after, border.Offsets.Bottom + d);
-  }
-};
+void TRVRTFReaderProperties::ParaFacts::EnlargeForBorder(const TRVParaBorderSpec& border) {
+  if (!border.HasOffsets) return;
+  const int d = TotalBorderWidth(border.Style, border.Width, border.InternalWidth) - 1;
+  left = std::max(left, border.Offsets.Left + d);
+  before = std::max(before, border.Offsets.Top + d);
+  right = std::max(right, border.Offsets.Right + d);
+  after = std::max(after, border.Offsets.Bottom + d);
+}
+
+bool TRVRTFReaderProperties::ParaFacts::operator==(const ParaFacts& o) const {
+  const auto sameSide = [](const TRVRTFBorderSide& a, const TRVRTFBorderSide& b) {
+    return a.LineKind == b.LineKind && a.LineWidthTw == b.LineWidthTw && a.LineColor == b.LineColor &&
+           a.GapTw == b.GapTw;
+  };
+  return left == o.left && right == o.right && first == o.first && before == o.before && after == o.after &&
+         alignment == o.alignment && multipleSpacing == o.multipleSpacing && percent == o.percent &&
+         shading == o.shading && keepLines == o.keepLines && keepWithNext == o.keepWithNext && tabs == o.tabs &&
+         hasBorder == o.hasBorder && std::equal(sides.begin(), sides.end(), o.sides.begin(), sameSide);
+}
 
 TRVRTFReaderProperties::ParaFacts TRVRTFReaderProperties::CurrentParaFacts() const {
   const TRVRTFParaProperties& para = reader_->CurrentState().ParaFormat;
@@ -201,8 +201,9 @@ static_assert(rtf_al_Left == static_cast<int>(richdoc::rvaLeft) && rtf_al_Right 
               rtf_al_Center == static_cast<int>(richdoc::rvaCenter) &&
               rtf_al_Justify == static_cast<int>(richdoc::rvaJustify));
 
-TRVParaBorderSpec TRVRTFReaderProperties::CurrentBorder() const {
-  const ParaFacts facts = CurrentParaFacts();
+TRVParaBorderSpec TRVRTFReaderProperties::CurrentBorder() const { return BorderOf(CurrentParaFacts()); }
+
+TRVParaBorderSpec TRVRTFReaderProperties::BorderOf(const ParaFacts& facts) const {
   TRVParaBorderSpec border;
   if (!facts.hasBorder) return border;
   border.HasOffsets = true;
@@ -236,9 +237,14 @@ int TRVRTFReaderProperties::ReturnParaNo_() {
     case rvrsAddIfNeeded:
       break;
   }
-  const TRVParaBorderSpec border = CurrentBorder();
-  const int found = FindParaNo(border);
-  return found >= 0 ? found : AddPara(border);
+  const ParaFacts facts = CurrentParaFacts();
+  MatchCache& cache = *matchCache_;
+  if (cache.paraKey && *cache.paraKey == facts) return cache.paraStyleNo;
+  const TRVParaBorderSpec border = BorderOf(facts);
+  const int found = FindParaNo(facts, border);
+  cache.paraKey = facts;
+  cache.paraStyleNo = found >= 0 ? found : AddPara(facts, border);
+  return cache.paraStyleNo;
 }
 
 bool TRVRTFReaderProperties::TabsMatch(const TParaInfo& para, const ParaFacts& facts) const {
@@ -259,9 +265,12 @@ bool TRVRTFReaderProperties::BorderMatches(const TParaInfo& para, const ParaFact
 }
 
 int TRVRTFReaderProperties::FindParaNo(const TRVParaBorderSpec& border) {
-  ParaFacts facts = CurrentParaFacts();
+  return FindParaNo(CurrentParaFacts(), border);
+}
+
+int TRVRTFReaderProperties::FindParaNo(ParaFacts facts, const TRVParaBorderSpec& border) const {
   facts.EnlargeForBorder(border);
-  const auto& styles = Style().ParaStyles;
+  const auto& styles = style_->ParaStyles;
   for (int i = 0; i < static_cast<int>(styles.size()); ++i) {
     const TParaInfo& para = styles[static_cast<std::size_t>(i)];
     const bool spacingMatches =
@@ -281,8 +290,9 @@ int TRVRTFReaderProperties::FindParaNo(const TRVParaBorderSpec& border) {
   return -1;
 }
 
-int TRVRTFReaderProperties::AddPara(const TRVParaBorderSpec& border) {
-  ParaFacts facts = CurrentParaFacts();
+int TRVRTFReaderProperties::AddPara(const TRVParaBorderSpec& border) { return AddPara(CurrentParaFacts(), border); }
+
+int TRVRTFReaderProperties::AddPara(ParaFacts facts, const TRVParaBorderSpec& border) {
   facts.EnlargeForBorder(border);
   TParaInfo para;
   para.Standard = false;
@@ -358,7 +368,7 @@ int TRVRTFReaderProperties::TabScore(const TParaInfo& para, const ParaFacts& fac
 
 int TRVRTFReaderProperties::FindBestParaNo() {
   const ParaFacts facts = CurrentParaFacts();
-  const TRVParaBorderSpec border = CurrentBorder();
+  const TRVParaBorderSpec border = BorderOf(facts);
   const int percent = std::max(facts.percent, kSinglePercent);
   const auto& styles = Style().ParaStyles;
   int best = 0;

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <vector>
 
 #include "richdoc/RVTextItems.h"
 
@@ -14,9 +16,9 @@ using richdoc::TCustomRVData;
 namespace {
 
 // A text item that can take in the item after it, and an item that can be taken in.
-bool CanConcate(const TCustomRVData& data, int first, int second) {
-  const auto* a = dynamic_cast<const richdoc::TRVTextItemInfo*>(data.GetItem(first));
-  const auto* b = dynamic_cast<const richdoc::TRVTextItemInfo*>(data.GetItem(second));
+bool CanConcate(const richdoc::TCustomRVItemInfo& first, const richdoc::TCustomRVItemInfo& second) {
+  const auto* a = dynamic_cast<const richdoc::TRVTextItemInfo*>(&first);
+  const auto* b = dynamic_cast<const richdoc::TRVTextItemInfo*>(&second);
   if (!a || !b) return false;
   return a->StyleNo == b->StyleNo && b->SameAsPrev() && !b->BR() && !b->PageBreakBefore() && !b->Checkpoint &&
          a->Tag == b->Tag && a->Hint == b->Hint;
@@ -75,13 +77,36 @@ TRVRTFReaderProperties MainWindowRTFProperties() {
 void MassSimpleConcate(TCustomRVData& data, int firstItemNo, int lastItemNo) {
   lastItemNo = std::min(lastItemNo, data.Count() - 1);
   if (firstItemNo < 0 || firstItemNo >= lastItemNo) return;
-  // Collected back to front so removing an item never moves one still to be looked at.
-  for (int i = lastItemNo; i > firstItemNo; --i) {
-    if (!CanConcate(data, i - 1, i)) continue;
-    const QString joined = data.GetItemText(i - 1) + data.GetItemText(i);
-    data.RemoveItem(i);
-    data.SetItemText(i - 1, joined);
+  // Items before the first pair that merges stay where they are.
+  while (firstItemNo < lastItemNo && !CanConcate(*data.GetItem(firstItemNo), *data.GetItem(firstItemNo + 1))) {
+    ++firstItemNo;
   }
+  if (firstItemNo == lastItemNo) return;
+  // The document removes items one by one, moving everything behind each; taking the items
+  // off the end and putting them back merged keeps a load of many runs linear.
+  struct Entry {
+    QString text;
+    std::unique_ptr<richdoc::TCustomRVItemInfo> item;
+  };
+  std::vector<Entry> entries;
+  entries.reserve(static_cast<std::size_t>(data.Count() - firstItemNo));
+  while (data.Count() > firstItemNo) {
+    const int last = data.Count() - 1;
+    QString text = data.GetItemText(last);
+    entries.push_back({std::move(text), data.RemoveItem(last)});
+  }
+  std::reverse(entries.begin(), entries.end());
+  const auto mergeEnd = static_cast<std::size_t>(lastItemNo - firstItemNo);
+  std::size_t kept = 0;
+  for (std::size_t i = 1; i < entries.size(); ++i) {
+    if (i <= mergeEnd && CanConcate(*entries[kept].item, *entries[i].item)) {
+      entries[kept].text += entries[i].text;
+    } else {
+      entries[++kept] = std::move(entries[i]);
+    }
+  }
+  entries.resize(kept + 1);
+  for (Entry& e : entries) data.InsertItem(data.Count(), e.text, std::move(e.item));
 }
 
 TRVRTFErrorCode LoadRTF(TCustomRVData& data, const std::string& fileName, TRVRTFReaderProperties& properties) {

@@ -9,6 +9,7 @@
 #include "richdoc/RVCodePage.h"
 #include "richdoc/RVTextItems.h"
 #include "richdoc/TRVStyle.h"
+#include "rtf/RVStyleFacts.h"
 #include "rtf/RtfCodePage.h"
 
 namespace rtf {
@@ -37,21 +38,8 @@ bool IsAscii(const std::u16string& text) {
   return true;
 }
 
-std::string NarrowAscii(const std::u16string& text) { return std::string(text.begin(), text.end()); }
-
 QString FromUtf16(const std::u16string& text) {
   return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
-}
-
-// Every Windows ANSI code page keeps ASCII as it is, so only other text needs the round trip.
-bool CanBeConvertedToAnsi(std::uint32_t codePage, const std::u16string& text) {
-  if (IsAscii(text)) return true;
-  if (!IsCodePageSupported(codePage)) return false;
-  return CodePageToUtf16(Utf16ToCodePage(text, codePage), codePage) == text;
-}
-
-std::string UnicodeToAnsi(std::uint32_t codePage, const std::u16string& text) {
-  return IsAscii(text) ? NarrowAscii(text) : Utf16ToCodePage(text, codePage);
 }
 
 bool IsFullWidth(const TCustomRVItemInfo& item) { return item.GetBoolValue(richdoc::rvbpFullWidth); }
@@ -155,6 +143,8 @@ void TRVRTFReaderProperties::InitReader(TRVRTFReader& reader, TCustomRVData& dat
   work_.container = &data;
   work_.insertionIndex = data.Count();
   fontNames_.clear();
+  converters_ = std::make_shared<TRVCodePageConverters>();
+  matchCache_ = std::make_shared<MatchCache>();
 }
 
 void TRVRTFReaderProperties::Subscribe(TRVRTFReader& reader) {
@@ -187,6 +177,8 @@ void TRVRTFReaderProperties::Subscribe(TRVRTFReader& reader) {
 
 void TRVRTFReaderProperties::DoneReader() {
   if (reader_) ReaderUpdateMarker(*reader_);
+  converters_.reset();
+  matchCache_.reset();
 }
 
 int TRVRTFReaderProperties::TwipsToPixels(std::int32_t twips) const {
@@ -209,10 +201,11 @@ void TRVRTFReaderProperties::NewReaderUnicodeText(TRVRTFReader&, const std::u16s
   if (HiddenTextSkipped()) return;
   // In the mixed mode a run that fits its font's code page stays 8-bit text, so only text
   // that needs it ends up in a Unicode style.
+  // Every Windows ANSI code page keeps ASCII as it is, so only other text is tried.
   if (UnicodeMode == rvruMixed) {
     const std::uint32_t codePage = CurrentFontCodePage();
-    if (codePage != 0 && CanBeConvertedToAnsi(codePage, text)) {
-      NewText(UnicodeToAnsi(codePage, text), {}, false, position);
+    if (codePage != 0 && (IsAscii(text) || converters_->CanEncode(text, codePage))) {
+      NewText({}, text, false, position);
       return;
     }
   }
@@ -222,7 +215,7 @@ void TRVRTFReaderProperties::NewReaderUnicodeText(TRVRTFReader&, const std::u16s
 void TRVRTFReaderProperties::NewText(const std::string& ansiText, const std::u16string& wideText, bool useUnicode,
                                      TRVRTFPosition position) {
   const int styleNo = ReturnStyleNo(useUnicode || UnicodeMode == rvruOnlyUnicode);
-  const bool singleTab = useUnicode ? wideText == u"\t" : ansiText == "\t";
+  const bool singleTab = wideText.empty() ? ansiText == "\t" : wideText == u"\t";
   QString itemText;
   std::unique_ptr<TCustomRVItemInfo> item;
   if (style_->SpacesInTab == 0 && singleTab) {
@@ -279,7 +272,7 @@ QString TRVRTFReaderProperties::DecodeAnsi(const std::string& text) const {
   if (IsAscii(text)) return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
   const std::uint32_t codePage = CurrentFontCodePage();
   if (codePage == kSymbolCodePage) return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-  return FromUtf16(CodePageToUtf16(text, codePage));
+  return FromUtf16(converters_->ToUtf16(text, codePage));
 }
 
 std::unique_ptr<TCustomRVItemInfo> TRVRTFReaderProperties::CreateTextItem(const std::string& text,
@@ -290,7 +283,9 @@ std::unique_ptr<TCustomRVItemInfo> TRVRTFReaderProperties::CreateTextItem(const 
   const bool unicodeStyle = Style().TextStyle(styleNo).Unicode;
   if (unicodeStyle) item->ItemOptions |= richdoc::rvioUnicode;
   if (!useUnicode) {
-    itemText = DecodeAnsi(text);
+    // Text of a run that fits its font's code page arrives as UTF-16 already: the same
+    // characters its 8-bit form would decode to.
+    itemText = wideText.empty() ? DecodeAnsi(text) : FromUtf16(wideText);
   } else if (unicodeStyle) {
     itemText = FromUtf16(wideText);
   } else {
@@ -370,13 +365,14 @@ void TRVRTFReaderProperties::PlaceInTarget(QString& itemText, std::unique_ptr<TC
   work_.lastInserted = index;
 }
 
-// Places the first item of a read. A load simply inserts it; an insertion into an editor
-// continues the paragraph at the caret with it, and drops it when it is an empty run that
-// would only have ended that paragraph. A place outside the document is refused.
+// Places the first item of a read through the document. An insertion into an editor
+// continues the paragraph at the caret with it (the document does not merge it itself), and
+// drops it when it is an empty run that would only have ended that paragraph. A place
+// outside the document is refused.
 TRVRTFReaderProperties::FirstItemResult TRVRTFReaderProperties::InsertFirstItem(
     QString& itemText, std::unique_ptr<TCustomRVItemInfo> item) {
   TCustomRVData& target = *work_.target;
-  const int index = work_.insertionIndex;
+  int index = work_.insertionIndex;
   if (index < 0 || index > target.Count()) return FirstItemResult::Refused;
   if (work_.insertMode && index > 0 && !IsFullWidth(*item) && !IsFullWidth(*target.GetItem(index - 1))) {
     if (item->IsText() && itemText.isEmpty()) return FirstItemResult::Dropped;
@@ -384,7 +380,10 @@ TRVRTFReaderProperties::FirstItemResult TRVRTFReaderProperties::InsertFirstItem(
     item->SetBR(false);
     item->ParaNo = target.GetItemPara(index - 1);
   }
-  target.InsertItem(index, itemText, std::move(item));
+  int newListNo = -1;
+  if (!target.InsertFirstRVFItem(index, itemText, item, work_.insertMode, work_.fullReformat, newListNo)) {
+    return FirstItemResult::Refused;
+  }
   target.AddMarkerInList(index);
   return FirstItemResult::Placed;
 }

@@ -20,6 +20,7 @@
 
 #include "richdoc/RVTypes.h"
 #include "richdoc/TCustomRVData.h"
+#include "rtf/RVCodePageConverters.h"
 #include "rtf/RtfReader.h"
 
 namespace richdoc {
@@ -175,6 +176,12 @@ class TRVRTFReaderProperties {
   // Paragraph-state facts the paragraph-style searches compare (see ParaStyleMatching.cpp).
   struct ParaFacts;
   ParaFacts CurrentParaFacts() const;
+  TRVParaBorderSpec BorderOf(const ParaFacts& facts) const;
+  int FindParaNo(ParaFacts facts, const TRVParaBorderSpec& border) const;
+  int AddPara(ParaFacts facts, const TRVParaBorderSpec& border);
+  int FindStyleNo(const CharFacts& facts, bool unicode, bool hypertext) const;
+  int AddStyle(const CharFacts& facts, bool unicode, bool hypertext);
+  struct MatchCache;
   bool TabsMatch(const richdoc::TParaInfo& para, const ParaFacts& facts) const;
   bool BorderMatches(const richdoc::TParaInfo& para, const ParaFacts& facts, const TRVParaBorderSpec& border) const;
   int BorderScore(const richdoc::TParaInfo& para, const ParaFacts& facts, const TRVParaBorderSpec& border) const;
@@ -186,7 +193,9 @@ class TRVRTFReaderProperties {
 
   TRVRTFReader* reader_ = nullptr;
   richdoc::TRVStyle* style_ = nullptr;
-  mutable std::vector<QString> fontNames_;  // face names of the reader's font table, decoded once per read
+  mutable std::vector<QString> fontNames_;
+  std::shared_ptr<TRVCodePageConverters> converters_;  // for one read
+  std::shared_ptr<MatchCache> matchCache_;             // for one read  // face names of the reader's font table, decoded once per read
   double pixelsPerTwip_ = 0;
   WorkState work_;
 };

@@ -17,8 +17,8 @@ struct CharsetCodePage {
   std::uint32_t codePage;
 };
 
-constexpr std::array<CharsetCodePage, 19> kCharsetCodePages = {{
-    {0, 1252},   {1, 0},      {2, kSymbolCodePage}, {77, 10000}, {128, 932},
+constexpr std::array<CharsetCodePage, 20> kCharsetCodePages = {{
+    {0, 1252},   {1, 0},      {2, kSymbolCodePage}, {77, 10000}, {78, 10001}, {128, 932},
     {129, 949},  {130, 1361}, {134, 936},           {136, 950},  {161, 1253},
     {162, 1254}, {163, 1258}, {177, 1255},          {178, 1256}, {186, 1257},
     {204, 1251}, {222, 874},  {238, 1250},          {255, 437},
@@ -30,7 +30,9 @@ struct NamedCodePage {
 };
 
 // Code pages whose iconv name is not "CP" and the number.
-constexpr std::array<NamedCodePage, 8> kNamedCodePages = {{
+// Mac Japanese is Shift-JIS with a few Apple additions.
+constexpr std::array<NamedCodePage, 9> kNamedCodePages = {{
+    {10001, "SJIS"},
     {10000, "MACINTOSH"}, {20127, "ASCII"},    {28591, "ISO-8859-1"}, {28592, "ISO-8859-2"},
     {28595, "ISO-8859-5"}, {1200, "UTF-16LE"}, {65001, "UTF-8"},       {20866, "KOI8-R"},
 }};

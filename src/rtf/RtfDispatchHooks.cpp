@@ -69,7 +69,13 @@ void TRVRTFReader::UpdateMarker() {
   if (OnUpdateMarker) OnUpdateMarker(*this);
 }
 
-bool TRVRTFReader::ApplyListProp(TRTFIPROP, std::int32_t) { return false; }
+bool TRVRTFReader::ApplyListProp(TRTFIPROP prop, std::int32_t value) {
+  if (prop != ipropPNSecLvl) return false;
+  // Section-wide numbering defaults of one level follow in this group.
+  pnSecLevel_ = value;
+  currentState_->DestState = rdsPNSecLvl;
+  return true;
+}
 
 void TRVRTFReader::ApplyPropChange_Picture(TRTFIPROP prop, std::int32_t value) {
   if (!currentPicture_) return;
@@ -129,7 +135,6 @@ TRVRTFErrorCode TRVRTFReader::EndPicture() {
   const TRVRTFErrorCode flushed = OutputChar(0, false, true);
   if (flushed != rtf_ec_OK) return flushed;
   TRVRTFReaderState& state = *currentState_;
-  TRVRTFErrorCode result = rtf_ec_OK;
   if (!state.FieldPictureInserted) {
     if (!currentPicture_) return OnNewPicture ? rtf_ec_InvalidPicture : rtf_ec_OK;
     // No graphic is built from the data yet, so only a rejected field picture can be shown.
@@ -137,7 +142,7 @@ TRVRTFErrorCode TRVRTFReader::EndPicture() {
   }
   currentPicture_.reset();
   state.RejectedFieldPicture.reset();
-  return result;
+  return rtf_ec_OK;
 }
 
 TRVRTFErrorCode TRVRTFReader::EndObjectData() {

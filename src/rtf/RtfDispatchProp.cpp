@@ -113,7 +113,7 @@ TRVRTFErrorCode TRVRTFReader::ApplyGeneralProp(TRTFIPROP prop, std::int32_t valu
     case ipropU:
       return ApplyUnicodeChar(value);
     case ipropUC:
-      unicodeSkip_ = value;
+      currentState_->UnicodeSkip = value;
       return rtf_ec_OK;
     case ipropAnsiCodePage:
       codePage_ = static_cast<std::uint32_t>(value);
@@ -165,10 +165,10 @@ TRVRTFErrorCode TRVRTFReader::ApplyUnicodeChar(std::int32_t value) {
   switch (currentState_->DestState) {
     case rdsNorm:
       if (!OnNewUnicodeText) return rtf_ec_OK;  // the fallback characters are the text
-      pendingSkip_ = unicodeSkip_;
+      pendingSkip_ = currentState_->UnicodeSkip;
       return OutputWideChar(code);
     case rdsListLevelText:
-      pendingSkip_ = unicodeSkip_;
+      pendingSkip_ = currentState_->UnicodeSkip;
       return OutputWideChar(code);
     case rdsPNTextAfter:
     case rdsPNTextBefore:
@@ -177,13 +177,13 @@ TRVRTFErrorCode TRVRTFReader::ApplyUnicodeChar(std::int32_t value) {
           static_cast<std::size_t>(currentPN_->FontIndex) < fontTable_.Count() &&
           EqualsIgnoringAsciiCase(fontTable_.Get(currentPN_->FontIndex).FaceName, "Symbol") &&
           (code & 0xFF00) == kSymbolPrivateArea) {
-        pendingSkip_ = unicodeSkip_;
+        pendingSkip_ = currentState_->UnicodeSkip;
         return ParseChar(static_cast<unsigned char>(code & 0xFF));
       }
       [[fallthrough]];
     default:
-      if (unicodeSkip_ <= 0) return rtf_ec_OK;
-      pendingSkip_ = unicodeSkip_;
+      if (currentState_->UnicodeSkip <= 0) return rtf_ec_OK;
+      pendingSkip_ = currentState_->UnicodeSkip;
       return OutputConvertedChars(code);
   }
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <istream>
+#include <string_view>
 #include <vector>
 
 namespace rtf {
@@ -39,6 +40,17 @@ class TRVRTFInput {
   }
 
   void UngetC() { pushedBack_ = true; }
+
+  // Takes the bytes that follow in the current block as long as `ordinary[byte]` holds;
+  // lets the parser move runs of text or skipped content at once instead of byte by byte.
+  std::string_view TakeRun(const bool (&ordinary)[256]) {
+    if (pushedBack_) return {};
+    const std::size_t start = pos_;
+    while (pos_ < len_ && ordinary[static_cast<unsigned char>(block_[pos_])]) ++pos_;
+    if (pos_ == start) return {};
+    last_ = static_cast<unsigned char>(block_[pos_ - 1]);
+    return std::string_view(block_ + start, pos_ - start);
+  }
 
  private:
   bool Refill();

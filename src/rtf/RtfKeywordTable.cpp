@@ -244,17 +244,56 @@ const std::array<TRVRTFsymbol, kRowCount>& SortedRows() {
   return sorted;
 }
 
+// Rows [begin, end) whose word starts with each byte, so a lookup bisects only among the
+// words with the right first byte.
+struct FirstByteRanges {
+  std::array<std::uint16_t, 256> begin{};
+  std::array<std::uint16_t, 256> end{};
+};
+
+const FirstByteRanges& RangesByFirstByte() {
+  static const FirstByteRanges ranges = [] {
+    FirstByteRanges r;
+    const auto& rows = SortedRows();
+    for (std::size_t i = rows.size(); i-- > 0;) {
+      const auto first = static_cast<unsigned char>(rows[i].ControlWord[0]);
+      if (r.end[first] == 0) r.end[first] = static_cast<std::uint16_t>(i + 1);
+      r.begin[first] = static_cast<std::uint16_t>(i);
+    }
+    return r;
+  }();
+  return ranges;
+}
+
+// Byte-wise three-way comparison; inlined, as keywords are short.
+int CompareBytes(std::string_view a, std::string_view b) {
+  const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto x = static_cast<unsigned char>(a[i]);
+    const auto y = static_cast<unsigned char>(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
 }  // namespace
 
-std::span<const TRVRTFsymbol> KeywordTable() { return SortedRows(); }
+std::span<const TRVRTFsymbol> KeywordTable() {
+  RangesByFirstByte();
+  return SortedRows();
+}
 
 int FindKeyword(std::string_view word) {
+  if (word.empty()) return -1;
   const auto& rows = SortedRows();
-  int lo = 0;
-  int hi = static_cast<int>(rows.size()) - 1;
+  const auto& ranges = RangesByFirstByte();
+  const auto first = static_cast<unsigned char>(word[0]);
+  if (ranges.end[first] == 0) return -1;
+  int lo = ranges.begin[first];
+  int hi = ranges.end[first] - 1;
   while (hi - lo > 1) {
     const int mid = (lo + hi) / 2;
-    const int cmp = rows[mid].ControlWord.compare(word);
+    const int cmp = CompareBytes(rows[mid].ControlWord, word);
     if (cmp == 0) return mid;
     if (cmp < 0) {
       lo = mid;

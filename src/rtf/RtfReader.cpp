@@ -13,6 +13,20 @@ constexpr std::uint64_t kProgressThreshold = 20480;
 // The program lays out at a fixed screen resolution.
 constexpr std::int32_t kScreenPixelsPerInch = 96;
 
+// Bytes that end a run of plain characters: group and control word starts, the line breaks
+// that the tokenizer drops, and 0, which in body text asks for a flush.
+struct OrdinaryBytes {
+  bool plain[256];
+  bool plainNoTab[256];  // with TabAsText a tab is a run of its own
+  constexpr OrdinaryBytes() : plain(), plainNoTab() {
+    for (int i = 0; i < 256; ++i) {
+      plain[i] = i != '\\' && i != '{' && i != '}' && i != '\r' && i != '\n' && i != 0;
+      plainNoTab[i] = plain[i] && i != '\t';
+    }
+  }
+};
+constexpr OrdinaryBytes kOrdinary;
+
 int HexDigitValue(unsigned char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -43,7 +57,6 @@ void TRVRTFReader::Clear() {
   currentObject_.reset();
   currentPN_.reset();
   codePage_ = DefCodePage;
-  unicodeSkip_ = 1;
   pendingSkip_ = 0;
   groupDepth_ = 0;
   tableLevel_ = 0;
@@ -119,7 +132,7 @@ TRVRTFErrorCode TRVRTFReader::Parse() {
     } else if (internalState == risNorm) {
       if (pendingSkip_ > 0) {
         --pendingSkip_;
-      } else {
+      } else if (!TakePlainRun(c)) {
         result = ParseChar(c);
       }
     } else if (internalState == risHex) {
@@ -130,6 +143,24 @@ TRVRTFErrorCode TRVRTFReader::Parse() {
     if (result != rtf_ec_OK) return result;
   }
   return FinishParse();
+}
+
+// The same as sending `c` and the plain characters after it one by one to ParseChar, for
+// the two destinations where that matters for speed: body text and skipped groups.
+bool TRVRTFReader::TakePlainRun(unsigned char c) {
+  const TRTFrds dest = currentState_->DestState;
+  if (dest == rdsSkip) {
+    input_.TakeRun(kOrdinary.plain);
+    return true;
+  }
+  const auto& ordinary = TabAsText ? kOrdinary.plainNoTab : kOrdinary.plain;
+  if (dest != rdsNorm || !ordinary[c]) return false;
+  const std::string_view rest = input_.TakeRun(ordinary);
+  CheckTable(true);  // once is enough: nothing in the run changes the paragraph
+  if (!wideText_.empty()) OutputChar(0, false, false);
+  ansiText_ += static_cast<char>(c);
+  ansiText_.append(rest);
+  return true;
 }
 
 TRVRTFErrorCode TRVRTFReader::ParseHexDigit(unsigned char c) {

@@ -114,6 +114,7 @@ class TRVRTFReader {
   TRVRTFErrorCode ReadInput();
   TRVRTFErrorCode Parse();
   TRVRTFErrorCode ParseHexDigit(unsigned char c);
+  bool TakePlainRun(unsigned char c);
   TRVRTFErrorCode PushRtfState();
   TRVRTFErrorCode PopRtfState();
   TRVRTFErrorCode FinishParse();
@@ -194,7 +195,6 @@ class TRVRTFReader {
   bool hexHighPending_ = true;
   std::uint8_t hexValue_ = 0;      // \'hh assembly
   int hexDigitsLeft_ = 2;
-  std::int32_t unicodeSkip_ = 1;
   std::int32_t pendingSkip_ = 0;
 
   TRVRTFFontList fontTable_;

@@ -15,6 +15,7 @@ void TRVRTFReaderState::Reset() {
   DefaultFontNumber = 0;
   DefaultFontIndex = -1;
   HFType = rtf_hf_MainText;
+  UnicodeSkip = 1;
 }
 
 void TRVRTFReaderState::Assign(const TRVRTFReaderState& source) {
@@ -27,6 +28,7 @@ void TRVRTFReaderState::Assign(const TRVRTFReaderState& source) {
   DestState = source.DestState;
   InternalState = source.InternalState;
   HFType = source.HFType;
+  UnicodeSkip = source.UnicodeSkip;
 }
 
 void TRVRTFReaderState::ChangeFontStyle(TFontStyle style, std::int32_t value) {

@@ -24,6 +24,9 @@ class TRVRTFReaderState {
   TRTFrds DestState = rdsNorm;
   TRTFris InternalState = risNorm;
   TRVRTFHeaderFooterType HFType = rtf_hf_MainText;
+  // \ucN: fallback characters after each \uN. Scoped by groups as RTF defines it, so a
+  // \uc0 inside a group does not make later escapes keep their fallbacks.
+  std::int32_t UnicodeSkip = 1;
 
   // Not group state.
   std::string FieldInstruction;  // text of the current \fldinst, kept until the field ends

@@ -7,6 +7,7 @@
 
 #include "richdoc/TRVStyle.h"
 #include "rtf/RVRTFReaderProperties.h"
+#include "rtf/RVStyleFacts.h"
 #include "rtf/RVStyleCompare.h"
 #include "rtf/RtfCodePage.h"
 
@@ -64,18 +65,6 @@ QString DecodeFaceName(const std::string& name, std::uint8_t charset) {
 
 }  // namespace
 
-struct TRVRTFReaderProperties::CharFacts {
-  QString name;  // as written; compared without regard to case
-  int charset = richdoc::kDefaultCharset;
-  int size = 0;
-  graphics::TColor color = graphics::clWindowText;
-  graphics::TColor backColor = graphics::clNone;
-  std::uint32_t styles = 0;
-  bool allCaps = false;
-  int scale = 100;
-  int spacing = 0;
-  TRVRTFSScriptType script = rtf_ss_Normal;
-};
 
 TRVRTFReaderProperties::CharFacts TRVRTFReaderProperties::CurrentCharFacts() const {
   const TRVRTFCharProperties& chars = reader_->CurrentState().CharFormat;
@@ -130,8 +119,19 @@ int TRVRTFReaderProperties::ReturnStyleNo(bool unicode) {
     case rvrsAddIfNeeded:
       break;
   }
-  const int found = FindStyleNo(unicode, hypertext);
-  return found >= 0 ? found : AddStyle(unicode, hypertext);
+  if (reader_->FontTable().Count() == 0) return 0;
+  MatchCache::TextKey key{CurrentCharFacts(), unicode, hypertext};
+  MatchCache& cache = *matchCache_;
+  if (cache.textKey && *cache.textKey == key) return cache.textStyleNo;
+  const int found = FindStyleNo(key.facts, unicode, hypertext);
+  const int result = found >= 0 ? found : AddStyle(key.facts, unicode, hypertext);
+  if (key.facts.allCaps) {
+    cache.textKey.reset();
+  } else {
+    cache.textKey = std::move(key);
+    cache.textStyleNo = result;
+  }
+  return result;
 }
 
 int TRVRTFReaderProperties::FindBestStyleNo(bool unicode, bool hypertext) {
@@ -174,8 +174,11 @@ int TRVRTFReaderProperties::FindBestStyleNo(bool unicode, bool hypertext) {
 
 int TRVRTFReaderProperties::FindStyleNo(bool unicode, bool hypertext) {
   if (reader_->FontTable().Count() == 0) return 0;
-  const CharFacts facts = CurrentCharFacts();
-  const auto& styles = Style().TextStyles;
+  return FindStyleNo(CurrentCharFacts(), unicode, hypertext);
+}
+
+int TRVRTFReaderProperties::FindStyleNo(const CharFacts& facts, bool unicode, bool hypertext) const {
+  const auto& styles = style_->TextStyles;
   for (int i = 0; i < static_cast<int>(styles.size()); ++i) {
     const TFontInfo& font = styles[static_cast<std::size_t>(i)];
     const bool match =
@@ -191,7 +194,10 @@ int TRVRTFReaderProperties::FindStyleNo(bool unicode, bool hypertext) {
 }
 
 int TRVRTFReaderProperties::AddStyle(bool unicode, bool hypertext) {
-  const CharFacts facts = CurrentCharFacts();
+  return AddStyle(CurrentCharFacts(), unicode, hypertext);
+}
+
+int TRVRTFReaderProperties::AddStyle(const CharFacts& facts, bool unicode, bool hypertext) {
   TFontInfo font;
   font.Standard = false;
   font.Jump = hypertext;

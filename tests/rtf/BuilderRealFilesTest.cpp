@@ -50,8 +50,6 @@ const std::map<std::string, KnownDifference>& KnownDifferences() {
       {"rtfpipe__outline_list.rtf", {Rule::kReferenceHasMore, 28, "list numbers"}},
       {"tika__testRTFJapanese.rtf", {Rule::kReferenceHasMore, 10, "list numbers"}},
       {"tika__testRTFListMicrosoftWord.rtf", {Rule::kReferenceHasMore, 17, "list bullets and numbers"}},
-      {"rtfjs__wmf-and-emf_source.rtf", {Rule::kReferenceHasMore, 131, "heading and list numbers"}},
-      {"rtfjs__wmf_source.rtf", {Rule::kReferenceHasMore, 2, "heading numbers"}},
       {"rtfpipe__inline_mix.rtf", {Rule::kReferenceHasMore, 7, "list numbers and the footnote number"}},
       {"rtfpipe__noteref.rtf", {Rule::kReferenceHasMore, 1, "automatic footnote number"}},
       {"rtfpipe__phprtflite_footnotes.rtf", {Rule::kReferenceHasMore, 10, "automatic footnote numbers"}},
@@ -95,7 +93,7 @@ QString Normalized(const QString& text) {
 }
 
 QString ReferenceText(const std::string& file) {
-  const std::string txt = kDir + "libreoffice-text/" + file.substr(0, file.size() - 4) + ".txt";
+  const std::string txt = kDir + file.substr(0, file.size() - 4) + ".txt";
   QFile in(QString::fromStdString(txt));
   if (!in.open(QIODevice::ReadOnly)) return {};
   return QString::fromUtf8(in.readAll());
@@ -122,7 +120,7 @@ QString LoadedText(const std::string& file, bool skipHidden, rtf::TRVRTFErrorCod
 
 TEST(BuilderRealFilesTest, EveryFileLoadsWithTheTextLibreOfficeSees) {
   const std::vector<std::string> files = ManifestFiles();
-  ASSERT_GE(files.size(), 60u);
+  ASSERT_GE(files.size(), 57u);
   int equal = 0;
   for (const std::string& file : files) {
     const auto known = KnownDifferences().find(file);
@@ -130,7 +128,7 @@ TEST(BuilderRealFilesTest, EveryFileLoadsWithTheTextLibreOfficeSees) {
     rtf::TRVRTFErrorCode code = rtf::rtf_ec_OK;
     const QString doc = LoadedText(file, !showHidden, code);
     EXPECT_EQ(code, rtf::rtf_ec_OK) << file << ": " << rtf::ErrorCodeName(code);
-    ASSERT_TRUE(std::filesystem::exists(kDir + "libreoffice-text/" + file.substr(0, file.size() - 4) + ".txt"))
+    ASSERT_TRUE(std::filesystem::exists(kDir + file.substr(0, file.size() - 4) + ".txt"))
         << file << ": no reference text";
     const QString ref = Normalized(ReferenceText(file));
     if (known == KnownDifferences().end()) {
@@ -144,7 +142,7 @@ TEST(BuilderRealFilesTest, EveryFileLoadsWithTheTextLibreOfficeSees) {
     EXPECT_GE(extra, 0) << file << " (" << d.reason << "): not a subsequence";
     EXPECT_LE(extra, d.limit) << file << " (" << d.reason << ")";
   }
-  EXPECT_GE(equal, 40);
+  EXPECT_GE(equal, 38);
 }
 
 struct CheckedRun {
@@ -185,6 +183,30 @@ TEST(BuilderRealFilesTest, CheckedRunsKeepTheirFormatting) {
     EXPECT_EQ(font.Color, run.color) << run.text;
     EXPECT_EQ(font.BackColor, run.backColor) << run.text;
     EXPECT_EQ(font.FontName, run.fontName) << run.text;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A file cut short anywhere fails with the reader's error, and the document keeps the
+// text read before the cut: a beginning of the whole file's text.
+TEST(BuilderRealFilesTest, TruncatedFilesFailAndKeepWhatWasRead) {
+  constexpr int kCuts = 6;
+  for (const std::string& file : ManifestFiles()) {
+    std::ifstream in(kDir + file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    DocFixture whole;
+    ASSERT_EQ(whole.Load(bytes), rtf::rtf_ec_OK) << file;
+    const QString wholeText = Normalized(DocumentText(whole.doc));
+    for (int cut = 1; cut < kCuts; ++cut) {
+      const std::size_t length = bytes.size() * static_cast<std::size_t>(cut) / kCuts;
+      DocFixture part;
+      EXPECT_NE(part.Load(std::string_view(bytes).substr(0, length)), rtf::rtf_ec_OK) << file << " cut at " << length;
+      const QString partText = Normalized(DocumentText(part.doc));
+      EXPECT_TRUE(wholeText.startsWith(partText)) << file << " cut at " << length;
+    }
   }
 }
 

@@ -71,6 +71,18 @@ TEST(BuilderTextStyleTest, LoadingTheSameRtfTwiceAddsOnlyAllCapsStyles) {
   for (std::size_t i = before; i < f.style.TextStyles.size(); ++i) EXPECT_FALSE(f.style.TextStyles[i].Standard);
 }
 
+TEST(BuilderTextStyleTest, EveryAllCapsRunAddsAStyleButOtherRunsReuseTheirs) {
+  DocFixture f;
+  const std::size_t before = f.style.TextStyles.size();
+  ASSERT_EQ(f.Load(R"({\rtf1{\fonttbl{\f0 Arial;}}\f0 {\caps a} x {\caps b} y {\b c} z {\b d}\par})"),
+            rtf::rtf_ec_OK);
+  // Plain, two all-caps styles, bold.
+  EXPECT_EQ(f.style.TextStyles.size(), before + 4);
+  EXPECT_NE(f.doc.GetItem(f.FindText("a"))->StyleNo, f.doc.GetItem(f.FindText("b"))->StyleNo);
+  EXPECT_EQ(f.doc.GetItem(f.FindText("c"))->StyleNo, f.doc.GetItem(f.FindText("d"))->StyleNo);
+  EXPECT_EQ(f.doc.GetItem(f.FindText(" x "))->StyleNo, f.doc.GetItem(f.FindText(" z "))->StyleNo);
+}
+
 TEST(BuilderTextStyleTest, AddedStylesCarryTheRunFormatting) {
   DocFixture f;
   ASSERT_EQ(f.Load(kMixedFormatting), rtf::rtf_ec_OK);

@@ -126,6 +126,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {"utext NewPara \u20AC", "text ContinuePara ab"}},
         UnicodeCase{"ZeroSkip", "{\\uc0\\u8364?}", true,
                     {"utext NewPara \u20AC", "text ContinuePara ?"}},
+        // Fixed fault: \uc0 inside a group used to keep the G of the later \u915G.
+        UnicodeCase{"SkipCountIsScopedByGroups", "{{\\uc0\\u65}\\u915G}", true,
+                    {"utext NewPara A", "utext ContinuePara \u0393"}},
         UnicodeCase{"NegativeIsLow16Bits", "{\\u-3913?}", true, {"utext NewPara \uF0B7"}},
         UnicodeCase{"WithoutUnicodeEventFallbackIsText", "{\\u8364?}", false,
                     {"text NewPara ?"}},
@@ -183,6 +186,8 @@ TEST(RtfReaderCore, ProgressIsReportedForLargeInputsOnly) {
       progress.emplace_back(stage, percent);
     };
     ASSERT_EQ(rec.Read(input), rtf_ec_OK);
+    // The run crosses every input block and still arrives whole.
+    EXPECT_EQ(rec.events, (Events{"text NewPara " + std::string(size, 'x')}));
     if (size < 20480) {
       EXPECT_TRUE(progress.empty());
       continue;
