@@ -241,8 +241,9 @@ void PrintSummary(const ExportArgs& args, const std::vector<std::string>& files,
                   std::chrono::steady_clock::duration elapsed) {
   const tiles::Grid& g = args.options.Grid;
   const double seconds = std::chrono::duration<double>(elapsed).count();
-  std::printf("%zu files, %d rows x %d columns of %dx%d tiles at %d bits, %ju bytes, %.2f s", files.size(), g.Rows,
-              g.Columns, g.TileWidth, g.TileHeight, static_cast<int>(args.options.Bits), bytes, seconds);
+  std::printf("%zu %s, %d x %d grid (rows x columns) of %dx%d tiles at %d bits, %ju bytes, %.2f s", files.size(),
+              files.size() == 1 ? "file" : "files", g.Rows, g.Columns, g.TileWidth, g.TileHeight,
+              static_cast<int>(args.options.Bits), bytes, seconds);
   if (!files.empty()) {
     std::printf(": %s", files.front().c_str());
     if (files.size() > 1) std::printf(" ... %s", files.back().c_str());
@@ -286,6 +287,12 @@ int PackFiles(const ExportArgs& args, const richdoc::TRVDocument& doc, tiles::Pa
   progress.Clear();
   switch (result.status) {
     case pack::PackStatus::kPacked:
+      // The tool's exit status alone does not prove a package: a prefix of the user's own may
+      // end well without making one.
+      if (!std::filesystem::is_regular_file(result.jar) || !std::filesystem::is_regular_file(result.jad)) {
+        return Fail(kExitFailure, "the packing command ended well but left no " + result.jar.string() + " and " +
+                                      result.jad.string());
+      }
       PrintSummary(args, files, TotalBytes(files, result.workFolder), Clock::now() - start);
       std::printf("package: %s %s\n", result.jar.string().c_str(), result.jad.string().c_str());
       return kExitOk;

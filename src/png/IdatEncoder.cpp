@@ -57,57 +57,73 @@ std::uint8_t PackedIndex(const std::uint8_t* line, std::uint32_t x, int bits) {
 
 }  // namespace
 
-IdatEncoder::IdatEncoder(const TPNGObject& owner, const TChunkIHDR& header, TStream& stream)
-    : header_(header),
-      stream_(stream),
-      gamma_(owner.EncodeGamma),
-      gammaIsIdentity_(IsIdentity(owner.EncodeGamma)),
-      filters_(owner.Filters),
-      interlace_(owner.InterlaceMethod),
-      width_(header.HeaderFields.Width),
-      height_(header.HeaderFields.Height),
-      offset_(PixelOffset(header.HeaderFields.ColorType, header.HeaderFields.BitDepth)) {
-  const std::uint64_t fullRow =
-      RowByteCount(width_, header.HeaderFields.ColorType, header.HeaderFields.BitDepth);
-  if (fullRow > std::numeric_limits<std::uint32_t>::max()) RaiseError<EPNGOutMemory>(EPNGOutMemoryText);
-  const std::size_t bufferSize = static_cast<std::size_t>(fullRow) + 1;
-  const auto allocate = [&](int index) {
-    storage_[static_cast<std::size_t>(index)].assign(bufferSize, 0);
-    buffers_[static_cast<std::size_t>(index)] = storage_[static_cast<std::size_t>(index)].data() + 1;
-  };
-  allocate(kPriorBuffer);
-  allocate(kRawBuffer);
-  for (TFilter f : {pfSub, pfUp, pfAverage, pfPaeth})
-    if (filters_.Contains(f)) allocate(f);
-
-  out_.resize(std::min(owner.MaxIdatSize(), kMaxChunkData));
-  const int level = std::clamp(owner.CompressionLevel, kMinCompressionLevel, kMaxCompressionLevel);
-  if (deflateInit2(&zlib_, level, Z_DEFLATED, kZlibWindowBits, kZlibMemLevel, Z_DEFAULT_STRATEGY) != Z_OK)
-    RaiseError<EPNGOutMemory>(EPNGOutMemoryText);
-  zlibStarted_ = true;
-  zlib_.next_out = out_.data();
-  zlib_.avail_out = static_cast<uInt>(out_.size());
-}
-
 IdatEncoder::~IdatEncoder() {
   if (zlibStarted_) deflateEnd(&zlib_);
 }
 
-void IdatEncoder::Encode() {
+void IdatEncoder::Encode(const TPNGObject& owner, const TChunkIHDR& header, TStream& stream) {
+  Start(owner, header, stream);
   if (interlace_ == imAdam7)
     EncodeInterlacedAdam7();
   else
     EncodeNonInterlaced();
 }
 
+void IdatEncoder::Start(const TPNGObject& owner, const TChunkIHDR& header, TStream& stream) {
+  header_ = &header;
+  stream_ = &stream;
+  gamma_ = &owner.EncodeGamma;
+  gammaIsIdentity_ = IsIdentity(owner.EncodeGamma);
+  filters_ = owner.Filters;
+  interlace_ = owner.InterlaceMethod;
+  width_ = header.HeaderFields.Width;
+  height_ = header.HeaderFields.Height;
+  offset_ = PixelOffset(header.HeaderFields.ColorType, header.HeaderFields.BitDepth);
+  const std::uint64_t fullRow = RowByteCount(width_, header.HeaderFields.ColorType, header.HeaderFields.BitDepth);
+  if (fullRow > std::numeric_limits<std::uint32_t>::max()) RaiseError<EPNGOutMemory>(EPNGOutMemoryText);
+  fullRowBytes_ = static_cast<std::size_t>(fullRow);
+  // The first row is filtered against zeros; the raw buffer is always overwritten first.
+  AllocateBuffer(kPriorBuffer, fullRowBytes_);
+  std::fill_n(buffers_[kPriorBuffer], fullRowBytes_, 0);
+  AllocateBuffer(kRawBuffer, fullRowBytes_);
+  for (TFilter f : {pfSub, pfUp, pfAverage, pfPaeth})
+    if (filters_.Contains(f)) AllocateBuffer(f, fullRowBytes_);
+
+  out_.resize(std::min(owner.MaxIdatSize(), kMaxChunkData));
+  StartDeflate(std::clamp(owner.CompressionLevel, kMinCompressionLevel, kMaxCompressionLevel));
+  zlib_.next_out = out_.data();
+  zlib_.avail_out = static_cast<uInt>(out_.size());
+}
+
+void IdatEncoder::AllocateBuffer(int index, std::size_t size) {
+  auto& storage = storage_[static_cast<std::size_t>(index)];
+  if (storage.size() < size + 1) storage.resize(size + 1);
+  // The prior and raw buffers trade places row by row, so find each one's storage afresh.
+  buffers_[static_cast<std::size_t>(index)] = storage.data() + 1;
+}
+
+void IdatEncoder::StartDeflate(int level) {
+  if (!zlibStarted_) {
+    if (deflateInit2(&zlib_, level, Z_DEFLATED, kZlibWindowBits, kZlibMemLevel, Z_DEFAULT_STRATEGY) != Z_OK)
+      RaiseError<EPNGOutMemory>(EPNGOutMemoryText);
+    zlibStarted_ = true;
+  } else {
+    // A reset stream with new parameters compresses exactly as a freshly initialised one.
+    deflateReset(&zlib_);
+    if (level != zlibLevel_ && deflateParams(&zlib_, level, Z_DEFAULT_STRATEGY) != Z_OK)
+      RaiseError<EPNGOutMemory>(EPNGOutMemoryText);
+  }
+  zlibLevel_ = level;
+}
+
 void IdatEncoder::EncodeNonInterlaced() {
-  rowBytes_ = storage_[kRawBuffer].size() - 1;
+  rowBytes_ = fullRowBytes_;
   for (std::uint32_t row = 0; row < height_; ++row) EncodeRow(row, 0, 1, width_);
   FinishIDATZlib();
 }
 
 void IdatEncoder::EncodeInterlacedAdam7() {
-  const auto& fields = header_.HeaderFields;
+  const auto& fields = header_->HeaderFields;
   for (int pass = 0; pass < kAdam7Passes; ++pass) {
     const std::uint32_t columnStart = static_cast<std::uint32_t>(kColumnStart[pass]);
     const std::uint32_t columnStep = static_cast<std::uint32_t>(kColumnIncrement[pass]);
@@ -132,7 +148,7 @@ void IdatEncoder::EncodeRow(std::uint32_t row, std::uint32_t start, std::uint32_
 }
 
 IdatEncoder::RowConverter IdatEncoder::ChooseConverter() const {
-  const auto& fields = header_.HeaderFields;
+  const auto& fields = header_->HeaderFields;
   const bool deep = fields.BitDepth == 16;
   switch (fields.ColorType) {
     case COLOR_GRAYSCALE: return deep ? &IdatEncoder::EncodeGrayscale16 : &IdatEncoder::EncodePalette148;
@@ -144,13 +160,13 @@ IdatEncoder::RowConverter IdatEncoder::ChooseConverter() const {
 }
 
 void IdatEncoder::EncodePalette148(std::uint32_t row, std::uint32_t start, std::uint32_t step, std::uint32_t count) {
-  const std::uint8_t* line = header_.Scanline(row);
+  const std::uint8_t* line = header_->Scanline(row);
   std::uint8_t* out = buffers_[kRawBuffer];
   if (step == 1 && start == 0) {
     std::memcpy(out, line, rowBytes_);
     return;
   }
-  const int bits = header_.HeaderFields.BitDepth;
+  const int bits = header_->HeaderFields.BitDepth;
   if (bits == 8) {
     for (std::uint32_t i = 0; i < count; ++i) out[i] = line[start + i * step];
     return;
@@ -165,7 +181,7 @@ void IdatEncoder::EncodePalette148(std::uint32_t row, std::uint32_t start, std::
 }
 
 void IdatEncoder::EncodeGrayscale16(std::uint32_t row, std::uint32_t start, std::uint32_t step, std::uint32_t count) {
-  const std::uint8_t* line = header_.Scanline(row);
+  const std::uint8_t* line = header_->Scanline(row);
   std::uint8_t* out = buffers_[kRawBuffer];
   for (std::uint32_t i = 0; i < count; ++i) {
     out[2 * i] = line[start + i * step];
@@ -174,7 +190,7 @@ void IdatEncoder::EncodeGrayscale16(std::uint32_t row, std::uint32_t start, std:
 }
 
 void IdatEncoder::EncodeRGB8(std::uint32_t row, std::uint32_t start, std::uint32_t step, std::uint32_t count) {
-  const std::uint8_t* in = header_.Scanline(row) + static_cast<std::size_t>(start) * 3;
+  const std::uint8_t* in = header_->Scanline(row) + static_cast<std::size_t>(start) * 3;
   std::uint8_t* out = buffers_[kRawBuffer];
   const std::size_t inStep = static_cast<std::size_t>(step) * 3;
   if (gammaIsIdentity_) {
@@ -186,30 +202,30 @@ void IdatEncoder::EncodeRGB8(std::uint32_t row, std::uint32_t start, std::uint32
     return;
   }
   for (std::uint32_t i = 0; i < count; ++i, in += inStep, out += 3) {
-    out[0] = gamma_[in[2]];
-    out[1] = gamma_[in[1]];
-    out[2] = gamma_[in[0]];
+    out[0] = (*gamma_)[in[2]];
+    out[1] = (*gamma_)[in[1]];
+    out[2] = (*gamma_)[in[0]];
   }
 }
 
 void IdatEncoder::EncodeRGB16(std::uint32_t row, std::uint32_t start, std::uint32_t step, std::uint32_t count) {
-  const std::uint8_t* line = header_.Scanline(row);
+  const std::uint8_t* line = header_->Scanline(row);
   std::uint8_t* out = buffers_[kRawBuffer];
   for (std::uint32_t i = 0; i < count; ++i, out += 6) {
     const std::uint8_t* in = line + static_cast<std::size_t>(start + i * step) * 3;
-    out[0] = gamma_[in[2]];
+    out[0] = (*gamma_)[in[2]];
     out[1] = 0;
-    out[2] = gamma_[in[1]];
+    out[2] = (*gamma_)[in[1]];
     out[3] = 0;
-    out[4] = gamma_[in[0]];
+    out[4] = (*gamma_)[in[0]];
     out[5] = 0;
   }
 }
 
 void IdatEncoder::EncodeGrayscaleAlpha8(std::uint32_t row, std::uint32_t start, std::uint32_t step,
                                         std::uint32_t count) {
-  const std::uint8_t* line = header_.Scanline(row);
-  const std::uint8_t* alpha = header_.AlphaScanline(row);
+  const std::uint8_t* line = header_->Scanline(row);
+  const std::uint8_t* alpha = header_->AlphaScanline(row);
   std::uint8_t* out = buffers_[kRawBuffer];
   for (std::uint32_t i = 0; i < count; ++i) {
     out[2 * i] = line[start + i * step];
@@ -219,8 +235,8 @@ void IdatEncoder::EncodeGrayscaleAlpha8(std::uint32_t row, std::uint32_t start, 
 
 void IdatEncoder::EncodeGrayscaleAlpha16(std::uint32_t row, std::uint32_t start, std::uint32_t step,
                                          std::uint32_t count) {
-  const std::uint8_t* line = header_.Scanline(row);
-  const std::uint8_t* alpha = header_.AlphaScanline(row);
+  const std::uint8_t* line = header_->Scanline(row);
+  const std::uint8_t* alpha = header_->AlphaScanline(row);
   std::uint8_t* out = buffers_[kRawBuffer];
   for (std::uint32_t i = 0; i < count; ++i, out += 4) {
     out[0] = line[start + i * step];
@@ -231,15 +247,15 @@ void IdatEncoder::EncodeGrayscaleAlpha16(std::uint32_t row, std::uint32_t start,
 }
 
 void IdatEncoder::EncodeRGBAlpha8(std::uint32_t row, std::uint32_t start, std::uint32_t step, std::uint32_t count) {
-  const std::uint8_t* line = header_.Scanline(row);
-  const std::uint8_t* alpha = header_.AlphaScanline(row);
+  const std::uint8_t* line = header_->Scanline(row);
+  const std::uint8_t* alpha = header_->AlphaScanline(row);
   std::uint8_t* out = buffers_[kRawBuffer];
   for (std::uint32_t i = 0; i < count; ++i, out += 4) {
     const std::uint32_t x = start + i * step;
     const std::uint8_t* in = line + static_cast<std::size_t>(x) * 3;
-    out[0] = gamma_[in[2]];
-    out[1] = gamma_[in[1]];
-    out[2] = gamma_[in[0]];
+    out[0] = (*gamma_)[in[2]];
+    out[1] = (*gamma_)[in[1]];
+    out[2] = (*gamma_)[in[0]];
     out[3] = alpha[x];
   }
 }
@@ -247,17 +263,17 @@ void IdatEncoder::EncodeRGBAlpha8(std::uint32_t row, std::uint32_t start, std::u
 // Interlaced rows go through the gamma lookup like every other colour sample, so an image
 // reads the same whether or not it is interlaced.
 void IdatEncoder::EncodeRGBAlpha16(std::uint32_t row, std::uint32_t start, std::uint32_t step, std::uint32_t count) {
-  const std::uint8_t* line = header_.Scanline(row);
-  const std::uint8_t* alpha = header_.AlphaScanline(row);
+  const std::uint8_t* line = header_->Scanline(row);
+  const std::uint8_t* alpha = header_->AlphaScanline(row);
   std::uint8_t* out = buffers_[kRawBuffer];
   for (std::uint32_t i = 0; i < count; ++i, out += 8) {
     const std::uint32_t x = start + i * step;
     const std::uint8_t* in = line + static_cast<std::size_t>(x) * 3;
-    out[0] = gamma_[in[2]];
+    out[0] = (*gamma_)[in[2]];
     out[1] = 0;
-    out[2] = gamma_[in[1]];
+    out[2] = (*gamma_)[in[1]];
     out[3] = 0;
-    out[4] = gamma_[in[0]];
+    out[4] = (*gamma_)[in[0]];
     out[5] = 0;
     out[6] = alpha[x];
     out[7] = 0;
@@ -324,7 +340,8 @@ void IdatEncoder::IDATZlibWrite(const std::uint8_t* data, std::size_t count) {
   zlib_.next_in = const_cast<Bytef*>(data);
   zlib_.avail_in = static_cast<uInt>(count);
   while (zlib_.avail_in > 0) {
-    deflate(&zlib_, Z_NO_FLUSH);
+    // With room for output deflate always progresses; anything else would loop forever.
+    if (deflate(&zlib_, Z_NO_FLUSH) != Z_OK) RaiseError<EPNGOutMemory>(EPNGOutMemoryText);
     if (zlib_.avail_out == 0) WriteIdat(out_.size());
   }
 }
@@ -343,7 +360,7 @@ void IdatEncoder::FinishIDATZlib() {
 }
 
 void IdatEncoder::WriteIdat(std::size_t size) {
-  WriteChunk(stream_, kIdatName, out_.data(), static_cast<std::uint32_t>(size));
+  WriteChunk(*stream_, kIdatName, out_.data(), static_cast<std::uint32_t>(size));
   zlib_.next_out = out_.data();
   zlib_.avail_out = static_cast<uInt>(out_.size());
 }

@@ -2,6 +2,10 @@
 // Turns the header's pixels into PNG image data: each row (or each row of each Adam7 pass)
 // is converted to PNG sample layout, filtered with one of the allowed filters, and fed with
 // its filter type byte to one deflate stream whose output is cut into IDAT chunks.
+//
+// One encoder serves every save of a PNG object: its row buffers, output buffer and deflate
+// state are kept and reset between images, because an export saves hundreds of tiles in a row
+// and fresh allocations of that size cost more than the encoding of a small tile.
 
 #include <array>
 #include <cstdint>
@@ -19,18 +23,22 @@ class TStream;
 
 class IdatEncoder {
  public:
-  IdatEncoder(const TPNGObject& owner, const TChunkIHDR& header, TStream& stream);
+  IdatEncoder() = default;
   ~IdatEncoder();
   IdatEncoder(const IdatEncoder&) = delete;
   IdatEncoder& operator=(const IdatEncoder&) = delete;
 
-  void Encode();
-
-  // Chooses and applies the filter for the row in the raw buffer and returns its type; the
-  // raw row becomes the prior row of the next call. Public for tests of the choice rules.
-  TFilter FilterToEncode();
+  // Encodes the header's pixels with the owner's options and writes the IDAT chunks.
+  void Encode(const TPNGObject& owner, const TChunkIHDR& header, TStream& stream);
 
  private:
+  void Start(const TPNGObject& owner, const TChunkIHDR& header, TStream& stream);
+  void StartDeflate(int level);
+  void AllocateBuffer(int index, std::size_t size);
+  // Chooses and applies the filter for the row in the raw buffer and returns its type; the
+  // raw row becomes the prior row of the next call.
+  TFilter FilterToEncode();
+
   // Fills the raw buffer with count pixels of image row `row`, taking every step-th pixel
   // from column start.
   using RowConverter = void (IdatEncoder::*)(std::uint32_t row, std::uint32_t start, std::uint32_t step,
@@ -64,21 +72,23 @@ class IdatEncoder {
   static constexpr int kRawBuffer = 5;
   static constexpr int kBufferCount = 6;
 
-  const TChunkIHDR& header_;
-  TStream& stream_;
-  const std::array<std::uint8_t, 256>& gamma_;
-  bool gammaIsIdentity_;
+  const TChunkIHDR* header_ = nullptr;
+  TStream* stream_ = nullptr;
+  const std::array<std::uint8_t, 256>* gamma_ = nullptr;
+  bool gammaIsIdentity_ = true;
   TFilters filters_;
-  TInterlaceMethod interlace_;
-  std::uint32_t width_;
-  std::uint32_t height_;
+  TInterlaceMethod interlace_ = imNone;
+  std::uint32_t width_ = 0;
+  std::uint32_t height_ = 0;
+  std::size_t fullRowBytes_ = 0;
   std::size_t rowBytes_ = 0;
-  int offset_;
+  int offset_ = 0;
   std::array<std::vector<std::uint8_t>, kBufferCount> storage_;
   std::array<std::uint8_t*, kBufferCount> buffers_{};
 
   z_stream zlib_{};
   bool zlibStarted_ = false;
+  int zlibLevel_ = -1;
   std::vector<std::uint8_t> out_;
 };
 

@@ -1,6 +1,7 @@
 #include "png/TChunk.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "png/Crc.h"
 #include "png/PNGExceptions.h"
@@ -23,7 +24,7 @@ std::uint32_t ChunkCrc(const TChunkName& name, const std::uint8_t* data, std::ui
 void WriteChunk(TStream& stream, const TChunkName& name, const std::uint8_t* data, std::uint32_t size) {
   std::array<std::uint8_t, 8> head{};
   PutBigEndian32(head.data(), size);
-  std::copy(name.begin(), name.end(), head.begin() + 4);
+  std::memcpy(head.data() + 4, name.data(), kChunkNameSize);
   stream.Write(head.data(), head.size());
   if (size > 0) stream.Write(data, size);
   std::array<std::uint8_t, 4> crc{};

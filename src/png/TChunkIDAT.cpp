@@ -11,8 +11,7 @@ namespace png {
 bool TChunkIDAT::SaveToStream(TStream& stream) {
   const TChunkIHDR* header = GetHeader();
   if (!header) RaiseError<EPNGHeaderNotPresent>(EPNGHeaderNotPresentText);
-  IdatEncoder encoder(*Owner(), *header, stream);
-  encoder.Encode();
+  Owner()->Encoder().Encode(*Owner(), *header, stream);
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "png/TChunkIHDR.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "png/PNGExceptions.h"
@@ -42,22 +43,33 @@ void TChunkIHDR::FreeImageData() {
   indexed_ = false;
 }
 
+std::uint64_t TChunkIHDR::PixelBytesFor(const TIHDRData& fields) {
+  const int bits = DibBitsFor(fields.ColorType, fields.BitDepth);
+  return (static_cast<std::uint64_t>(bits) * fields.Width + 31) / 32 * 4 * fields.Height;
+}
+
 void TChunkIHDR::PrepareImageData() {
+  PrepareImageDataFrom({});
+  std::fill(dibBits_.begin(), dibBits_.end(), 0);
+}
+
+void TChunkIHDR::PrepareImageDataFrom(std::vector<std::uint8_t> storage) {
   ColorTable.fill({});
   FreeImageData();
   const int bits = DibBitsFor(HeaderFields.ColorType, HeaderFields.BitDepth);
   if (bits == 0) return;
   const std::uint64_t stride = (static_cast<std::uint64_t>(bits) * HeaderFields.Width + 31) / 32 * 4;
-  const std::uint64_t pixelBytes = stride * HeaderFields.Height;
+  const std::uint64_t pixelBytes = PixelBytesFor(HeaderFields);
   const std::uint64_t alphaBytes = std::uint64_t{HeaderFields.Width} * HeaderFields.Height;
   if (stride > static_cast<std::uint64_t>(std::numeric_limits<int>::max()) ||
       pixelBytes > std::numeric_limits<std::size_t>::max() / 2)
     RaiseError<EPNGOutMemory>(EPNGOutMemoryText);
+  if (HasAlpha(HeaderFields.ColorType)) alphaBits_.assign(alphaBytes, 0);
+  storage.resize(static_cast<std::size_t>(pixelBytes));
+  dibBits_ = std::move(storage);
   dibBitsPerPixel_ = bits;
   indexed_ = bits <= 8;
   rowStride_ = static_cast<int>(stride);
-  if (HasAlpha(HeaderFields.ColorType)) alphaBits_.assign(alphaBytes, 0);
-  dibBits_.assign(pixelBytes, 0);
 }
 
 std::uint8_t* TChunkIHDR::AlphaScanline(std::uint32_t row) {

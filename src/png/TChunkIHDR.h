@@ -35,7 +35,15 @@ class TChunkIHDR : public TChunkOf<TChunkIHDR> {
 
   // (Re)creates empty pixel memory, colour table and alpha plane for HeaderFields.
   void PrepareImageData();
+  // As PrepareImageData, but builds the pixel memory from storage (no allocation when its
+  // capacity suffices) and leaves its content to the caller, who overwrites every row.
+  void PrepareImageDataFrom(std::vector<std::uint8_t> storage);
   void FreeImageData();
+  // Hands the pixel memory over for reuse; the header is left without pixels.
+  std::vector<std::uint8_t> TakePixelStorage() { return std::move(dibBits_); }
+  std::size_t PixelStorageCapacity() const { return dibBits_.capacity(); }
+  // Bytes of pixel memory the header fields need (0 for a combination PNG does not allow).
+  static std::uint64_t PixelBytesFor(const TIHDRData& fields);
 
   // Bits per pixel of the pixel rows: 1, 4, 8 or 24; 0 when the header describes no
   // storable image (a bit depth the colour type does not allow).

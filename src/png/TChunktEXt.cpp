@@ -96,7 +96,7 @@ bool TChunkzTXt::LoadFromStream(TStream& stream, const TChunkName& chunkName, st
 }
 
 bool TChunkzTXt::SaveToStream(TStream& stream) {
-  if (Text.empty()) Text = " ";
+  if (Text.empty()) Text.assign(1, ' ');
   const auto compressed = Compress(Text, Owner() ? Owner()->CompressionLevel : Z_DEFAULT_COMPRESSION);
   if (!compressed) return false;
   std::string head = Keyword;

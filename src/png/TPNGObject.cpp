@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <numeric>
 
+#include "png/IdatEncoder.h"
 #include "png/PNGExceptions.h"
 #include "png/PngLang.h"
 #include "png/Stream.h"
@@ -20,20 +21,27 @@ namespace {
 constexpr int kTrueColorBits = 16;
 constexpr std::string_view kPartialSuffix = ".part";
 
+// Copies every byte of every row, padding included, so reused pixel memory holds nothing of
+// the previous image.
 void CopyPixels(const graphics::Bitmap& bitmap, TChunkIHDR& header) {
   const auto height = static_cast<std::uint32_t>(bitmap.Height());
   if (bitmap.Format() == graphics::PixelFormat::pf32bit) {
     // The pixel memory keeps blue, green, red; the fourth byte (alpha, if any) is dropped.
+    const std::size_t used = static_cast<std::size_t>(bitmap.Width()) * 3;
     for (std::uint32_t y = 0; y < height; ++y) {
       const std::uint8_t* in = bitmap.ScanLine(static_cast<int>(y));
       std::uint8_t* out = header.Scanline(y);
-      for (int x = 0; x < bitmap.Width(); ++x, in += 4, out += 3) std::memcpy(out, in, 3);
+      for (int x = 0; x < bitmap.Width(); ++x, in += 4) std::memcpy(out + x * 3, in, 3);
+      std::fill(out + used, out + header.RowStride(), 0);
     }
-    return;
+  } else {
+    const auto stride = static_cast<std::size_t>(header.RowStride());
+    const std::size_t copied = std::min(stride, static_cast<std::size_t>(bitmap.RowStride()));
+    for (std::uint32_t y = 0; y < height; ++y) {
+      std::memcpy(header.Scanline(y), bitmap.ScanLine(static_cast<int>(y)), copied);
+      std::fill(header.Scanline(y) + copied, header.Scanline(y) + stride, 0);
+    }
   }
-  const std::size_t rowBytes = static_cast<std::size_t>(std::min(bitmap.RowStride(), header.RowStride()));
-  for (std::uint32_t y = 0; y < height; ++y)
-    std::memcpy(header.Scanline(y), bitmap.ScanLine(static_cast<int>(y)), rowBytes);
   const auto palette = bitmap.Palette();
   std::copy(palette.begin(), palette.end(), header.ColorTable.begin());
 }
@@ -93,8 +101,6 @@ void TPNGObject::BuildFromBitmap(const graphics::Bitmap& bitmap) {
   header->HeaderFields.Height = static_cast<std::uint32_t>(bitmap.Height());
   header->HeaderFields.BitDepth = static_cast<std::uint8_t>(indexed ? bits : 8);
   header->HeaderFields.ColorType = indexed ? COLOR_PALETTE : COLOR_RGB;
-  header->PrepareImageData();
-  CopyPixels(bitmap, *header);
   std::unique_ptr<TChunkPLTE> palette;
   if (indexed) {
     palette = std::make_unique<TChunkPLTE>(this);
@@ -102,12 +108,24 @@ void TPNGObject::BuildFromBitmap(const graphics::Bitmap& bitmap) {
   }
   auto data = std::make_unique<TChunkIDAT>(this);
   auto end = std::make_unique<TChunkIEND>(this);
+  // Tiles of one export have one size: the previous image's pixel memory is reused when it
+  // is large enough, which cannot fail.
+  std::vector<std::uint8_t> storage;
+  if (HeaderPresent() && GetHeader().PixelStorageCapacity() >= TChunkIHDR::PixelBytesFor(header->HeaderFields))
+    storage = GetHeader().TakePixelStorage();
+  header->PrepareImageDataFrom(std::move(storage));
+  CopyPixels(bitmap, *header);
 
   ClearChunks();
   Chunks.AddItem(std::move(header));
   if (palette) Chunks.AddItem(std::move(palette));
   Chunks.AddItem(std::move(data));
   Chunks.AddItem(std::move(end));
+}
+
+IdatEncoder& TPNGObject::Encoder() {
+  if (!encoder_) encoder_ = std::make_unique<IdatEncoder>();
+  return *encoder_;
 }
 
 void TPNGObject::AssignPNG(const TPNGObject& source) {

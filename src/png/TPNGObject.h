@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "graphics/Bitmap.h"
@@ -23,6 +24,7 @@
 
 namespace png {
 
+class IdatEncoder;
 class TChunkIHDR;
 class TStream;
 
@@ -95,10 +97,14 @@ class TPNGObject {
   void AddtEXt(const std::string& keyword, const std::string& text);
   void AddzTXt(const std::string& keyword, const std::string& text);
 
+  // The image data encoder, kept across saves so its buffers and deflate state are reused.
+  IdatEncoder& Encoder();
+
  private:
   void BuildFromBitmap(const graphics::Bitmap& bitmap);
 
   std::uint32_t maxIdatSize_ = kDefaultMaxIdatSize;
+  std::unique_ptr<IdatEncoder> encoder_;
 };
 
 }  // namespace png

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "PngTestSupport.h"
+#include "png/PNGExceptions.h"
+#include "png/PngLang.h"
+#include "png/Stream.h"
 
 using namespace pngtest;
 using namespace png;
@@ -108,4 +111,57 @@ TEST(IdatChunks, CutAtMaxIdatSizeAndNeverEmpty) {
   ASSERT_EQ(sizes.size(), 4u);
   EXPECT_EQ(sizes[0], 100000u);
   EXPECT_EQ(sizes[2], 100000u);
+}
+
+namespace {
+
+// Accepts a few bytes and then fails like a full disk.
+class ShortStream : public TStream {
+ public:
+  std::size_t Read(void*, std::size_t) override { return 0; }
+  void Write(const void*, std::size_t count) override {
+    if (count > room_) RaiseError<EWriteError>(SWriteErrorText);
+    room_ -= count;
+  }
+
+ private:
+  std::size_t room_ = 100;
+};
+
+Bytes SaveFresh(const graphics::Bitmap& bitmap, int level, TFilters filters, TInterlaceMethod interlace) {
+  TPNGObject image;
+  image.CompressionLevel = level;
+  image.Filters = filters;
+  image.InterlaceMethod = interlace;
+  image.Assign(bitmap);
+  return SaveToBytes(image);
+}
+
+}  // namespace
+
+TEST(EncoderReuse, AnObjectThatSavedOtherImagesWritesTheSameBytesAsAFreshOne) {
+  // Large enough that at level 0 the first IDAT chunk, and so the failure, comes mid-stream.
+  const graphics::Bitmap big = SamplePicture(200, 120, PixelFormat::pf24bit);
+  const graphics::Bitmap small = SamplePicture(9, 5, PixelFormat::pf4bit);
+  TPNGObject image;
+  const struct {
+    const graphics::Bitmap* bitmap;
+    int level;
+    TFilters filters;
+    TInterlaceMethod interlace;
+  } steps[] = {{&big, 9, {pfSub, pfUp, pfAverage, pfPaeth}, imAdam7},
+               {&small, 1, {pfPaeth}, imNone},
+               {&big, 0, {}, imNone},
+               {&small, 6, {pfUp, pfAverage}, imAdam7},
+               {&big, 9, {pfSub, pfUp, pfAverage, pfPaeth}, imAdam7}};
+  for (const auto& step : steps) {
+    image.CompressionLevel = step.level;
+    image.Filters = step.filters;
+    image.InterlaceMethod = step.interlace;
+    image.Assign(*step.bitmap);
+    EXPECT_EQ(SaveToBytes(image), SaveFresh(*step.bitmap, step.level, step.filters, step.interlace))
+        << "level " << step.level;
+    ShortStream failing;  // a save broken off midway must not spoil the next one
+    EXPECT_THROW(image.SaveToStream(failing), EWriteError);
+  }
 }

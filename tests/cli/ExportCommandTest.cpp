@@ -1,0 +1,168 @@
+// lumentile-cli export run as a script would: files, names, summary, exit codes.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int exitCode = -1;
+  std::string output;  // stdout and stderr together
+};
+
+class ExportCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "lt-export-cli-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    input_ = dir_ / "story.txt";
+    std::ofstream(input_) << "First paragraph of a short story that wraps over a few lines at 240 pixels.\n"
+                             "Second paragraph.\n";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  static std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+
+  // Runs lumentile-cli with the arguments (already quoted where needed).
+  static Outcome Run(const std::string& args) {
+    const std::string command = std::string("'") + LT_BIN_DIR + "/lumentile-cli' " + args + " 2>&1";
+    Outcome outcome;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return outcome;
+    std::array<char, 4096> buffer{};
+    while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) outcome.output.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+  }
+
+  std::vector<std::string> Pngs() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_))
+      if (entry.path().extension() == ".png") names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir_;
+  fs::path input_;
+};
+
+TEST_F(ExportCommand, DefaultsToOneTileOfTheWholePageAt240Pixels) {
+  const Outcome o = Run("export " + Quote(input_) + " -o " + Quote(dir_ / "doc"));
+  ASSERT_EQ(o.exitCode, 0) << o.output;
+  EXPECT_EQ(Pngs(), std::vector<std::string>{"doc1x1_0101.png"});
+  std::ifstream png(dir_ / "doc1x1_0101.png", std::ios::binary);
+  unsigned char header[24] = {};
+  png.read(reinterpret_cast<char*>(header), sizeof header);
+  EXPECT_EQ((header[16] << 24) | (header[17] << 16) | (header[18] << 8) | header[19], 240) << "tile width";
+  EXPECT_NE(o.output.find("1 file, 1 x 1 grid (rows x columns) of 240x"), std::string::npos) << o.output;
+  EXPECT_NE(o.output.find(" at 4 bits, "), std::string::npos) << o.output;
+}
+
+TEST_F(ExportCommand, GridAndTileSizeNameTheFilesRowsFirst) {
+  struct Case {
+    std::string options;
+    std::string prefix;
+    std::vector<std::string> files;
+  };
+  const Case kCases[] = {
+      {"--grid 2x3 --bits 1", "a.png", {"a3x2_0101.png", "a3x2_0102.png", "a3x2_0201.png", "a3x2_0202.png",
+                                        "a3x2_0301.png", "a3x2_0302.png"}},
+      {"--tile 120x0 --bits 24 --filters sub,paeth --interlace --transparent --level 9", "b",
+       {"b1x2_0101.png", "b1x2_0102.png"}},
+      {"--grid 0x0 --smooth off --filters all", "c.PNG", {"c.PNG1x1_0101.png"}},
+  };
+  for (const Case& c : kCases) {
+    fs::remove_all(dir_ / "out");
+    fs::create_directory(dir_ / "out");
+    const Outcome o = Run("export " + Quote(input_) + " -o " + Quote(dir_ / "out" / c.prefix) + " " + c.options);
+    ASSERT_EQ(o.exitCode, 0) << c.options << ": " << o.output;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_ / "out")) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, c.files) << c.options;
+  }
+}
+
+TEST_F(ExportCommand, WrongArgumentsExitWithTwoAndWriteNothing) {
+  const std::string in = Quote(input_);
+  const std::string out = " -o " + Quote(dir_ / "doc");
+  const std::string kCases[] = {
+      in,                                    // no -o
+      "-o " + Quote(dir_ / "doc"),           // no input
+      in + out + " --bits 3",
+      in + out + " --level 10",
+      in + out + " --filters sub,none",
+      in + out + " --grid 2",
+      in + out + " --grid 2x2 --tile 10x10",
+      in + out + " --tile -1x5",
+      in + out + " --smooth maybe",
+      in + out + " --width 2",               // not larger than the two 1-pixel margins
+      in + out + " --frobnicate",
+      in + out + " --pack x.jar",            // -o and --pack together
+  };
+  for (const std::string& args : kCases) {
+    const Outcome o = Run("export " + args);
+    EXPECT_EQ(o.exitCode, 2) << args << ": " << o.output;
+    EXPECT_EQ(o.output.rfind("lumentile-cli: ", 0), 0u) << args << ": " << o.output;
+  }
+  EXPECT_TRUE(Pngs().empty());
+}
+
+TEST_F(ExportCommand, FailedWorkExitsWithOne) {
+  std::ofstream(dir_ / "old.rvf") << "RVF";
+  struct Case {
+    std::string args;
+    std::string message;
+  };
+  const Case kCases[] = {
+      {Quote(dir_ / "missing.txt") + " -o " + Quote(dir_ / "doc"), "cannot read"},
+      {Quote(dir_ / "old.rvf") + " -o " + Quote(dir_ / "doc"), "RVF input is not supported yet"},
+      {Quote(input_) + " -o " + Quote(dir_ / "no-such-folder" / "doc"), "Cannot create file "},
+  };
+  for (const Case& c : kCases) {
+    const Outcome o = Run("export " + c.args);
+    EXPECT_EQ(o.exitCode, 1) << c.args << ": " << o.output;
+    EXPECT_NE(o.output.find(c.message), std::string::npos) << o.output;
+  }
+  EXPECT_TRUE(Pngs().empty());
+}
+
+TEST_F(ExportCommand, HelpShowsExamplesAndExitCodes) {
+  const Outcome o = Run("export --help");
+  EXPECT_EQ(o.exitCode, 0);
+  EXPECT_NE(o.output.find("Examples:"), std::string::npos);
+  EXPECT_NE(o.output.find("Exit status:"), std::string::npos);
+}
+
+// The packing tiles go to pngs/ of the program folder (or the per-user folder); a command that
+// fails stands for a missing Java runtime.
+TEST_F(ExportCommand, AFailingPackingCommandShowsTheJvmMessage) {
+  const std::string label = "clitest" + std::to_string(getpid());
+  const Outcome o = Run("export " + Quote(input_) + " --pack " + Quote(dir_ / "story.jar") + " --label " + label +
+                        " --pack-command 'sh -c \"exit 3\" x'");
+  EXPECT_EQ(o.exitCode, 1) << o.output;
+  EXPECT_NE(o.output.find("Please, install JVM and repeat (if You want:)."), std::string::npos) << o.output;
+  EXPECT_FALSE(fs::exists(dir_ / "story.jar"));
+  for (const fs::path& work : {fs::path(LT_BIN_DIR) / "pngs", fs::path(std::getenv("HOME") ? std::getenv("HOME") : "/") /
+                                                                  ".cache/lumentile/pngs"}) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(work, ec))
+      if (entry.path().filename().string().starts_with(label)) fs::remove(entry.path());
+  }
+}
+
+}  // namespace
