@@ -211,4 +211,15 @@ TEST_F(ExportSaveTest, KeepsAnExtensionOfAnotherCaseAndWritesNothingWhenCancelle
   EXPECT_EQ(Written(), QStringList({"doc.PNG1x1_0101.png"}));
 }
 
+// A tile that cannot be written stops the export with the codec's error, which the
+// application shows; nothing is written and the view stays at the top-left.
+TEST_F(ExportSaveTest, AFolderThatDoesNotExistStopsWithAnError) {
+  dialog_.FormActivate();
+  edit_.SetVScrollPos(30);
+  answer_ = folder_ + QStringLiteral("/missing/doc.png");
+  EXPECT_ANY_THROW(dialog_.BSave->click());
+  EXPECT_TRUE(Written().isEmpty());
+  EXPECT_EQ(edit_.VScrollPos(), 0);
+}
+
 }  // namespace
