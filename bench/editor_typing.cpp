@@ -55,23 +55,36 @@ double Press(richdoc::TRichDocEdit& edit, int key, const QString& text) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-Stats TypeAt(richdoc::TRichDocEdit& edit, richdoc::TRVPosition where) {
+struct KeyTimes {
+  std::vector<double> letters, backspaces, enters;
+};
+
+// Letters, with a Backspace every tenth key and an Enter every fiftieth.
+KeyTimes TypeAt(richdoc::TRichDocEdit& edit, richdoc::TRVPosition where) {
   edit.Editor().SetCaret(where, false);
   edit.viewport()->repaint();
   QApplication::processEvents();
-  std::vector<double> times;
+  KeyTimes times;
   for (int i = 0; i < kKeys; ++i) {
-    const bool enter = i % 50 == 49;
-    const bool back = i % 10 == 9;
-    times.push_back(enter ? Press(edit, Qt::Key_Return, QStringLiteral("\r"))
-                          : back ? Press(edit, Qt::Key_Backspace, QString())
-                                 : Press(edit, Qt::Key_A, QStringLiteral("a")));
+    if (i % 50 == 49) {
+      times.enters.push_back(Press(edit, Qt::Key_Return, QStringLiteral("\r")));
+    } else if (i % 10 == 9) {
+      times.backspaces.push_back(Press(edit, Qt::Key_Backspace, QString()));
+    } else {
+      times.letters.push_back(Press(edit, Qt::Key_A, QStringLiteral("a")));
+    }
   }
-  return Summarise(times);
+  return times;
 }
 
-void Report(const char* where, const Stats& s) {
-  std::printf("%-8s keys=%d  median %.2f ms  p95 %.2f ms  max %.2f ms\n", where, kKeys, s.median, s.p95, s.max);
+void Report(const char* where, const KeyTimes& times) {
+  const std::pair<const char*, const std::vector<double>*> kinds[] = {
+      {"letter", &times.letters}, {"backspace", &times.backspaces}, {"enter", &times.enters}};
+  for (const auto& [kind, ms] : kinds) {
+    const Stats s = Summarise(*ms);
+    std::printf("%-7s %-9s n=%3zu  median %6.2f ms  p95 %6.2f ms  max %6.2f ms\n", where, kind, ms->size(), s.median,
+                s.p95, s.max);
+  }
 }
 
 }  // namespace

@@ -34,6 +34,9 @@ TRichDocEdit::TRichDocEdit(TRVStyle* style, QWidget* parent)
   setAttribute(Qt::WA_InputMethodEnabled);
   viewport()->setCursor(Qt::IBeamCursor);
   viewport()->setAutoFillBackground(false);
+  // The paint event fills what it paints, which lets scrolling shift pixels instead of
+  // painting the whole view again.
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   verticalScrollBar()->setSingleStep(kScrollStep);
   horizontalScrollBar()->setSingleStep(kScrollStep);
 }
@@ -70,7 +73,7 @@ int TRichDocEdit::VScrollPos() const { return verticalScrollBar()->value(); }
 void TRichDocEdit::SetHPos(int x) { horizontalScrollBar()->setValue(x); }
 void TRichDocEdit::SetVScrollPos(int y) { verticalScrollBar()->setValue(y); }
 
-void TRichDocEdit::scrollContentsBy(int, int) { viewport()->update(); }
+void TRichDocEdit::scrollContentsBy(int dx, int dy) { viewport()->scroll(dx, dy); }
 
 void TRichDocEdit::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
@@ -166,32 +169,34 @@ void TRichDocEdit::AfterCaretMove() {
   NotifyStyles();
 }
 
-std::optional<QRect> TRichDocEdit::Relayout() {
+std::optional<TRichDocEdit::ChangedBand> TRichDocEdit::Relayout() {
   const TRVChangeRange change = editor_.TakeChange();
   const int heightBefore = doc_.DocumentHeight();
   const int widthBefore = doc_.FormattedWidth();
-  if (!change.Empty() && !change.MarkersChanged) {
-    doc_.FormatChanged(change.First, change.OldEnd(), change.NewEnd(), change.RevisionBefore);
-  } else if (!change.Empty() || doc_.Revision() != doc_.FormattedRevision()) {
-    doc_.Reformat();
+  if (change.Empty() || change.MarkersChanged) {
+    if (!change.Empty() || doc_.Revision() != doc_.FormattedRevision()) doc_.Reformat();
     return std::nullopt;
   }
-  if (change.Empty() || doc_.Count() == 0 || doc_.DocumentHeight() != heightBefore ||
-      doc_.FormattedWidth() != widthBefore)
-    return std::nullopt;
-  // Same height: only the paragraphs that were laid out again look different.
   const TRVDocLayout& layout = doc_.Layout();
+  // Where the paragraphs after the change began before it: everything from there moves.
+  const int oldLastPara = layout.ParagraphOfItem(std::min(change.OldEnd(), change.CountBefore - 1));
+  const int oldBottom = oldLastPara < 0 ? -1
+                                        : layout.Paragraphs()[static_cast<size_t>(oldLastPara)].Top +
+                                              layout.Paragraphs()[static_cast<size_t>(oldLastPara)].Height;
+  doc_.FormatChanged(change.First, change.OldEnd(), change.NewEnd(), change.RevisionBefore);
+  if (oldBottom < 0 || doc_.Count() == 0 || doc_.FormattedWidth() != widthBefore) return std::nullopt;
   const int first = layout.ParagraphOfItem(std::max(change.First - 1, 0));
   const int last = layout.ParagraphOfItem(std::min(change.NewEnd(), doc_.Count() - 1));
   if (first < 0 || last < first) return std::nullopt;
   const TRVParaLayout& bottom = layout.Paragraphs()[static_cast<size_t>(last)];
   const int top = layout.Paragraphs()[static_cast<size_t>(first)].Top;
-  return QRect(0, top, std::max(doc_.FormattedWidth(), viewport()->width()), bottom.Top + bottom.Height - top);
+  return ChangedBand{QRect(0, top, std::max(doc_.FormattedWidth(), viewport()->width()), bottom.Top + bottom.Height - top),
+                     oldBottom, doc_.DocumentHeight() - heightBefore};
 }
 
 void TRichDocEdit::AfterEdit() {
   const QPoint scrollBefore(HPos(), VScrollPos());
-  const std::optional<QRect> band = Relayout();
+  const std::optional<ChangedBand> band = Relayout();
   UpdateScrollBars();
   desiredX_ = -1;
   EnsureCaretVisible();
@@ -199,10 +204,16 @@ void TRichDocEdit::AfterEdit() {
   if (band && QPoint(HPos(), VScrollPos()) == scrollBefore) {
     // Borders and italics may reach a little beyond their paragraph.
     constexpr int kInk = 8;
-    QRect dirty = band->translated(-HPos(), -VScrollPos()).adjusted(0, -kInk, 0, kInk);
+    const QRect view = viewport()->rect();
+    if (band->Moved != 0) {
+      // What stood below the change only moves: shift its pixels instead of painting it.
+      const int below = band->OldBottom + kInk - VScrollPos();
+      if (below < view.height()) viewport()->scroll(0, band->Moved, QRect(0, std::max(below, 0), view.width(), view.height()));
+    }
+    QRect dirty = band->Rect.translated(-HPos(), -VScrollPos()).adjusted(0, -kInk, 0, kInk + std::max(-band->Moved, 0));
     if (caretPainted_) dirty |= *caretPainted_;
     if (const auto caret = CaretRect()) dirty |= *caret;
-    viewport()->update(dirty.intersected(viewport()->rect()));
+    viewport()->update(dirty.intersected(view));
   } else {
     viewport()->update();
   }

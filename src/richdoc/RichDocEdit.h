@@ -88,9 +88,14 @@ class TRichDocEdit : public QAbstractScrollArea {
   TRVPosition LineEdge(bool end) const;
   TRVPosition PositionAt(QPoint viewportPoint) const;
   std::optional<TRVCoords> CaretCoords() const;
-  // Lays out what the last edits changed; returns the band of the document that looks
-  // different when nothing moved, or nullopt when the whole view must be painted.
-  std::optional<QRect> Relayout();
+  // What an edit changed on screen, in document coordinates.
+  struct ChangedBand {
+    QRect Rect;     // the paragraphs laid out again
+    int OldBottom;  // where the content after them began before the edit
+    int Moved;      // how far that content moved down (negative: up)
+  };
+  // Lays out what the last edits changed; nullopt when the whole view must be painted.
+  std::optional<ChangedBand> Relayout();
   void AfterEdit();
   void AfterCaretMove();
   void UpdateScrollBars();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
+#include <QScreen>
 
 #include "AppTestSupport.h"
 #include "richdoc/RichDocEdit.h"
@@ -306,6 +307,34 @@ TEST_F(EditorTest, LayoutAfterEachEditEqualsAFreshLayout) {
   Editor().SelectAll();
   Key(&edit_, Qt::Key_Backspace);
   check("everything deleted");
+}
+
+}  // namespace
+
+namespace {
+
+// What the window shows after edits painted piece by piece (bands, shifted pixels) must be
+// what painting the whole view shows.
+TEST_F(EditorTest, PartialRepaintsShowWhatAFullPaintShows) {
+  for (int i = 0; i < 30; ++i)
+    Doc().AddNL(QStringLiteral("Paragraph %1 with enough words to wrap over more than one line here.").arg(i), 0, 0);
+  edit_.DocumentReplaced();
+  QApplication::processEvents();
+  Caret(3, 12);
+  Type(&edit_, QStringLiteral("abc"));
+  QApplication::processEvents();
+  Key(&edit_, Qt::Key_Return);
+  QApplication::processEvents();
+  Key(&edit_, Qt::Key_Backspace);
+  QApplication::processEvents();
+  Type(&edit_, QStringLiteral(" grows the paragraph by a whole line or even two lines of text"));
+  QApplication::processEvents();
+  const QRect view = edit_.viewport()->geometry();
+  QScreen* screen = edit_.screen();
+  const QImage shown = screen->grabWindow(edit_.winId(), view.x(), view.y(), view.width(), view.height()).toImage();
+  const QImage full = edit_.viewport()->grab().toImage();
+  ASSERT_EQ(shown.size(), full.size());
+  EXPECT_TRUE(shown.convertToFormat(QImage::Format_RGB32) == full.convertToFormat(QImage::Format_RGB32));
 }
 
 }  // namespace
