@@ -145,7 +145,7 @@ bool SideVisible(const richdoc::TRVBooleanRect& visible, TRVRTFSide side) {
 }  // namespace
 
 
-void TRVRTFReaderProperties::ParaFacts::EnlargeForBorder(const TRVParaBorderSpec& border) {
+void TRVRTFReaderProperties::ParaFacts::EnlargeForBorder(const TRVConvertedBorder& border) {
   if (!border.HasOffsets) return;
   const int d = TotalBorderWidth(border.Style, border.Width, border.InternalWidth) - 1;
   left = std::max(left, border.Offsets.Left + d);
@@ -201,10 +201,10 @@ static_assert(rtf_al_Left == static_cast<int>(richdoc::rvaLeft) && rtf_al_Right 
               rtf_al_Center == static_cast<int>(richdoc::rvaCenter) &&
               rtf_al_Justify == static_cast<int>(richdoc::rvaJustify));
 
-TRVParaBorderSpec TRVRTFReaderProperties::CurrentBorder() const { return BorderOf(CurrentParaFacts()); }
+TRVConvertedBorder TRVRTFReaderProperties::CurrentBorder() const { return BorderOf(CurrentParaFacts()); }
 
-TRVParaBorderSpec TRVRTFReaderProperties::BorderOf(const ParaFacts& facts) const {
-  TRVParaBorderSpec border;
+TRVConvertedBorder TRVRTFReaderProperties::BorderOf(const ParaFacts& facts) const {
+  TRVConvertedBorder border;
   if (!facts.hasBorder) return border;
   border.HasOffsets = true;
   border.Offsets.Left = TwipsToPixels(facts.sides[rtf_side_Left].GapTw);
@@ -240,7 +240,7 @@ int TRVRTFReaderProperties::ReturnParaNo_() {
   const ParaFacts facts = CurrentParaFacts();
   MatchCache& cache = *matchCache_;
   if (cache.paraKey && *cache.paraKey == facts) return cache.paraStyleNo;
-  const TRVParaBorderSpec border = BorderOf(facts);
+  const TRVConvertedBorder border = BorderOf(facts);
   const int found = FindParaNo(facts, border);
   cache.paraKey = facts;
   cache.paraStyleNo = found >= 0 ? found : AddPara(facts, border);
@@ -252,7 +252,7 @@ bool TRVRTFReaderProperties::TabsMatch(const TParaInfo& para, const ParaFacts& f
 }
 
 bool TRVRTFReaderProperties::BorderMatches(const TParaInfo& para, const ParaFacts& facts,
-                                           const TRVParaBorderSpec& border) const {
+                                           const TRVConvertedBorder& border) const {
   const richdoc::TRVBorder& b = para.Border;
   if (!facts.hasBorder) return b.Style == richdoc::rvbNone;
   const richdoc::TRVBooleanRect visible{facts.sides[rtf_side_Left].LineKind != rtf_brdr_None,
@@ -264,11 +264,11 @@ bool TRVRTFReaderProperties::BorderMatches(const TParaInfo& para, const ParaFact
          b.VisibleBorders == visible && b.BorderOffsets.IsEqual(border.Offsets);
 }
 
-int TRVRTFReaderProperties::FindParaNo(const TRVParaBorderSpec& border) {
+int TRVRTFReaderProperties::FindParaNo(const TRVConvertedBorder& border) {
   return FindParaNo(CurrentParaFacts(), border);
 }
 
-int TRVRTFReaderProperties::FindParaNo(ParaFacts facts, const TRVParaBorderSpec& border) const {
+int TRVRTFReaderProperties::FindParaNo(ParaFacts facts, const TRVConvertedBorder& border) const {
   facts.EnlargeForBorder(border);
   const auto& styles = style_->ParaStyles;
   for (int i = 0; i < static_cast<int>(styles.size()); ++i) {
@@ -290,9 +290,9 @@ int TRVRTFReaderProperties::FindParaNo(ParaFacts facts, const TRVParaBorderSpec&
   return -1;
 }
 
-int TRVRTFReaderProperties::AddPara(const TRVParaBorderSpec& border) { return AddPara(CurrentParaFacts(), border); }
+int TRVRTFReaderProperties::AddPara(const TRVConvertedBorder& border) { return AddPara(CurrentParaFacts(), border); }
 
-int TRVRTFReaderProperties::AddPara(ParaFacts facts, const TRVParaBorderSpec& border) {
+int TRVRTFReaderProperties::AddPara(ParaFacts facts, const TRVConvertedBorder& border) {
   facts.EnlargeForBorder(border);
   TParaInfo para;
   para.Standard = false;
@@ -326,7 +326,7 @@ int TRVRTFReaderProperties::AddPara(ParaFacts facts, const TRVParaBorderSpec& bo
 }
 
 int TRVRTFReaderProperties::BorderScore(const TParaInfo& para, const ParaFacts& facts,
-                                        const TRVParaBorderSpec& border) const {
+                                        const TRVConvertedBorder& border) const {
   const richdoc::TRVBorder& b = para.Border;
   const bool styleHasNone = b.Style == richdoc::rvbNone;
   if (!facts.hasBorder) return styleHasNone ? kNoBorderScore : 0;
@@ -368,7 +368,7 @@ int TRVRTFReaderProperties::TabScore(const TParaInfo& para, const ParaFacts& fac
 
 int TRVRTFReaderProperties::FindBestParaNo() {
   const ParaFacts facts = CurrentParaFacts();
-  const TRVParaBorderSpec border = BorderOf(facts);
+  const TRVConvertedBorder border = BorderOf(facts);
   const int percent = std::max(facts.percent, kSinglePercent);
   const auto& styles = Style().ParaStyles;
   int best = 0;

@@ -92,8 +92,10 @@ void MassSimpleConcate(TCustomRVData& data, int firstItemNo, int lastItemNo) {
   entries.reserve(static_cast<std::size_t>(data.Count() - firstItemNo));
   while (data.Count() > firstItemNo) {
     const int last = data.Count() - 1;
-    QString text = data.GetItemText(last);
-    entries.push_back({std::move(text), data.RemoveItem(last)});
+    auto* textItem = dynamic_cast<richdoc::TRVTextItemInfo*>(data.GetItem(last));
+    QString name = textItem ? QString() : data.GetItemText(last);
+    auto item = data.RemoveItem(last);
+    entries.push_back({textItem ? std::move(textItem->Text) : std::move(name), std::move(item)});
   }
   std::reverse(entries.begin(), entries.end());
   const auto mergeEnd = static_cast<std::size_t>(lastItemNo - firstItemNo);

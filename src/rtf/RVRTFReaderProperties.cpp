@@ -6,7 +6,6 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "richdoc/RVCodePage.h"
 #include "richdoc/RVTextItems.h"
 #include "richdoc/TRVStyle.h"
 #include "rtf/RVStyleFacts.h"
@@ -132,6 +131,8 @@ void TRVRTFReaderProperties::InitReader(TRVRTFReader& reader, TCustomRVData& dat
   if (!style_) throw std::logic_error("document without a style sheet");
   pixelsPerTwip_ = richdoc::kPixelsPerInch / 1440.0;
   reader.PixelsPerInch = richdoc::kPixelsPerInch;
+  static_assert(rtfhlIgnore == static_cast<int>(rtf_hl_Ignore) && rtfhlFixedColors == static_cast<int>(rtf_hl_FixedColors) &&
+                rtfhlColorTable == static_cast<int>(rtf_hl_ColorTable));
   reader.ConvertHighlight = static_cast<TRVRTFHighlightConvert>(ConvertHighlight);
   reader.ExtractMetafileBitmaps = ExtractMetafileBitmaps;
   reader.BasePath = BasePath;
@@ -200,8 +201,7 @@ void TRVRTFReaderProperties::NewReaderUnicodeText(TRVRTFReader&, const std::u16s
                                                   TRVRTFPosition position) {
   if (HiddenTextSkipped()) return;
   // In the mixed mode a run that fits its font's code page stays 8-bit text, so only text
-  // that needs it ends up in a Unicode style.
-  // Every Windows ANSI code page keeps ASCII as it is, so only other text is tried.
+  // that needs it ends up in a Unicode style. Every Windows code page keeps ASCII as it is.
   if (UnicodeMode == rvruMixed) {
     const std::uint32_t codePage = CurrentFontCodePage();
     if (codePage != 0 && (IsAscii(text) || converters_->CanEncode(text, codePage))) {

@@ -38,7 +38,7 @@ enum TRVRTFHighlight : std::uint8_t { rtfhlIgnore, rtfhlFixedColors, rtfhlColorT
 enum TRVProgressStage : std::uint8_t { rvpstgStarting, rvpstgRunning, rvpstgEnding };
 
 // A border the paragraph styles can hold, converted from one RTF side (or the sides).
-struct TRVParaBorderSpec {
+struct TRVConvertedBorder {
   richdoc::TRVBorderStyle Style = richdoc::rvbNone;
   int Width = 0;
   int InternalWidth = 0;
@@ -103,9 +103,9 @@ class TRVRTFReaderProperties {
 
   int ReturnParaNo_();
   int FindBestParaNo();
-  int FindParaNo(const TRVParaBorderSpec& border);
-  int AddPara(const TRVParaBorderSpec& border);
-  TRVParaBorderSpec CurrentBorder() const;
+  int FindParaNo(const TRVConvertedBorder& border);
+  int AddPara(const TRVConvertedBorder& border);
+  TRVConvertedBorder CurrentBorder() const;
   int GetEmptyParaNo(richdoc::TRVAlignment alignment);
 
  protected:
@@ -176,15 +176,15 @@ class TRVRTFReaderProperties {
   // Paragraph-state facts the paragraph-style searches compare (see ParaStyleMatching.cpp).
   struct ParaFacts;
   ParaFacts CurrentParaFacts() const;
-  TRVParaBorderSpec BorderOf(const ParaFacts& facts) const;
-  int FindParaNo(ParaFacts facts, const TRVParaBorderSpec& border) const;
-  int AddPara(ParaFacts facts, const TRVParaBorderSpec& border);
+  TRVConvertedBorder BorderOf(const ParaFacts& facts) const;
+  int FindParaNo(ParaFacts facts, const TRVConvertedBorder& border) const;
+  int AddPara(ParaFacts facts, const TRVConvertedBorder& border);
   int FindStyleNo(const CharFacts& facts, bool unicode, bool hypertext) const;
   int AddStyle(const CharFacts& facts, bool unicode, bool hypertext);
   struct MatchCache;
   bool TabsMatch(const richdoc::TParaInfo& para, const ParaFacts& facts) const;
-  bool BorderMatches(const richdoc::TParaInfo& para, const ParaFacts& facts, const TRVParaBorderSpec& border) const;
-  int BorderScore(const richdoc::TParaInfo& para, const ParaFacts& facts, const TRVParaBorderSpec& border) const;
+  bool BorderMatches(const richdoc::TParaInfo& para, const ParaFacts& facts, const TRVConvertedBorder& border) const;
+  int BorderScore(const richdoc::TParaInfo& para, const ParaFacts& facts, const TRVConvertedBorder& border) const;
   int TabScore(const richdoc::TParaInfo& para, const ParaFacts& facts) const;
 
   int textStyleNo_ = 0;

@@ -39,7 +39,7 @@ struct TRVRTFReaderProperties::ParaFacts {
   std::array<TRVRTFBorderSide, 4> sides;  // by TRVRTFSide; absent sides have no line
 
   // Indents and spacing grown so the border and its distance from the text fit.
-  void EnlargeForBorder(const TRVParaBorderSpec& border);
+  void EnlargeForBorder(const TRVConvertedBorder& border);
   bool operator==(const ParaFacts& other) const;
 };
 
