@@ -31,7 +31,7 @@ constexpr int kTileWidth = 240;
 constexpr int kTileHeight = 320;
 // LibreOffice sets this many words of the generated 12-point text on a Letter page, so each
 // section is about one page of the PDF.
-constexpr int kWordsPerPage = 350;
+constexpr int kWordsPerPage = 640;
 constexpr int kParagraphsPerPage = 5;
 
 const char* const kWords[] = {"the",   "export", "tiles",   "page",  "phone",  "screen", "text",    "rich",
