@@ -24,6 +24,13 @@ class TRVDocLayout {
  public:
   // Lays out what changed since the last call. textLeft is the document x of the text area.
   TRVLayoutStats Update(const TCustomRVData& data, const TRVStyle& style, int textLeft, int textWidth, int top);
+  // Lays out again only the paragraphs holding the items [first, newEnd) of data, which were
+  // [first, oldEnd) in the last layout, plus the paragraph before (a join changes it); the
+  // paragraphs after move by the change in items and height. The caller vouches that nothing
+  // else changed; the width and the style sheet must be those of the last layout, else this is
+  // Update. MaxRight only grows here.
+  TRVLayoutStats UpdateRange(const TCustomRVData& data, const TRVStyle& style, int textLeft, int textWidth, int top,
+                             int first, int oldEnd, int newEnd);
 
   const std::vector<TRVParaLayout>& Paragraphs() const { return paras_; }
   int Bottom() const { return bottom_; }

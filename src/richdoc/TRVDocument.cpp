@@ -18,6 +18,7 @@ TRVLayoutStats TRVDocument::Format(int clientWidth) {
   RecalcMarkers();
   const int textWidth = TextWidthFor(clientWidth);
   const TRVLayoutStats stats = layout_.Update(*this, *GetRVStyle(), LeftMargin, textWidth, TopMargin);
+  formattedRevision_ = Revision();
   documentHeight_ = layout_.Bottom() + BottomMargin;
   formattedWidth_ = std::max(layout_.MaxRight(), LeftMargin + textWidth) + RightMargin;
   return stats;

@@ -54,6 +54,13 @@ class TRVDocument : public TCustomRVData {
   TRVLayoutStats Reformat() { return Format(clientWidth_); }
   // The text width a window of clientWidth pixels gives, after MinTextWidth/MaxTextWidth.
   int TextWidthFor(int clientWidth) const;
+  // After an edit that changed only the items [first, newEnd), which were [first, oldEnd)
+  // when the document was last laid out at revision revisionBefore, and added or removed no
+  // list markers: lays out just the paragraphs around them, so a key press in a long document
+  // costs one paragraph. Anything else (another revision, width or style sheet) gets Reformat.
+  TRVLayoutStats FormatChanged(int first, int oldEnd, int newEnd, std::uint64_t revisionBefore);
+  // The document's revision when it was last laid out.
+  std::uint64_t FormattedRevision() const { return formattedRevision_; }
 
   // ---- geometry ----
   // With newWidth, fixes MinTextWidth = MaxTextWidth = newWidth - margins (no re-layout).
@@ -80,6 +87,7 @@ class TRVDocument : public TCustomRVData {
   TRVDocLayout layout_;
   int clientWidth_ = 0;
   int documentHeight_ = 0;
+  std::uint64_t formattedRevision_ = 0;
   int formattedWidth_ = 0;
 };
 

@@ -1,0 +1,48 @@
+#pragma once
+// Every text the desktop program shows of its own (captions, hints, messages, file filters).
+
+#include <array>
+#include <string_view>
+
+namespace app::texts {
+
+inline constexpr const char* kProgramTitle = "Lumentile";
+
+// Main window
+inline constexpr const char* kTextStylesHint = "Text Styles";
+inline constexpr const char* kParaStylesHint = "Paragraph Styles";
+inline constexpr const char* kExportButton = "Export To Png";
+inline constexpr const char* kUndoPrefix = "Undo ";
+inline constexpr const char* kRedoPrefix = "Redo ";
+inline constexpr const char* kReadmeFile = "Readme.rvf";
+inline constexpr const char* kLoadError = "Error during loading";
+inline constexpr const char* kErrorCaption = "Error";
+inline constexpr const char* kLoadTitle = "Load";
+inline constexpr const char* kRtfFilter = "RTF Files (*.rtf)";
+
+// Caption word of each undo type, in the order of richdoc::TRVUndoType; rvutCustom uses the
+// action's own name instead.
+inline constexpr std::array<const char*, 16> kUndoWords = {
+    "",                    "removing",        "inserting",           "paragraph modification",
+    "editing",             "page break",      "removing page break", "typing",
+    "tag modification",    "changing text style", "inserting checkpoint", "removing checkpoint",
+    "editing checkpoint",  "modifying",       "",                    ""};
+
+// Export dialog
+inline constexpr const char* kExportCaption = "Export...";
+inline constexpr const char* kColorBits = "Color Bits";
+inline constexpr const char* kCompressionLevel = "Compression Level";
+inline constexpr const char* kFilters = "Filters";
+inline constexpr const char* kTextSmoothing = "Text smoothing";
+inline constexpr std::array<const char*, 3> kSmoothingChoices = {"Smooth: auto", "Smooth: on", "Smooth: off"};
+inline constexpr const char* kPagePix = "Page (pix)";
+inline constexpr const char* kItemsN = "Items (n)";
+inline constexpr const char* kScreenPix = "Screen (pix)";
+inline constexpr const char* kWidthRow = "Width: ";
+inline constexpr const char* kHeightRow = "Height: ";
+inline constexpr const char* kSave = "Save";
+inline constexpr const char* kPacketGroup = "Create J2ME packet";
+inline constexpr const char* kPack = "Pack";
+inline constexpr const char* kRun = "@";
+
+}  // namespace app::texts

@@ -1,0 +1,24 @@
+#include "app/AppWindows.h"
+
+#include "app/EditorDialogs.h"
+#include "app/ExportDialog.h"
+#include "app/MainWindow.h"
+
+namespace app {
+
+AppWindows::AppWindows() : Form1(std::make_unique<MainWindow>()) {
+  MainWindow* main = Form1.get();
+  frmCP = new CheckpointDialog(main);
+  frmList = new CheckpointListDialog(main);
+  frmPreview = new PreviewWindow(main);
+  frmProp = new ItemPropertiesDialog(main);
+  frmOptions = new OptionsDialog(main);
+  Form2 = new ExportDialog(main->RichDocEdit1, main);
+  FormAbout = new AboutBox(main);
+  main->SetWindows(this);
+  main->FormCreate();
+}
+
+AppWindows::~AppWindows() = default;
+
+}  // namespace app

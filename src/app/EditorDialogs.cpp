@@ -1,0 +1,205 @@
+#include "app/EditorDialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <array>
+
+namespace app {
+
+namespace {
+
+template <class W>
+W* Named(W* widget, const char* name) {
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+QPushButton* Button(const char* name, const char* caption) {
+  return Named(new QPushButton(QString::fromUtf8(caption)), name);
+}
+
+void SetUp(QDialog* dialog, const char* name, const char* caption) {
+  dialog->setObjectName(QString::fromLatin1(name));
+  dialog->setWindowTitle(QString::fromUtf8(caption));
+}
+
+struct OptionBox {
+  const char* name;
+  const char* caption;
+};
+
+constexpr std::array<OptionBox, 7> kRvfSaveBoxes = {{
+    {"cbRVFSaveBackground", "Save background (color, image)"},
+    {"cbRVFSaveLayout", "Save layout (margins, min/max text width, etc)"},
+    {"cbRVFBinary", "Binary mode (faster, smaller file size)"},
+    {"cbRVFSavePictures", "Save images (if unchecked, use OnRVFPictureNeeded to load)"},
+    {"cbRVFSaveControls", "Save controls (if unchecked, use OnRVFControlNeeded to load)"},
+    {"cbRVFSaveTextStyles", "Save collection of text styles"},
+    {"cbRVFSaveParaStyles", "Save collection of paragraph and list styles"},
+}};
+
+constexpr std::array<OptionBox, 6> kRvfLoadBoxes = {{
+    {"cbRVFLoadBackground", "Load background (color, image)"},
+    {"cbRVFLoadLayout", "Load layout (margins, min/max text width, etc)"},
+    {"cbRVFIgnoreUnknownPictures", "Ignore unknown picture formats"},
+    {"cbRVFIgnoreUnknownControls", "Ignore unknown control types"},
+    {"cbRVFInvStyles", "Convert invalid style indices to 0 (otherwise - report load error)"},
+    {"cbRVFInvImageIndices", "Convert invalid imagelist indices to 0 (otherwise - report load error)"},
+}};
+
+constexpr std::array<OptionBox, 7> kHtmlBoxes = {{
+    {"cbHTMLOverrideImages", "Override image files"},
+    {"cbHTMLListAsTest", "Save bullets & numbering as a text"},
+    {"cbHTMLForceNonTextCSS", "Always use CSS for non-text items"},
+    {"cbHTMLDefault0Style", "Do not save formatting for the 0-th text style (use browser-default)"},
+    {"cbHTMLSaveImageSizes", "Save image sizes"},
+    {"cbHTMLNoHypertextImageBorders", "Suppress borders around hypertext images"},
+    {"cbHTMLUseCheckpointsNames", "Use checkpoint names (if not checked - use indices)"},
+}};
+
+template <size_t N>
+QWidget* OptionPage(const char* group, const std::array<OptionBox, N>& boxes, QLayout* extra = nullptr) {
+  auto* page = new QWidget;
+  auto* column = new QVBoxLayout(page);
+  auto* groupBox = new QGroupBox(QString::fromLatin1(group));
+  auto* inner = new QVBoxLayout(groupBox);
+  for (const OptionBox& box : boxes) inner->addWidget(Named(new QCheckBox(QString::fromUtf8(box.caption)), box.name));
+  column->addWidget(groupBox);
+  if (extra) column->addLayout(extra);
+  return page;
+}
+
+}  // namespace
+
+CheckpointDialog::CheckpointDialog(QWidget* parent) : QDialog(parent) {
+  SetUp(this, "TfrmCP", "Edit Checkpoint");
+  lblStatus = Named(new QLabel, "lblStatus");
+  txtName = Named(new QLineEdit, "txtName");
+  txtTag = Named(new QLineEdit, "txtTag");
+  btnDelete = Button("btnDelete", "Delete");
+  btnOk = Button("btnOk", "OK");
+  btnOk->setDefault(true);
+  btnCancel = Button("btnCancel", "Cancel");
+  auto* form = new QFormLayout;
+  form->addRow(lblStatus);
+  form->addRow(QStringLiteral("Name:"), txtName);
+  form->addRow(QStringLiteral("Tag:"), txtTag);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(btnDelete);
+  buttons->addStretch(1);
+  buttons->addWidget(btnOk);
+  buttons->addWidget(btnCancel);
+  auto* column = new QVBoxLayout(this);
+  column->addLayout(form);
+  column->addLayout(buttons);
+  connect(btnDelete, &QPushButton::clicked, this, [this] { done(QDialogButtonBox::Yes); });
+  connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
+  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+CheckpointListDialog::CheckpointListDialog(QWidget* parent) : QDialog(parent) {
+  SetUp(this, "TfrmList", "List");
+  lst = Named(new QListWidget, "lst");
+  Button1 = Button("Button1", "Go to");
+  Button1->setDefault(true);
+  auto* column = new QVBoxLayout(this);
+  column->addWidget(lst);
+  column->addWidget(Button1);
+  connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+PreviewWindow::PreviewWindow(QWidget* parent) : QDialog(parent) {
+  SetUp(this, "TfrmPreview", "Print Preview");
+  resize(499, 337);
+  auto* panel = Named(new QWidget, "Panel1");
+  auto* row = new QHBoxLayout(panel);
+  row->addWidget(Named(new QLabel(QStringLiteral("Label1")), "Label1"));
+  auto* zoom = Named(new QComboBox, "cmb");
+  zoom->setEditable(true);
+  zoom->setMaxVisibleItems(20);
+  zoom->addItems({QStringLiteral("200%"), QStringLiteral("150%"), QStringLiteral("100%"), QStringLiteral("75%"),
+                  QStringLiteral("50%"), QStringLiteral("25%"), QStringLiteral("10%"), QStringLiteral("Page width"),
+                  QStringLiteral("Full page")});
+  row->addWidget(zoom);
+  row->addWidget(Button("Button1", "First"));
+  row->addWidget(Button("Button2", "Previous"));
+  row->addWidget(Button("Button3", "Next"));
+  row->addWidget(Button("Button4", "Last"));
+  auto* column = new QVBoxLayout(this);
+  column->addWidget(panel);
+  column->addWidget(Named(new QWidget, "rvpp"), 1);
+}
+
+ItemPropertiesDialog::ItemPropertiesDialog(QWidget* parent) : QDialog(parent) {
+  SetUp(this, "TfrmProp", "frmProp");
+  setFixedSize(316, 304);
+  PageControl1 = Named(new QTabWidget, "PageControl1");
+  for (const char* page : {"Bullet", "HotSpot", "Picture", "Text", "Component", "Break"})
+    PageControl1->addTab(new QWidget, QString::fromLatin1(page));
+  txtName = Named(new QLineEdit, "txtName");
+  txtTag = Named(new QLineEdit, "txtTag");
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("Name :"), txtName);
+  form->addRow(QStringLiteral("Tag :"), txtTag);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  auto* ok = Button("btnOk", "OK");
+  ok->setDefault(true);
+  auto* cancel = Button("btnCancel", "Cancel");
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  auto* column = new QVBoxLayout(this);
+  column->addWidget(PageControl1, 1);
+  column->addLayout(form);
+  column->addLayout(buttons);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
+  SetUp(this, "TfrmOptions", "Options");
+  PageControl1 = Named(new QTabWidget, "PageControl1");
+  PageControl1->addTab(OptionPage("RVF Saving", kRvfSaveBoxes), QStringLiteral("RVF Save"));
+  PageControl1->addTab(OptionPage("RVF Loading", kRvfLoadBoxes), QStringLiteral("RVF Load"));
+  txtHTMLTitle = Named(new QLineEdit, "txtHTMLTitle");
+  auto* title = new QHBoxLayout;
+  title->addWidget(new QLabel(QStringLiteral("Title:")));
+  title->addWidget(txtHTMLTitle);
+  PageControl1->addTab(OptionPage("HTML Export", kHtmlBoxes, title), QStringLiteral("HTML Save"));
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  auto* ok = Button("btnOk", "OK");
+  ok->setDefault(true);
+  auto* cancel = Button("btnCancel", "Cancel");
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  auto* column = new QVBoxLayout(this);
+  column->addWidget(PageControl1);
+  column->addLayout(buttons);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
+  SetUp(this, "TFormAbout", "About");
+  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setFixedSize(329, 173);
+  MAbout = Named(new QPlainTextEdit, "MAbout");
+  MAbout->setReadOnly(true);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(MAbout);
+}
+
+}  // namespace app

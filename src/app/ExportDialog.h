@@ -1,0 +1,92 @@
+#pragma once
+// The export dialog (TForm2): page width, document height and the tile grid kept in step,
+// the PNG options, and the buttons that write the tiles and build the phone package.
+
+#include <QDialog>
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "app/TExportFileDialog.h"
+#include "export/TileExportOptions.h"
+#include "export/TileGrid.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace richdoc {
+class TRichDocEdit;
+}
+
+namespace app {
+
+class TCSpinEdit;
+
+class ExportDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  ExportDialog(richdoc::TRichDocEdit* document, QWidget* parent = nullptr);
+
+  // Page geometry of the document component.
+  int PageWidth();
+  int PageWidth(int newWidth);
+  int DocumentHeight() const;
+
+  void SyncPageWidth(bool fromDocument);
+  void RecalcGrid(bool itemsChanged);
+  void FormActivate();
+
+  // The settings of the boxes as the export takes them.
+  tiles::TileExportOptions ExportOptions();
+  const std::string& CommandPrefix() const { return commandPrefix_; }
+
+  QComboBox* CBBits;
+  QComboBox* CBLevel;
+  QCheckBox* CBSub;
+  QCheckBox* CBUp;
+  QCheckBox* CBAverage;
+  QCheckBox* CBPaeth;
+  QCheckBox* CBTransparent;
+  QCheckBox* CBInterlace;
+  QComboBox* CBSmoothing;
+  TCSpinEdit* CSE_DW;
+  QLineEdit* ERO_DH;
+  TCSpinEdit* CSE_INW;
+  TCSpinEdit* CSE_INH;
+  TCSpinEdit* CSE_IPW;
+  TCSpinEdit* CSE_IPH;
+  QPushButton* BSave;
+  QLineEdit* ELabel;
+  QPushButton* BPack;
+  QPushButton* BRun;
+  TExportFileDialog DlgExp;
+
+ protected:
+  bool event(QEvent* event) override;
+
+ private:
+  void CreateControls();
+  QWidget* CreateOptions();
+  QWidget* CreateGrid();
+  QWidget* CreateButtons();
+  void CSE_DWChange();
+  void CSE_INChange();
+  void CSE_IPChange();
+  void BSaveClick(QPushButton* sender);
+  void SaveTiles();
+  void PackTiles();
+  void BRunClick();
+  bool WriteTilesScrolledToTop(std::string& prefix, std::vector<std::string>* fileList);
+  class Boxes;
+
+  richdoc::TRichDocEdit* document_;
+  std::string commandPrefix_;
+  int failureFlag_ = 0;
+  // One grid, so one busy flag: a recomputation's own box changes must not recompute.
+  tiles::TileGrid grid_;
+};
+
+}  // namespace app

@@ -1,0 +1,86 @@
+// "Save" and "Pack" of the export dialog: the file name, the view scrolled to the top-left
+// while the page is painted, the tiles written, and the packing command.
+
+#include <QInputDialog>
+#include <QMessageBox>
+
+#include "app/AppTexts.h"
+#include "app/ExportDialog.h"
+#include "export/PackCommand.h"
+#include "export/PackTexts.h"
+#include "export/ExportTexts.h"
+#include "export/ExportTiles.h"
+#include "export/TileNames.h"
+#include "richdoc/RichDocEdit.h"
+
+namespace app {
+
+namespace {
+
+QString FromStd(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+void ShowPlainMessage(QWidget* parent, const QString& caption, const QString& text) {
+  QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent);
+  box.exec();
+}
+
+}  // namespace
+
+void ExportDialog::BSaveClick(QPushButton* sender) {
+  failureFlag_ = 0;
+  if (sender == BPack) {
+    PackTiles();
+  } else {
+    SaveTiles();
+  }
+  if (const auto message = pack::FailureMessage(failureFlag_))
+    ShowPlainMessage(this, QString::fromStdString(message->caption), QString::fromStdString(message->text));
+}
+
+bool ExportDialog::WriteTilesScrolledToTop(std::string& prefix, std::vector<std::string>* fileList) {
+  const int hpos = document_->HPos();
+  const int vpos = document_->VScrollPos();
+  document_->SetHPos(0);
+  document_->SetVScrollPos(0);
+  richdoc::TRVDocument& doc = document_->Document();
+  tiles::ExportTiles(doc, tiles::CurrentPage(doc), prefix, fileList, ExportOptions());
+  document_->SetHPos(hpos);
+  document_->SetVScrollPos(vpos);
+  return true;
+}
+
+void ExportDialog::SaveTiles() {
+  DlgExp.Filter = FromStd(tiles::kPngFilter);
+  if (!DlgExp.Execute(this)) return;
+  std::string prefix = tiles::PrefixFromChosenName(DlgExp.FileName.toStdString());
+  DlgExp.FileName = QString::fromStdString(prefix);
+  WriteTilesScrolledToTop(prefix, nullptr);
+}
+
+void ExportDialog::PackTiles() {
+  DlgExp.Filter = FromStd(pack::kJarFilter);
+  if (!DlgExp.Execute(this)) return;
+  pack::PackRequest request;
+  request.chosenName = DlgExp.FileName.toStdString();
+  request.label = ELabel->text().toStdString();
+  request.commandPrefix = commandPrefix_;
+  const pack::PackResult result = pack::Pack(request, [this](std::string& prefix, std::vector<std::string>& fileList) {
+    return WriteTilesScrolledToTop(prefix, &fileList);
+  });
+  DlgExp.FileName = QString::fromStdString(result.storedName);
+  failureFlag_ |= result.failureFlag;
+  if (result.status == pack::PackStatus::kTilesFailed || result.status == pack::PackStatus::kNoWorkFolder)
+    ShowPlainMessage(this, QString::fromLatin1(texts::kErrorCaption), QString::fromStdString(result.error));
+}
+
+void ExportDialog::BRunClick() {
+  commandPrefix_ = pack::EditCommandPrefix(commandPrefix_, [this](const pack::InputBoxRequest& request) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(this, QString::fromStdString(request.caption),
+                                               QString::fromStdString(request.prompt), QLineEdit::Normal,
+                                               QString::fromStdString(request.text), &ok);
+    return ok ? std::optional<std::string>(text.toStdString()) : std::nullopt;
+  });
+}
+
+}  // namespace app

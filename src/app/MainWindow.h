@@ -1,0 +1,100 @@
+#pragma once
+// The main window (TForm1): the style pickers and "Export To Png" above the rich-text editor,
+// the menus, the status line, the undo captions and the page-width guide line.
+
+#include <QMainWindow>
+#include <vector>
+
+#include "richdoc/TRVStyle.h"
+
+class QAction;
+class QComboBox;
+class QMenu;
+class QPushButton;
+class QStatusBar;
+class QToolButton;
+
+namespace richdoc {
+class TRichDocEdit;
+}
+
+namespace app {
+
+class ExportDialog;
+class AppWindows;
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // The other windows, created after this one.
+  void SetWindows(AppWindows* windows) { windows_ = windows; }
+
+  // Start-up: the steps of the creation handler, once the windows exist.
+  void FormCreate();
+
+  void UpdateUndoMenu();
+  template <class Collection>
+  static void FillStyleCombo(const Collection& collection, QComboBox* combo);
+  // Loads a document file given on the command line or chosen in File › Load; false when the
+  // load failed (the error was shown).
+  bool OpenDocument(const QString& fileName);
+  bool TagsArePChars() const;
+
+  richdoc::TRVStyle RVStyle1;
+  QWidget* Panel1;
+  QComboBox* cmbText;
+  QComboBox* cmbPara;
+  QPushButton* BExpPng;
+  richdoc::TRichDocEdit* RichDocEdit1;
+  QStatusBar* StatusBar1;
+  QToolButton* helpButton;
+
+  QMenu* mpdHelp;
+  QMenu* mpdFile;
+  QMenu* mpdEdit;
+  QMenu* mpdInsert;
+  QMenu* mpdLists;
+  QMenu* mpdTable;
+  QMenu* mpdMisc;
+  QMenu* PopupMenu1;
+  QAction* mitAbout;
+  QAction* mitLoad;
+  QAction* mitSave;
+  QAction* mitPng;
+  QAction* mitClear;
+  QAction* mitExit;
+  QAction* mitUndo;
+  QAction* mitRedo;
+
+ private:
+  void CreatePanel();
+  void CreateEditor();
+  void CreateMenus();
+  void CreateFileMenu();
+  void CreateEditMenu();
+  void CreateOtherMenus();
+  void MoveHelpMenuRight();
+  void ConnectStylePickers();
+  void SelectCurrentStyles();
+  void RichDocEdit1CurTextStyleChanged();
+  void RichDocEdit1CurParaStyleChanged();
+  void RichDocEdit1Paint(richdoc::TRichDocEdit& sender, QPainter& canvas);
+  void cmbTextClick(int index);
+  void cmbParaClick(int index);
+  void mpdFileClick();
+  void BExpPngClick();
+  void mitLoadClick();
+  void mitClearClick();
+  void mitExitClick();
+  void LoadReadme();
+  void DocumentLoaded();
+  QAction* AddEntry(QMenu* menu, const char* name, const char* caption, bool enabled = false);
+
+  AppWindows* windows_ = nullptr;
+};
+
+}  // namespace app

@@ -1,0 +1,442 @@
+#include "richdoc/TRVEditor.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "richdoc/RVTextItems.h"
+#include "richdoc/TRVStyle.h"
+
+namespace richdoc {
+
+namespace {
+
+bool Before(TRVPosition a, TRVPosition b) {
+  return a.ItemNo < b.ItemNo || (a.ItemNo == b.ItemNo && a.Offset < b.Offset);
+}
+
+bool Same(TRVPosition a, TRVPosition b) { return a.ItemNo == b.ItemNo && a.Offset == b.Offset; }
+
+const TRVTextItemInfo* AsText(const TRVDocument& doc, int itemNo) {
+  return dynamic_cast<const TRVTextItemInfo*>(doc.GetItem(itemNo));
+}
+
+TRVItemFields WithOption(TRVItemFields fields, TRVItemOption option, bool on) {
+  fields.ItemOptions = on ? (fields.ItemOptions | option) : (fields.ItemOptions & ~static_cast<std::uint32_t>(option));
+  return fields;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- positions
+
+int TRVEditor::ItemLength(int itemNo) const {
+  if (const auto* text = AsText(doc_, itemNo)) return static_cast<int>(text->Text.size());
+  return 1;
+}
+
+bool TRVEditor::IsFullWidth(int itemNo) const {
+  return itemNo >= 0 && itemNo < doc_.Count() && doc_.GetItem(itemNo)->GetBoolValue(rvbpFullWidth);
+}
+
+TRVPosition TRVEditor::Normalize(TRVPosition position) const {
+  if (doc_.Count() == 0) return {};
+  position.ItemNo = std::clamp(position.ItemNo, 0, doc_.Count() - 1);
+  position.Offset = std::clamp(position.Offset, 0, ItemLength(position.ItemNo));
+  if (position.Offset == 0 && !doc_.IsParaStart(position.ItemNo))
+    return {position.ItemNo - 1, ItemLength(position.ItemNo - 1)};
+  return position;
+}
+
+TRVPosition TRVEditor::DocumentStart() const { return Normalize({0, 0}); }
+
+TRVPosition TRVEditor::DocumentEnd() const {
+  if (doc_.Count() == 0) return {};
+  return {doc_.Count() - 1, ItemLength(doc_.Count() - 1)};
+}
+
+TRVPosition TRVEditor::PrevPosition(TRVPosition p) const {
+  if (!p.IsValid()) return p;
+  if (p.Offset > 0) {
+    int step = 1;
+    if (const auto* text = AsText(doc_, p.ItemNo); text && p.Offset >= 2 && text->Text[p.Offset - 1].isLowSurrogate() &&
+                                                   text->Text[p.Offset - 2].isHighSurrogate())
+      step = 2;
+    return Normalize({p.ItemNo, p.Offset - step});
+  }
+  if (p.ItemNo == 0) return p;
+  return {p.ItemNo - 1, ItemLength(p.ItemNo - 1)};
+}
+
+TRVPosition TRVEditor::NextPosition(TRVPosition p) const {
+  if (!p.IsValid()) return p;
+  const int length = ItemLength(p.ItemNo);
+  if (p.Offset < length) {
+    int step = 1;
+    if (const auto* text = AsText(doc_, p.ItemNo); text && p.Offset + 1 < length && text->Text[p.Offset].isHighSurrogate())
+      step = 2;
+    return {p.ItemNo, p.Offset + step};
+  }
+  if (p.ItemNo + 1 >= doc_.Count()) return p;
+  if (doc_.IsParaStart(p.ItemNo + 1)) return {p.ItemNo + 1, 0};
+  // Crossing into the next item of the same paragraph passes its first character.
+  return NextPosition({p.ItemNo + 1, 0});
+}
+
+void TRVEditor::SetCaret(TRVPosition position, bool extend) {
+  caret_ = Normalize(position);
+  if (!extend) anchor_ = caret_;
+  typingOpen_ = false;
+  UpdateCurTextStyle();
+}
+
+void TRVEditor::SetSelection(TRVPosition anchor, TRVPosition caret) {
+  anchor_ = Normalize(anchor);
+  caret_ = Normalize(caret);
+  typingOpen_ = false;
+  UpdateCurTextStyle();
+}
+
+void TRVEditor::SelectAll() { SetSelection(DocumentStart(), DocumentEnd()); }
+
+bool TRVEditor::HasSelection() const { return caret_.IsValid() && !Same(caret_, anchor_); }
+
+std::pair<TRVPosition, TRVPosition> TRVEditor::Selection() const {
+  return Before(anchor_, caret_) ? std::pair{anchor_, caret_} : std::pair{caret_, anchor_};
+}
+
+int TRVEditor::CurParaStyleNo() const {
+  if (!caret_.IsValid() || caret_.ItemNo >= doc_.Count()) return 0;
+  return doc_.GetItemPara(caret_.ItemNo);
+}
+
+void TRVEditor::UpdateCurTextStyle() {
+  if (!caret_.IsValid() || caret_.ItemNo >= doc_.Count()) return;
+  const TCustomRVItemInfo* item = doc_.GetItem(caret_.ItemNo);
+  if (item->IsText()) {
+    curTextStyle_ = item->StyleNo;
+  } else if (const auto* tab = dynamic_cast<const TRVTabItemInfo*>(item)) {
+    curTextStyle_ = tab->TextStyleNo;
+  }
+}
+
+void TRVEditor::Reset() {
+  undo_.Clear();
+  pending_ = TRVChangeRange();
+  curTextStyle_ = 0;
+  SetCaret(DocumentStart(), false);
+}
+
+// ---------------------------------------------------------------- building blocks
+
+std::unique_ptr<TCustomRVItemInfo> TRVEditor::NewTextItem(int styleNo, int paraNo, bool sameAsPrev) const {
+  auto item = std::make_unique<TRVTextItemInfo>(styleNo);
+  item->ParaNo = paraNo;
+  item->SetSameAsPrev(sameAsPrev);
+  return item;
+}
+
+// Splits so that an item starts exactly at position; returns that item's index (Count()
+// when the position is the document's end).
+int TRVEditor::SplitAt(TRVStepRecorder& rec, TRVPosition position) {
+  const int i = position.ItemNo;
+  if (position.Offset <= 0) return i;
+  if (position.Offset >= ItemLength(i)) return i + 1;
+  const auto* text = AsText(doc_, i);
+  auto right = NewTextItem(text->StyleNo, text->ParaNo, true);
+  right->Tag = text->Tag;
+  const QString all = text->Text;
+  rec.SetText(i, all.left(position.Offset));
+  rec.Insert(i + 1, all.mid(position.Offset), std::move(right));
+  return i + 1;
+}
+
+// Makes the paragraph starting at itemNo continue the previous one.
+void TRVEditor::JoinWithPrevious(TRVStepRecorder& rec, int itemNo) {
+  if (itemNo <= 0 || itemNo >= doc_.Count() || !doc_.IsParaStart(itemNo)) return;
+  if (IsFullWidth(itemNo) || IsFullWidth(itemNo - 1)) return;
+  const int paraNo = doc_.GetItemPara(itemNo - 1);
+  const int last = doc_.GetLastParaItem(itemNo);
+  for (int k = itemNo; k <= last; ++k) {
+    TRVItemFields fields = TRVItemFields::Of(*doc_.GetItem(k));
+    fields.ParaNo = paraNo;
+    if (k == itemNo) fields = WithOption(fields, rvioSameAsPrev, true);
+    rec.SetFields(k, fields);
+  }
+}
+
+// Empty text items only stand for empty paragraphs; beside other items they go.
+bool TRVEditor::RemoveIfEmptyText(TRVStepRecorder& rec, int itemNo) {
+  if (itemNo < 0 || itemNo >= doc_.Count()) return false;
+  const auto* text = AsText(doc_, itemNo);
+  if (!text || !text->Text.isEmpty()) return false;
+  const bool alone = doc_.IsParaStart(itemNo) && (itemNo + 1 >= doc_.Count() || doc_.IsParaStart(itemNo + 1));
+  if (alone) return false;
+  rec.Remove(itemNo);
+  return true;
+}
+
+// Removes everything between start and end (start before end) and returns the place where
+// the removed part was.
+TRVPosition TRVEditor::RemoveRange(TRVStepRecorder& rec, TRVPosition start, TRVPosition end) {
+  const bool startsParagraph = start.Offset == 0 && doc_.IsParaStart(start.ItemNo);
+  const int firstParaItem = doc_.GetFirstParaItem(start.ItemNo);
+  const bool crossesParagraphs = firstParaItem != doc_.GetFirstParaItem(end.ItemNo);
+  const int paraNo = doc_.GetItemPara(start.ItemNo);
+  const int styleNo = curTextStyle_;
+
+  const int countBefore = doc_.Count();
+  const int b = SplitAt(rec, start);
+  if (doc_.Count() != countBefore && end.ItemNo == start.ItemNo) {
+    end = {b, end.Offset - start.Offset};
+  } else if (doc_.Count() != countBefore) {
+    ++end.ItemNo;
+  }
+  const int a = SplitAt(rec, end);
+  // The text after the removed part: the rest of the end's paragraph, or a paragraph of its own.
+  const bool restStartsParagraph = a >= doc_.Count() || doc_.IsParaStart(a);
+  for (int k = a - 1; k >= b; --k) rec.Remove(k);
+
+  int place = b;
+  if (startsParagraph && end.Offset > 0 && restStartsParagraph) {
+    // The removed part ended inside a paragraph it had emptied: that paragraph stays, empty.
+    rec.Insert(place, QString(), NewTextItem(styleNo, paraNo, false));
+    return {place, 0};
+  }
+  if (crossesParagraphs && !startsParagraph && (!restStartsParagraph || end.Offset == 0)) JoinWithPrevious(rec, place);
+  if (RemoveIfEmptyText(rec, place - 1)) --place;
+  RemoveIfEmptyText(rec, place);
+  if (place >= doc_.Count()) return DocumentEnd();
+  return Normalize({place, 0});
+}
+
+void TRVEditor::Finish(std::unique_ptr<TRVUndoAction> action, TRVStepRecorder& rec, TRVPosition caret,
+                       TRVPosition anchor) {
+  pending_.Append(rec.Range());
+  action->Range = rec.Range();
+  action->Steps = rec.Take();
+  caret_ = Normalize(caret);
+  anchor_ = Normalize(anchor);
+  action->CaretAfter = caret_;
+  action->AnchorAfter = anchor_;
+  undo_.Push(std::move(action));
+  typingOpen_ = false;
+  UpdateCurTextStyle();
+}
+
+class TRVEditor::Action {
+ public:
+  static std::unique_ptr<TRVUndoAction> Start(const TRVEditor& editor, TRVUndoType type) {
+    auto action = std::make_unique<TRVUndoAction>();
+    action->Type = type;
+    action->CaretBefore = editor.caret_;
+    action->AnchorBefore = editor.anchor_;
+    return action;
+  }
+};
+
+// ---------------------------------------------------------------- typing
+
+int TRVEditor::InsertNewText(TRVStepRecorder& rec, TRVPosition position, const QString& text) {
+  const int styleNo = curTextStyle_;
+  if (doc_.Count() == 0) {
+    rec.Insert(0, text, NewTextItem(styleNo, 0, false));
+    return 0;
+  }
+  const int i = position.ItemNo;
+  if (const auto* item = AsText(doc_, i); item && item->Text.isEmpty()) {
+    // An empty paragraph takes the style the text is typed in.
+    TRVItemFields fields = TRVItemFields::Of(*item);
+    fields.StyleNo = styleNo;
+    fields = WithOption(fields, rvioUnicode, doc_.GetRVStyle()->TextStyle(styleNo).Unicode);
+    rec.SetFields(i, fields);
+    rec.SetText(i, text);
+    return i;
+  }
+  const bool atParaStart = position.Offset == 0;
+  const int k = SplitAt(rec, position);
+  const bool besideFullWidth = IsFullWidth(k) || IsFullWidth(k - 1);
+  const bool newParagraph = atParaStart || besideFullWidth;
+  const int paraNo = besideFullWidth ? 0 : doc_.GetItemPara(atParaStart ? k : k - 1);
+  rec.Insert(k, text, NewTextItem(styleNo, paraNo, !newParagraph));
+  if (atParaStart && k + 1 < doc_.Count() && !IsFullWidth(k + 1))
+    rec.SetFields(k + 1, WithOption(TRVItemFields::Of(*doc_.GetItem(k + 1)), rvioSameAsPrev, true));
+  return k;
+}
+
+void TRVEditor::InsertText(const QString& text) {
+  if (text.isEmpty()) return;
+  TRVUndoAction* last = undo_.Last();
+  const bool extend = typingOpen_ && last && !HasSelection() && last->Type == rvutTyping &&
+                      Same(last->CaretAfter, caret_);
+  auto action = Action::Start(*this, rvutTyping);
+  TRVStepRecorder rec(doc_);
+  TRVPosition at = HasSelection() ? RemoveRange(rec, Selection().first, Selection().second) : caret_;
+  TRVPosition caret;
+  const auto* item = at.IsValid() && doc_.Count() > 0 ? AsText(doc_, at.ItemNo) : nullptr;
+  if (item && item->StyleNo == curTextStyle_ && !item->Text.isEmpty()) {
+    rec.SetText(at.ItemNo, QString(item->Text).insert(at.Offset, text));
+    caret = {at.ItemNo, at.Offset + static_cast<int>(text.size())};
+  } else {
+    caret = {InsertNewText(rec, at, text), static_cast<int>(text.size())};
+  }
+  if (extend) {
+    pending_.Append(rec.Range());
+    last->Range.Append(rec.Range());
+    for (auto& step : rec.Take()) last->Steps.push_back(std::move(step));
+    caret_ = anchor_ = last->CaretAfter = last->AnchorAfter = caret;
+    UpdateCurTextStyle();
+  } else {
+    Finish(std::move(action), rec, caret, caret);
+  }
+  typingOpen_ = true;
+}
+
+// ---------------------------------------------------------------- deleting
+
+void TRVEditor::DeleteOneFrom(TRVPosition start, TRVPosition end, TRVUndoType type) {
+  auto action = Action::Start(*this, type);
+  TRVStepRecorder rec(doc_);
+  const TRVPosition place = RemoveRange(rec, start, end);
+  Finish(std::move(action), rec, place, place);
+}
+
+void TRVEditor::DeleteSelection() {
+  if (!HasSelection()) return;
+  const auto [start, end] = Selection();
+  DeleteOneFrom(start, end, rvutDelete);
+}
+
+void TRVEditor::Backspace() {
+  if (HasSelection()) return DeleteSelection();
+  if (!caret_.IsValid()) return;
+  if (caret_.Offset > 0) return DeleteOneFrom(PrevPosition(caret_), caret_, rvutTyping);
+  const int i = caret_.ItemNo;
+  if (i == 0) return;
+  if (IsFullWidth(i - 1)) return DeleteOneFrom({i - 1, 0}, {i - 1, 1}, rvutDelete);
+  if (IsFullWidth(i)) return SetCaret({i - 1, ItemLength(i - 1)}, false);
+  DeleteOneFrom({i - 1, ItemLength(i - 1)}, {i, 0}, rvutMiscTyping);
+}
+
+void TRVEditor::DeleteForward() {
+  if (HasSelection()) return DeleteSelection();
+  if (!caret_.IsValid()) return;
+  const int i = caret_.ItemNo;
+  if (caret_.Offset < ItemLength(i)) return DeleteOneFrom(caret_, NextPosition(caret_), rvutTyping);
+  if (i + 1 >= doc_.Count()) return;
+  if (!doc_.IsParaStart(i + 1)) return DeleteOneFrom({i + 1, 0}, NextPosition({i + 1, 0}), rvutTyping);
+  if (IsFullWidth(i + 1)) return DeleteOneFrom({i + 1, 0}, {i + 1, 1}, rvutDelete);
+  if (IsFullWidth(i)) return;
+  DeleteOneFrom(caret_, {i + 1, 0}, rvutMiscTyping);
+}
+
+// ---------------------------------------------------------------- paragraphs
+
+void TRVEditor::InsertParagraph() {
+  auto action = Action::Start(*this, rvutMiscTyping);
+  TRVStepRecorder rec(doc_);
+  TRVPosition at = HasSelection() ? RemoveRange(rec, Selection().first, Selection().second) : caret_;
+  if (doc_.Count() == 0) {
+    rec.Insert(0, QString(), NewTextItem(curTextStyle_, 0, false));
+    at = {0, 0};
+  }
+  const bool atParaStart = at.Offset == 0 && doc_.IsParaStart(at.ItemNo);
+  const int k = SplitAt(rec, at);
+  TRVPosition caret{k, 0};
+  if (k < doc_.Count() && !doc_.IsParaStart(k)) {
+    rec.SetFields(k, WithOption(WithOption(TRVItemFields::Of(*doc_.GetItem(k)), rvioSameAsPrev, false), rvioBR, false));
+  } else {
+    // At a paragraph's end the new paragraph takes the styles that follow the current ones.
+    const int paraNo = doc_.GetItemPara(atParaStart ? k : k - 1);
+    const int nextPara = doc_.GetRVStyle()->ParaStyle(paraNo).NextParaNo;
+    const int nextText = doc_.GetRVStyle()->TextStyle(curTextStyle_).NextStyleNo;
+    const bool useNext = !atParaStart;
+    rec.Insert(k, QString(),
+               NewTextItem(useNext && nextText >= 0 ? nextText : curTextStyle_,
+                           useNext && nextPara >= 0 ? nextPara : paraNo, false));
+    if (atParaStart) caret = {k + 1, 0};
+  }
+  Finish(std::move(action), rec, caret, caret);
+}
+
+// ---------------------------------------------------------------- styles
+
+void TRVEditor::ApplyTextStyle(int styleNo) {
+  if (!HasSelection()) {
+    const auto* item = caret_.IsValid() ? AsText(doc_, caret_.ItemNo) : nullptr;
+    if (item && item->Text.isEmpty() && item->StyleNo != styleNo) {
+      auto action = Action::Start(*this, rvutStyleNo);
+      TRVStepRecorder rec(doc_);
+      TRVItemFields fields = TRVItemFields::Of(*item);
+      fields.StyleNo = styleNo;
+      rec.SetFields(caret_.ItemNo, fields);
+      Finish(std::move(action), rec, caret_, anchor_);
+    }
+    curTextStyle_ = styleNo;
+    typingOpen_ = false;
+    return;
+  }
+  const bool caretAtEnd = Before(anchor_, caret_);
+  auto [start, end] = Selection();
+  auto action = Action::Start(*this, rvutStyleNo);
+  TRVStepRecorder rec(doc_);
+  const int countBefore = doc_.Count();
+  const int b = SplitAt(rec, start);
+  if (doc_.Count() != countBefore) end = end.ItemNo == start.ItemNo ? TRVPosition{b, end.Offset - start.Offset}
+                                                                    : TRVPosition{end.ItemNo + 1, end.Offset};
+  const int a = SplitAt(rec, end);
+  const bool unicode = doc_.GetRVStyle()->TextStyle(styleNo).Unicode;
+  for (int k = b; k < a; ++k) {
+    const TCustomRVItemInfo* item = doc_.GetItem(k);
+    if (!item->IsText() || item->StyleNo == styleNo) continue;
+    TRVItemFields fields = TRVItemFields::Of(*item);
+    fields.StyleNo = styleNo;
+    rec.SetFields(k, WithOption(fields, rvioUnicode, unicode));
+  }
+  const TRVPosition first{b, 0};
+  const TRVPosition last{a - 1, ItemLength(a - 1)};
+  Finish(std::move(action), rec, caretAtEnd ? last : first, caretAtEnd ? first : last);
+}
+
+void TRVEditor::ApplyParaStyle(int paraNo) {
+  if (!caret_.IsValid()) return;
+  const auto [start, end] = Selection();
+  auto action = Action::Start(*this, rvutPara);
+  TRVStepRecorder rec(doc_);
+  const int last = doc_.GetLastParaItem(end.ItemNo);
+  for (int k = doc_.GetFirstParaItem(start.ItemNo); k <= last; ++k) {
+    const TCustomRVItemInfo* item = doc_.GetItem(k);
+    if (item->ParaNo == paraNo) continue;
+    TRVItemFields fields = TRVItemFields::Of(*item);
+    fields.ParaNo = paraNo;
+    rec.SetFields(k, fields);
+  }
+  Finish(std::move(action), rec, caret_, anchor_);
+}
+
+// ---------------------------------------------------------------- undo
+
+TRVChangeRange TRVEditor::TakeChange() { return std::exchange(pending_, TRVChangeRange()); }
+
+bool TRVEditor::Undo() {
+  const std::uint64_t revision = doc_.Revision();
+  const TRVUndoAction* action = undo_.Undo(doc_);
+  if (!action) return false;
+  TRVChangeRange range = action->Range.Reversed();
+  range.RevisionBefore = revision;
+  pending_.Append(range);
+  SetSelection(action->AnchorBefore, action->CaretBefore);
+  return true;
+}
+
+bool TRVEditor::Redo() {
+  const std::uint64_t revision = doc_.Revision();
+  const TRVUndoAction* action = undo_.Redo(doc_);
+  if (!action) return false;
+  TRVChangeRange range = action->Range;
+  range.RevisionBefore = revision;
+  pending_.Append(range);
+  SetSelection(action->AnchorAfter, action->CaretAfter);
+  return true;
+}
+
+}  // namespace richdoc

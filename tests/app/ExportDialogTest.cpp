@@ -1,0 +1,225 @@
+// The export dialog: its controls at first, the page width and the grid kept in step.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/AppWindows.h"
+#include "app/ExportDialog.h"
+#include "app/MainWindow.h"
+#include "app/TCSpinEdit.h"
+#include "richdoc/RichDocEdit.h"
+
+namespace {
+
+class ExportDialogTest : public ::testing::Test {
+ protected:
+  ExportDialogTest() : dialog_(*windows_.Form2), edit_(*windows_.Form1->RichDocEdit1) {
+    windows_.Form1->show();
+    for (int i = 0; i < 40; ++i)
+      edit_.Document().AddNL(QStringLiteral("Line %1 of a document that wraps when the page is narrow.").arg(i), 0, 0);
+    edit_.DocumentReplaced();
+  }
+
+  app::TCSpinEdit* Spin(const char* name) {
+    auto* spin = dialog_.findChild<app::TCSpinEdit*>(QString::fromLatin1(name));
+    EXPECT_NE(spin, nullptr) << name;
+    return spin;
+  }
+  QString Text(const char* name) { return Spin(name)->Text(); }
+  // What the user does: replace the text of a box.
+  void Enter(const char* name, const char* text) { Spin(name)->SetText(QString::fromLatin1(text)); }
+
+  app::AppWindows windows_;
+  app::ExportDialog& dialog_;
+  richdoc::TRichDocEdit& edit_;
+};
+
+TEST_F(ExportDialogTest, ControlsStartAsTheFormDefines) {
+  EXPECT_EQ(dialog_.windowTitle(), QStringLiteral("Export..."));
+  EXPECT_EQ(dialog_.CBBits->currentText(), QStringLiteral("4"));
+  EXPECT_EQ(dialog_.CBBits->count(), 4);
+  EXPECT_EQ(dialog_.CBLevel->currentText(), QStringLiteral("8"));
+  EXPECT_EQ(dialog_.CBLevel->count(), 10);
+  for (QCheckBox* box : {dialog_.CBSub, dialog_.CBUp, dialog_.CBAverage, dialog_.CBPaeth, dialog_.CBTransparent,
+                         dialog_.CBInterlace})
+    EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
+  for (const char* name : {"CSE_DW", "CSE_INW", "CSE_INH", "CSE_IPW", "CSE_IPH"}) EXPECT_EQ(Text(name), "0") << name;
+  EXPECT_TRUE(dialog_.ERO_DH->isReadOnly());
+  EXPECT_EQ(dialog_.ERO_DH->text(), QString());
+  EXPECT_EQ(dialog_.ELabel->text(), QStringLiteral("one"));
+  EXPECT_EQ(dialog_.BSave->text(), QStringLiteral("Save"));
+  EXPECT_EQ(dialog_.BPack->text(), QStringLiteral("Pack"));
+  EXPECT_EQ(dialog_.BRun->text(), QStringLiteral("@"));
+  EXPECT_EQ(dialog_.DlgExp.InitialDir, QStringLiteral("."));
+}
+
+TEST_F(ExportDialogTest, FirstOpeningFixesTheFormattedWidthAsOnePage) {
+  const int formatted = edit_.Document().FormattedWidth();
+  dialog_.FormActivate();
+  EXPECT_EQ(Text("CSE_DW"), QString::number(formatted));
+  EXPECT_EQ(edit_.Document().MaxTextWidth, formatted - 2);
+  EXPECT_EQ(edit_.Document().MinTextWidth, formatted - 2);
+  EXPECT_EQ(dialog_.ERO_DH->text(), QString::number(edit_.Document().DocumentHeight()));
+  EXPECT_EQ(Text("CSE_IPW"), QString::number(formatted));
+  EXPECT_EQ(Text("CSE_IPH"), dialog_.ERO_DH->text());
+  EXPECT_EQ(Text("CSE_INW"), "1");
+  EXPECT_EQ(Text("CSE_INH"), "1");
+}
+
+struct GridCase {
+  const char* box;
+  const char* typed;
+  const char* countAcross;  // CSE_INW afterwards
+  const char* tileWidth;    // CSE_IPW afterwards
+};
+
+TEST_F(ExportDialogTest, CountsAndSizesFollowEachOther) {
+  dialog_.FormActivate();
+  Enter("CSE_DW", "240");
+  const GridCase cases[] = {
+      {"CSE_INW", "2", "2", "120"},  {"CSE_INW", "3", "3", "80"},   {"CSE_INW", "7", "7", "35"},
+      {"CSE_INW", "0", "1", "240"},  {"CSE_INW", "abc", "1", "240"}, {"CSE_IPW", "100", "3", "100"},
+      {"CSE_IPW", "0", "1", "240"},  {"CSE_IPW", "x1", "1", "240"},
+  };
+  for (const GridCase& c : cases) {
+    Enter(c.box, c.typed);
+    EXPECT_EQ(Text("CSE_INW"), c.countAcross) << c.box << " " << c.typed;
+    EXPECT_EQ(Text("CSE_IPW"), c.tileWidth) << c.box << " " << c.typed;
+  }
+}
+
+TEST_F(ExportDialogTest, TileHeightGivesTheRowsRoundedUp) {
+  dialog_.FormActivate();
+  Enter("CSE_DW", "240");
+  const int height = edit_.Document().DocumentHeight();
+  for (int tile : {height / 3, height / 4 + 1, height, height + 10}) {
+    Enter("CSE_IPH", QString::number(tile).toLatin1().constData());
+    const int rows = (height + tile - 1) / tile;
+    EXPECT_EQ(Text("CSE_INH"), QString::number(rows)) << tile;
+  }
+}
+
+TEST_F(ExportDialogTest, ACountStaysAsTypedEvenWhenTilesCoverThePageWithFewer) {
+  dialog_.FormActivate();
+  Enter("CSE_DW", "10");
+  Enter("CSE_INW", "7");
+  EXPECT_EQ(Text("CSE_INW"), "7");
+  EXPECT_EQ(Text("CSE_IPW"), "2");
+}
+
+TEST_F(ExportDialogTest, ChangingThePageWidthLaysOutAgainAndUpdatesTheHeight) {
+  dialog_.FormActivate();
+  Enter("CSE_DW", "600");
+  const int wideHeight = dialog_.ERO_DH->text().toInt();
+  Enter("CSE_IPH", "100");
+  Enter("CSE_DW", "150");
+  const int narrowHeight = dialog_.ERO_DH->text().toInt();
+  EXPECT_GT(narrowHeight, wideHeight);
+  EXPECT_EQ(narrowHeight, edit_.Document().DocumentHeight());
+  EXPECT_EQ(edit_.Document().PageWidth(), 150);
+  EXPECT_EQ(Text("CSE_IPH"), "100");
+  EXPECT_EQ(Text("CSE_INH"), QString::number((narrowHeight + 99) / 100));
+}
+
+TEST_F(ExportDialogTest, APageWidthWithoutRoomForTextIsRefused) {
+  dialog_.FormActivate();
+  Enter("CSE_DW", "300");
+  Enter("CSE_DW", "2");
+  EXPECT_EQ(edit_.Document().PageWidth(), 300);
+  Enter("CSE_DW", "letters");
+  EXPECT_EQ(Text("CSE_DW"), "0");
+  EXPECT_EQ(edit_.Document().PageWidth(), 300);
+}
+
+TEST_F(ExportDialogTest, LaterOpeningsKeepThePageWidthAndTileSizes) {
+  dialog_.FormActivate();
+  Enter("CSE_DW", "240");
+  Enter("CSE_IPW", "60");
+  edit_.Document().AddNL(QStringLiteral("more text at the end"), 0, 0);
+  edit_.Format();
+  dialog_.FormActivate();
+  EXPECT_EQ(Text("CSE_DW"), "240");
+  EXPECT_EQ(Text("CSE_IPW"), "60");
+  EXPECT_EQ(Text("CSE_INW"), "4");
+  EXPECT_EQ(dialog_.ERO_DH->text(), QString::number(edit_.Document().DocumentHeight()));
+}
+
+}  // namespace
+
+namespace {
+
+// Save through the dialog with the file dialog answered by the test.
+class ExportSaveTest : public ExportDialogTest {
+ protected:
+  ExportSaveTest() {
+    folder_ = QDir::temp().filePath(QStringLiteral("lumentile-save-%1").arg(QCoreApplication::applicationPid()));
+    QDir(folder_).removeRecursively();
+    QDir().mkpath(folder_);
+    app::TExportFileDialog::Override() = [this](QWidget*, const app::FileDialogRequest& request) {
+      requests_.push_back(request);
+      return answer_;
+    };
+  }
+  ~ExportSaveTest() override {
+    app::TExportFileDialog::Override() = nullptr;
+    QDir(folder_).removeRecursively();
+  }
+
+  QStringList Written() { return QDir(folder_).entryList(QDir::Files, QDir::Name); }
+
+  QString folder_;
+  std::optional<QString> answer_;
+  std::vector<app::FileDialogRequest> requests_;
+};
+
+TEST_F(ExportSaveTest, WritesOneFilePerTileNamedByGridRowAndColumn) {
+  dialog_.FormActivate();
+  Enter("CSE_DW", "200");
+  Enter("CSE_INW", "2");
+  Enter("CSE_INH", "3");
+  edit_.SetVScrollPos(40);
+  answer_ = folder_ + QStringLiteral("/doc.png");
+  dialog_.BSave->click();
+  ASSERT_EQ(requests_.size(), 1u);
+  EXPECT_EQ(requests_[0].filter, QStringLiteral("Portable Network Graphics (*.png)|*.png"));
+  EXPECT_EQ(Written(), QStringList({"doc3x2_0101.png", "doc3x2_0102.png", "doc3x2_0201.png", "doc3x2_0202.png",
+                                    "doc3x2_0301.png", "doc3x2_0302.png"}));
+  EXPECT_EQ(dialog_.DlgExp.FileName, folder_ + QStringLiteral("/doc"));
+  EXPECT_EQ(edit_.VScrollPos(), 40);
+  const QImage first(QDir(folder_).filePath(QStringLiteral("doc3x2_0101.png")));
+  EXPECT_EQ(first.width(), 100);
+  EXPECT_EQ(first.height(), Text("CSE_IPH").toInt());
+}
+
+TEST_F(ExportSaveTest, KeepsAnExtensionOfAnotherCaseAndWritesNothingWhenCancelled) {
+  dialog_.FormActivate();
+  answer_ = std::nullopt;
+  dialog_.BSave->click();
+  EXPECT_TRUE(Written().isEmpty());
+  answer_ = folder_ + QStringLiteral("/doc.PNG");
+  dialog_.BSave->click();
+  EXPECT_EQ(Written(), QStringList({"doc.PNG1x1_0101.png"}));
+}
+
+// A tile that cannot be written stops the export with the codec's error, which the
+// application shows; nothing is written and the view stays at the top-left.
+TEST_F(ExportSaveTest, AFolderThatDoesNotExistStopsWithAnError) {
+  dialog_.FormActivate();
+  edit_.SetVScrollPos(30);
+  answer_ = folder_ + QStringLiteral("/missing/doc.png");
+  EXPECT_ANY_THROW(dialog_.BSave->click());
+  EXPECT_TRUE(Written().isEmpty());
+  EXPECT_EQ(edit_.VScrollPos(), 0);
+}
+
+}  // namespace
