@@ -1,5 +1,6 @@
 // lumentile-cli png run as a user runs it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <png.h>
 
 #include <cstdio>
@@ -28,8 +29,11 @@ std::string ReadText(const fs::path& path) {
 }
 
 // Arguments are test-controlled paths without quotes.
+// ctest runs every test in its own process, several at once: each process gets its own folder.
+fs::path ScratchDir() { return fs::temp_directory_path() / ("lt_png_cli_" + std::to_string(::getpid())); }
+
 CliRun RunCli(const std::string& arguments) {
-  const fs::path dir = fs::temp_directory_path() / "lt_png_cli";
+  const fs::path dir = ScratchDir();
   fs::create_directories(dir);
   const std::string command =
       kCli + " " + arguments + " >" + (dir / "out").string() + " 2>" + (dir / "err").string();
@@ -63,7 +67,7 @@ TEST(PngCommand, RefusedFileGivesOneLineOnStderrNamingIt) {
 }
 
 TEST(PngCommand, PamHoldsTheDecodedPixelsWithAlpha) {
-  const fs::path pam = fs::temp_directory_path() / "lt_png_cli" / "tp.pam";
+  const fs::path pam = ScratchDir() / "tp.pam";
   // A 2-bit indexed image with partly transparent entries and no gAMA chunk, so libpng's RGBA
   // is exactly what the PAM must hold.
   const fs::path source = kSuite / "tm3n3p02.png";

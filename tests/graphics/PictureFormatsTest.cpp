@@ -1,5 +1,6 @@
 // Loading pictures by file extension, and PNG pictures as QImages and on a canvas.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <filesystem>
@@ -15,7 +16,7 @@ namespace fs = std::filesystem;
 using namespace graphics;
 
 fs::path TempDir() {
-  const fs::path dir = fs::temp_directory_path() / "lt_picture_formats";
+  const fs::path dir = fs::temp_directory_path() / ("lt_picture_formats_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   return dir;
 }
