@@ -62,24 +62,6 @@ inline std::uint8_t PackedValue(const std::uint8_t* line, std::uint32_t i, int b
   return static_cast<std::uint8_t>((line[bit >> 3] >> shift) & ((1 << bits) - 1));
 }
 
-// Stores an index of `bits` bits (1, 4 or 8) at column x of a pixel row.
-inline void PutIndex(std::uint8_t* line, std::uint32_t x, int bits, std::uint8_t value) {
-  switch (bits) {
-    case 1: {
-      const int shift = 7 - static_cast<int>(x & 7);
-      line[x >> 3] = static_cast<std::uint8_t>((line[x >> 3] & ~(1 << shift)) | ((value & 1) << shift));
-      break;
-    }
-    case 4:
-      if (x & 1)
-        line[x >> 1] = static_cast<std::uint8_t>((line[x >> 1] & 0xF0) | (value & 0x0F));
-      else
-        line[x >> 1] = static_cast<std::uint8_t>((line[x >> 1] & 0x0F) | (value << 4));
-      break;
-    default: line[x] = value;
-  }
-}
-
 }  // namespace
 
 IdatDecoder::~IdatDecoder() {

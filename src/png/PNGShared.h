@@ -116,4 +116,23 @@ inline std::uint32_t GetBigEndian32(const std::uint8_t* in) {
   return (std::uint32_t{in[0]} << 24) | (std::uint32_t{in[1]} << 16) | (std::uint32_t{in[2]} << 8) | in[3];
 }
 
+// Stores a palette index of `bits` bits (1, 4 or 8) at column x of a top-down pixel row,
+// packed from the high bit as the bitmap rows are.
+inline void PutIndex(std::uint8_t* line, std::uint32_t x, int bits, std::uint8_t value) {
+  switch (bits) {
+    case 1: {
+      const int shift = 7 - static_cast<int>(x & 7);
+      line[x >> 3] = static_cast<std::uint8_t>((line[x >> 3] & ~(1 << shift)) | ((value & 1) << shift));
+      break;
+    }
+    case 4:
+      if (x & 1)
+        line[x >> 1] = static_cast<std::uint8_t>((line[x >> 1] & 0xF0) | (value & 0x0F));
+      else
+        line[x >> 1] = static_cast<std::uint8_t>((line[x >> 1] & 0x0F) | (value << 4));
+      break;
+    default: line[x] = value;
+  }
+}
+
 }  // namespace png

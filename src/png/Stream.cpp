@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
 
 #include "png/PNGExceptions.h"
 #include "png/PngLang.h"
@@ -54,6 +57,33 @@ void TFileStream::Close() {
   const bool flushed = std::fflush(f) == 0;
   const bool closed = std::fclose(f) == 0;
   if (!flushed || !closed) RaiseError<EWriteError>(SWriteErrorText);
+}
+
+namespace {
+
+constexpr std::string_view kPartialSuffix = ".part";
+
+}  // namespace
+
+void WriteFileReplacing(const std::string& fileName, const std::function<void(TFileStream&)>& write) {
+  const std::string partial = fileName + std::string(kPartialSuffix);
+  std::error_code ignored;
+  try {
+    TFileStream stream(partial, TFileMode::fmCreate);
+    write(stream);
+    stream.Close();
+  } catch (const EFCreateError&) {
+    RaiseError<EFCreateError>(std::string(SFCreateErrorText) + fileName);
+  } catch (...) {
+    std::filesystem::remove(partial, ignored);
+    throw;
+  }
+  std::error_code error;
+  std::filesystem::rename(partial, fileName, error);
+  if (error) {
+    std::filesystem::remove(partial, ignored);
+    RaiseError<EFCreateError>(std::string(SFCreateErrorText) + fileName);
+  }
 }
 
 }  // namespace png

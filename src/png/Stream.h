@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,5 +53,11 @@ class TFileStream : public TStream {
   };
   std::unique_ptr<std::FILE, FileCloser> file_;
 };
+
+// Writes a file the user owns without ever leaving it half-written: `write` fills
+// "<fileName>.part", which replaces fileName only when everything was written. A file that
+// cannot be created raises EFCreateError naming fileName; any other failure removes the
+// partial file and passes on.
+void WriteFileReplacing(const std::string& fileName, const std::function<void(TFileStream&)>& write);
 
 }  // namespace png

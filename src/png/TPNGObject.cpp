@@ -21,7 +21,6 @@ namespace png {
 namespace {
 
 constexpr int kTrueColorBits = 16;
-constexpr std::string_view kPartialSuffix = ".part";
 
 // Copies every byte of every row, padding included, so reused pixel memory holds nothing of
 // the previous image.
@@ -215,24 +214,7 @@ void TPNGObject::SaveToStream(TStream& stream) {
 }
 
 void TPNGObject::SaveToFile(const std::string& fileName) {
-  const std::string partial = fileName + std::string(kPartialSuffix);
-  std::error_code ignored;
-  try {
-    TFileStream stream(partial, TFileMode::fmCreate);
-    SaveToStream(stream);
-    stream.Close();
-  } catch (const EFCreateError&) {
-    RaiseError<EFCreateError>(std::string(SFCreateErrorText) + fileName);
-  } catch (...) {
-    std::filesystem::remove(partial, ignored);
-    throw;
-  }
-  std::error_code error;
-  std::filesystem::rename(partial, fileName, error);
-  if (error) {
-    std::filesystem::remove(partial, ignored);
-    RaiseError<EFCreateError>(std::string(SFCreateErrorText) + fileName);
-  }
+  WriteFileReplacing(fileName, [this](TFileStream& stream) { SaveToStream(stream); });
 }
 
 void TPNGObject::GetPixelInfo(std::uint32_t& lineSize, int& offset) const {

@@ -103,23 +103,6 @@ std::uint8_t IndexAt(const std::uint8_t* line, int x, int bits) {
   }
 }
 
-void PutIndex(std::uint8_t* line, int x, int bits, std::uint8_t value) {
-  switch (bits) {
-    case 1: {
-      const int shift = 7 - (x & 7);
-      line[x >> 3] = static_cast<std::uint8_t>((line[x >> 3] & ~(1 << shift)) | ((value & 1) << shift));
-      break;
-    }
-    case 4:
-      if (x & 1)
-        line[x >> 1] = static_cast<std::uint8_t>((line[x >> 1] & 0xF0) | (value & 0x0F));
-      else
-        line[x >> 1] = static_cast<std::uint8_t>((line[x >> 1] & 0x0F) | (value << 4));
-      break;
-    default: line[x] = value;
-  }
-}
-
 int Distance(const graphics::PaletteColor& c, TColor color) {
   const int dr = c.red - graphics::GetRValue(color);
   const int dg = c.green - graphics::GetGValue(color);
