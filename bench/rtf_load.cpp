@@ -77,7 +77,7 @@ double LoadOnce(const std::string& bytes, rtf::TRVRTFReaderProperties props, Loa
   const auto start = Clock::now();
   facts.code = props.ReadFromString(bytes, doc);
   const auto concatStart = Clock::now();
-  if (concatenate) rtf::MassSimpleConcate(doc, 0, doc.Count() - 1);
+  if (concatenate) doc.MassSimpleConcate(0, doc.Count() - 1);
   if (concatSeconds) *concatSeconds = Since(concatStart);
   const double seconds = Since(start);
   facts.items = doc.Count();

@@ -59,14 +59,22 @@ bool CanJoin(const TCustomRVItemInfo& a, const TCustomRVItemInfo& b) {
 void TCustomRVData::MassSimpleConcate(int first, int last) {
   first = std::max(first, 0);
   last = std::min(last, Count() - 1);
-  for (int i = last; i > first; --i) {
-    auto& prev = *items_[static_cast<size_t>(i) - 1];
-    auto& cur = *items_[static_cast<size_t>(i)];
-    if (!CanJoin(prev, cur)) continue;
-    static_cast<TRVTextItemInfo&>(prev).Text += static_cast<TRVTextItemInfo&>(cur).Text;
-    prev.Touch();
-    RemoveItem(i);
+  if (first >= last) return;
+  // One pass that moves every surviving item once: a load of hundreds of thousands of runs
+  // stays linear, where removing merged items one by one would move the tail each time.
+  // A joined item is never a paragraph start (it continues its neighbour), so no start moves.
+  const auto end = items_.begin() + last + 1;
+  auto kept = items_.begin() + first;
+  for (auto it = kept + 1; it != end; ++it) {
+    if (CanJoin(**kept, **it)) {
+      static_cast<TRVTextItemInfo&>(**kept).Text += static_cast<TRVTextItemInfo&>(**it).Text;
+      (*kept)->Touch();
+    } else {
+      *++kept = std::move(*it);
+    }
   }
+  items_.erase(kept + 1, end);
+  Changed();
 }
 
 }  // namespace richdoc

@@ -15,22 +15,14 @@ using richdoc::TCustomRVData;
 
 namespace {
 
-// A text item that can take in the item after it, and an item that can be taken in.
-bool CanConcate(const richdoc::TCustomRVItemInfo& first, const richdoc::TCustomRVItemInfo& second) {
-  const auto* a = dynamic_cast<const richdoc::TRVTextItemInfo*>(&first);
-  const auto* b = dynamic_cast<const richdoc::TRVTextItemInfo*>(&second);
-  if (!a || !b) return false;
-  return a->StyleNo == b->StyleNo && b->SameAsPrev() && !b->BR() && !b->PageBreakBefore() && !b->Checkpoint &&
-         a->Tag == b->Tag && a->Hint == b->Hint;
-}
-
+// Reads with the base path set for linked pictures, then joins the runs the read added.
 TRVRTFErrorCode LoadWith(TCustomRVData& data, TRVRTFReaderProperties& properties, const std::string& basePath,
                          const auto& read) {
   const int lastBefore = data.Count() - 1;
   properties.BasePath = basePath;
   const TRVRTFErrorCode code = read();
   properties.BasePath.clear();
-  MassSimpleConcate(data, std::max(lastBefore, 0), data.Count() - 1);
+  data.MassSimpleConcate(std::max(lastBefore, 0), data.Count() - 1);
   return code;
 }
 
@@ -72,43 +64,6 @@ TRVRTFReaderProperties MainWindowRTFProperties() {
   properties.TextStyleMode = rvrsAddIfNeeded;
   properties.ParaStyleMode = rvrsAddIfNeeded;
   return properties;
-}
-
-void MassSimpleConcate(TCustomRVData& data, int firstItemNo, int lastItemNo) {
-  lastItemNo = std::min(lastItemNo, data.Count() - 1);
-  if (firstItemNo < 0 || firstItemNo >= lastItemNo) return;
-  // Items before the first pair that merges stay where they are.
-  while (firstItemNo < lastItemNo && !CanConcate(*data.GetItem(firstItemNo), *data.GetItem(firstItemNo + 1))) {
-    ++firstItemNo;
-  }
-  if (firstItemNo == lastItemNo) return;
-  // The document removes items one by one, moving everything behind each; taking the items
-  // off the end and putting them back merged keeps a load of many runs linear.
-  struct Entry {
-    QString text;
-    std::unique_ptr<richdoc::TCustomRVItemInfo> item;
-  };
-  std::vector<Entry> entries;
-  entries.reserve(static_cast<std::size_t>(data.Count() - firstItemNo));
-  while (data.Count() > firstItemNo) {
-    const int last = data.Count() - 1;
-    auto* textItem = dynamic_cast<richdoc::TRVTextItemInfo*>(data.GetItem(last));
-    QString name = textItem ? QString() : data.GetItemText(last);
-    auto item = data.RemoveItem(last);
-    entries.push_back({textItem ? std::move(textItem->Text) : std::move(name), std::move(item)});
-  }
-  std::reverse(entries.begin(), entries.end());
-  const auto mergeEnd = static_cast<std::size_t>(lastItemNo - firstItemNo);
-  std::size_t kept = 0;
-  for (std::size_t i = 1; i < entries.size(); ++i) {
-    if (i <= mergeEnd && CanConcate(*entries[kept].item, *entries[i].item)) {
-      entries[kept].text += entries[i].text;
-    } else {
-      entries[++kept] = std::move(entries[i]);
-    }
-  }
-  entries.resize(kept + 1);
-  for (Entry& e : entries) data.InsertItem(data.Count(), e.text, std::move(e.item));
 }
 
 TRVRTFErrorCode LoadRTF(TCustomRVData& data, const std::string& fileName, TRVRTFReaderProperties& properties) {

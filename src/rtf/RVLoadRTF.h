@@ -37,8 +37,4 @@ enum class TRtfSignature { Rtf, Empty, NotRtf, Unreadable };
 TRtfSignature CheckRtfSignature(const std::string& fileName);
 const char* RtfSignatureText(TRtfSignature signature);
 
-// Merges each text item into the one before it when both are plain text of the same style
-// in the same line, with the same tag and hint, for items firstItemNo+1 … lastItemNo.
-void MassSimpleConcate(richdoc::TCustomRVData& data, int firstItemNo, int lastItemNo);
-
 }  // namespace rtf

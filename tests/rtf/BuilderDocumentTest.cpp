@@ -201,7 +201,7 @@ TEST(BuilderDocumentTest, MassSimpleConcateKeepsLinesAndStylesApart) {
   f.doc.AddNL("d", 1, -1);
   f.doc.GetItem(3)->SetBR(true);
   f.doc.AddNL("e", 1, 0);
-  rtf::MassSimpleConcate(f.doc, 0, f.doc.Count() - 1);
+  f.doc.MassSimpleConcate(0, f.doc.Count() - 1);
   ASSERT_EQ(f.doc.Count(), 4);
   EXPECT_EQ(f.doc.GetItemText(0), "ab");
   EXPECT_EQ(f.doc.GetItemText(1), "c");
