@@ -29,6 +29,20 @@ QPushButton* Button(const char* name, const char* caption) {
   return Named(new QPushButton(QString::fromUtf8(caption)), name);
 }
 
+// The right-aligned "OK" (default) and "Cancel" pair that accepts or rejects the dialog.
+QHBoxLayout* OkCancelRow(QDialog* dialog) {
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  auto* ok = Button("btnOk", "OK");
+  ok->setDefault(true);
+  auto* cancel = Button("btnCancel", "Cancel");
+  row->addWidget(ok);
+  row->addWidget(cancel);
+  QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+  QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+  return row;
+}
+
 void SetUp(QDialog* dialog, const char* name, const char* caption) {
   dialog->setObjectName(QString::fromLatin1(name));
   dialog->setWindowTitle(QString::fromUtf8(caption));
@@ -152,19 +166,11 @@ ItemPropertiesDialog::ItemPropertiesDialog(QWidget* parent) : QDialog(parent) {
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("Name :"), txtName);
   form->addRow(QStringLiteral("Tag :"), txtTag);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  auto* ok = Button("btnOk", "OK");
-  ok->setDefault(true);
-  auto* cancel = Button("btnCancel", "Cancel");
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  auto* buttons = OkCancelRow(this);
   auto* column = new QVBoxLayout(this);
   column->addWidget(PageControl1, 1);
   column->addLayout(form);
   column->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
@@ -177,18 +183,10 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
   title->addWidget(new QLabel(QStringLiteral("Title:")));
   title->addWidget(txtHTMLTitle);
   PageControl1->addTab(OptionPage("HTML Export", kHtmlBoxes, title), QStringLiteral("HTML Save"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  auto* ok = Button("btnOk", "OK");
-  ok->setDefault(true);
-  auto* cancel = Button("btnCancel", "Cancel");
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  auto* buttons = OkCancelRow(this);
   auto* column = new QVBoxLayout(this);
   column->addWidget(PageControl1);
   column->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
