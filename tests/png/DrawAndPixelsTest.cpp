@@ -18,13 +18,6 @@ using graphics::TColor;
 
 namespace {
 
-void Load(TPNGObject& image, const FileBytes& file) {
-  TMemoryStream stream;
-  stream.Write(file.data(), file.size());
-  stream.SetPosition(0);
-  image.LoadFromStream(stream);
-}
-
 constexpr TColor kCanvasColor = RGBColor(100, 100, 100);
 
 Bitmap Canvas(int width, int height) {

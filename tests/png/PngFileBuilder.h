@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "png/PNGShared.h"
+#include "png/Stream.h"
+#include "png/TPNGObject.h"
 
 namespace pngtest {
 
@@ -66,6 +68,14 @@ inline FileBytes SimplePng(const FileBytes& ihdr, const FileBytes& rows, const s
   chunks.push_back(Chunk("IDAT", Compress(rows)));
   chunks.push_back(Chunk("IEND", {}));
   return PngFile(chunks);
+}
+
+// Loads a file built here into an image, as a reader of a stream would.
+inline void Load(png::TPNGObject& image, const FileBytes& file) {
+  png::TMemoryStream stream;
+  stream.Write(file.data(), file.size());
+  stream.SetPosition(0);
+  image.LoadFromStream(stream);
 }
 
 }  // namespace pngtest

@@ -18,13 +18,6 @@ using namespace png;
 
 namespace {
 
-void Load(TPNGObject& image, const FileBytes& file) {
-  TMemoryStream stream;
-  stream.Write(file.data(), file.size());
-  stream.SetPosition(0);
-  image.LoadFromStream(stream);
-}
-
 // A 2 × 2 RGB image: red, green / blue, white, filter type 0.
 const FileBytes kRgbRows = {0, 255, 0, 0, 0, 255, 0, 0, 0, 0, 255, 255, 255, 255};
 const FileBytes kRgbHeader = IhdrData(2, 2, 8, COLOR_RGB);
