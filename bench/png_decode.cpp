@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "graphics/Bitmap.h"
-#include "graphics/QImageBridge.h"
+#include "pictures/QImageBridge.h"
 #include "png/Stream.h"
 #include "png/TPNGObject.h"
 
@@ -241,7 +241,7 @@ int main(int argc, char** argv) {
   sets.push_back({"PngSuite (valid images)", PngSuite()});
 
   const QImage page = RenderTextPage(1080, 4000);
-  const graphics::Bitmap pageBitmap = graphics::BitmapFromQImage(page);
+  const graphics::Bitmap pageBitmap = pictures::BitmapFromQImage(page);
   for (PixelFormat format : {PixelFormat::pf1bit, PixelFormat::pf4bit, PixelFormat::pf8bit, PixelFormat::pf24bit})
     for (png::TInterlaceMethod interlace : {png::imNone, png::imAdam7}) {
       const std::string name = "text page 1080x4000, " + std::to_string(graphics::BitsPerPixel(format)) + " bit" +
@@ -250,7 +250,7 @@ int main(int argc, char** argv) {
     }
   const QImage photo = RenderPhoto(2000, 1500);
   sets.push_back({"photo 2000x1500, 24 bit, our encoder",
-                  {{"photo", EncodeOurs(graphics::BitmapFromQImage(photo, PixelFormat::pf24bit), png::imNone)}}});
+                  {{"photo", EncodeOurs(pictures::BitmapFromQImage(photo, PixelFormat::pf24bit), png::imNone)}}});
   struct LibpngKind {
     const char* name;
     int colorType, depth;

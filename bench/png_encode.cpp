@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "graphics/Bitmap.h"
-#include "graphics/QImageBridge.h"
+#include "pictures/QImageBridge.h"
 #include "png/Stream.h"
 #include "png/TPNGObject.h"
 
@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
   const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
 
   const QImage page = RenderPage();
-  const graphics::Bitmap picture = graphics::BitmapFromQImage(page);
+  const graphics::Bitmap picture = pictures::BitmapFromQImage(page);
   std::printf("page %d x %d, %d tiles of %d x %d, best thread CPU time of %d alternating runs\n\n", page.width(), page.height(), kTiles,
               kPageWidth, kTileHeight, repetitions);
 

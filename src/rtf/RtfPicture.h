@@ -37,7 +37,13 @@ struct TRVRTFObject {
   std::int32_t ObjWidthTw = 0, ObjHeightTw = 0;
 };
 
-// The decoded picture handed to OnNewPicture; defined by the pictures work.
-class TGraphic;
+}  // namespace rtf
 
+namespace pictures {
+class TGraphic;
+}
+
+namespace rtf {
+// The decoded picture handed to OnNewPicture.
+using pictures::TGraphic;
 }  // namespace rtf

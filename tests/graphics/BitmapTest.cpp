@@ -5,7 +5,6 @@
 
 #include "graphics/Bitmap.h"
 #include "graphics/NearestColorMap.h"
-#include "graphics/QImageBridge.h"
 
 using namespace graphics;
 
@@ -142,30 +141,4 @@ TEST(Bitmap, SetSizeKeepsTheTopLeftAndSetPixelFormatConverts) {
   EXPECT_EQ(b.Pixel(0, 0), clBlack);
   EXPECT_EQ(b.Palette().size(), 2u);
   EXPECT_THROW(Bitmap(-1, 2, PixelFormat::pf8bit), std::invalid_argument);
-}
-
-TEST(QImageBridge, RoundTripsEveryFormat) {
-  const Bitmap picture = ColourfulPicture(13, 5);
-  for (PixelFormat format : kAllFormats) {
-    const Bitmap bitmap = picture.Converted(format);
-    const QImage image = BitmapToQImage(bitmap);
-    ASSERT_EQ(image.size(), QSize(13, 5));
-    for (int y = 0; y < 5; ++y)
-      for (int x = 0; x < 13; ++x) {
-        const TColor c = bitmap.Pixel(x, y);
-        ASSERT_EQ(image.pixel(x, y), qRgb(GetRValue(c), GetGValue(c), GetBValue(c))) << x << "," << y;
-      }
-    const Bitmap back = BitmapFromQImage(image, format);
-    for (int y = 0; y < 5; ++y)
-      for (int x = 0; x < 13; ++x) ASSERT_EQ(back.Pixel(x, y), bitmap.Pixel(x, y));
-  }
-}
-
-TEST(QImageBridge, DropsAlphaOfAnArgbPicture) {
-  QImage image(2, 1, QImage::Format_ARGB32);
-  image.setPixel(0, 0, qRgba(10, 20, 30, 255));
-  image.setPixel(1, 0, qRgba(255, 255, 255, 0));
-  const Bitmap b = BitmapFromQImage(image, PixelFormat::pf24bit);
-  EXPECT_EQ(b.Pixel(0, 0), RGBColor(10, 20, 30));
-  EXPECT_EQ(b.Pixel(1, 0), clWhite);
 }

@@ -7,7 +7,7 @@
 #include "graphics/Bitmap.h"
 #include "graphics/Rect.h"
 
-namespace graphics {
+namespace pictures {
 
 class TGraphic {
  public:
@@ -16,9 +16,9 @@ class TGraphic {
   virtual int Height() const = 0;
   virtual bool Transparent() const = 0;
   // Draws into the canvas rectangle the way the picture's format draws (see each class).
-  virtual void Draw(Bitmap& canvas, const TRect& rect) const = 0;
+  virtual void Draw(graphics::Bitmap& canvas, const graphics::TRect& rect) const = 0;
   // The picture in Format_ARGB32 (not premultiplied) or Format_RGB32 when it is opaque.
   virtual QImage ToImage() const = 0;
 };
 
-}  // namespace graphics
+}  // namespace pictures

@@ -1,8 +1,8 @@
-#include "graphics/PngGraphic.h"
+#include "pictures/PngGraphic.h"
 
 #include "png/ArgbReader.h"
 
-namespace graphics {
+namespace pictures {
 
 QImage PngToQImage(const png::TPNGObject& image) {
   if (!image.HeaderPresent()) return {};
@@ -25,4 +25,4 @@ std::unique_ptr<TGraphic> PngGraphic::LoadFromFile(const std::string& fileName) 
   return graphic;
 }
 
-}  // namespace graphics
+}  // namespace pictures

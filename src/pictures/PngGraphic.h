@@ -6,10 +6,10 @@
 
 #include <QImage>
 
-#include "graphics/Picture.h"
+#include "pictures/Picture.h"
 #include "png/TPNGObject.h"
 
-namespace graphics {
+namespace pictures {
 
 // Colour table, grey ramp, alpha plane and tRNS applied; Format_RGB32 for images without
 // transparency, else Format_ARGB32. A null image when the object has no header.
@@ -24,7 +24,7 @@ class PngGraphic : public TGraphic {
   int Height() const override { return png_.GetHeight(); }
   bool Transparent() const override { return png_.GetTransparent(); }
   // Stretched for opaque and single-colour images, at its own size for alpha images.
-  void Draw(Bitmap& canvas, const TRect& rect) const override { png_.Draw(canvas, rect); }
+  void Draw(graphics::Bitmap& canvas, const graphics::TRect& rect) const override { png_.Draw(canvas, rect); }
   QImage ToImage() const override { return PngToQImage(png_); }
 
   const png::TPNGObject& Png() const { return png_; }
@@ -33,4 +33,4 @@ class PngGraphic : public TGraphic {
   png::TPNGObject png_;
 };
 
-}  // namespace graphics
+}  // namespace pictures

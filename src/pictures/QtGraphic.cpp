@@ -1,12 +1,14 @@
-#include "graphics/QtGraphic.h"
+#include "pictures/QtGraphic.h"
 
 #include <QImageReader>
 #include <QString>
 
-#include "graphics/GraphicsTexts.h"
-#include "graphics/PictureFormats.h"
+#include "pictures/PicturesTexts.h"
+#include "pictures/PictureFormats.h"
 
-namespace graphics {
+namespace pictures {
+
+using namespace graphics;
 
 QtGraphic::QtGraphic(QImage image)
     : image_(image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32)) {}
@@ -45,4 +47,4 @@ void QtGraphic::Draw(Bitmap& canvas, const TRect& rect) const {
   }
 }
 
-}  // namespace graphics
+}  // namespace pictures

@@ -5,8 +5,8 @@
 #include <QImage>
 #include <filesystem>
 
-#include "graphics/PictureFormats.h"
-#include "graphics/PngGraphic.h"
+#include "pictures/PictureFormats.h"
+#include "pictures/PngGraphic.h"
 #include "png/PNGExceptions.h"
 #include "png/TPNGObject.h"
 
@@ -14,6 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace graphics;
+using namespace pictures;
 
 fs::path TempDir() {
   const fs::path dir = fs::temp_directory_path() / ("lt_picture_formats_" + std::to_string(::getpid()));

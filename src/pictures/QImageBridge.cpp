@@ -1,8 +1,10 @@
-#include "graphics/QImageBridge.h"
+#include "pictures/QImageBridge.h"
 
 #include <cstring>
 
-namespace graphics {
+namespace pictures {
+
+using namespace graphics;
 
 namespace {
 
@@ -66,4 +68,4 @@ QImage BitmapToQImage(const Bitmap& bitmap) {
   return image;
 }
 
-}  // namespace graphics
+}  // namespace pictures

@@ -1,4 +1,4 @@
-#include "graphics/PictureFormats.h"
+#include "pictures/PictureFormats.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,11 +7,11 @@
 
 #include <QImageReader>
 
-#include "graphics/GraphicsTexts.h"
-#include "graphics/PngGraphic.h"
-#include "graphics/QtGraphic.h"
+#include "pictures/PicturesTexts.h"
+#include "pictures/PngGraphic.h"
+#include "pictures/QtGraphic.h"
 
-namespace graphics {
+namespace pictures {
 
 namespace {
 
@@ -85,4 +85,4 @@ std::unique_ptr<TGraphic> LoadPictureFromFile(const std::string& fileName) {
   return format->load(fileName);
 }
 
-}  // namespace graphics
+}  // namespace pictures

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-namespace graphics {
+namespace pictures {
 
 inline constexpr std::string_view kUnknownExtensionText = "Unknown picture file extension";
 inline constexpr std::string_view kUnreadablePictureText = "Cannot read the picture";
@@ -13,4 +13,4 @@ inline constexpr std::string_view kBitmapDescription = "Bitmaps";
 inline constexpr std::string_view kJpegDescription = "JPEG Image File";
 inline constexpr std::string_view kIconDescription = "Icons";
 
-}  // namespace graphics
+}  // namespace pictures

@@ -6,9 +6,9 @@
 
 #include <QImage>
 
-#include "graphics/Picture.h"
+#include "pictures/Picture.h"
 
-namespace graphics {
+namespace pictures {
 
 class QtGraphic : public TGraphic {
  public:
@@ -20,11 +20,11 @@ class QtGraphic : public TGraphic {
   int Height() const override { return image_.height(); }
   bool Transparent() const override { return image_.hasAlphaChannel(); }
   // Stretched to the rectangle; pixels with alpha are blended over the canvas.
-  void Draw(Bitmap& canvas, const TRect& rect) const override;
+  void Draw(graphics::Bitmap& canvas, const graphics::TRect& rect) const override;
   QImage ToImage() const override { return image_; }
 
  private:
   QImage image_;
 };
 
-}  // namespace graphics
+}  // namespace pictures

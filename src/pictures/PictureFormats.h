@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "graphics/Picture.h"
+#include "pictures/Picture.h"
 
-namespace graphics {
+namespace pictures {
 
 // A picture file that cannot be loaded (unknown extension, unreadable or damaged file).
 class EInvalidGraphic : public std::runtime_error {
@@ -39,4 +39,4 @@ std::vector<PictureFormat> FileFormats();
 // extension or a file Qt cannot read; the PNG codec's own exceptions pass through.
 std::unique_ptr<TGraphic> LoadPictureFromFile(const std::string& fileName);
 
-}  // namespace graphics
+}  // namespace pictures
