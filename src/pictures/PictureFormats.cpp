@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 
 #include <QImageReader>
 
 #include "pictures/PicturesTexts.h"
+#include "pictures/Metafile.h"
 #include "pictures/PngGraphic.h"
 #include "pictures/QtGraphic.h"
 
@@ -35,6 +38,12 @@ std::string Normalised(std::string_view extension) {
   return upper;
 }
 
+std::vector<std::uint8_t> ReadFile(const std::string& fileName) {
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) throw EInvalidGraphic(std::string(kUnreadablePictureText) + " " + fileName);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 std::vector<PictureFormat>& Registry() {
   static std::vector<PictureFormat> formats;
   return formats;
@@ -54,6 +63,10 @@ void RegisterStandardFormats() {
     if (supported.contains(QByteArray(f.qtName.data(), static_cast<qsizetype>(f.qtName.size()))))
       Add({std::string(f.extension), std::string(f.description), QtGraphic::LoadFromFile});
   Add({"PNG", std::string(kPngDescription), PngGraphic::LoadFromFile});
+  Add({"WMF", std::string(kMetafileDescription),
+       [](const std::string& fileName) -> std::unique_ptr<TGraphic> { return TMetafile::FromWmf(ReadFile(fileName)); }});
+  Add({"EMF", std::string(kEnhancedMetafileDescription),
+       [](const std::string& fileName) -> std::unique_ptr<TGraphic> { return TMetafile::FromEmf(ReadFile(fileName)); }});
 }
 
 std::vector<PictureFormat>& StartedRegistry() {

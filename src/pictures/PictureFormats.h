@@ -1,8 +1,8 @@
 #pragma once
 // The picture-format registry: file extension → description → loader. Pictures in documents
 // (and the item properties dialog) load through it, so a format registered here is a format
-// the program reads. Registered at first use: PNG through the program's own codec, and BMP,
-// JPEG and ICO through Qt's image readers.
+// the program reads. Registered at first use: PNG through the program's own codec, WMF and
+// EMF through the program's own metafile player, and BMP, JPEG and ICO through Qt's readers.
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,10 @@
 #include "pictures/PngGraphic.h"
 
+#include <fstream>
+#include <iterator>
+
 #include "png/ArgbReader.h"
+#include "png/Stream.h"
 
 namespace pictures {
 
@@ -22,6 +26,18 @@ QImage PngToQImage(const png::TPNGObject& image) {
 std::unique_ptr<TGraphic> PngGraphic::LoadFromFile(const std::string& fileName) {
   auto graphic = std::make_unique<PngGraphic>();
   graphic->png_.LoadFromFile(fileName);
+  std::ifstream in(fileName, std::ios::binary);
+  graphic->SetOriginal("png", {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+  return graphic;
+}
+
+std::unique_ptr<PngGraphic> PngGraphic::FromBytes(std::vector<std::uint8_t> bytes) {
+  auto graphic = std::make_unique<PngGraphic>();
+  png::TMemoryStream stream;
+  stream.Write(bytes.data(), bytes.size());
+  stream.SetPosition(0);
+  graphic->png_.LoadFromStream(stream);
+  graphic->SetOriginal("png", std::move(bytes));
   return graphic;
 }
 

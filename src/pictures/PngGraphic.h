@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QImage>
 
@@ -19,6 +20,8 @@ class PngGraphic : public TGraphic {
  public:
   // Raises the codec's exceptions (png::Exception) when the file cannot be read.
   static std::unique_ptr<TGraphic> LoadFromFile(const std::string& fileName);
+  // Decodes with the program's own codec, keeping the bytes; raises png::Exception.
+  static std::unique_ptr<PngGraphic> FromBytes(std::vector<std::uint8_t> bytes);
 
   int Width() const override { return png_.GetWidth(); }
   int Height() const override { return png_.GetHeight(); }

@@ -1,10 +1,15 @@
 #include "pictures/QtGraphic.h"
 
+#include <fstream>
+#include <iterator>
+
+#include <QBuffer>
 #include <QImageReader>
 #include <QString>
 
-#include "pictures/PicturesTexts.h"
+#include "pictures/Dib.h"
 #include "pictures/PictureFormats.h"
+#include "pictures/PicturesTexts.h"
 
 namespace pictures {
 
@@ -16,11 +21,39 @@ QtGraphic::QtGraphic(QImage image)
 std::unique_ptr<TGraphic> QtGraphic::LoadFromFile(const std::string& fileName) {
   QImageReader reader(QString::fromStdString(fileName));
   reader.setAutoTransform(true);
+  const QByteArray qtFormat = reader.format();
   QImage image = reader.read();
   if (image.isNull())
     throw EInvalidGraphic(std::string(kUnreadablePictureText) + " " + fileName + ": " +
                           reader.errorString().toStdString());
-  return std::make_unique<QtGraphic>(std::move(image));
+  auto graphic = std::make_unique<QtGraphic>(std::move(image));
+  std::ifstream in(fileName, std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  graphic->SetOriginal(qtFormat.toLower().toStdString(), std::move(bytes));
+  return graphic;
+}
+
+std::unique_ptr<QtGraphic> QtGraphic::FromBytes(std::vector<std::uint8_t> bytes, const char* qtFormat,
+                                                std::string formatName) {
+  QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                            static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer(&data);
+  QImageReader reader(&buffer, qtFormat);
+  reader.setAutoTransform(true);
+  QImage image = reader.read();
+  if (image.isNull())
+    throw EInvalidGraphic(std::string(kUnreadablePictureText) + ": " + reader.errorString().toStdString());
+  auto graphic = std::make_unique<QtGraphic>(std::move(image));
+  graphic->SetOriginal(std::move(formatName), std::move(bytes));
+  return graphic;
+}
+
+std::unique_ptr<QtGraphic> QtGraphic::FromDib(std::vector<std::uint8_t> dib) {
+  QImage image = DecodePackedDib(dib);
+  if (image.isNull()) throw EInvalidGraphic(std::string(kInvalidBitmapText));
+  auto graphic = std::make_unique<QtGraphic>(std::move(image));
+  graphic->SetOriginal("dib", std::move(dib));
+  return graphic;
 }
 
 void QtGraphic::Draw(Bitmap& canvas, const TRect& rect) const {
