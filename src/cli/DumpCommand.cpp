@@ -303,8 +303,17 @@ void WriteItem(JsonWriter& json, const richdoc::TCustomRVData& data, int i) {
     json.Int("level", marker->Level);
   }
   if (const auto* picture = dynamic_cast<const richdoc::TRVGraphicItemInfo*>(&item)) {
-    json.Int("imageWidth", picture->ImageWidth > 0 ? picture->ImageWidth : picture->Image.width());
-    json.Int("imageHeight", picture->ImageHeight > 0 ? picture->ImageHeight : picture->Image.height());
+    // The picture's encoding as the document keeps it; "image" for plain pixels.
+    const std::string format = picture->Graphic && !picture->Graphic->FormatName().empty()
+                                   ? picture->Graphic->FormatName()
+                                   : std::string("image");
+    const QSize size = picture->DesiredSize();
+    json.String("format", format);
+    json.Int("width", size.width());
+    json.Int("height", size.height());
+    json.Bool("valid", picture->Valid);
+    json.Int("imageWidth", picture->ImageWidth);
+    json.Int("imageHeight", picture->ImageHeight);
   }
   if (const auto* table = dynamic_cast<const richdoc::TRVTableItemInfo*>(&item)) WriteTableRows(json, *table);
   json.EndObject();

@@ -1,5 +1,7 @@
 #include "richdoc/RVPictureItems.h"
 
+#include <cmath>
+
 #include <QPainter>
 
 #include "richdoc/TRVImageList.h"
@@ -11,13 +13,41 @@ namespace {
 constexpr int kEmptyPictureSize = 32;
 }
 
-TRVItemSize TRVGraphicItemInfo::Measure(const TRVItemContext&) const {
-  const int w = ImageWidth > 0 ? ImageWidth : (Image.isNull() ? kEmptyPictureSize : Image.width());
-  const int h = ImageHeight > 0 ? ImageHeight : (Image.isNull() ? kEmptyPictureSize : Image.height());
-  return {w, h, h};
+int TRVGraphicItemInfo::OwnWidth() const {
+  if (Graphic) return Graphic->Width();
+  return Image.isNull() ? kEmptyPictureSize : Image.width();
+}
+
+int TRVGraphicItemInfo::OwnHeight() const {
+  if (Graphic) return Graphic->Height();
+  return Image.isNull() ? kEmptyPictureSize : Image.height();
+}
+
+QSize TRVGraphicItemInfo::DesiredSize() const {
+  return {ImageWidth > 0 ? ImageWidth : OwnWidth(), ImageHeight > 0 ? ImageHeight : OwnHeight()};
+}
+
+// A picture wider than the text would stick out of the page (and out of every exported
+// tile): it is shown at the text width, with its height scaled alike.
+QSize TRVGraphicItemInfo::LaidOutSize(int maxWidth) const {
+  const QSize desired = DesiredSize();
+  if (maxWidth <= 0 || desired.width() <= maxWidth) return desired;
+  const int height = static_cast<int>(std::lround(static_cast<double>(desired.height()) * maxWidth / desired.width()));
+  return {maxWidth, std::max(1, height)};
+}
+
+QImage TRVGraphicItemInfo::Picture() const { return Graphic ? Graphic->ToImage() : Image; }
+
+TRVItemSize TRVGraphicItemInfo::Measure(const TRVItemContext& ctx) const {
+  const QSize size = LaidOutSize(ctx.MaxWidth);
+  return {size.width(), size.height(), size.height()};
 }
 
 void TRVGraphicItemInfo::Paint(QPainter& painter, const QRect& box, int, const TRVItemContext&) const {
+  if (Graphic) {
+    Graphic->Paint(painter, QRectF(box));
+    return;
+  }
   if (Image.isNull()) {
     painter.setPen(Qt::gray);
     painter.setBrush(Qt::NoBrush);
@@ -26,7 +56,10 @@ void TRVGraphicItemInfo::Paint(QPainter& painter, const QRect& box, int, const T
     painter.drawLine(box.bottomLeft(), box.topRight());
     return;
   }
+  painter.save();
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
   painter.drawImage(box, Image);
+  painter.restore();
 }
 
 const TRVImageList& TRVBulletItemInfo::List() const { return ImageList ? *ImageList : TRVImageList::Default(); }

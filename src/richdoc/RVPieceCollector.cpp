@@ -60,7 +60,7 @@ TRVPiece ObjectPiece(const TRVParaFormatInput& in, int itemNo, const TCustomRVIt
   TRVPiece piece;
   piece.ParaItem = itemNo - in.FirstItem;
   piece.Length = 1;
-  const TRVItemSize size = item.Measure(TRVItemContext{in.Style});
+  const TRVItemSize size = item.Measure(TRVItemContext{in.Style, true, in.TextWidth});
   piece.Width = static_cast<float>(size.Width);
   piece.Ascent = size.Ascent;
   piece.Descent = size.Height - size.Ascent;

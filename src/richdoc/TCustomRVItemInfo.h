@@ -38,6 +38,7 @@ struct TRVItemSize {
 struct TRVItemContext {
   const TRVStyle& Style;
   bool Antialias = true;
+  int MaxWidth = 0;  // the width of the text area while laying out; 0: no limit
 };
 
 enum TRVItemBoolProperty { rvbpFullWidth };

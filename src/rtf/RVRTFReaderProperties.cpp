@@ -3,9 +3,13 @@
 
 #include "rtf/RVRTFReaderProperties.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <stdexcept>
 
+#include "pictures/QtGraphic.h"
+#include "richdoc/RVPictureItems.h"
 #include "richdoc/RVTextItems.h"
 #include "richdoc/TRVStyle.h"
 #include "rtf/RVStyleFacts.h"
@@ -227,14 +231,52 @@ void TRVRTFReaderProperties::NewText(const std::string& ansiText, const std::u16
   InsertItem(itemText, std::move(item), position);
 }
 
-void TRVRTFReaderProperties::NewReaderPicture(TRVRTFReader&, TRVRTFPicture*, std::shared_ptr<TGraphic>,
-                                              TRVRTFPosition, bool& inserted) {
+void TRVRTFReaderProperties::NewReaderPicture(TRVRTFReader&, TRVRTFPicture* picture, std::shared_ptr<TGraphic> graphic,
+                                              TRVRTFPosition position, bool& inserted) {
   inserted = false;
+  std::unique_ptr<richdoc::TRVGraphicItemInfo> item;
+  if (!graphic) {
+    // The \nonshppict alternative takes the place of an unreadable \shppict picture.
+    if (picture && picture->ShpPict) return;
+    item = std::make_unique<richdoc::TRVGraphicItemInfo>(Style().InvalidPicture, richdoc::rvvaBaseline);
+    item->Valid = false;
+  } else {
+    item = std::make_unique<richdoc::TRVGraphicItemInfo>(std::shared_ptr<const TGraphic>(graphic), richdoc::rvvaBaseline);
+  }
+  std::string target, hint, extras;
+  QString itemName;
+  if (IsHypertext(target, hint, extras)) {
+    int styleNo = richdoc::rvsPicture;
+    const QString link = QString::fromStdString(target);
+    richdoc::TRVTag tag = link;
+    work_.target->ReadHyperlink(link, QString::fromStdString(extras), styleNo, tag, itemName);
+    item->StyleNo = styleNo;
+    item->Tag = tag;
+  }
+  // Metafiles, pictures scaled in RTF and pictures with a goal size take the size RTF gives
+  // them. (A bitmap's goal size counts too: word processors store a picture at the size
+  // the writer shrank or stretched it to, and dropping it shows the picture at its
+  // pixel size instead.)
+  const bool metafile = graphic && (graphic->FormatName() == "wmf" || graphic->FormatName() == "emf");
+  if (picture && (metafile || picture->PicScaleX != 100 || picture->WidthPx > 0)) {
+    const int w = picture->WidthPx > 0 ? picture->WidthPx : item->OwnWidth();
+    item->ImageWidth = static_cast<int>(std::lround(w / 100.0 * picture->PicScaleX));
+  }
+  if (picture && (metafile || picture->PicScaleY != 100 || picture->HeightPx > 0)) {
+    const int h = picture->HeightPx > 0 ? picture->HeightPx : item->OwnHeight();
+    item->ImageHeight = static_cast<int>(std::lround(h / 100.0 * picture->PicScaleY));
+  }
+  item->ParaNo = ReturnParaNo(position);
+  item->Hint = QString::fromStdString(hint);
+  InsertItem(itemName, std::move(item), position);
+  inserted = true;
 }
 
-void TRVRTFReaderProperties::ReaderImportPicture(TRVRTFReader&, const std::string&, std::shared_ptr<TGraphic>&,
+void TRVRTFReaderProperties::ReaderImportPicture(TRVRTFReader&, const std::string&, std::shared_ptr<TGraphic>& graphic,
                                                  bool& invalid) {
-  invalid = true;
+  // The document has no import handler: the reader loads the file itself.
+  graphic.reset();
+  invalid = false;
 }
 
 void TRVRTFReaderProperties::ReaderTable(TRVRTFReader&, TRVRTFTableEventKind) {}
@@ -298,12 +340,103 @@ std::unique_ptr<TCustomRVItemInfo> TRVRTFReaderProperties::CreateTextItem(const 
   item->ParaNo = paraNo;
   item->Tag = richdoc::TRVTag();
   item->Hint.clear();
+  std::string target, hint, extras;
+  if (IsHypertext(target, hint, extras)) {
+    // The target is kept as the item's tag, so the editor, the document files and the dump
+    // can follow the link.
+    int linkStyleNo = styleNo;
+    const QString link = QString::fromStdString(target);
+    richdoc::TRVTag tag = link;
+    QString name = itemText;
+    work_.container->ReadHyperlink(link, QString::fromStdString(extras), linkStyleNo, tag, name);
+    if (linkStyleNo >= 0) item->StyleNo = linkStyleNo;
+    item->Tag = tag;
+    item->Hint = QString::fromStdString(hint);
+  }
   return item;
 }
 
 bool TRVRTFReaderProperties::IsHypertext_() const {
   const std::string& instruction = reader_->CurrentState().FieldInstruction;
   return !instruction.empty() && instruction.find("HYPERLINK") != std::string::npos;
+}
+
+namespace {
+
+// The value of the \o switch (the screen tip) in the rest of a HYPERLINK instruction.
+std::string ScreenTip(const std::string& extras) {
+  std::string hint;
+  int state = 0;
+  bool quoted = false;
+  for (const char c : extras) {
+    switch (state) {
+      case 0:
+        if (!quoted && c == '\\') state = 1;
+        else if (c == '"') quoted = !quoted;
+        break;
+      case 1: state = c == 'o' ? 2 : 0; break;
+      case 2: state = c == ' ' ? 3 : 0; break;
+      case 3:
+        if (c == '"') quoted = true;
+        else hint += c;
+        state = 4;
+        break;
+      default:
+        if ((quoted && c == '"') || (!quoted && c == ' ')) return hint;
+        hint += c;
+        break;
+    }
+  }
+  return hint;
+}
+
+// The argument of a switch such as \l in an instruction, or empty.
+std::string SwitchValue(const std::string& instruction, const std::string& name) {
+  const std::size_t at = instruction.find("\\" + name + " ");
+  if (at == std::string::npos) return {};
+  int index = 0;
+  return TRVRTFReader::GetFieldCommandValueEx("X " + instruction.substr(at + name.size() + 2), index);
+}
+
+}  // namespace
+
+bool TRVRTFReaderProperties::IsHypertext(std::string& linkTarget, std::string& hint, std::string& extras) const {
+  const std::string& instruction = reader_->CurrentState().FieldInstruction;
+  if (instruction.empty()) return false;
+  std::string s = instruction;
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.pop_back();
+  std::size_t first = 0;
+  while (first < s.size() && static_cast<unsigned char>(s[first]) <= ' ') ++first;
+  s.erase(0, first);
+  if (!s.empty() && s.front() == '\\') s.erase(0, 1);
+  std::string upper = s;
+  std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+  if (upper.find("HYPERLINK") != 0) return false;
+  int index = 0;
+  linkTarget = TRVRTFReader::GetFieldCommandValueEx(s, index);
+  extras = index >= 1 && static_cast<std::size_t>(index) <= s.size() ? s.substr(static_cast<std::size_t>(index) - 1)
+                                                                      : std::string();
+  for (std::size_t i = linkTarget.size(); i-- > 1;) {
+    if (linkTarget[i] == '\\' && linkTarget[i - 1] == '\\') {
+      linkTarget.erase(i, 1);
+      --i;
+    }
+  }
+  hint = ScreenTip(extras);
+  linkTarget = RV_DecodeURL(linkTarget);
+  // A \l switch names a bookmark: alone it is the link, after a file it is the place in it.
+  const std::string bookmark = SwitchValue(s, "l");
+  if (!bookmark.empty()) {
+    const std::size_t switchAt = s.find("\\l ");
+    const std::size_t targetAt = s.find(linkTarget);
+    if (switchAt != std::string::npos && (targetAt == std::string::npos || switchAt < targetAt))
+      linkTarget.clear();
+    linkTarget += "#" + bookmark;
+  }
+  if (!BasePath.empty() && !linkTarget.empty() && linkTarget.front() != '#' &&
+      linkTarget.find(':') == std::string::npos)
+    linkTarget = BasePath + linkTarget;
+  return true;
 }
 
 int TRVRTFReaderProperties::ReturnParaNo(TRVRTFPosition position) {

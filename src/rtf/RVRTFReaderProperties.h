@@ -131,6 +131,9 @@ class TRVRTFReaderProperties {
                                                              QString& itemText);
   void InsertItem(QString& itemText, std::unique_ptr<richdoc::TCustomRVItemInfo> item, TRVRTFPosition position);
   bool IsHypertext_() const;
+  // The link of the current HYPERLINK field: its decoded target (a "#name" for a link to a
+  // bookmark), its screen tip and the rest of the instruction. False outside such a field.
+  bool IsHypertext(std::string& linkTarget, std::string& hint, std::string& extras) const;
 
   // The container receiving items now (the target document or a table cell).
   richdoc::TCustomRVData* CurrentContainer() const { return work_.container; }

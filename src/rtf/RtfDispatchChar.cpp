@@ -79,7 +79,8 @@ TRVRTFErrorCode TRVRTFReader::ParseDataChar(unsigned char c, std::vector<std::ui
     return rtf_ec_OK;
   }
   const int digit = HexValue(c);
-  if (digit < 0) return rtf_ec_InvalidPicture;
+  // Real files break long hex data with blanks as well as line breaks.
+  if (digit < 0) return c == ' ' || c == '\t' ? rtf_ec_OK : rtf_ec_InvalidPicture;
   if (!data) return rtf_ec_OK;
   hexByte_ = static_cast<std::uint8_t>(hexByte_ * 16 + digit);
   if (hexHighPending_) {

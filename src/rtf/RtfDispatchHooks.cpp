@@ -1,7 +1,7 @@
 // Tables, pictures, objects and lists as far as the reader core needs them: the table
 // events, the picture and object records with their data, and the structure of the list
-// tables. Row and cell definitions, decoding pictures into graphics, external field
-// pictures and list numbering properties are added by their own work and plug in here.
+// tables. Row and cell definitions and list numbering properties are added by their own
+// work and plug in here; pictures become graphics in RtfPictures.cpp.
 
 #include "rtf/RtfLastOf.h"
 #include "rtf/RtfReader.h"
@@ -90,7 +90,12 @@ void TRVRTFReader::ApplyPropChange_Picture(TRTFIPROP prop, std::int32_t value) {
     case ipropWBMWidthBytes: pic.WBMWidthBytes = value; break;
     case ipropWBMBitsPixel: pic.WBMBitsPixel = value; break;
     case ipropWBMPlanes: pic.WBMPlanes = value; break;
-    case ipropPictureType: pic.PicType = static_cast<TRVRTFPictureType>(value); break;
+    case ipropPictureType:
+      pic.PicType = static_cast<TRVRTFPictureType>(value);
+      // Room for the bitmap file header, written when the picture ends.
+      if (pic.PicType == rtf_pict_DIB && pic.PicData.size() < kBitmapFileHeaderSize)
+        pic.PicData.resize(kBitmapFileHeaderSize);
+      break;
     case ipropMetafile:
       pic.PicType = rtf_pict_WMF;
       pic.MapMode = value >= 2 && value <= 8 ? value : 1;
@@ -131,20 +136,6 @@ void TRVRTFReader::ApplyPropChange_LOLevel(TRTFIPROP prop, std::int32_t value) {
   if (prop == ipropLOStart) LastOf(LastOf(listOverrideTable_).Levels).StartAt = value;
 }
 
-TRVRTFErrorCode TRVRTFReader::EndPicture() {
-  const TRVRTFErrorCode flushed = OutputChar(0, false, true);
-  if (flushed != rtf_ec_OK) return flushed;
-  TRVRTFReaderState& state = *currentState_;
-  if (!state.FieldPictureInserted) {
-    if (!currentPicture_) return OnNewPicture ? rtf_ec_InvalidPicture : rtf_ec_OK;
-    // No graphic is built from the data yet, so only a rejected field picture can be shown.
-    ReportRejectedFieldPicture();
-  }
-  currentPicture_.reset();
-  state.RejectedFieldPicture.reset();
-  return rtf_ec_OK;
-}
-
 TRVRTFErrorCode TRVRTFReader::EndObjectData() {
   const TRVRTFErrorCode flushed = OutputChar(0, false, true);
   if (flushed != rtf_ec_OK) return flushed;
@@ -157,24 +148,6 @@ TRVRTFErrorCode TRVRTFReader::EndObjectData() {
   }
   nextPosition_ = rtf_ts_ContinuePara;
   return rtf_ec_OK;
-}
-
-void TRVRTFReader::ReportRejectedFieldPicture() {
-  TRVRTFReaderState& state = *currentState_;
-  if (!OnNewPicture || !state.RejectedFieldPicture) return;
-  state.ParaFormat.Finalize();
-  bool inserted = false;
-  try {
-    OnNewPicture(*this, nullptr, state.RejectedFieldPicture, nextPosition_, inserted);
-  } catch (...) {
-    // Field pictures are optional: a failing handler drops the picture, not the read.
-  }
-  if (inserted) state.RejectedFieldPicture.reset();
-  nextPosition_ = rtf_ts_ContinuePara;
-}
-
-void TRVRTFReader::InsertExternalPicture() {
-  // INCLUDEPICTURE and IMPORT fields are loaded by the pictures work.
 }
 
 }  // namespace rtf

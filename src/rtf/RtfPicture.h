@@ -2,7 +2,10 @@
 // Pictures and embedded objects as read from \pict and \object groups. The reader collects
 // their properties and data; turning the data into a graphic is the pictures work.
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace rtf {
@@ -11,6 +14,10 @@ enum TRVRTFPictureType : std::uint8_t {
   rtf_pict_EMF, rtf_pict_PNG, rtf_pict_JPEG, rtf_pict_MacPict, rtf_pict_PmMetafile,
   rtf_pict_WMF, rtf_pict_DIB, rtf_pict_DDB,
 };
+
+// A \dibitmap picture's data starts after this many bytes, where the reader writes the
+// BITMAPFILEHEADER when the picture ends.
+inline constexpr std::size_t kBitmapFileHeaderSize = 14;
 
 struct TRVRTFPicture {
   TRVRTFPictureType PicType = rtf_pict_EMF;
@@ -46,4 +53,7 @@ class TGraphic;
 namespace rtf {
 // The decoded picture handed to OnNewPicture.
 using pictures::TGraphic;
+
+// Every "%" followed by two hexadecimal digits becomes that byte; the rest is kept.
+std::string RV_DecodeURL(std::string_view text);
 }  // namespace rtf

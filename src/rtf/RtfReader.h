@@ -162,10 +162,7 @@ class TRVRTFReader {
   void ApplyPropChange_ListLevel(TRTFIPROP prop, std::int32_t value);
   void ApplyPropChange_LO(TRTFIPROP prop, std::int32_t value);
   void ApplyPropChange_LOLevel(TRTFIPROP prop, std::int32_t value);
-  TRVRTFErrorCode EndPicture();
   TRVRTFErrorCode EndObjectData();
-  void ReportRejectedFieldPicture();
-  void InsertExternalPicture();
   void CheckTable(bool allowEnd);
   void DoTable(TRVRTFTableEventKind whatHappens);
   void UpdateMarker();
@@ -178,6 +175,15 @@ class TRVRTFReader {
 
   // Fields (RtfFields.cpp).
   void InsertSymbol();
+
+  // Pictures (RtfPictures.cpp).
+  TRVRTFErrorCode EndPicture();
+  std::shared_ptr<TGraphic> BuildGraphic(TRVRTFPicture& picture) const;
+  TRVRTFErrorCode DoNewPicture(std::shared_ptr<TGraphic> graphic);
+  void ReportRejectedFieldPicture();
+  void InsertExternalPicture();
+  std::shared_ptr<TGraphic> LoadExternalPicture(const std::string& location, bool& invalid);
+  std::int32_t EffectivePixelsPerInch() const;
 
   std::unique_ptr<TRVRTFReaderState> currentState_;
   // Saved states of the open groups, innermost last. Only the first groupDepth_ entries

@@ -148,6 +148,19 @@ TEST(Layout, MiddleAlignedPictureIsCentredOnTheText) {
   EXPECT_NEAR(pic.Ascent - pic.Descent, f.Para(0).Pieces[0].Ascent, 2);
 }
 
+TEST(Layout, PictureWiderThanTheTextIsScaledDownKeepingItsAspect) {
+  DocFixture f;
+  f.Doc.AddPictureEx({}, QImage(600, 300, QImage::Format_RGB32), 0);
+  f.Doc.AddPictureEx({}, QImage(100, 50, QImage::Format_RGB32), 0);
+  f.FormatAt(200);
+  const TRVPiece& wide = f.Para(0).Pieces[0];
+  EXPECT_EQ(wide.Width, 200);
+  EXPECT_EQ(wide.Ascent + wide.Descent, 100);
+  const TRVPiece& narrow = f.Para(1).Pieces[0];
+  EXPECT_EQ(narrow.Width, 100) << "a picture that fits keeps its size";
+  EXPECT_EQ(narrow.Ascent + narrow.Descent, 50);
+}
+
 TEST(Layout, LineBreakItemStartsANewLine) {
   DocFixture f;
   f.Doc.AddNL("one", 0, 0);
