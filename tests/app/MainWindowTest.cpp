@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -247,6 +248,34 @@ TEST_F(MainWindowTest, EditMenuEnablesPasteEntriesFromTheClipboard) {
   const auto shown = apptest::CatchMessage([&] { main_.mitPasteAsOLE->trigger(); });
   EXPECT_FALSE(shown.Shown);
   EXPECT_EQ(Edit()->Document().Count(), 1);
+}
+
+// RTF as word processors put it on the clipboard pastes with its formatting, before the
+// plain text offered beside it.
+TEST_F(MainWindowTest, PasteTakesRtfBeforePlainText) {
+  Load({{"[]", 0}});
+  auto* data = new QMimeData;
+  data->setText(QStringLiteral("plain bold"));
+  data->setData(QStringLiteral("text/rtf"),
+                QByteArrayLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 plain {\\b bold}}"));
+  QApplication::clipboard()->setMimeData(data);
+  emit main_.mpdEdit->aboutToShow();
+  EXPECT_TRUE(main_.mitPasteAsRTF->isEnabled());
+  EXPECT_FALSE(main_.mitPasteAsRVF->isEnabled());
+  Edit()->Editor().SetCaret({0, 1}, false);
+  main_.mitPaste->trigger();
+  const richdoc::TRVDocument& doc = Edit()->Document();
+  QString text;
+  int boldItems = 0;
+  for (int i = 0; i < doc.Count(); ++i) {
+    text += doc.GetItemText(i);
+    if (doc.GetItem(i)->IsText() && (main_.RVStyle1.TextStyle(doc.GetItemStyle(i)).Style & richdoc::fsBold) &&
+        doc.GetItemText(i) == QLatin1String("bold"))
+      ++boldItems;
+  }
+  EXPECT_EQ(text, QStringLiteral("[plain bold]"));
+  EXPECT_EQ(boldItems, 1);
+  EXPECT_EQ(Undo()->text(), QStringLiteral("Undo inserting"));
 }
 
 TEST_F(MainWindowTest, RemovePageBreakIsEnabledOnlyWhereOneStands) {
