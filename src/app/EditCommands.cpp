@@ -20,7 +20,7 @@
 #include "app/AppTexts.h"
 #include "app/FindDialog.h"
 #include "app/MainWindow.h"
-#include "graphics/PictureFormats.h"
+#include "pictures/PictureFormats.h"
 #include "richdoc/RVControlItem.h"
 #include "richdoc/RVPictureItems.h"
 #include "richdoc/RVTextItems.h"
@@ -130,10 +130,10 @@ void MainWindow::InsertPicture(const QString& fileName) {
   }
   // A file that cannot be read raises the picture system's error, which the application
   // shows; nothing is inserted.
-  const graphics::PictureFormat* format = graphics::FindFileFormat(kind->format);
-  if (!format) throw graphics::EInvalidGraphic("No reader for " + fileName.toStdString());
-  const std::unique_ptr<graphics::TGraphic> picture = format->load(fileName.toStdString());
-  RichDocEdit1->InsertItem(std::make_unique<richdoc::TRVGraphicItemInfo>(picture->ToImage()));
+  const pictures::PictureFormat* format = pictures::FindFileFormat(kind->format);
+  if (!format) throw pictures::EInvalidGraphic("No reader for " + fileName.toStdString());
+  std::shared_ptr<const pictures::TGraphic> picture = format->load(fileName.toStdString());
+  RichDocEdit1->InsertItem(std::make_unique<richdoc::TRVGraphicItemInfo>(std::move(picture)));
 }
 
 void MainWindow::InsertControl(bool button) {

@@ -21,6 +21,8 @@ std::unique_ptr<TCustomRVItemInfo> NewOfKind(const TCustomRVItemInfo& item) {
     return std::make_unique<TRVBreakItemInfo>(line->LineWidth, line->BreakStyle, line->Color);
   if (const auto* picture = As<TRVGraphicItemInfo>(item)) {
     auto copy = std::make_unique<TRVGraphicItemInfo>(picture->Image, picture->Align, picture->StyleNo == rvsHotPicture);
+    copy->Graphic = picture->Graphic;
+    copy->Valid = picture->Valid;
     copy->ImageWidth = picture->ImageWidth;
     copy->ImageHeight = picture->ImageHeight;
     return copy;

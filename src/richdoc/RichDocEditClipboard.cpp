@@ -8,7 +8,7 @@
 #include <QMimeData>
 #include <QTemporaryFile>
 
-#include "graphics/PictureFormats.h"
+#include "pictures/PictureFormats.h"
 #include "richdoc/RVFragments.h"
 #include "richdoc/RVPictureItems.h"
 #include "richdoc/RichDocEdit.h"
@@ -126,13 +126,13 @@ void TRichDocEdit::PasteMetafile(bool textAsName) {
   if (!data) return;
   for (const MetafileType& type : kMetafileTypes) {
     const QString mime = QString::fromLatin1(type.mime);
-    const graphics::PictureFormat* format = graphics::FindFileFormat(type.format);
+    const pictures::PictureFormat* format = pictures::FindFileFormat(type.format);
     if (!data->hasFormat(mime) || !format) continue;
     QTemporaryFile file(QDir::tempPath() + QStringLiteral("/lumentile-XXXXXX.") + QString::fromLatin1(type.format));
     if (!file.open() || file.write(data->data(mime)) < 0 || !file.flush()) return;
-    const auto picture = format->load(file.fileName().toStdString());
+    std::shared_ptr<const pictures::TGraphic> picture = format->load(file.fileName().toStdString());
     const QString name = textAsName && data->hasText() ? data->text() : QString();
-    InsertItem(std::make_unique<TRVGraphicItemInfo>(picture->ToImage()), name);
+    InsertItem(std::make_unique<TRVGraphicItemInfo>(std::move(picture)), name);
     return;
   }
 }
