@@ -180,9 +180,11 @@ public final class Sheetmath {
     public int screenX(int column) { return column * tileWidth - x; }
     public int screenY(int row) { return row * tileHeight - y; }
 
-    /** The tile under the screen's top-left corner, counted from 1 in reading order, as "12 / 261". */
+    /** The tile under the middle of the screen, counted from 1 in reading order, as "12 / 261". */
     public String positionText() {
-        return (tileIndex() + 1) + " / " + (rows * columns);
+        int row = Math.min(rows - 1, (y + viewHeight / 2) / tileHeight);
+        int column = Math.min(columns - 1, (x + viewWidth / 2) / tileWidth);
+        return (row * columns + column + 1) + " / " + (rows * columns);
     }
 
     /** Top and length of the position bar on a screen of the view's height. */

@@ -88,6 +88,8 @@ public final class SheetmathTest {
         wide.apply(Sheetmath.LAST_TILE);
         check.that(wide.x() == 80 && wide.y() == 100, "the last tile, as far as the screen can go: "
                    + wide.x() + "," + wide.y());
+        wide.apply(Sheetmath.PAGE_DOWN);
+        check.equal(120, wide.y(), "a page stops at the sheet's bottom");
         check.that(!wide.apply(Sheetmath.DOWN) && !wide.apply(Sheetmath.RIGHT), "nothing beyond the sheet");
     }
 

@@ -29,8 +29,9 @@ class BandIndex {
   }
 
   // The highest row at or above cut that no band crosses, as long as it stays below top;
-  // otherwise cut itself (a band taller than the tile cannot be kept whole).
-  int CutAbove(int top, int cut) const {
+  // otherwise cut itself. A band taller than a tile cannot be kept whole anyway: the cut
+  // through it stays where it is rather than leave a nearly empty tile above it.
+  int CutAbove(int top, int cut, int tileHeight) const {
     int best = cut;
     for (;;) {
       // Bands starting above best; the last of them is the first candidate to cross it.
@@ -39,7 +40,9 @@ class BandIndex {
       std::ptrdiff_t i = (after - bands_.begin()) - 1;
       if (i < 0 || reach_[static_cast<std::size_t>(i)] <= best) break;
       while (bands_[static_cast<std::size_t>(i)].Bottom <= best) --i;
-      best = bands_[static_cast<std::size_t>(i)].Top;
+      const KeepWhole& crossed = bands_[static_cast<std::size_t>(i)];
+      if (crossed.Bottom - crossed.Top > tileHeight) return cut;
+      best = crossed.Top;
     }
     return best > top ? best : cut;
   }
@@ -59,7 +62,7 @@ std::vector<int> RowTopsKeepingLines(const std::vector<KeepWhole>& bands, int pa
     tops.push_back(top);
     const int exact = top + tileHeight;
     if (exact >= pageHeight) break;
-    top = index.CutAbove(top, exact);
+    top = index.CutAbove(top, exact, tileHeight);
   }
   return tops;
 }

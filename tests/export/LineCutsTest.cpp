@@ -100,7 +100,9 @@ TEST_F(LineCutsDocument, NoCutRunsThroughALineAndTheTilesHoldThemAll) {
     const int top = options.RowTops[static_cast<std::size_t>(r)];
     const int bottom = r + 1 < options.Grid.Rows ? options.RowTops[static_cast<std::size_t>(r) + 1] : page_.Height;
     EXPECT_EQ(top, pageRow) << "row " << r << " starts where the last one ended";
-    if (r > 0) EXPECT_FALSE(CutThroughInk(page, top)) << "cut at " << top;
+    if (r > 0) {
+      EXPECT_FALSE(CutThroughInk(page, top)) << "cut at " << top;
+    }
     const tiletest::DecodedTile tile = tiletest::Decode(tiletest::ReadFile(files[static_cast<std::size_t>(r)]));
     ASSERT_TRUE(tile.ok);
     ASSERT_EQ(tile.height, options.Grid.TileHeight) << "tile sizes stay as computed";
