@@ -177,7 +177,7 @@ void CheckExport(PageSize page, const TileExportOptions& options) {
   }
   if (grid.TileWidth < 1 || grid.TileHeight < 1)
     throw ExportError(std::string(kEmptyTiles) + SizeText(grid.TileWidth, grid.TileHeight));
-  if (options.CompressionLevel < png::kMinCompressionLevel || options.CompressionLevel > png::kMaxCompressionLevel)
+  if (options.CompressionLevel < png::kMinCompressionLevel || options.CompressionLevel > png::kMaxEffortCompressionLevel)
     throw ExportError(std::string(kBadCompressionLevel) + std::to_string(options.CompressionLevel) + ".");
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "richdoc/RVPaintUtils.h"
+#include "richdoc/RVTextMeasurer.h"
 #include "richdoc/RVTextItems.h"
 #include "richdoc/TRVDocument.h"
 #include "richdoc/TRVStyle.h"
@@ -117,8 +118,8 @@ void DocumentPainter::PaintText(const TCustomRVItemInfo& textItem, const TRVPiec
     p_.fillRect(QRect(left, baseline - piece.Ascent, right - left, piece.Ascent + piece.Descent), ToQColor(info.BackColor));
   }
   if (length <= 0) return;
-  TRVTextMeasurer& measurer = doc_.Layout().Measurer();
-  const QString text = measurer.DisplayText(item.StyleNo, item.Text).mid(piece.Offset, length);
+  // Not through the layout's measurer: the export paints on another thread than the editor.
+  const QString text = DisplayTextOf(info, item.Text).mid(piece.Offset, length);
   p_.setFont(FontOf(item.StyleNo));
   p_.setPen(ToQColor(info.Color));
   p_.drawText(QPointF(piece.X, baseline), text);
