@@ -119,7 +119,10 @@ void DocumentPainter::PaintText(const TCustomRVItemInfo& textItem, const TRVPiec
   }
   if (length <= 0) return;
   // Not through the layout's measurer: the export paints on another thread than the editor.
-  const QString text = DisplayTextOf(info, item.Text).mid(piece.Offset, length);
+  QString text = DisplayTextOf(info, item.Text).mid(piece.Offset, length);
+  // A right-to-left word would be drawn with its trailing blanks on its left, over the gap
+  // before it; the word alone stands where the layout put it.
+  if (text.isRightToLeft()) text.truncate(std::max(piece.Length - piece.SpaceLength, 0));
   p_.setFont(FontOf(item.StyleNo));
   p_.setPen(ToQColor(info.Color));
   p_.drawText(QPointF(piece.X, baseline), text);
