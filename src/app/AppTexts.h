@@ -71,6 +71,5 @@ inline constexpr const char* kRun = "@";
 inline constexpr const char* kExportProgress = "Writing tiles...";
 inline constexpr const char* kExportCancelling = "Stopping after the tile being written...";
 inline constexpr const char* kExportCancelledCaption = "Export cancelled";
-inline constexpr const char* kCancel = "Cancel";
 
 }  // namespace app::texts
