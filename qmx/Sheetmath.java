@@ -101,9 +101,27 @@ public final class Sheetmath {
         }
     }
 
-    /** The picture name the packing tool gave this tile: prefix, two-digit row, two-digit column. */
+    /**
+     * The picture name the packing tool gave this tile: prefix, row, column. Both numbers take
+     * two digits while the sheet has at most 99 rows and 99 columns, else as many as the larger
+     * count has, so that every tile has its own name.
+     */
     public String tileName(String prefix) {
-        return prefix + twoDigits(row + 1) + twoDigits(column + 1) + ".png";
+        int digits = tileNumberDigits(rows, columns);
+        return prefix + padded(row + 1, digits) + padded(column + 1, digits) + ".png";
+    }
+
+    public static int tileNumberDigits(int rows, int columns) {
+        int largest = Math.max(rows, columns);
+        return largest <= 99 ? 2 : String.valueOf(largest).length();
+    }
+
+    public static String padded(int value, int digits) {
+        StringBuffer text = new StringBuffer(String.valueOf(value));
+        while (text.length() < digits) {
+            text.insert(0, '0');
+        }
+        return text.toString();
     }
 
     public int row() { return row; }
@@ -168,9 +186,5 @@ public final class Sheetmath {
 
     private static int step(int viewSize) {
         return Math.max(1, viewSize / STEP_DIVISOR);
-    }
-
-    private static String twoDigits(int value) {
-        return value < 10 ? "0" + value : String.valueOf(value);
     }
 }

@@ -138,12 +138,13 @@ public final class SheetmathTest {
 
     private void tileNamesMatchThePackedPictures() {
         Sheetmath m = new Sheetmath(120, 2, 10, 10);
-        check.equal("pngs/one120x2_0101.png", m.tileName("pngs/one120x2_"), "first tile");
+        check.equal("pngs/one120x2_001001.png", m.tileName("pngs/one120x2_"), "first tile");
         m.apply(Sheetmath.NEXT_TILE);
-        check.equal("pngs/one120x2_0102.png", m.tileName("pngs/one120x2_"), "second column");
+        check.equal("pngs/one120x2_001002.png", m.tileName("pngs/one120x2_"), "second column");
         for (int i = 0; i < 198; i++) {
             m.apply(Sheetmath.NEXT_TILE);
         }
-        check.equal("pngs/one120x2_10002.png", m.tileName("pngs/one120x2_"), "three-digit row");
+        check.equal("pngs/one120x2_100002.png", m.tileName("pngs/one120x2_"), "three-digit row");
+        check.equal("pngs/one99x4_0101.png", new Sheetmath(99, 4, 10, 10).tileName("pngs/one99x4_"), "two digits");
     }
 }

@@ -9,8 +9,9 @@ namespace tiles {
 inline constexpr std::string_view kPngFilter = "Portable Network Graphics (*.png)|*.png";
 inline constexpr std::string_view kPngExtension = ".png";
 
-// Rows, columns, tile row and tile column (both from 1): the grid size comes first.
-inline constexpr const char* kTileNameFormat = "%dx%d_%02d%02d.png";
+// Rows, columns, then the digits and the number of the tile row and of the tile column (both
+// from 1): the grid size comes first.
+inline constexpr const char* kTileNameFormat = "%dx%d_%0*d%0*d.png";
 // Rows and columns: what the prefix is extended by once every tile is written.
 inline constexpr const char* kGridPrefixFormat = "%dx%d_";
 
@@ -20,6 +21,9 @@ inline constexpr std::string_view kEmptyPage = "The page has no pixels to export
 inline constexpr std::string_view kNoTiles = "The grid needs at least one tile across and one down: ";
 inline constexpr std::string_view kEmptyTiles = "Tiles must be at least one pixel wide and high: ";
 inline constexpr std::string_view kBadCompressionLevel = "The compression level must be 0 to 9, not ";
+// Tile count, then kTooManyTilesLimit and the limit.
+inline constexpr std::string_view kTooManyTiles = "The grid has ";
+inline constexpr std::string_view kTooManyTilesLimit = " tiles, more than the limit of ";
 inline constexpr std::string_view kOutOfResources = "Out of system resources: cannot hold a picture of ";
 
 }  // namespace tiles
