@@ -16,6 +16,8 @@ inline constexpr const char* kUndoPrefix = "Undo ";
 inline constexpr const char* kRedoPrefix = "Redo ";
 inline constexpr const char* kReadmeFile = "Readme.rvf";
 inline constexpr const char* kLoadError = "Error during loading";
+// Below kLoadError for a file of a format the program does not read.
+inline constexpr const char* kNotReadableFormat = "only RTF files can be loaded";
 inline constexpr const char* kErrorCaption = "Error";
 inline constexpr const char* kLoadTitle = "Load";
 inline constexpr const char* kRtfFilter = "RTF Files (*.rtf)";
@@ -30,6 +32,9 @@ inline constexpr std::array<const char*, 16> kUndoWords = {
 
 // Export dialog
 inline constexpr const char* kExportCaption = "Export...";
+// %1 the tiles of the grid, %2 the limit.
+inline constexpr const char* kManyTilesQuestion =
+    "The grid has %1 tiles, more than the usual limit of %2. Write them all?";
 inline constexpr const char* kColorBits = "Color Bits";
 inline constexpr const char* kCompressionLevel = "Compression Level";
 inline constexpr const char* kFilters = "Filters";
