@@ -51,7 +51,8 @@ constexpr const char* kUsage =
     "  --interlace            Adam7 interlacing\n"
     "  --transparent          the colour of the page's top-left pixel becomes transparent\n"
     "  --smooth on|off|auto   anti-aliased text; auto (default): off at 1 and 4 bits, on at 8, 24\n"
-    "  --threads N            encoder threads (default: one per processor)\n"
+    "  --threads N            encoder threads (default: one per processor; at most 64)\n"
+  "  --max-tiles N          refuse an export of more than N tiles (default 100000; 0: no limit)\n"
     "  --pack NAME.jar        build a phone application from the tiles (needs java on PATH)\n"
     "  --label L              first part of the picture names in the package (default one)\n"
     "  --pack-command CMD     command that runs the packing tool (default\n"
@@ -174,6 +175,17 @@ std::string ParseValueOption(const std::string& option, const std::string& value
     if (!ParseSmoothing(value, o.Smoothing)) return "--smooth must be on, off or auto";
   } else if (option == "--threads") {
     if (!ParseInt(value, o.Threads) || o.Threads < 1) return "--threads needs a positive number";
+    if (o.Threads > tiles::kMaxThreads) {
+      std::fprintf(stderr, "lumentile-cli: warning: --threads %d is more than useful; using %d\n", o.Threads,
+                   tiles::kMaxThreads);
+      o.Threads = tiles::kMaxThreads;
+    }
+  } else if (option == "--max-tiles") {
+    long long maxTiles = 0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), maxTiles);
+    if (ec != std::errc() || end != value.data() + value.size() || maxTiles < 0)
+      return "--max-tiles needs a number of tiles (0: no limit)";
+    o.MaxTiles = maxTiles;
   } else if (option == "--pack") {
     out.packName = value;
   } else if (option == "--label") {
@@ -188,11 +200,20 @@ std::string ParseValueOption(const std::string& option, const std::string& value
 
 bool IsFlag(const std::string& a) { return a == "--interlace" || a == "--transparent"; }
 
+constexpr std::string_view kValueOptions[] = {"-o",      "--width",   "--grid",      "--tile",  "--bits",
+                                              "--level", "--filters", "--smooth",    "--threads", "--max-tiles",
+                                              "--pack",  "--label",   "--pack-command"};
+
+bool IsValueOption(const std::string& a) {
+  return std::find(std::begin(kValueOptions), std::end(kValueOptions), a) != std::end(kValueOptions);
+}
+
 std::string CheckCombination(const ExportArgs& out) {
   if (out.input.empty()) return "no input file";
   if (out.packName) {
     if (!out.output.empty()) return "--pack writes the tiles into the packing folder's pngs/; leave out -o";
     if (out.packName->empty()) return "--pack needs a file name";
+    if (std::string refused = pack::CheckPackNames(*out.packName, out.label); !refused.empty()) return refused;
   } else if (out.output.empty()) {
     return "no output prefix (-o)";
   }
@@ -207,6 +228,7 @@ std::string Parse(const std::vector<std::string>& args, ExportArgs& out) {
     } else if (a == "--transparent") {
       out.options.Transparent = true;
     } else if (a.size() > 1 && a[0] == '-' && !IsFlag(a)) {
+      if (!IsValueOption(a)) return "unknown option " + a;
       if (i + 1 >= args.size()) return a + " needs a value";
       if (std::string error = ParseValueOption(a, args[++i], out); !error.empty()) return error;
     } else if (out.input.empty()) {
@@ -296,7 +318,10 @@ int PackFiles(const ExportArgs& args, const richdoc::TRVDocument& doc, tiles::Pa
       PrintSummary(args, files, TotalBytes(files, result.workFolder), Clock::now() - start);
       std::printf("package: %s %s\n", result.jar.string().c_str(), result.jad.string().c_str());
       return kExitOk;
-    case pack::PackStatus::kToolFailed: return Fail(kExitFailure, result.message->text);
+    case pack::PackStatus::kToolFailed:
+      return Fail(kExitFailure, result.message->detail.empty() ? result.message->text
+                                                               : result.message->text + "\n" + result.message->detail);
+    case pack::PackStatus::kRefused: return Fail(kExitUsage, result.error);
     case pack::PackStatus::kTilesFailed:
     case pack::PackStatus::kNoWorkFolder: break;
   }

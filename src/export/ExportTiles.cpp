@@ -135,8 +135,8 @@ graphics::TColor TileColorOf(graphics::TColor pageColor, ColorDepth depth) {
 }
 
 int EncoderThreads(int requested) {
-  if (requested > 0) return requested;
-  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  if (requested > 0) return std::min(requested, kMaxThreads);
+  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxThreads);
 }
 
 // One row of tiles: each filled white, then given its part of the page, converted to the
@@ -179,7 +179,14 @@ void CheckExport(PageSize page, const TileExportOptions& options) {
     throw ExportError(std::string(kEmptyTiles) + SizeText(grid.TileWidth, grid.TileHeight));
   if (options.CompressionLevel < png::kMinCompressionLevel || options.CompressionLevel > png::kMaxCompressionLevel)
     throw ExportError(std::string(kBadCompressionLevel) + std::to_string(options.CompressionLevel) + ".");
+  const std::int64_t tiles = TileCount(grid);
+  if (options.MaxTiles > 0 && tiles > options.MaxTiles) {
+    throw ExportError(std::string(kTooManyTiles) + std::to_string(tiles) + std::string(kTooManyTilesLimit) +
+                      std::to_string(options.MaxTiles) + ".");
+  }
 }
+
+std::int64_t TileCount(const Grid& grid) { return std::int64_t{grid.Columns} * grid.Rows; }
 
 void ExportTiles(const PagePainter& paint, PageSize page, std::string& prefix, std::vector<std::string>* fileList,
                  const TileExportOptions& options, const ExportProgress& progress) {
@@ -195,7 +202,7 @@ void ExportTiles(const PagePainter& paint, PageSize page, std::string& prefix, s
   settings.InterlaceMethod = options.InterlaceMethod;
   if (options.Transparent) settings.TransparentColor = TileColorOf(band.Pixels().Pixel(0, 0), options.Bits);
 
-  const std::int64_t total = std::int64_t{grid.Columns} * grid.Rows;
+  const std::int64_t total = TileCount(grid);
   OrderedWriter writer(EncoderThreads(options.Threads), settings, total, fileList, progress);
   for (int r = 0; r < grid.Rows; ++r) {
     std::vector<graphics::Bitmap> tileRow = CutRow(band, page, options, r);

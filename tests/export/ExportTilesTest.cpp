@@ -200,7 +200,7 @@ TEST_P(FailureTest, ATileThatCannotBeWrittenStopsTheExportAndEarlierTilesStay) {
     tiles::ExportTiles(PatternPainter(kPage), kPage, prefix, &files, options);
     FAIL() << "the export went on";
   } catch (const png::EFCreateError& e) {
-    EXPECT_EQ(e.message(), "Cannot create file " + scratch_.Prefix("doc2x2_0201.png"));
+    EXPECT_EQ(e.message(), "Cannot create file " + scratch_.Prefix("doc2x2_0201.png") + ": Is a directory");
   }
   EXPECT_EQ(prefix, scratch_.Prefix("doc")) << "the prefix is extended only after the last tile";
   EXPECT_EQ(files, (std::vector<std::string>{scratch_.Prefix("doc2x2_0101.png"), scratch_.Prefix("doc2x2_0102.png")}));
@@ -222,6 +222,7 @@ TEST_F(ExportTilesTest, SettingsThatCannotBeExportedAreRefusedBeforeAnythingIsWr
       {"negative tiles down", kPage, {1, -2, 50, 37}, 8},
       {"zero-pixel tiles", kPage, {1, 1, 50, 0}, 8},
       {"compression level 10", kPage, {1, 1, 50, 37}, 10},
+      {"more tiles than the limit", kPage, {1000, 101, 1, 1}, 8},
   };
   for (const Case& c : kCases) {
     TileExportOptions options = WithGrid(c.grid);
@@ -232,6 +233,23 @@ TEST_F(ExportTilesTest, SettingsThatCannotBeExportedAreRefusedBeforeAnythingIsWr
     EXPECT_EQ(prefix, scratch_.Prefix("doc"));
   }
   EXPECT_TRUE(scratch_.Files().empty());
+}
+
+TEST_F(ExportTilesTest, TheTileLimitNamesTheCountAndCanBeRaised) {
+  TileExportOptions options = WithGrid({20, 10, 3, 4});
+  options.MaxTiles = 199;
+  std::string prefix = scratch_.Prefix("doc");
+  try {
+    tiles::ExportTiles(PatternPainter(kPage), kPage, prefix, nullptr, options);
+    ADD_FAILURE() << "200 tiles passed a limit of 199";
+  } catch (const tiles::ExportError& e) {
+    EXPECT_STREQ(e.what(), "The grid has 200 tiles, more than the limit of 199.");
+  }
+  EXPECT_TRUE(scratch_.Files().empty());
+  options.MaxTiles = 0;
+  options.Threads = 100000;  // far more than useful: clamped, not a crash
+  tiles::ExportTiles(PatternPainter(kPage), kPage, prefix, nullptr, options);
+  EXPECT_EQ(scratch_.Files().size(), 200u);
 }
 
 }  // namespace
