@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
         reader.OnNewText = [](rtf::TRVRTFReader&, const std::string&, rtf::TRVRTFPosition) {};
         reader.OnNewUnicodeText = [](rtf::TRVRTFReader&, const std::u16string&, rtf::TRVRTFPosition) {};
         const auto start = Clock::now();
-        reader.ReadFromString(bytes);
+        static_cast<void>(reader.ReadFromString(bytes));  // every benchmark input reads well
         return Since(start);
       },
       repeats);

@@ -45,15 +45,17 @@ void MainWindow::DocumentLoaded() {
 
 bool MainWindow::OpenDocument(const QString& fileName) {
   bool ok = false;
+  QString reason;
   {
     const WaitCursor wait;
     RichDocEdit1->Document().Clear();
-    ok = LoadDocumentFile(RichDocEdit1->Document(), fileName);
+    ok = LoadDocumentFile(RichDocEdit1->Document(), fileName, &reason);
   }
   DocumentLoaded();
   if (!ok) {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(texts::kErrorCaption), QString::fromLatin1(texts::kLoadError),
-                    QMessageBox::Ok, this);
+    QString text = QString::fromLatin1(texts::kLoadError);
+    if (!reason.isEmpty()) text += QStringLiteral("\n") + reason;
+    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(texts::kErrorCaption), text, QMessageBox::Ok, this);
     box.exec();
   }
   return ok;

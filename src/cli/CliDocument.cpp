@@ -24,10 +24,11 @@ LoadResult LoadRtfFile(const std::string& fileName, richdoc::TCustomRVData& data
   LoadResult result;
   result.isRtf = true;
   const rtf::TRtfSignature signature = rtf::CheckRtfSignature(fileName);
-  result.rtfCode = rtf::LoadRTF(data, fileName);
+  rtf::TRVRTFReaderProperties properties = rtf::MainWindowRTFProperties();
+  result.rtfCode = rtf::LoadRTF(data, fileName, properties);
   const std::string code = rtf::ErrorCodeName(result.rtfCode);
   if (result.rtfCode != rtf::rtf_ec_OK) {
-    result.error = "cannot load " + fileName + ": " + code;
+    result.error = "cannot load " + fileName + ": " + properties.ErrorText() + " (" + code + ")";
   } else if (signature != rtf::TRtfSignature::Rtf) {
     result.error = "cannot load " + fileName + ": " + rtf::RtfSignatureText(signature) + " (reader result " + code + ")";
   } else {

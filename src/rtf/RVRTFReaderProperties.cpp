@@ -70,12 +70,14 @@ void TRVRTFReaderProperties::Assign(const TRVRTFReaderProperties& source) {
 template <typename Run>
 TRVRTFErrorCode TRVRTFReaderProperties::RunRead(TCustomRVData& data, Run&& run) {
   TRVRTFErrorCode code = rtf_ec_Exception;
+  errorText_.clear();
   {
     TRVRTFReader reader;
     try {
       InitReader(reader, data);
       work_.insertionIndex = data.Count();
       code = run(reader);
+      errorText_ = reader.ErrorText();
     } catch (...) {
       code = rtf_ec_Exception;
     }
@@ -85,6 +87,7 @@ TRVRTFErrorCode TRVRTFReaderProperties::RunRead(TCustomRVData& data, Run&& run) 
       code = rtf_ec_Exception;
     }
   }
+  if (code != rtf_ec_OK && errorText_.empty()) errorText_ = ErrorCodeReason(code);
   reader_ = nullptr;
   errorCode_ = code;
   return code;
@@ -122,6 +125,7 @@ TRVRTFErrorCode TRVRTFReaderProperties::InsertFromStreamEd(std::istream& stream,
   work_.insertMode = true;
   work_.insertionIndex = index;
   errorCode_ = reader.ReadFromStream(stream);
+  errorText_ = reader.ErrorText();
   return errorCode_;
 }
 

@@ -88,6 +88,8 @@ class TRVRTFReaderProperties {
 
   // ---- results of the last read ----
   TRVRTFErrorCode ErrorCode() const { return errorCode_; }
+  // Where and why the last read failed ("unmatched brace at byte 27"); empty when it ended well.
+  const std::string& ErrorText() const { return errorText_; }
   bool Aborted() const { return work_.aborted; }
   bool FullReformat() const { return work_.fullReformat; }
   int InsertedCount() const { return work_.insertedCount; }
@@ -190,6 +192,7 @@ class TRVRTFReaderProperties {
   int textStyleNo_ = 0;
   int paraStyleNo_ = 0;
   TRVRTFErrorCode errorCode_ = rtf_ec_OK;
+  std::string errorText_;
 
   TRVRTFReader* reader_ = nullptr;
   richdoc::TRVStyle* style_ = nullptr;

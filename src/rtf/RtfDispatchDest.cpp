@@ -57,7 +57,7 @@ TRVRTFErrorCode TRVRTFReader::ChangeDest(TRTFIDEST dest) {
     case idestField:
       // Text before the field never shares a run with its result; a failing handler here
       // does not stop the read.
-      OutputChar(0, true, true);
+      static_cast<void>(OutputChar(0, true, true));
       ds = rdsField;
       break;
     case idestFldInst:

@@ -28,7 +28,8 @@ enum TRTFIDEST : std::int32_t {
 
 enum TRTFIPFN : std::int32_t { ipfnBin, ipfnHex, ipfnSkipDest };
 
-enum TRVRTFErrorCode : std::uint8_t {
+// Every function that returns a result code says how a read went: the code must be looked at.
+enum [[nodiscard]] TRVRTFErrorCode : std::uint8_t {
   rtf_ec_OK, rtf_ec_StackUnderflow, rtf_ec_StackOverflow, rtf_ec_UnmatchedBrace,
   rtf_ec_InvalidHex, rtf_ec_BadTable, rtf_ec_Assertion, rtf_ec_EndOfFile, rtf_ec_FileOpenError,
   rtf_ec_Exception, rtf_ec_InvalidPicture, rtf_ec_Aborted,
@@ -53,6 +54,8 @@ enum TRVRTFCurrentBorderType : std::uint8_t { rtf_bt_Para, rtf_bt_Row, rtf_bt_Ce
 
 // Names for messages and the event dump of the command line.
 const char* ErrorCodeName(TRVRTFErrorCode code);
+// What went wrong, in words a user reads: "unmatched brace", "invalid hex digit" …
+const char* ErrorCodeReason(TRVRTFErrorCode code);
 const char* PositionName(TRVRTFPosition position);
 
 }  // namespace rtf
