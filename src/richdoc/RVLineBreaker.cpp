@@ -11,7 +11,9 @@
 
 #include <QFontMetricsF>
 #include <QTextBoundaryFinder>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "richdoc/RVMarkerItem.h"
 #include "richdoc/RVParagraphFormatter.h"
@@ -25,6 +27,13 @@ namespace richdoc {
 namespace {
 
 constexpr float kFitEpsilon = 0.01f;
+// Characters of an overlong word first searched for a cut when its width says nothing;
+// doubled while all of them fit.
+constexpr int kFirstCutWindow = 256;
+constexpr int kMinCutWindow = 16;
+// A rest of a cut word longer than this gets its width as the word's minus the cut part:
+// it is far wider than any line and is cut again, so its exact width does not matter.
+constexpr int kMeasuredRestLength = 4096;
 
 struct ParaGeometry {
   int Left = 0;        // left edge of lines after the first
@@ -48,6 +57,7 @@ class LineBreaker {
   int PlaceLine(int start, int lineNo);
   float TabWidth(int index, float x);
   bool SplitWord(int index, float room);
+  const QString& DisplayText(int index);
   void FinishLine(int start, int end, bool lastOfParagraph, int& y);
   void Align(TRVLine& line, bool lastOfParagraph);
   const TRVTextItemInfo& TextItem(int index) const {
@@ -60,6 +70,8 @@ class LineBreaker {
   std::vector<std::uint8_t> newLine_;
   TRVParaLayout& out_;
   ParaGeometry geo_;
+  int displayItem_ = -1;
+  QString displayText_;
 };
 
 float NextTabStop(const TParaInfo& para, float relX, TRVTabAlign& align, int& tabIndex) {
@@ -106,31 +118,66 @@ float LineBreaker::TabWidth(int index, float x) {
 
 // Cuts the text piece at index so that its first part fits into room (at least one
 // grapheme cluster); the rest becomes a new piece right after it.
+//
+// A word of a million characters (a base64 blob, a list of links) is cut into thousands of
+// lines, so each cut costs what one line holds, not what the word holds: the clusters are
+// looked for in a window at the word's start that grows only while all of it fits, the fit
+// is found by bisection, and a long rest gets its width by subtraction instead of being
+// measured again.
 bool LineBreaker::SplitWord(int index, float room) {
   TRVPiece& piece = pieces_[static_cast<size_t>(index)];
-  const QString text = in_.Measurer.DisplayText(TextItem(index).StyleNo, TextItem(index).Text);
+  const QString& text = DisplayText(index);
+  const int wordLength = piece.Length - piece.SpaceLength;
   const QStringView word = QStringView(text).mid(piece.Offset, piece.Length);
-  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, word.toString());
   const QFontMetricsF& metrics = in_.Measurer.Font(TextItem(index).StyleNo).Metrics;
-  int cut = static_cast<int>(finder.toNextBoundary());
-  for (int next = static_cast<int>(finder.toNextBoundary()); next > 0 && next < piece.Length - piece.SpaceLength;
-       next = static_cast<int>(finder.toNextBoundary())) {
-    if (metrics.horizontalAdvance(word.left(next).toString()) > room + kFitEpsilon) break;
-    cut = next;
+  const auto fits = [&](int length) {
+    return metrics.horizontalAdvance(word.left(length).toString()) <= room + kFitEpsilon;
+  };
+  // Twice what the word's average character width lets fit, as a start.
+  const float averageWidth = piece.Width / static_cast<float>(std::max(wordLength, 1));
+  const int estimate = averageWidth > 0 ? static_cast<int>(std::min(2 * room / averageWidth, 1e6f)) : kFirstCutWindow;
+  std::vector<int> boundaries;  // cluster ends inside the window, before the word's end
+  for (int window = std::max(estimate, kMinCutWindow);; window *= 2) {
+    const int length = std::min(window, wordLength);
+    // A window that ends inside the word may end inside a cluster: its last boundary is
+    // only trusted when the window reaches the word's end.
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, word.left(length).toString());
+    boundaries.clear();
+    for (qsizetype next = finder.toNextBoundary(); next > 0 && next < length; next = finder.toNextBoundary())
+      boundaries.push_back(static_cast<int>(next));
+    if (length == wordLength || boundaries.empty() || !fits(boundaries.back())) break;
   }
-  if (cut <= 0 || cut >= piece.Length - piece.SpaceLength) return false;
+  if (boundaries.empty()) return false;
+  // The first cluster always stays on the line; after it, the longest prefix that fits.
+  const auto firstTooLong = std::partition_point(boundaries.begin() + 1, boundaries.end(), fits);
+  const int cut = *(firstTooLong - 1);
+  if (cut <= 0 || cut >= wordLength) return false;
+  const float wholeWidth = piece.Width;
   TRVPiece rest = piece;
   rest.Offset += cut;
   rest.Length -= cut;
-  rest.Width = static_cast<float>(metrics.horizontalAdvance(word.mid(cut, piece.Length - cut - piece.SpaceLength).toString()));
   piece.Length = cut;
   piece.SpaceLength = 0;
   piece.SpaceWidth = 0;
   piece.Width = static_cast<float>(metrics.horizontalAdvance(word.left(cut).toString()));
   piece.BreakAfter = true;
+  const int restLength = wordLength - cut;
+  rest.Width = restLength > kMeasuredRestLength
+                   ? std::max(wholeWidth - piece.Width, 0.0f)
+                   : static_cast<float>(metrics.horizontalAdvance(word.mid(cut, restLength).toString()));
   pieces_.insert(pieces_.begin() + index + 1, rest);
   newLine_.insert(newLine_.begin() + index + 1, 0);
   return true;
+}
+
+// The item's text as it is drawn, kept for the item whose word is being cut.
+const QString& LineBreaker::DisplayText(int index) {
+  const int item = pieces_[static_cast<size_t>(index)].ParaItem;
+  if (item != displayItem_) {
+    displayText_ = in_.Measurer.DisplayText(TextItem(index).StyleNo, TextItem(index).Text);
+    displayItem_ = item;
+  }
+  return displayText_;
 }
 
 // Places pieces from start on one line; returns the index of the first piece of the next.
