@@ -21,6 +21,8 @@ inline constexpr std::string_view kEmptyPage = "The page has no pixels to export
 inline constexpr std::string_view kNoTiles = "The grid needs at least one tile across and one down: ";
 inline constexpr std::string_view kEmptyTiles = "Tiles must be at least one pixel wide and high: ";
 inline constexpr std::string_view kBadCompressionLevel = "The compression level must be 0 to 9, not ";
+inline constexpr std::string_view kTileTooLarge =
+    "A tile may have at most 100000000 pixels; cut the page into more tiles. The tile has ";
 // Tile count, then kTooManyTilesLimit and the limit.
 inline constexpr std::string_view kTooManyTiles = "The grid has ";
 inline constexpr std::string_view kTooManyTilesLimit = " tiles, more than the limit of ";

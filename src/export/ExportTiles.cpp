@@ -179,6 +179,11 @@ void CheckExport(PageSize page, const TileExportOptions& options) {
     throw ExportError(std::string(kEmptyTiles) + SizeText(grid.TileWidth, grid.TileHeight));
   if (options.CompressionLevel < png::kMinCompressionLevel || options.CompressionLevel > png::kMaxCompressionLevel)
     throw ExportError(std::string(kBadCompressionLevel) + std::to_string(options.CompressionLevel) + ".");
+  // A tile is one PNG picture: no larger than the reader (ours, the phone's) takes, and
+  // refused before the page is painted rather than after.
+  if (std::uint64_t{static_cast<std::uint32_t>(grid.TileWidth)} * static_cast<std::uint32_t>(grid.TileHeight) >
+      png::kMaxImagePixels)
+    throw ExportError(std::string(kTileTooLarge) + SizeText(grid.TileWidth, grid.TileHeight));
   const std::int64_t tiles = TileCount(grid);
   if (options.MaxTiles > 0 && tiles > options.MaxTiles) {
     throw ExportError(std::string(kTooManyTiles) + std::to_string(tiles) + std::string(kTooManyTilesLimit) +

@@ -223,6 +223,7 @@ TEST_F(ExportTilesTest, SettingsThatCannotBeExportedAreRefusedBeforeAnythingIsWr
       {"zero-pixel tiles", kPage, {1, 1, 50, 0}, 8},
       {"compression level 10", kPage, {1, 1, 50, 37}, 10},
       {"more tiles than the limit", kPage, {1000, 101, 1, 1}, 8},
+      {"a tile of more pixels than a picture may have", kPage, {1, 1, 10001, 10000}, 8},
   };
   for (const Case& c : kCases) {
     TileExportOptions options = WithGrid(c.grid);
