@@ -165,7 +165,7 @@ void WriteFileReplacing(const std::string& fileName, const std::function<void(TF
   ::fchmod(fd, 0666 & ~kUmask);
   std::error_code ignored;
   try {
-    TFileStream stream(fd, partial);
+    TFileStream stream(fd, fileName);
     write(stream);
     stream.Close();
   } catch (...) {
