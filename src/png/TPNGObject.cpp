@@ -106,7 +106,8 @@ ChunkPlace CheckChunkPlace(const TPNGList& chunks, const TChunkName& name, std::
   if (size > kMaxAncillaryChunkBytes) return ChunkPlace::kSkip;
   if (name == kGamaName && (size != kGamaSize || hasImageData || chunks.ItemFromClass<TChunkgAMA>()))
     return ChunkPlace::kSkip;
-  if (name == kTrnsName &&
+  // More than 256 values cannot be a palette's: the tRNS reader refuses that as damage.
+  if (name == kTrnsName && size <= static_cast<std::uint32_t>(kMaxPaletteEntries) &&
       (hasImageData || chunks.ItemFromClass<TChunktRNS>() || !TransparencyFits(chunks, *header, size)))
     return ChunkPlace::kSkip;
   return ChunkPlace::kRead;

@@ -123,8 +123,8 @@ TEST_F(RtfCommands, BadInputGivesOneLineNamingFileAndResult) {
   const BadFile cases[] = {
       {"plain.rtf", "just some words, no RTF at all\n", "not an RTF file (reader result rtf_ec_OK)"},
       {"empty.rtf", "", "empty file (reader result rtf_ec_OK)"},
-      {"truncated.rtf", R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 kept\par lo)", "rtf_ec_UnmatchedBrace"},
-      {"missing.rtf", nullptr, "rtf_ec_FileOpenError"},
+      {"truncated.rtf", R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 kept\par lo)", "unmatched brace at byte 0 (rtf_ec_UnmatchedBrace)"},
+      {"missing.rtf", nullptr, "cannot open the file: No such file or directory (rtf_ec_FileOpenError)"},
   };
   for (const BadFile& c : cases) {
     const fs::path p = c.bytes ? Write(c.name, c.bytes) : dir_ / c.name;
