@@ -169,6 +169,7 @@ TEST_F(ExportTilesTest, EmptyFilterSetWritesEveryRowWithTheNoneFilter) {
   for (int type : subTypes) EXPECT_TRUE(type == 0 || type == 1) << type;
 }
 
+// Past 99 rows both numbers take three digits, so every name has the same length.
 TEST_F(ExportTilesTest, RowNumbersOfAHundredAndMoreTakeThreeDigitsInRowOrder) {
   constexpr PageSize kTall{1, 101};
   std::string prefix = scratch_.Prefix("t");
@@ -176,9 +177,9 @@ TEST_F(ExportTilesTest, RowNumbersOfAHundredAndMoreTakeThreeDigitsInRowOrder) {
   TileExportOptions options = WithGrid(tiles::GridFromCounts(kTall, 1, 101));
   tiles::ExportTiles(PatternPainter(kTall), kTall, prefix, &files, options);
   ASSERT_EQ(files.size(), 101u);
-  EXPECT_EQ(files[0], scratch_.Prefix("t101x1_0101.png"));
-  EXPECT_EQ(files[99], scratch_.Prefix("t101x1_10001.png"));
-  EXPECT_EQ(files[100], scratch_.Prefix("t101x1_10101.png"));
+  EXPECT_EQ(files[0], scratch_.Prefix("t101x1_001001.png"));
+  EXPECT_EQ(files[99], scratch_.Prefix("t101x1_100001.png"));
+  EXPECT_EQ(files[100], scratch_.Prefix("t101x1_101001.png"));
 }
 
 TEST_F(ExportTilesTest, ExistingFilesOfTheSameNamesAreReplaced) {
