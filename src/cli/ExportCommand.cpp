@@ -41,6 +41,8 @@ constexpr const char* kUsage =
     "Options:\n"
     "  -o PREFIX              where the tiles go, e.g. out/story (the folder must exist)\n"
     "  --width N              page width in pixels, margins included (default 240)\n"
+    "  --notes skip|end       footnotes and endnotes of RTF: dropped with their marks (default),\n"
+    "                         or numbered after the text under a thin rule\n"
     "  --grid COLSxROWS       cut into this many tiles across and down (0 counts as 1)\n"
     "  --tile WxH             cut into tiles of this size (0 means the full page width or height)\n"
     "                         without --grid or --tile: one tile holding the whole page\n"
@@ -81,6 +83,7 @@ struct ExportArgs {
   std::optional<std::string> packName;
   std::string label{pack::kDefaultLabel};
   std::string packCommand{pack::kDefaultCommandPrefix};
+  ReadOptions read;
 };
 
 struct NamedFilter {
@@ -159,6 +162,8 @@ std::string ParseValueOption(const std::string& option, const std::string& value
     out.output = value;
   } else if (option == "--width") {
     if (!ParseInt(value, out.width) || out.width <= 0) return "--width needs a positive number of pixels";
+  } else if (option == "--notes") {
+    if (!ParseNotes(value, out.read.notes)) return "--notes must be skip or end";
   } else if (option == "--grid" || option == "--tile") {
     if (out.gridChoice != GridChoice::kWholePage) return "give either --grid or --tile, once";
     if (!ParsePair(value, out.gridFirst, out.gridSecond)) return option + " needs two numbers like 2x3";
@@ -200,9 +205,9 @@ std::string ParseValueOption(const std::string& option, const std::string& value
 
 bool IsFlag(const std::string& a) { return a == "--interlace" || a == "--transparent"; }
 
-constexpr std::string_view kValueOptions[] = {"-o",      "--width",   "--grid",      "--tile",  "--bits",
-                                              "--level", "--filters", "--smooth",    "--threads", "--max-tiles",
-                                              "--pack",  "--label",   "--pack-command"};
+constexpr std::string_view kValueOptions[] = {"-o",        "--width",   "--grid",    "--tile",  "--bits",
+                                              "--level",   "--filters", "--smooth",  "--threads", "--max-tiles",
+                                              "--notes",   "--pack",    "--label",   "--pack-command"};
 
 bool IsValueOption(const std::string& a) {
   return std::find(std::begin(kValueOptions), std::end(kValueOptions), a) != std::end(kValueOptions);
@@ -228,8 +233,9 @@ std::string Parse(const std::vector<std::string>& args, ExportArgs& out) {
     } else if (a == "--transparent") {
       out.options.Transparent = true;
     } else if (a.size() > 1 && a[0] == '-' && !IsFlag(a)) {
-      if (!IsValueOption(a)) return "unknown option " + a;
-      if (i + 1 >= args.size()) return a + " needs a value";
+      // A value option's own parser names an unknown option; at the end there is no value to
+      // hand it, so only a known one "needs a value".
+      if (i + 1 >= args.size()) return IsValueOption(a) ? a + " needs a value" : "unknown option " + a;
       if (std::string error = ParseValueOption(a, args[++i], out); !error.empty()) return error;
     } else if (out.input.empty()) {
       out.input = a;
@@ -344,7 +350,7 @@ int RunExport(const std::vector<std::string>& args) {
 
   richdoc::TRVStyle style = richdoc::TRVStyle::CreateDefault();
   richdoc::TRVDocument doc(&style);
-  if (const LoadResult loaded = LoadDocumentFile(ea.input, doc); !loaded.ok) return Fail(kExitFailure, loaded.error);
+  if (const LoadResult loaded = LoadDocumentFile(ea.input, doc, ea.read); !loaded.ok) return Fail(kExitFailure, loaded.error);
   try {
     tiles::ApplyPageWidth(doc, ea.width);
   } catch (const tiles::ExportError& e) {
