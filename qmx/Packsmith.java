@@ -41,6 +41,8 @@ public final class Packsmith {
     private static final String USAGE =
         "usage: Packsmith NAME:PREFIX MANIFEST PICTURE... VIEWERCLASS VIEWERCLASS";
     private static final String MANIFEST_ENTRY = "META-INF/MANIFEST.MF";
+    // The launcher icon that MIDlet-1 and MIDlet-Icon of the manifest name.
+    static final String ICON_ENTRY = "icon.png";
     private static final String VIEWER_PACKAGE = "qmx/";
     // Classes the two viewer classes need beside them; they sit in the same folder.
     private static final String[] VIEWER_COMPANIONS = {"Sheetmath.class"};
@@ -119,6 +121,9 @@ public final class Packsmith {
         List<Picture> classes = viewerClasses(folder, args[args.length - 2], args[args.length - 1]);
         Manifest manifest = readManifest(resolve(folder, args[1]));
         describeSheet(manifest.getMainAttributes(), name, prefix, rows, columns, tileSize);
+        // The row and column fields have the same width in every name; the viewer builds names from it.
+        int digits = (pictureArgs.get(0).length() - prefix.length() - ".png".length()) / 2;
+        manifest.getMainAttributes().putValue(Sheetmath.DIGITS_KEY, Integer.toString(digits));
 
         File jar = new File(folder, name + ".jar");
         File jad = new File(folder, name + ".jad");
@@ -210,7 +215,7 @@ public final class Packsmith {
         List<Picture> pictures = new ArrayList<>();
         int digits = Sheetmath.tileNumberDigits(rows, columns);
         for (int i = 0; i < args.size(); i++) {
-            String expected = prefix + Sheetmath.padded(i / columns + 1, digits) + Sheetmath.padded(i % columns + 1, digits)
+            String expected = prefix + Sheetmath.zeroPadded(i / columns + 1, digits) + Sheetmath.zeroPadded(i % columns + 1, digits)
                 + ".png";
             String arg = args.get(i);
             if (!arg.equals(expected)) {
@@ -349,6 +354,7 @@ public final class Packsmith {
             for (Picture c : classes) {
                 putStored(zip, c.entry, Files.readAllBytes(c.file.toPath()));
             }
+            putStored(zip, ICON_ENTRY, Launcher.icon());
         }
     }
 

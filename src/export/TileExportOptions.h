@@ -4,6 +4,7 @@
 // interlacing, no transparency).
 
 #include <cstdint>
+#include <vector>
 
 #include "export/TileGrid.h"
 #include "graphics/Bitmap.h"
@@ -67,6 +68,10 @@ struct TileExportOptions {
   // Paint the whole page into one picture as tall as the document before cutting, instead of
   // one row of tiles at a time. Same files, far more memory; kept to check the bands against.
   bool WholePage = false;
+  // Where each row of tiles starts on the page, when the cuts were moved to keep lines whole
+  // (RowTopsKeepingLines); one entry per row of Grid. Empty: row r starts at r * TileHeight.
+  // A row shows the page down to the next row's top and background below that.
+  std::vector<int> RowTops;
 };
 
 }  // namespace tiles
