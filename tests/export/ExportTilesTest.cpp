@@ -222,7 +222,8 @@ TEST_F(ExportTilesTest, SettingsThatCannotBeExportedAreRefusedBeforeAnythingIsWr
       {"no tiles across (a zero tile width divided)", kPage, {0, 1, 50, 37}, 8},
       {"negative tiles down", kPage, {1, -2, 50, 37}, 8},
       {"zero-pixel tiles", kPage, {1, 1, 50, 0}, 8},
-      {"compression level 10", kPage, {1, 1, 50, 37}, 10},
+      {"compression level past max", kPage, {1, 1, 50, 37}, png::kMaxEffortCompressionLevel + 1},
+      {"negative compression level", kPage, {1, 1, 50, 37}, -1},
       {"more tiles than the limit", kPage, {1000, 101, 1, 1}, 8},
       {"a tile of more pixels than a picture may have", kPage, {1, 1, 10001, 10000}, 8},
   };
