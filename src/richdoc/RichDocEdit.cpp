@@ -422,7 +422,9 @@ void TRichDocEdit::paintEvent(QPaintEvent* event) {
   painter.fillRect(dirty, Qt::white);
   painter.translate(-HPos(), -VScrollPos());
   const QRect docRect = dirty.translated(HPos(), VScrollPos());
-  TRVPainter::Paint(doc_, painter, docRect, {});
+  TRVPaintOptions options;
+  options.ShowTableGridLines = true;
+  TRVPainter::Paint(doc_, painter, docRect, options);
   PaintSelection(painter, docRect);
   painter.resetTransform();
   caretPainted_.reset();

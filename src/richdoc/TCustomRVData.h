@@ -114,11 +114,23 @@ class TCustomRVData {
   void AddMarkerInList(int) {}
   int GetDefaultCodePage() const { return 1252; }
 
-  // Bumped by every change to the item list or an item.
+  // Moves every item of source (with its name) to the end of this data; source is empty
+  // afterwards.
+  void DrainFrom(TCustomRVData& source);
+
+  // Bumped by every change to the item list or an item; a change inside a table cell
+  // bumps the table item and the data holding it as well.
   std::uint64_t Revision() const { return revision_; }
+  // The item this data belongs to (a table, for its cells) and the data holding that item.
+  void SetOwner(TCustomRVItemInfo* ownerItem, TCustomRVData* ownerData) {
+    ownerItem_ = ownerItem;
+    ownerData_ = ownerData;
+  }
+  TCustomRVItemInfo* OwnerItem() const { return ownerItem_; }
+  TCustomRVData* OwnerData() const { return ownerData_; }
 
  protected:
-  void Changed() { revision_ = NextRevision(); }
+  void Changed();
 
  private:
   TRVTextItemInfo* NewTextItem(int styleNo, const QString& text);
@@ -128,6 +140,8 @@ class TCustomRVData {
   std::vector<std::unique_ptr<TCustomRVItemInfo>> items_;
   QHash<const TCustomRVItemInfo*, QString> names_;  // names of non-text items
   std::uint64_t revision_ = NextRevision();
+  TCustomRVItemInfo* ownerItem_ = nullptr;
+  TCustomRVData* ownerData_ = nullptr;
 };
 
 }  // namespace richdoc

@@ -33,6 +33,13 @@ struct TRVCoords {
   int Baseline = 0;
 };
 
+// A place in the document or, through tables, in a cell of any depth.
+struct TRVDeepPosition {
+  const TCustomRVData* Data = nullptr;  // the document itself or a table cell
+  TRVPosition Position;                 // the place in Data
+  QPoint Origin;                        // where Data's own layout has (0, 0), document coordinates
+};
+
 class TRVDocument : public TCustomRVData {
  public:
   explicit TRVDocument(TRVStyle* style) : TCustomRVData(style) {}
@@ -74,7 +81,10 @@ class TRVDocument : public TCustomRVData {
   const TRVDocLayout& Layout() const { return layout_; }
 
   // ---- places ----
+  // The place under the point in the document's own items (a table counts as one item).
   TRVPosition HitTest(QPoint point) const;
+  // The same, but inside a table the place in the cell under the point.
+  TRVDeepPosition HitTestDeep(QPoint point) const;
   std::optional<TRVCoords> GetItemCoords(TRVPosition position) const;
   // The rectangle of a whole item on its (first) line.
   std::optional<QRect> GetItemRect(int itemNo) const;

@@ -178,6 +178,7 @@ void TRVRTFReaderProperties::Subscribe(TRVRTFReader& reader) {
 
 void TRVRTFReaderProperties::DoneReader() {
   if (reader_) ReaderUpdateMarker(*reader_);
+  work_.tables.clear();
   converters_.reset();
   matchCache_.reset();
 }
@@ -236,8 +237,6 @@ void TRVRTFReaderProperties::ReaderImportPicture(TRVRTFReader&, const std::strin
                                                  bool& invalid) {
   invalid = true;
 }
-
-void TRVRTFReaderProperties::ReaderTable(TRVRTFReader&, TRVRTFTableEventKind) {}
 
 void TRVRTFReaderProperties::ReaderUpdateMarker(TRVRTFReader&) {}
 
@@ -395,6 +394,7 @@ void TRVRTFReaderProperties::PlaceInCell(QString& itemText, std::unique_ptr<TCus
   }
   cell.AddObject(itemText, std::move(item));
   cell.AddMarkerInList(cell.Count() - 1);
+  if (!work_.tables.empty()) work_.tables.back()->RowEnded = false;
 }
 
 }  // namespace rtf

@@ -22,6 +22,7 @@
 #include "richdoc/TCustomRVData.h"
 #include "rtf/RVCodePageConverters.h"
 #include "rtf/RtfReader.h"
+#include "rtf/RtfTableInfo.h"
 
 namespace richdoc {
 class TRVStyle;
@@ -119,6 +120,9 @@ class TRVRTFReaderProperties {
                                    std::shared_ptr<TGraphic>& graphic, bool& invalid);
   virtual void ReaderTable(TRVRTFReader& sender, TRVRTFTableEventKind whatHappens);
   virtual void ReaderUpdateMarker(TRVRTFReader& sender);
+  // True while the content of a table's unfinished last row is moved after the table; such
+  // paragraphs get no new list markers.
+  bool MovingCellContent() const { return work_.movingCellContent; }
   void ReaderPageBreak(TRVRTFReader& sender);
   void ReaderProgress(TRVRTFReader& sender, TRVRTFProgressStage stage, std::uint8_t percentDone);
   void ReaderEndParsing(TRVRTFReader&) {}
@@ -155,6 +159,12 @@ class TRVRTFReaderProperties {
     bool fullReformat = false;
     int insertedCount = 0;
     int lastInserted = -1;
+    // Open tables, innermost last (RtfTableBuilder.cpp).
+    std::vector<std::unique_ptr<TTableInfo>> tables;
+    int currentRow = -1;
+    int currentCol = -1;
+    // Content of a table's unfinished row is being moved after the table: no list markers.
+    bool movingCellContent = false;
   };
 
   template <typename Run>
@@ -165,6 +175,22 @@ class TRVRTFReaderProperties {
   bool HiddenTextSkipped() const;
   void PlaceInTarget(QString& itemText, std::unique_ptr<richdoc::TCustomRVItemInfo> item);
   void PlaceInCell(QString& itemText, std::unique_ptr<richdoc::TCustomRVItemInfo> item);
+
+  // Tables (RtfTableBuilder.cpp).
+  void TableStart();
+  void TableCellEnd(TRVRTFReader& sender);
+  void TableRowEnd();
+  void TableEnd();
+  void AssignRowProperties(TTableInfo& info, const TRVRTFRowProperties& row);
+  void PlaceFirstRow(TTableInfo& info, const TRVRTFRowProperties& row);
+  void PlaceLaterRow(TTableInfo& info, const TRVRTFRowProperties& row);
+  void AssignCellProperties(TTableInfo& info, const TRVRTFRowProperties& row, const TRVRTFCellProperties& cellProps,
+                            richdoc::TRVTableCellData& cell, int startCol, int endCol);
+  void FinishTable(TTableInfo& info);
+  void ResetCell(richdoc::TRVTableItemInfo& table, int row, int col);
+  void SplitRepair(richdoc::TRVTableItemInfo& table, int col);
+  void MoveScratchContent(TTableInfo& info, int scratchCol, richdoc::TRVTableCellData& cell);
+  int PixelsOf(double twips) const;
   enum class FirstItemResult { Refused, Placed, Dropped };
   FirstItemResult InsertFirstItem(QString& itemText, std::unique_ptr<richdoc::TCustomRVItemInfo> item);
   QString DecodeAnsi(const std::string& text) const;

@@ -164,7 +164,18 @@ bool TRVRTFReader::ApplyParaProp(TRTFIPROP prop, std::int32_t value) {
 
 TRVRTFBorderSide* TRVRTFReader::GetCurrentBorderSide() {
   TRVRTFReaderState& state = *currentState_;
-  if (state.BorderTarget != rtf_bt_Para) return nullptr;  // row and cell borders: tables work
+  switch (state.BorderTarget) {
+    case rtf_bt_Row: {
+      TRVRTFRowProperties& row = state.GetRowProps();
+      return &row.RowBorder.GetSides(row.RowBorderSide);
+    }
+    case rtf_bt_Cell: {
+      TRVRTFCellProperties& cell = state.GetRowProps().GetLastCellProp();
+      return &cell.CellBorder.GetSides(cell.CellBorderSide);
+    }
+    case rtf_bt_Para:
+      break;
+  }
   return &state.ParaFormat.GetBorder().GetSides(state.ParaFormat.BorderSide);
 }
 

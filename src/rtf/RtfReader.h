@@ -154,6 +154,8 @@ class TRVRTFReader {
 
   // Hooks of the tables, pictures and lists work (RtfDispatchHooks.cpp).
   bool ApplyTableProp(TRTFIPROP prop, std::int32_t value, TRVRTFErrorCode& result);
+  bool ApplyRowProp(TRTFIPROP prop, std::int32_t value);
+  bool ApplyCellProp(TRTFIPROP prop, std::int32_t value);
   bool ApplyListProp(TRTFIPROP prop, std::int32_t value);
   void ApplyPropChange_Picture(TRTFIPROP prop, std::int32_t value);
   void ApplyPropChange_Object(TRTFIPROP prop, std::int32_t value);

@@ -16,6 +16,7 @@ void TRVRTFReaderState::Reset() {
   DefaultFontIndex = -1;
   HFType = rtf_hf_MainText;
   UnicodeSkip = 1;
+  RowFormat.reset();
 }
 
 void TRVRTFReaderState::Assign(const TRVRTFReaderState& source) {
@@ -29,6 +30,16 @@ void TRVRTFReaderState::Assign(const TRVRTFReaderState& source) {
   InternalState = source.InternalState;
   HFType = source.HFType;
   UnicodeSkip = source.UnicodeSkip;
+  if (!source.RowFormat) {
+    RowFormat.reset();
+  } else {
+    GetRowProps().Assign(*source.RowFormat);
+  }
+}
+
+TRVRTFRowProperties& TRVRTFReaderState::GetRowProps() {
+  if (!RowFormat) RowFormat = std::make_unique<TRVRTFRowProperties>();
+  return *RowFormat;
 }
 
 void TRVRTFReaderState::ChangeFontStyle(TFontStyle style, std::int32_t value) {
