@@ -52,13 +52,9 @@ int OffsetInPiece(const TCustomRVData& doc, const TRVDocLayout& layout, const TR
   return piece.Offset + best;
 }
 
-TRVPosition HitTestLayout(const TCustomRVData& data, const TRVDocLayout& layout, QPoint point) {
-  const int paraIndex = layout.ParagraphAtY(point.y());
-  if (paraIndex < 0) return {};
-  const TRVParaLayout& para = layout.Paragraphs()[static_cast<size_t>(paraIndex)];
-  if (para.Lines.empty()) return {para.FirstItem, 0};
-  const TRVLine& line = LineAtY(para, point.y());
-  const float x = static_cast<float>(point.x());
+TRVPosition HitTestLine(const TCustomRVData& data, const TRVDocLayout& layout, const TRVParaLayout& para,
+                        const TRVLine& line, int pointX) {
+  const float x = static_cast<float>(pointX);
   for (int i = line.FirstPiece; i < line.FirstPiece + line.PieceCount; ++i) {
     const TRVPiece& p = para.Pieces[static_cast<size_t>(i)];
     const bool lastPiece = i == line.FirstPiece + line.PieceCount - 1;
@@ -75,6 +71,14 @@ TRVPosition HitTestLayout(const TCustomRVData& data, const TRVDocLayout& layout,
   }
   const TRVPiece& last = para.Pieces[static_cast<size_t>(line.FirstPiece + line.PieceCount - 1)];
   return {para.FirstItem + last.ParaItem, last.Kind == TRVPieceKind::Text ? last.Offset + last.Length : 1};
+}
+
+TRVPosition HitTestLayout(const TCustomRVData& data, const TRVDocLayout& layout, QPoint point) {
+  const int paraIndex = layout.ParagraphAtY(point.y());
+  if (paraIndex < 0) return {};
+  const TRVParaLayout& para = layout.Paragraphs()[static_cast<size_t>(paraIndex)];
+  if (para.Lines.empty()) return {para.FirstItem, 0};
+  return HitTestLine(data, layout, para, LineAtY(para, point.y()), point.x());
 }
 
 // Goes down into the table cell under the point, as deep as tables nest.
@@ -100,6 +104,32 @@ TRVDeepPosition HitTestDeep(const TCustomRVData& data, const TRVDocLayout& layou
 }  // namespace
 
 TRVPosition TRVDocument::HitTest(QPoint point) const { return HitTestLayout(*this, Layout(), point); }
+
+TRVPosition TRVDocument::HitTestLine(const TRVParaLayout& para, const TRVLine& line, int x) const {
+  return richdoc::HitTestLine(*this, Layout(), para, line, x);
+}
+
+std::optional<TRVPosition> TRVDocument::HitTestAdjacentLine(int x, int lineTop, bool down) const {
+  const auto& paras = Layout().Paragraphs();
+  int paraIndex = Layout().ParagraphAtY(lineTop);
+  if (paraIndex < 0) return std::nullopt;
+  const TRVParaLayout& para = paras[static_cast<size_t>(paraIndex)];
+  int lineIndex = 0;
+  while (lineIndex + 1 < static_cast<int>(para.Lines.size()) &&
+         para.Top + para.Lines[static_cast<size_t>(lineIndex) + 1].Top <= lineTop)
+    ++lineIndex;
+  lineIndex += down ? 1 : -1;
+  if (lineIndex < 0 || lineIndex >= static_cast<int>(para.Lines.size())) {
+    // Into the next or previous paragraph: its first or last line (an empty one has none).
+    paraIndex += down ? 1 : -1;
+    if (paraIndex < 0 || paraIndex >= static_cast<int>(paras.size())) return std::nullopt;
+    const TRVParaLayout& next = paras[static_cast<size_t>(paraIndex)];
+    if (next.Lines.empty()) return TRVPosition{next.FirstItem, 0};
+    return HitTestLine(next, down ? next.Lines.front() : next.Lines.back(), x);
+  }
+  return HitTestLine(para, para.Lines[static_cast<size_t>(lineIndex)], x);
+}
+
 
 TRVDeepPosition TRVDocument::HitTestDeep(QPoint point) const {
   return richdoc::HitTestDeep(*this, Layout(), point, QPoint(0, 0));
