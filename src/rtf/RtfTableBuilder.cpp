@@ -80,9 +80,9 @@ int TRVRTFReaderProperties::PixelsOf(double twips) const { return static_cast<in
 void TRVRTFReaderProperties::ReaderTable(TRVRTFReader& sender, TRVRTFTableEventKind whatHappens) {
   switch (whatHappens) {
     case rvf_tbl_TableStart: TableStart(); break;
-    case rvf_tbl_CellEnd: if (!work_.tables.empty()) TableCellEnd(sender); break;
-    case rvf_tbl_RowEnd: if (!work_.tables.empty()) TableRowEnd(); break;
-    case rvf_tbl_TableEnd: if (!work_.tables.empty()) TableEnd(); break;
+    case rvf_tbl_CellEnd: if (!tables_.empty()) TableCellEnd(sender); break;
+    case rvf_tbl_RowEnd: if (!tables_.empty()) TableRowEnd(); break;
+    case rvf_tbl_TableEnd: if (!tables_.empty()) TableEnd(); break;
   }
 }
 
@@ -105,11 +105,11 @@ void TRVRTFReaderProperties::TableStart() {
   work_.currentCol = 0;
   work_.container = info->Scratch->GetCells(0, 0);
   work_.container->Clear();
-  work_.tables.push_back(std::move(info));
+  tables_.push_back(std::move(info));
 }
 
 void TRVRTFReaderProperties::TableCellEnd(TRVRTFReader& sender) {
-  TTableInfo& info = *work_.tables.back();
+  TTableInfo& info = *tables_.back();
   TRVTableItemInfo& scratch = *info.Scratch;
   TRVTableCellData* cell = scratch.GetCells(0, work_.currentCol);
   if (cell && cell->Count() == 0) {
@@ -124,7 +124,7 @@ void TRVRTFReaderProperties::TableCellEnd(TRVRTFReader& sender) {
 }
 
 void TRVRTFReaderProperties::TableRowEnd() {
-  TTableInfo& info = *work_.tables.back();
+  TTableInfo& info = *tables_.back();
   AssignRowProperties(info, reader_->CurrentState().GetRowProps());
   info.RowEnded = true;
   work_.currentRow += 1;
@@ -426,10 +426,10 @@ void TRVRTFReaderProperties::FinishTable(TTableInfo& info) {
 }
 
 void TRVRTFReaderProperties::TableEnd() {
-  std::unique_ptr<TTableInfo> info = std::move(work_.tables.back());
-  work_.tables.pop_back();
+  std::unique_ptr<TTableInfo> info = std::move(tables_.back());
+  tables_.pop_back();
   TCustomRVData* outer =
-      work_.tables.empty() ? work_.target : work_.tables.back()->Scratch->GetCells(0, std::max(info->SavedCol, 0));
+      tables_.empty() ? work_.target : tables_.back()->Scratch->GetCells(0, std::max(info->SavedCol, 0));
   FinishTable(*info);
 
   // A page break asked for inside the table goes to whatever follows it outside; one
