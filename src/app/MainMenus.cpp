@@ -49,10 +49,10 @@ void MainWindow::CreateMenus() {
 void MainWindow::CreateFileMenu() {
   mpdFile = AddMenu(menuBar(), "mpdFile", "File");
   mitLoad = AddEntry(mpdFile, "mitLoad", "Load && Import (RichDoc Format, RTF, Text)...", true);
-  mitSave = AddEntry(mpdFile, "mitSave", "Save && Export (RichDoc Format, RTF, HTML, Text)...");
+  mitSave = AddEntry(mpdFile, "mitSave", "Save && Export (RichDoc Format, RTF, HTML, Text)...", true);
   mitPng = AddEntry(mpdFile, "mitPng", "", true);
   mpdFile->addSeparator();
-  AddEntry(mpdFile, "OptionsforSavingLoading1", "Options for Saving && Loading");
+  OptionsforSavingLoading1 = AddEntry(mpdFile, "OptionsforSavingLoading1", "Options for Saving && Loading", true);
   mpdFile->addSeparator();
   AddEntry(mpdFile, "mitPreview", "Print Preview...");
   AddEntry(mpdFile, "mitPrint", "Print...");
@@ -63,6 +63,8 @@ void MainWindow::CreateFileMenu() {
   connect(mpdFile, &QMenu::aboutToShow, this, &MainWindow::mpdFileClick);
   connect(mitPng, &QAction::triggered, this, &MainWindow::BExpPngClick);
   connect(mitLoad, &QAction::triggered, this, &MainWindow::mitLoadClick);
+  connect(mitSave, &QAction::triggered, this, &MainWindow::mitSaveClick);
+  connect(OptionsforSavingLoading1, &QAction::triggered, this, &MainWindow::OptionsforSavingLoading1Click);
   connect(mitClear, &QAction::triggered, this, &MainWindow::mitClearClick);
   connect(mitExit, &QAction::triggered, this, &MainWindow::mitExitClick);
 }
@@ -96,7 +98,8 @@ void MainWindow::CreateEditMenu() {
 
 void MainWindow::CreateOtherMenus() {
   mpdInsert = AddMenu(menuBar(), "mpdInsert", "Insert");
-  AddEntry(mpdInsert, "mitInsertFile", "File...");
+  mitInsertFile = AddEntry(mpdInsert, "mitInsertFile", "File...", true);
+  connect(mitInsertFile, &QAction::triggered, this, &MainWindow::mitInsertFileClick);
   AddEntry(mpdInsert, "mitPicture", "Picture...");
   AddSubmenu(mpdInsert, "mpdComponent", "Component");
   AddSubmenu(mpdInsert, "mpdBullet", "Bullet");

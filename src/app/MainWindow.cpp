@@ -14,6 +14,7 @@
 #include "app/AppTexts.h"
 #include "app/AppWindows.h"
 #include "app/ExportDialog.h"
+#include "richdoc/RVFileTypes.h"
 #include "richdoc/RichDocEdit.h"
 
 namespace app {
@@ -80,16 +81,23 @@ void MainWindow::CreatePanel() {
 void MainWindow::CreateEditor() {
   RichDocEdit1 = new richdoc::TRichDocEdit(&RVStyle1);
   RichDocEdit1->setObjectName(QStringLiteral("RichDocEdit1"));
-  RichDocEdit1->OnChange = [this] { UpdateUndoMenu(); };
+  RichDocEdit1->OnChange = [this] {
+    UpdateUndoMenu();
+    UpdateTitle();
+  };
   RichDocEdit1->OnCurTextStyleChanged = [this] { RichDocEdit1CurTextStyleChanged(); };
   RichDocEdit1->OnCurParaStyleChanged = [this] { RichDocEdit1CurParaStyleChanged(); };
   RichDocEdit1->OnPaint = [this](richdoc::TRichDocEdit& sender, QPainter& canvas) { RichDocEdit1Paint(sender, canvas); };
 }
 
 void MainWindow::FormCreate() {
+  HTMLSaveOptions = richdoc::rvsoImageSizes | richdoc::rvsoUseCheckpointsNames;
+  HTMLTitle = QString::fromLatin1(texts::kHTMLTitle);
+  for (const char* name : {"TButton", "TEdit", "TOleContainer"}) richdoc::RegisterControlClass(QString::fromLatin1(name));
   // The default style sheet already holds the Unicode font choice and the symbol character
   // sets of style 6 and of the bullet list.
   RichDocEdit1->Document().Options |= richdoc::rvoTagsArePChars;
+  ConnectFileEvents();
   LoadReadme();
   FillStyleCombo(RVStyle1.ParaStyles, cmbPara);
   FillStyleCombo(RVStyle1.TextStyles, cmbText);
@@ -97,6 +105,7 @@ void MainWindow::FormCreate() {
   SelectCurrentStyles();
   UpdateUndoMenu();
   MoveHelpMenuRight();
+  UpdateTitle();
 }
 
 bool MainWindow::TagsArePChars() const {

@@ -3,6 +3,8 @@
 // the menus, the status line, the undo captions and the page-width guide line.
 
 #include <QMainWindow>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "richdoc/TRVStyle.h"
@@ -44,6 +46,24 @@ class MainWindow : public QMainWindow {
   bool OpenDocument(const QString& fileName);
   bool TagsArePChars() const;
 
+  // ---- document files (FileCommands.cpp) ----
+  // Options passed to the HTML writers and their title; changed by the options dialog.
+  std::uint32_t HTMLSaveOptions = 0;
+  QString HTMLTitle;
+  // The file the document was last loaded from or saved to; empty for a new document.
+  QString DocumentFileName() const { return fileName_; }
+  bool IsModified() const;
+  // Asks Save / Discard / Cancel when the document has unsaved edits; true when the caller
+  // may go on (saved, discarded or nothing to save).
+  bool ConfirmDiscard();
+  // Replaces the real question box in tests.
+  static std::function<int(QWidget* parent)>& UnsavedPromptOverride();
+  void mitSaveClick();
+  void mitInsertFileClick();
+  void OptionsforSavingLoading1Click();
+  void WarnUnicodeStyle();
+  QString RVFWarningsText() const;
+
   richdoc::TRVStyle RVStyle1;
   QWidget* Panel1;
   QComboBox* cmbText;
@@ -66,6 +86,8 @@ class MainWindow : public QMainWindow {
   QAction* mitSave;
   QAction* mitPng;
   QAction* mitClear;
+  QAction* mitInsertFile;
+  QAction* OptionsforSavingLoading1;
   QAction* mitExit;
   QAction* mitUndo;
   QAction* mitRedo;
@@ -92,9 +114,20 @@ class MainWindow : public QMainWindow {
   void mitExitClick();
   void LoadReadme();
   void DocumentLoaded();
+  void ConnectFileEvents();
+  // Loads by the loading filter index (1-based); false when the load failed.
+  bool LoadByFilter(const QString& fileName, int filterIndex);
+  bool SaveByFilter(const QString& fileName, int filterIndex);
+  bool InsertByFilter(const QString& fileName, int filterIndex);
+  bool SaveAs();
+  void DocumentSaved(const QString& fileName);
+  void UpdateTitle();
+  void closeEvent(QCloseEvent* event) override;
   QAction* AddEntry(QMenu* menu, const char* name, const char* caption, bool enabled = false);
 
   AppWindows* windows_ = nullptr;
+  QString fileName_;
+  std::uint64_t savedRevision_ = 0;
 };
 
 }  // namespace app

@@ -21,7 +21,7 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: lumentile-cli dump FILE\n\n"
-    "Loads FILE (RTF, or else UTF-8 text) into a document with the start-up style sheet and\n"
+    "Loads FILE (RTF, RVF, or else text) into a document with the start-up style sheet and\n"
     "prints the document as JSON on stdout: \"result\" (the RTF reader's result code),\n"
     "\"textStyles\", \"paraStyles\", \"listStyles\" and \"items\" (table cells nested).\n"
     "Colours are 32-bit values 0x00BBGGRR written as \"0xXXXXXXXX\" (0x1FFFFFFF: none).\n"

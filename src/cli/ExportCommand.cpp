@@ -34,7 +34,7 @@ constexpr const char* kUsage =
     "Usage: lumentile-cli export IN -o PREFIX [options]\n"
     "       lumentile-cli export IN --pack NAME.jar [--label L] [--pack-command CMD] [options]\n"
     "\n"
-    "Lays IN (.rtf, or text: UTF-8, a paragraph per line) out at a page width, cuts the page\n"
+    "Lays IN (.rtf, .rvf, or text: a paragraph per line) out at a page width, cuts the page\n"
     "into a grid of tiles and writes each as PREFIX + ROWSxCOLS_RRCC.png (a final \".png\" of\n"
     "PREFIX is dropped). Existing files of those names are replaced.\n"
     "\n"
@@ -303,18 +303,10 @@ int PackFiles(const ExportArgs& args, const richdoc::TRVDocument& doc, tiles::Pa
   return Fail(kExitFailure, result.error);
 }
 
-bool IsRvf(const std::string& file) {
-  std::string extension = std::filesystem::path(file).extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension == ".rvf";
-}
-
 int RunExport(const std::vector<std::string>& args) {
   const Clock::time_point start = Clock::now();
   ExportArgs ea;
   if (const std::string error = Parse(args, ea); !error.empty()) return Fail(kExitUsage, error);
-  if (IsRvf(ea.input)) return Fail(kExitFailure, "cannot load " + ea.input + ": RVF input is not supported yet");
   const auto app = EnsureGuiApplication();
 
   richdoc::TRVStyle style = richdoc::TRVStyle::CreateDefault();

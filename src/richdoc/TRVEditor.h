@@ -55,6 +55,11 @@ class TRVEditor {
   void InsertParagraph();
   void ApplyTextStyle(int styleNo);
   void ApplyParaStyle(int paraNo);
+  // Moves every item of fragment (whose style indices are this document's) to the caret,
+  // replacing the selection, as one undoable "inserting"; fragment is left empty. The
+  // fragment's first paragraph continues the caret's paragraph, its last one is continued by
+  // the rest of it. Returns false when the fragment was empty.
+  bool InsertItems(TCustomRVData& fragment);
 
   // ---- undo ----
   TRVUndoType UndoAction() const { return undo_.UndoAction(); }
