@@ -118,7 +118,7 @@ class RtfWriter {
     for (size_t i = 0; i < fontOrder_.size(); ++i) {
       const FontKey& f = fontOrder_[i];
       out_ += "{\\f" + QByteArray::number(static_cast<int>(i)) + "\\fnil\\fcharset" + QByteArray::number(f.Charset) + ' ';
-      Text(f.Name, kAnsiCharset, false);
+      CodePageBytes(f.Name, f.Charset);
       out_ += ";}";
     }
     out_ += "}\n";
@@ -218,8 +218,11 @@ class RtfWriter {
       return;
     } else if (u < 0x80) {
       out_ += static_cast<char>(u);
-    } else if (charset == kSymbolCharset && (u < 0x100 || (u >= 0xF000 && u <= 0xF0FF))) {
-      out_ += "\\'" + Hex2(u & 0xFF);
+    } else if (charset == kSymbolCharset && u < 0x100) {
+      out_ += "\\'" + Hex2(u);
+    } else if (charset == kSymbolCharset && u >= 0xF000 && u <= 0xF0FF) {
+      // The private-use form a symbol font's byte can be kept in: \\u keeps it, the byte follows.
+      out_ += "\\u" + QByteArray::number(static_cast<int>(static_cast<std::int16_t>(u))) + "\\'" + Hex2(u & 0xFF);
     } else {
       // \uN (signed 16-bit) followed by one fallback byte from the character set's code page.
       const int codePage = CharsetToCodePage(charset) ? CharsetToCodePage(charset) : 1252;
@@ -229,6 +232,19 @@ class RtfWriter {
         out_ += "\\u" + QByteArray::number(static_cast<int>(static_cast<std::int16_t>(u)));
       }
       out_ += encodable ? "\\'" + Hex2(static_cast<unsigned char>(bytes[0])) : QByteArray("?");
+    }
+  }
+
+  // Font names are bytes in the code page of the font's character set (no \\u there).
+  void CodePageBytes(const QString& text, int charset) {
+    const int codePage = CharsetToCodePage(charset) ? CharsetToCodePage(charset) : 1252;
+    for (const char c : EncodeCodePage(text, codePage)) {
+      const auto u = static_cast<unsigned char>(c);
+      if (u >= 0x20 && u < 0x80 && c != '\\' && c != '{' && c != '}' && c != ';') {
+        out_ += c;
+      } else {
+        out_ += "\\'" + Hex2(u);
+      }
     }
   }
 
@@ -246,7 +262,10 @@ class RtfWriter {
   void RunProps(int styleNo) {
     if (styleNo < 0 || styleNo >= static_cast<int>(style_.TextStyles.size())) styleNo = 0;
     const TFontInfo& f = style_.TextStyles[static_cast<size_t>(styleNo)];
-    out_ += "\\plain\\f" + QByteArray::number(FontIndex(f.FontName, f.Charset)) + "\\fs" + QByteArray::number(f.Size * 2);
+    // A sub- or superscript style keeps the reduced size readers give such text; RTF gives
+    // the size before the reduction.
+    const int halfPoints = f.Size * 2 * (f.VShift != 0 ? 2 : 1);
+    out_ += "\\plain\\f" + QByteArray::number(FontIndex(f.FontName, f.Charset)) + "\\fs" + QByteArray::number(halfPoints);
     out_ += "\\cf" + QByteArray::number(ColorIndex(f.Color));
     if (f.BackColor != graphics::clNone) out_ += "\\chcbpat" + QByteArray::number(ColorIndex(f.BackColor));
     if (f.Style & fsBold) out_ += "\\b";

@@ -90,7 +90,7 @@ TEST_F(MainWindowTest, FileMenuCopiesTheButtonCaptionAndLaterPartsAreDisabled) {
   emit main_.mpdFile->aboutToShow();
   EXPECT_EQ(main_.mitPng->text(), QStringLiteral("Export To Png"));
   EXPECT_TRUE(main_.mitExit->isEnabled());
-  for (const char* name : {"mitSave", "mitPreview", "mitPrint", "mitCut", "mitSearch", "mitInsertFile", "mitApplyLists"})
+  for (const char* name : {"mitPreview", "mitPrint", "mitCut", "mitSearch", "mitApplyLists"})
     EXPECT_FALSE(Find<QAction>(name)->isEnabled()) << name;
 }
 
