@@ -41,7 +41,7 @@ QString ProgramFile(const char* name) {
   return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(name));
 }
 
-void ShowMessage(QWidget* parent, QMessageBox::Icon icon, const char* caption, const QString& text) {
+void ShowFileMessage(QWidget* parent, QMessageBox::Icon icon, const char* caption, const QString& text) {
   QMessageBox box(icon, QString::fromLatin1(caption), text, QMessageBox::Ok, parent);
   box.exec();
 }
@@ -186,7 +186,7 @@ bool MainWindow::LoadByFilter(const QString& fileName, int filterIndex) {
   if (!ok) {
     QString message = QString::fromLatin1(texts::kLoadError);
     if (filterIndex == 1) message += RVFWarningsText();
-    ShowMessage(this, QMessageBox::NoIcon, texts::kErrorCaption, message);
+    ShowFileMessage(this, QMessageBox::NoIcon, texts::kErrorCaption, message);
   }
   DocumentLoaded();
   fileName_ = ok ? fileName : QString();
@@ -214,7 +214,7 @@ void MainWindow::WarnUnicodeStyle() {
   const int current = RichDocEdit1->CurTextStyleNo();
   const bool unicode = current >= 0 && current < static_cast<int>(RVStyle1.TextStyles.size()) &&
                        RVStyle1.TextStyles[static_cast<size_t>(current)].Unicode;
-  if (!unicode) ShowMessage(this, QMessageBox::Warning, texts::kWarningCaption, QString::fromLatin1(texts::kUnicodeWarning));
+  if (!unicode) ShowFileMessage(this, QMessageBox::Warning, texts::kWarningCaption, QString::fromLatin1(texts::kUnicodeWarning));
   if (noLines) doc.Clear();
 }
 
@@ -247,7 +247,7 @@ bool MainWindow::SaveByFilter(const QString& fileName, int filterIndex) {
     // The fixed message first; the reason (full disk, no permission) on the next line.
     QString message = QString::fromLatin1(texts::kSaveError);
     if (!doc.FileError.isEmpty()) message += QLatin1Char('\n') + doc.FileError;
-    ShowMessage(this, QMessageBox::NoIcon, texts::kErrorCaption, message);
+    ShowFileMessage(this, QMessageBox::NoIcon, texts::kErrorCaption, message);
   } else if (filterIndex == 1) {
     // Only RVF keeps everything; after another format the edits still count as unsaved.
     DocumentSaved(fileName);
@@ -285,7 +285,7 @@ void MainWindow::mitInsertFileClick() {
       this, {QString::fromLatin1(texts::kInsertTitle), FilterRows(texts::kInsertFilters), false, QString()});
   if (!choice) return;
   if (!InsertByFilter(choice->fileName, choice->filterIndex)) {
-    ShowMessage(this, QMessageBox::Critical, texts::kErrorCaption, QString::fromLatin1(texts::kInsertError));
+    ShowFileMessage(this, QMessageBox::Critical, texts::kErrorCaption, QString::fromLatin1(texts::kInsertError));
   }
   UpdateTitle();
 }

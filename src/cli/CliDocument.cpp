@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "rtf/RVDocumentFiles.h"
+#include "rtf/RVLoadRTF.h"
 
 namespace cli {
 namespace {
@@ -31,11 +32,24 @@ std::unique_ptr<QGuiApplication> EnsureGuiApplication() {
   return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-LoadResult LoadDocumentFile(const std::string& fileName, richdoc::TRVDocument& doc) {
+bool ParseNotes(const std::string& text, rtf::TRVReaderNotes& notes) {
+  if (text == "skip") {
+    notes = rtf::rvrnSkip;
+  } else if (text == "end") {
+    notes = rtf::rvrnAtEnd;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+LoadResult LoadDocumentFile(const std::string& fileName, richdoc::TRVDocument& doc, const ReadOptions& options) {
   const QString name = QFile::decodeName(fileName.c_str());
   rtf::TDocFormat format = rtf::FormatForLoading(name);
   if (format == rtf::TDocFormat::Unknown) format = rtf::TDocFormat::TextAuto;
-  const rtf::TDocLoadResult loaded = rtf::LoadDocument(doc, name, format);
+  rtf::TRVRTFReaderProperties properties = rtf::MainWindowRTFProperties();
+  properties.NotesMode = options.notes;
+  const rtf::TDocLoadResult loaded = rtf::LoadDocument(doc, name, format, 0, 0, &properties);
   LoadResult result;
   result.ok = loaded.Ok;
   result.isRtf = loaded.IsRtf;

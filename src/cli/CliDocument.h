@@ -7,6 +7,7 @@
 #include <string>
 
 #include "richdoc/TRVDocument.h"
+#include "rtf/RVRTFReaderProperties.h"
 #include "rtf/RtfTypes.h"
 
 namespace cli {
@@ -22,9 +23,17 @@ struct LoadResult {
   std::string error;                              // one line naming the file, when !ok
 };
 
+// How RTF files are read, beyond the main window's settings.
+struct ReadOptions {
+  rtf::TRVReaderNotes notes = rtf::rvrnSkip;  // --notes skip|end
+};
+// Parses the value of --notes; false for anything but "skip" and "end".
+bool ParseNotes(const std::string& text, rtf::TRVReaderNotes& notes);
+
 // ".rtf" (any case) with the main window's reading settings, ".rvf" as RVF, anything else
 // as text (UTF-16 when it tests as such, else UTF-8 or code page 1252), one paragraph per
 // line in the Normal style. What was read before an error stays in the document.
-LoadResult LoadDocumentFile(const std::string& fileName, richdoc::TRVDocument& doc);
+LoadResult LoadDocumentFile(const std::string& fileName, richdoc::TRVDocument& doc,
+                            const ReadOptions& options = {});
 
 }  // namespace cli

@@ -24,6 +24,14 @@
 namespace richdoc {
 namespace {
 
+std::u16string_view U16(const QString& text) {
+  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())};
+}
+std::string EncodeCodePage(const QString& text, std::uint32_t codePage) { return Utf16ToCodePage(U16(text), codePage); }
+QString DecodeCodePage(const std::string& bytes, std::uint32_t codePage) {
+  return QString::fromStdU16String(CodePageToUtf16(bytes, codePage));
+}
+
 constexpr int kTwipsPerPixel = 1440 / kPixelsPerInch;
 constexpr int kDefaultTextWidthTw = 9360;  // 6.5 inches: a Letter page less 1-inch margins
 constexpr int kHexLineBytes = 64;
@@ -225,9 +233,9 @@ class RtfWriter {
       out_ += "\\u" + QByteArray::number(static_cast<int>(static_cast<std::int16_t>(u))) + "\\'" + Hex2(u & 0xFF);
     } else {
       // \uN (signed 16-bit) followed by one fallback byte from the character set's code page.
-      const int codePage = CharsetToCodePage(charset) ? CharsetToCodePage(charset) : 1252;
+      const std::uint32_t codePage = CharsetToCodePage(charset) ? CharsetToCodePage(charset) : kSystemCodePage;
       const std::string bytes = EncodeCodePage(QString(c), codePage);
-      const bool encodable = bytes.size() == 1 && DecodeCodePage(bytes, codePage) == QString(c);
+      const bool encodable = bytes.size() == 1 && CanEncode(U16(QString(c)), codePage);
       if ((ctx_.Options & rvrtfDuplicateUnicode) || !encodable) {
         out_ += "\\u" + QByteArray::number(static_cast<int>(static_cast<std::int16_t>(u)));
       }
@@ -237,7 +245,7 @@ class RtfWriter {
 
   // Font names are bytes in the code page of the font's character set (no \\u there).
   void CodePageBytes(const QString& text, int charset) {
-    const int codePage = CharsetToCodePage(charset) ? CharsetToCodePage(charset) : 1252;
+    const std::uint32_t codePage = CharsetToCodePage(charset) ? CharsetToCodePage(charset) : kSystemCodePage;
     for (const char c : EncodeCodePage(text, codePage)) {
       const auto u = static_cast<unsigned char>(c);
       if (u >= 0x20 && u < 0x80 && c != '\\' && c != '{' && c != '}' && c != ';') {

@@ -17,6 +17,10 @@ namespace richdoc {
 
 namespace {
 
+QString DecodeCodePage(const std::string& bytes, std::uint32_t codePage) {
+  return QString::fromStdU16String(CodePageToUtf16(bytes, codePage));
+}
+
 constexpr int kTestBytes = 4096;  // how much of a file the Unicode test looks at
 
 bool StartsWith(const QByteArray& bytes, std::initializer_list<unsigned char> prefix) {

@@ -17,7 +17,8 @@ namespace {
 
 QString Extension(const QString& fileName) { return QFileInfo(fileName).suffix().toLower(); }
 
-TDocLoadResult LoadRtfFile(richdoc::TRVDocument& doc, const QString& fileName) {
+TDocLoadResult LoadRtfFile(richdoc::TRVDocument& doc, const QString& fileName,
+                           TRVRTFReaderProperties* properties = nullptr) {
   TDocLoadResult result;
   result.IsRtf = true;
   const std::string name = QFile::encodeName(fileName).toStdString();
@@ -28,7 +29,7 @@ TDocLoadResult LoadRtfFile(richdoc::TRVDocument& doc, const QString& fileName) {
     result.Error = QStringLiteral("cannot load %1: %2").arg(fileName, QString::fromLatin1(RtfSignatureText(signature)));
     return result;
   }
-  result.RtfCode = LoadRTF(doc, name);
+  result.RtfCode = properties ? LoadRTF(doc, name, *properties) : LoadRTF(doc, name);
   result.Ok = result.RtfCode == rtf_ec_OK;
   if (!result.Ok) result.Error = QStringLiteral("cannot load %1: %2").arg(fileName, QString::fromLatin1(ErrorCodeName(result.RtfCode)));
   return result;
@@ -69,7 +70,7 @@ const char* FormatName(TDocFormat format) {
 }
 
 TDocLoadResult LoadDocument(richdoc::TRVDocument& doc, const QString& fileName, TDocFormat format, int textStyleNo,
-                            int paraNo) {
+                            int paraNo, TRVRTFReaderProperties* rtfProperties) {
   doc.FileError.clear();
   if (format == TDocFormat::TextAuto) {
     format = richdoc::RV_TestFileUnicode(fileName) == richdoc::rvutYes ? TDocFormat::TextUnicode : TDocFormat::TextAnsi;
@@ -78,7 +79,7 @@ TDocLoadResult LoadDocument(richdoc::TRVDocument& doc, const QString& fileName, 
   switch (format) {
     case TDocFormat::RTF:
       doc.Clear();
-      return LoadRtfFile(doc, fileName);
+      return LoadRtfFile(doc, fileName, rtfProperties);
     case TDocFormat::RVF:
       result.Ok = richdoc::LoadRVF(doc, fileName);
       result.RVFWarnings = doc.RVFWarnings;
@@ -137,7 +138,7 @@ bool InsertDocumentFile(richdoc::TRVEditor& editor, const QString& fileName, TDo
     }
   }
   // What an RTF or RVF reader read before an error stays, as the user would see it in a load.
-  editor.InsertItems(fragment);
+  if (fragment.Count() > 0) editor.InsertFragment(fragment);
   return ok;
 }
 

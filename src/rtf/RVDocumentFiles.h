@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "richdoc/RVHTMLWriter.h"
+#include "rtf/RVRTFReaderProperties.h"
 #include "rtf/RtfTypes.h"
 
 namespace richdoc {
@@ -48,8 +49,9 @@ struct TDocLoadResult {
 // Replaces the document's content by the file's (what was read before an error stays). RTF
 // files must begin with "{\rtf": anything else is refused, not read as text. Text runs get
 // text style textStyleNo and paragraph style paraNo.
+// rtfProperties: how RTF is read (the main window's settings when null).
 TDocLoadResult LoadDocument(richdoc::TRVDocument& doc, const QString& fileName, TDocFormat format,
-                            int textStyleNo = 0, int paraNo = 0);
+                            int textStyleNo = 0, int paraNo = 0, TRVRTFReaderProperties* rtfProperties = nullptr);
 
 // Reads the file and inserts its content at the editor's caret as one undoable action; the
 // file's styles join the style sheet. False when the file could not be read (doc.FileError).
