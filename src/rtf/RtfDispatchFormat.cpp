@@ -126,16 +126,7 @@ bool TRVRTFReader::ApplyParaProp(TRTFIPROP prop, std::int32_t value) {
       if (value > 0) pf.InTable = true;
       break;
     case ipropNoTableEv: pf.NoTableEvents = true; break;
-    case ipropLONumber: {
-      pf.ListOverrideIndex = -1;
-      for (std::size_t i = 0; i < listOverrideTable_.size(); ++i) {
-        if (listOverrideTable_[i].Number == value) {
-          pf.ListOverrideIndex = static_cast<std::int32_t>(i);
-          break;
-        }
-      }
-      break;
-    }
+    case ipropLONumber: pf.ListOverrideIndex = listOverrideTable_.FindListOverride(value); break;
     case ipropLevel: pf.ListLevel = value; break;
     case ipropTX:
       // A tab stop's alignment and leader come before its \tx; the list always ends with

@@ -239,9 +239,13 @@ TRVRTFErrorCode TRVRTFReader::PopRtfState() {
     bool supported = false;
     OnHeaderFooter(*this, state.HFType, false, supported);
   }
+  // Numbering defaults are section-wide: they outlive the \pnseclvl group that sets them.
+  std::unique_ptr<std::vector<TRVRTFMarkerProperties>> levelDefaults;
+  if (old == rdsPNSecLvl && saved.DestState != rdsPNSecLvl) levelDefaults = std::move(state.SectFormat.LevelDefaults);
   state.Assign(saved);
+  if (levelDefaults) state.SectFormat.LevelDefaults = std::move(levelDefaults);
   if (old == rdsPN && state.DestState != rdsPN && currentPN_) {
-    state.ParaFormat.GetMarkerProps().Assign(*currentPN_);
+    state.ParaFormat.GetMarkerProps().Assign(*currentPN_, false);
     currentPN_.reset();
   }
   --groupDepth_;
