@@ -178,7 +178,7 @@ void TRVRTFReaderProperties::ReaderUpdateMarker(TRVRTFReader&) {
 }
 
 // A list level without its own marker size takes the text size of the first paragraph that
-// uses it.
+// uses it; one without its own font takes that paragraph's font the same way.
 void TRVRTFReaderProperties::CompleteListTableMarker(TCustomRVItemInfo& item) {
   auto& marker = static_cast<TRVMarkerItemInfo&>(item);
   const TRVRTFReaderState& state = reader_->CurrentState();
@@ -191,13 +191,23 @@ void TRVRTFReaderProperties::CompleteListTableMarker(TCustomRVItemInfo& item) {
   if (listIndex < 0 || static_cast<std::size_t>(listIndex) >= lists.size()) return;
   const auto& levels = lists[static_cast<std::size_t>(listIndex)].Levels;
   if (pf.ListLevel < 0 || static_cast<std::size_t>(pf.ListLevel) >= levels.size()) return;
-  if (levels[static_cast<std::size_t>(pf.ListLevel)].LevelFontSizeSet) return;
+  const TRVRTFListLevel97& rtfLevel = levels[static_cast<std::size_t>(pf.ListLevel)];
+  const bool takeSize = !rtfLevel.LevelFontSizeSet;
+  const bool takeFont = LevelFontIndex(rtfLevel) < 0;
+  if (!takeSize && !takeFont) return;
   if (!work_.sizedListLevels.insert({listIndex, pf.ListLevel}).second) return;
   auto& styles = Style().ListStyles;
   if (marker.ListNo < work_.listStylesBeforeMerge || marker.ListNo >= static_cast<int>(styles.size())) return;
   auto& styleLevels = styles[static_cast<std::size_t>(marker.ListNo)].Levels;
   if (marker.Level < 0 || marker.Level >= static_cast<int>(styleLevels.size())) return;
-  styleLevels[static_cast<std::size_t>(marker.Level)].Font.Size = state.CharFormat.FontSize;
+  richdoc::TRVListFont& font = styleLevels[static_cast<std::size_t>(marker.Level)].Font;
+  if (takeSize) font.Size = state.CharFormat.FontSize;
+  const TRVRTFFontList& fonts = reader_->FontTable();
+  const std::int32_t textFont = state.CharFormat.FontListIndex;
+  if (takeFont && textFont >= 0 && static_cast<std::size_t>(textFont) < fonts.Count()) {
+    font.Name = FontTableName(static_cast<std::size_t>(textFont));
+    font.Charset = fonts.Get(static_cast<std::size_t>(textFont)).FontCharset;
+  }
   marker.Touch();
 }
 
@@ -278,13 +288,12 @@ int TRVRTFReaderProperties::GetMarkerIndex(const TRVRTFMarkerProperties* m) {
 
 // ---- the list table ----
 
+// The level's own font, or -1: a level without \f shows its marker in the font of the
+// first paragraph that uses it (see CompleteListTableMarker).
 std::int32_t TRVRTFReaderProperties::LevelFontIndex(const TRVRTFListLevel97& level) const {
   const TRVRTFFontList& fonts = reader_->FontTable();
   if (level.FontListIndex >= 0 && static_cast<std::size_t>(level.FontListIndex) < fonts.Count()) return level.FontListIndex;
-  // A level without \f shows its number in the document's default font.
-  const TRVRTFReaderState& state = reader_->CurrentState();
-  const std::int32_t deflt = fonts.GetFontIndex(state.DefaultFontNumber, state.DefaultFontNumber);
-  return deflt >= 0 && static_cast<std::size_t>(deflt) < fonts.Count() ? deflt : -1;
+  return -1;
 }
 
 TRVRTFReaderProperties::ListLevelText TRVRTFReaderProperties::ConvertLevelText(const TRVRTFListLevel97& level) const {
