@@ -11,30 +11,15 @@
 #include <cstdio>
 #include <vector>
 
+#include "LongDocument.h"
 #include "richdoc/RichDocEdit.h"
 #include "richdoc/TRVStyle.h"
 
 namespace {
 
-constexpr int kPageHeight = 1123;
 constexpr int kKeys = 300;
 
 using Clock = std::chrono::steady_clock;
-
-void BuildDocument(richdoc::TRichDocEdit& edit, int pages) {
-  const QString words = QStringLiteral(
-      "The quick brown fox jumps over the lazy dog while the rain keeps falling on the hills, and every "
-      "line of this paragraph wraps several times at the width of the window. ");
-  richdoc::TRVDocument& doc = edit.Document();
-  for (int i = 0; doc.DocumentHeight() < pages * kPageHeight; ++i) {
-    for (int k = 0; k < 200; ++k, ++i) {
-      doc.AddNL(words + words + words, 0, i % 5 == 0 ? 4 : 0);
-      doc.AddNL(QStringLiteral("emphasis %1").arg(i), 2, -1);
-    }
-    doc.Format(edit.ClientWidth());
-  }
-  edit.DocumentReplaced();
-}
 
 struct Stats {
   double median, p95, max;
@@ -101,10 +86,10 @@ int main(int argc, char** argv) {
   edit.OnPaint = [&paints](richdoc::TRichDocEdit&, QPainter&) { ++paints; };
   QApplication::processEvents();
   const auto built = Clock::now();
-  BuildDocument(edit, pages);
+  bench::BuildLongDocument(edit, pages);
   const richdoc::TRVDocument& doc = edit.Document();
   std::printf("document: %d items, %zu paragraphs, height %d px (%d pages), built and laid out in %.0f ms\n",
-              doc.Count(), doc.Layout().Paragraphs().size(), doc.DocumentHeight(), doc.DocumentHeight() / kPageHeight,
+              doc.Count(), doc.Layout().Paragraphs().size(), doc.DocumentHeight(), doc.DocumentHeight() / bench::kPageHeight,
               std::chrono::duration<double, std::milli>(Clock::now() - built).count());
   Report("end", TypeAt(edit, edit.Editor().DocumentEnd()));
   Report("middle", TypeAt(edit, {doc.Count() / 2, 10}));

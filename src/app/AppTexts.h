@@ -20,6 +20,30 @@ inline constexpr const char* kErrorCaption = "Error";
 inline constexpr const char* kLoadTitle = "Load";
 inline constexpr const char* kRtfFilter = "RTF Files (*.rtf)";
 
+// Edit, Insert, Lists and Misc menus
+inline constexpr const char* kCantFind = "Can't find";
+inline constexpr const char* kSearchComplete = "Search complete";
+inline constexpr const char* kInsertingImage = "Inserting Image";
+inline constexpr const char* kPictureFilter =
+    "Graphics(*.bmp *.wmf *.emf *.ico *.jpg);;All(*.*)";
+inline constexpr const char* kFormatNotSupported = "Format '%1' is not supported";
+inline constexpr const char* kNoDefaultList = "Default list style is not defined";
+inline constexpr std::array<const char*, 10> kButtonCaptions = {
+    "Help", "Exit", "Cancel", "OK", "Close", "Run", "Options...", "Minimize", "Hide", "Show"};
+inline constexpr std::array<const char*, 10> kEditBoxTexts = {
+    "0", "Hello", "1", "$0", "2x2=4", "enter text here", "x<y", "to be or not to be?", "(empty)", "(full)"};
+
+// Find dialog
+inline constexpr const char* kFindCaption = "Find";
+inline constexpr const char* kFindWhat = "Find what:";
+inline constexpr const char* kFindWholeWord = "Match whole word only";
+inline constexpr const char* kFindMatchCase = "Match case";
+inline constexpr const char* kFindDirection = "Direction";
+inline constexpr const char* kFindUp = "Up";
+inline constexpr const char* kFindDown = "Down";
+inline constexpr const char* kFindNext = "Find Next";
+inline constexpr const char* kCancel = "Cancel";
+
 // Caption word of each undo type, in the order of richdoc::TRVUndoType; rvutCustom uses the
 // action's own name instead.
 inline constexpr std::array<const char*, 16> kUndoWords = {

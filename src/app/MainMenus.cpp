@@ -2,6 +2,7 @@
 // have yet stand in their places, disabled.
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QToolButton>
@@ -68,54 +69,91 @@ void MainWindow::CreateFileMenu() {
 }
 
 void MainWindow::CreateEditMenu() {
+  using richdoc::TRichDocEdit;
   mpdEdit = AddMenu(menuBar(), "mpdEdit", "Edit");
+  connect(mpdEdit, &QMenu::aboutToShow, this, &MainWindow::mpdEditClick);
   mitUndo = AddEntry(mpdEdit, "mitUndo", "Undo");
+  // Ctrl+Y is the other redo key of desktop programs.
   mitUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
   mitRedo = AddEntry(mpdEdit, "mitRedo", "Redo");
-  mitRedo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-  connect(mitUndo, &QAction::triggered, RichDocEdit1, &richdoc::TRichDocEdit::Undo);
-  connect(mitRedo, &QAction::triggered, RichDocEdit1, &richdoc::TRichDocEdit::Redo);
+  mitRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  connect(mitUndo, &QAction::triggered, RichDocEdit1, &TRichDocEdit::Undo);
+  connect(mitRedo, &QAction::triggered, RichDocEdit1, &TRichDocEdit::Redo);
   mpdEdit->addSeparator();
-  AddEntry(mpdEdit, "mitCut", "Cut")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-  AddEntry(mpdEdit, "mitCopy", "Copy")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-  AddEntry(mpdEdit, "mitPaste", "Paste")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-  AddSubmenu(mpdEdit, "PasteAs1", "Paste As");
-  AddEntry(mpdEdit, "mitDelete", "Delete")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
-  QAction* selectAll = AddEntry(mpdEdit, "mitSelectAll", "Select All", true);
-  connect(selectAll, &QAction::triggered, RichDocEdit1, &richdoc::TRichDocEdit::SelectAll);
+  mitCut = AddEntry(mpdEdit, "mitCut", "Cut");
+  mitCut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+  mitCopy = AddEntry(mpdEdit, "mitCopy", "Copy", true);
+  mitCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+  mitPaste = AddEntry(mpdEdit, "mitPaste", "Paste", true);
+  mitPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+  connect(mitCut, &QAction::triggered, RichDocEdit1, &TRichDocEdit::CutDef);
+  connect(mitCopy, &QAction::triggered, RichDocEdit1, &TRichDocEdit::CopyDef);
+  connect(mitPaste, &QAction::triggered, RichDocEdit1, &TRichDocEdit::Paste);
+  CreatePasteAsMenu();
+  mitDelete = AddEntry(mpdEdit, "mitDelete", "Delete");
+  mitDelete->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  connect(mitDelete, &QAction::triggered, RichDocEdit1, &TRichDocEdit::DeleteSelection);
+  mitSelectAll = AddEntry(mpdEdit, "mitSelectAll", "Select All", true);
+  mitSelectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+  connect(mitSelectAll, &QAction::triggered, this, [this] {
+    RichDocEdit1->SelectAll();
+    RichDocEdit1->setFocus();
+    RichDocEdit1->viewport()->update();
+  });
   mpdEdit->addSeparator();
-  AddEntry(mpdEdit, "mitSearch", "Search...");
-  AddEntry(mpdEdit, "mitSelectCurrentWord", "Select Current Word");
+  mitSearch = AddEntry(mpdEdit, "mitSearch", "Search...", true);
+  mitSearch->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  connect(mitSearch, &QAction::triggered, this, &MainWindow::mitSearchClick);
+  // F3 searches again without the dialog; it is a key of the window, not a menu entry.
+  mitFindNext = new QAction(this);
+  mitFindNext->setObjectName(QStringLiteral("mitFindNext"));
+  mitFindNext->setShortcut(QKeySequence(Qt::Key_F3));
+  addAction(mitFindNext);
+  connect(mitFindNext, &QAction::triggered, this, &MainWindow::FindNext);
+  mitSelectCurrentWord = AddEntry(mpdEdit, "mitSelectCurrentWord", "Select Current Word", true);
+  connect(mitSelectCurrentWord, &QAction::triggered, RichDocEdit1, &TRichDocEdit::SelectCurrentWord);
   mpdEdit->addSeparator();
-  AddEntry(mpdEdit, "mitInsertPageBreak", "Insert Page Break");
-  AddEntry(mpdEdit, "mitRemovePageBreak", "Remove Page Break");
+  mitInsertPageBreak = AddEntry(mpdEdit, "mitInsertPageBreak", "Insert Page Break", true);
+  mitRemovePageBreak = AddEntry(mpdEdit, "mitRemovePageBreak", "Remove Page Break");
+  connect(mitInsertPageBreak, &QAction::triggered, RichDocEdit1, &TRichDocEdit::InsertPageBreak);
+  connect(mitRemovePageBreak, &QAction::triggered, RichDocEdit1, &TRichDocEdit::RemoveCurrentPageBreak);
   mpdEdit->addSeparator();
   AddEntry(mpdEdit, "mitEditCheckpoint", "Checkpoint...");
   AddEntry(mpdEdit, "mitEditProps", "Current Item Properties...");
 }
 
-void MainWindow::CreateOtherMenus() {
-  mpdInsert = AddMenu(menuBar(), "mpdInsert", "Insert");
-  AddEntry(mpdInsert, "mitInsertFile", "File...");
-  AddEntry(mpdInsert, "mitPicture", "Picture...");
-  AddSubmenu(mpdInsert, "mpdComponent", "Component");
-  AddSubmenu(mpdInsert, "mpdBullet", "Bullet");
-  AddSubmenu(mpdInsert, "mpdHotspot", "Hot Spot");
-  AddEntry(mpdInsert, "mitBreak", "Break");
+void MainWindow::CreatePasteAsMenu() {
+  using richdoc::TRichDocEdit;
+  PasteAs1 = AddSubmenu(mpdEdit, "PasteAs1", "Paste As");
+  PasteAs1->setEnabled(true);
+  mitPasteAsRVF = AddEntry(PasteAs1, "mitPasteAsRVF", "RichDoc Format (default)");
+  mitPasteAsRTF = AddEntry(PasteAs1, "mitPasteAsRTF", "RTF");
+  mitPasteAsText = AddEntry(PasteAs1, "mitPasteAsText", "Text");
+  mitPasteAsUnicodeText = AddEntry(PasteAs1, "mitPasteAsUnicodeText", "Unicode Text");
+  mitPasteAsMetafile = AddEntry(PasteAs1, "mitPasteAsMetafile", "Metafile");
+  mitPasteAsBitmap = AddEntry(PasteAs1, "mitPasteAsBitmap", "Bitmap");
+  mitPasteAsOLE = AddEntry(PasteAs1, "mitPasteAsOLE", "OLE", true);
+  connect(mitPasteAsRVF, &QAction::triggered, RichDocEdit1, &TRichDocEdit::PasteRVF);
+  connect(mitPasteAsRTF, &QAction::triggered, RichDocEdit1, &TRichDocEdit::PasteRTF);
+  connect(mitPasteAsText, &QAction::triggered, RichDocEdit1, &TRichDocEdit::PasteText);
+  connect(mitPasteAsUnicodeText, &QAction::triggered, RichDocEdit1, &TRichDocEdit::PasteTextW);
+  connect(mitPasteAsMetafile, &QAction::triggered, this, [this] { RichDocEdit1->PasteMetafile(false); });
+  connect(mitPasteAsBitmap, &QAction::triggered, this, [this] { RichDocEdit1->PasteBitmap(false); });
+  connect(mitPasteAsOLE, &QAction::triggered, this, &MainWindow::mitPasteAsOLEClick);
+}
 
+void MainWindow::CreateOtherMenus() {
+  CreateInsertMenu();
   mpdLists = AddMenu(menuBar(), "mpdLists", "Lists");
-  AddEntry(mpdLists, "mitApplyLists", "Apply Default");
-  AddEntry(mpdLists, "mitRemoveLists", "Remove Lists");
+  mitApplyLists = AddEntry(mpdLists, "mitApplyLists", "Apply Default", true);
+  mitRemoveLists = AddEntry(mpdLists, "mitRemoveLists", "Remove Lists", true);
+  connect(mitApplyLists, &QAction::triggered, this, &MainWindow::mitApplyListsClick);
+  connect(mitRemoveLists, &QAction::triggered, this, &MainWindow::mitRemoveListsClick);
 
   mpdTable = AddMenu(menuBar(), "mpdTable", "Table");
   mpdTable->setEnabled(false);
 
-  mpdMisc = AddMenu(menuBar(), "mpdMisc", "Misc");
-  AddSubmenu(mpdMisc, "mpdBackground", "Background Demo");
-  mpdMisc->addSeparator();
-  AddEntry(mpdMisc, "mitCheckpointList", "Go To Checkpoint...");
-  mpdMisc->addSeparator();
-  AddEntry(mpdMisc, "mitReadOnly", "Read-Only");
+  CreateMiscMenu();
 
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -124,6 +162,75 @@ void MainWindow::CreateOtherMenus() {
   RichDocEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(RichDocEdit1, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { PopupMenu1->popup(RichDocEdit1->mapToGlobal(at)); });
+}
+
+void MainWindow::CreateInsertMenu() {
+  mpdInsert = AddMenu(menuBar(), "mpdInsert", "Insert");
+  mitInsertFile = AddEntry(mpdInsert, "mitInsertFile", "File...");
+  mitPicture = AddEntry(mpdInsert, "mitPicture", "Picture...", true);
+  connect(mitPicture, &QAction::triggered, this, &MainWindow::mitPictureClick);
+  mpdComponent = AddSubmenu(mpdInsert, "mpdComponent", "Component");
+  mpdComponent->setEnabled(true);
+  mitButtonComp = AddEntry(mpdComponent, "mitButtonComp", "Button", true);
+  mitEditBoxComp = AddEntry(mpdComponent, "mitEditBoxComp", "EditBox", true);
+  connect(mitButtonComp, &QAction::triggered, this, [this] { InsertControl(true); });
+  connect(mitEditBoxComp, &QAction::triggered, this, [this] { InsertControl(false); });
+  // The entries' tags are the image indexes in the image list.
+  mpdBullet = AddSubmenu(mpdInsert, "mpdBullet", "Bullet");
+  mpdBullet->setEnabled(true);
+  const struct {
+    QMenu* menu;
+    const char* name;
+    const char* caption;
+    int tag;
+  } images[] = {{mpdBullet, "mitHelpIcon", "\"Help\"", 0},
+                {mpdBullet, "mitHelpSearchIcon", "\"Help Search\"", 1},
+                {mpdBullet, "mitPropertiesIcon", "\"Properties\"", 2},
+                {nullptr, "mitAddImageHS", "\"Add Image\"", 3},
+                {nullptr, "mitAddTextHS", "\"Add Text\"", 4}};
+  mpdHotspot = AddSubmenu(mpdInsert, "mpdHotspot", "Hot Spot");
+  mpdHotspot->setEnabled(true);
+  for (const auto& image : images) {
+    const bool bullet = image.menu != nullptr;
+    QAction* entry = AddEntry(bullet ? mpdBullet : mpdHotspot, image.name, image.caption, true);
+    entry->setData(image.tag);
+    connect(entry, &QAction::triggered, this, [this, bullet, tag = image.tag] {
+      bullet ? mitInsertBulletClick(tag) : mitInsertHotspotClick(tag);
+    });
+  }
+  mitBreak = AddEntry(mpdInsert, "mitBreak", "Break", true);
+  connect(mitBreak, &QAction::triggered, this, &MainWindow::mitBreakClick);
+}
+
+void MainWindow::CreateMiscMenu() {
+  mpdMisc = AddMenu(menuBar(), "mpdMisc", "Misc");
+  mpdBackground = AddSubmenu(mpdMisc, "mpdBackground", "Background Demo");
+  mpdBackground->setEnabled(true);
+  connect(mpdBackground, &QMenu::aboutToShow, this, &MainWindow::mpdBackgroundClick);
+  auto* radio = new QActionGroup(this);
+  const struct {
+    const char* name;
+    const char* caption;
+  } backgrounds[] = {{"mitBackNoBitmap", "Color"},
+                     {"mitBackStretched", "Stretched Bitmap"},
+                     {"mitBackTiled", "Tiled Bitmap"},
+                     {"mitBackTiledandScrolled", "Tiled and Scrolled Bitmap"},
+                     {"mitBackCentered", "Centered Bitmap"}};
+  int tag = 0;
+  for (const auto& background : backgrounds) {
+    QAction* entry = AddEntry(mpdBackground, background.name, background.caption, true);
+    entry->setCheckable(true);
+    entry->setData(tag);
+    radio->addAction(entry);
+    connect(entry, &QAction::triggered, this, [this, tag] { mitBackClick(tag); });
+    ++tag;
+  }
+  mpdMisc->addSeparator();
+  AddEntry(mpdMisc, "mitCheckpointList", "Go To Checkpoint...");
+  mpdMisc->addSeparator();
+  mitReadOnly = AddEntry(mpdMisc, "mitReadOnly", "Read-Only", true);
+  mitReadOnly->setCheckable(true);
+  connect(mitReadOnly, &QAction::triggered, this, &MainWindow::mitReadOnlyClick);
 }
 
 // The Help menu stands at the right end of the bar: in the bar's corner, where the menu

@@ -13,7 +13,9 @@
 
 #include "app/AppTexts.h"
 #include "app/AppWindows.h"
+#include "app/ClipboardFormats.h"
 #include "app/ExportDialog.h"
+#include "app/FindDialog.h"
 #include "richdoc/RichDocEdit.h"
 
 namespace app {
@@ -84,6 +86,11 @@ void MainWindow::CreateEditor() {
   RichDocEdit1->OnCurTextStyleChanged = [this] { RichDocEdit1CurTextStyleChanged(); };
   RichDocEdit1->OnCurParaStyleChanged = [this] { RichDocEdit1CurParaStyleChanged(); };
   RichDocEdit1->OnPaint = [this](richdoc::TRichDocEdit& sender, QPainter& canvas) { RichDocEdit1Paint(sender, canvas); };
+  RichDocEdit1->OnSelect = [this] { RichDocEdit1Select(); };
+  RichDocEdit1->BackgroundBitmap = MakeBackgroundPicture();
+  RegisterClipboardFormats(*RichDocEdit1);
+  FindDialog1 = new FindDialog(this);
+  FindDialog1->OnFind = [this] { FindDialog1Find(); };
 }
 
 void MainWindow::FormCreate() {

@@ -2,6 +2,7 @@
 // The main window (TForm1): the style pickers and "Export To Png" above the rich-text editor,
 // the menus, the status line, the undo captions and the page-width guide line.
 
+#include <QImage>
 #include <QMainWindow>
 #include <vector>
 
@@ -20,8 +21,12 @@ class TRichDocEdit;
 
 namespace app {
 
+// The picture the background demonstration shows.
+QImage MakeBackgroundPicture();
+
 class ExportDialog;
 class AppWindows;
+class FindDialog;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -69,6 +74,42 @@ class MainWindow : public QMainWindow {
   QAction* mitExit;
   QAction* mitUndo;
   QAction* mitRedo;
+  QAction* mitCut;
+  QAction* mitCopy;
+  QAction* mitPaste;
+  QMenu* PasteAs1;
+  QAction* mitPasteAsRVF;
+  QAction* mitPasteAsRTF;
+  QAction* mitPasteAsText;
+  QAction* mitPasteAsUnicodeText;
+  QAction* mitPasteAsMetafile;
+  QAction* mitPasteAsBitmap;
+  QAction* mitPasteAsOLE;
+  QAction* mitDelete;
+  QAction* mitSelectAll;
+  QAction* mitSearch;
+  QAction* mitFindNext;  // F3: the last search again, without the dialog
+  QAction* mitSelectCurrentWord;
+  QAction* mitInsertPageBreak;
+  QAction* mitRemovePageBreak;
+  QAction* mitInsertFile;
+  QAction* mitPicture;
+  QMenu* mpdComponent;
+  QAction* mitButtonComp;
+  QAction* mitEditBoxComp;
+  QMenu* mpdBullet;
+  QMenu* mpdHotspot;
+  QAction* mitBreak;
+  QAction* mitApplyLists;
+  QAction* mitRemoveLists;
+  QMenu* mpdBackground;
+  QAction* mitReadOnly;
+  FindDialog* FindDialog1;
+
+  // Commands that tests and the menus share; the menu handlers add the dialogs.
+  void InsertPicture(const QString& fileName);
+  void InsertControl(bool button);
+  void FindNext();
 
  private:
   void CreatePanel();
@@ -93,6 +134,24 @@ class MainWindow : public QMainWindow {
   void LoadReadme();
   void DocumentLoaded();
   QAction* AddEntry(QMenu* menu, const char* name, const char* caption, bool enabled = false);
+  void CreatePasteAsMenu();
+  void CreateInsertMenu();
+  void CreateMiscMenu();
+  void mpdEditClick();
+  void RichDocEdit1Select();
+  void mpdBackgroundClick();
+  void mitSearchClick();
+  void FindDialog1Find();
+  void mitPictureClick();
+  void mitInsertBulletClick(int tag);
+  void mitInsertHotspotClick(int tag);
+  void mitBreakClick();
+  void mitApplyListsClick();
+  void mitRemoveListsClick();
+  void mitBackClick(int tag);
+  void mitReadOnlyClick();
+  void mitPasteAsOLEClick();
+  void ShowMessage(const char* text, const char* caption, int icon);
 
   AppWindows* windows_ = nullptr;
 };

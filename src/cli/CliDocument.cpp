@@ -20,11 +20,13 @@ bool HasRtfExtension(const std::string& fileName) {
 // The reader reads anything (an empty or plain-text file is an RTF document without
 // formatting to it), so files without the RTF header are refused here, after reading them
 // like any other, so that a dump still shows what the reader made of them.
-LoadResult LoadRtfFile(const std::string& fileName, richdoc::TCustomRVData& data) {
+LoadResult LoadRtfFile(const std::string& fileName, richdoc::TCustomRVData& data, const ReadOptions& options) {
   LoadResult result;
   result.isRtf = true;
   const rtf::TRtfSignature signature = rtf::CheckRtfSignature(fileName);
-  result.rtfCode = rtf::LoadRTF(data, fileName);
+  rtf::TRVRTFReaderProperties properties = rtf::MainWindowRTFProperties();
+  properties.NotesMode = options.notes;
+  result.rtfCode = rtf::LoadRTF(data, fileName, properties);
   const std::string code = rtf::ErrorCodeName(result.rtfCode);
   if (result.rtfCode != rtf::rtf_ec_OK) {
     result.error = "cannot load " + fileName + ": " + code;
@@ -79,8 +81,19 @@ std::unique_ptr<QGuiApplication> EnsureGuiApplication() {
   return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-LoadResult LoadDocumentFile(const std::string& fileName, richdoc::TCustomRVData& data) {
-  return HasRtfExtension(fileName) ? LoadRtfFile(fileName, data) : LoadTextFile(fileName, data);
+bool ParseNotes(const std::string& text, rtf::TRVReaderNotes& notes) {
+  if (text == "skip") {
+    notes = rtf::rvrnSkip;
+  } else if (text == "end") {
+    notes = rtf::rvrnAtEnd;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+LoadResult LoadDocumentFile(const std::string& fileName, richdoc::TCustomRVData& data, const ReadOptions& options) {
+  return HasRtfExtension(fileName) ? LoadRtfFile(fileName, data, options) : LoadTextFile(fileName, data);
 }
 
 }  // namespace cli

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "richdoc/TCustomRVData.h"
+#include "rtf/RVRTFReaderProperties.h"
 #include "rtf/RtfTypes.h"
 
 namespace cli {
@@ -22,9 +23,17 @@ struct LoadResult {
   std::string error;                              // one line naming the file, when !ok
 };
 
+// How RTF files are read, beyond the main window's settings.
+struct ReadOptions {
+  rtf::TRVReaderNotes notes = rtf::rvrnSkip;  // --notes skip|end
+};
+// Parses the value of --notes; false for anything but "skip" and "end".
+bool ParseNotes(const std::string& text, rtf::TRVReaderNotes& notes);
+
 // RTF files (".rtf", any case) are read with the main window's reading settings; other
 // files are UTF-8 text, one paragraph per line, in the Normal style. What was read before
 // an error stays in the document.
-LoadResult LoadDocumentFile(const std::string& fileName, richdoc::TCustomRVData& data);
+LoadResult LoadDocumentFile(const std::string& fileName, richdoc::TCustomRVData& data,
+                            const ReadOptions& options = {});
 
 }  // namespace cli

@@ -41,6 +41,8 @@ constexpr const char* kUsage =
     "Options:\n"
     "  -o PREFIX              where the tiles go, e.g. out/story (the folder must exist)\n"
     "  --width N              page width in pixels, margins included (default 240)\n"
+    "  --notes skip|end       footnotes and endnotes of RTF: dropped with their marks (default),\n"
+    "                         or numbered after the text under a thin rule\n"
     "  --grid COLSxROWS       cut into this many tiles across and down (0 counts as 1)\n"
     "  --tile WxH             cut into tiles of this size (0 means the full page width or height)\n"
     "                         without --grid or --tile: one tile holding the whole page\n"
@@ -80,6 +82,7 @@ struct ExportArgs {
   std::optional<std::string> packName;
   std::string label{pack::kDefaultLabel};
   std::string packCommand{pack::kDefaultCommandPrefix};
+  ReadOptions read;
 };
 
 struct NamedFilter {
@@ -158,6 +161,8 @@ std::string ParseValueOption(const std::string& option, const std::string& value
     out.output = value;
   } else if (option == "--width") {
     if (!ParseInt(value, out.width) || out.width <= 0) return "--width needs a positive number of pixels";
+  } else if (option == "--notes") {
+    if (!ParseNotes(value, out.read.notes)) return "--notes must be skip or end";
   } else if (option == "--grid" || option == "--tile") {
     if (out.gridChoice != GridChoice::kWholePage) return "give either --grid or --tile, once";
     if (!ParsePair(value, out.gridFirst, out.gridSecond)) return option + " needs two numbers like 2x3";
@@ -319,7 +324,7 @@ int RunExport(const std::vector<std::string>& args) {
 
   richdoc::TRVStyle style = richdoc::TRVStyle::CreateDefault();
   richdoc::TRVDocument doc(&style);
-  if (const LoadResult loaded = LoadDocumentFile(ea.input, doc); !loaded.ok) return Fail(kExitFailure, loaded.error);
+  if (const LoadResult loaded = LoadDocumentFile(ea.input, doc, ea.read); !loaded.ok) return Fail(kExitFailure, loaded.error);
   try {
     tiles::ApplyPageWidth(doc, ea.width);
   } catch (const tiles::ExportError& e) {

@@ -16,18 +16,21 @@ namespace cli {
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: lumentile-cli render FILE --width N -o PAGE.png [--no-antialias]\n\n"
+    "Usage: lumentile-cli render FILE --width N -o PAGE.png [--no-antialias] [--notes skip|end]\n\n"
     "Lays FILE out at a page width of N pixels and writes the whole page picture.\n"
     "FILE is RTF (.rtf) or else plain UTF-8 text, one paragraph per line, in the Normal style.\n"
     "  --width N        page width in pixels (margins included)\n"
     "  -o PAGE.png      output picture\n"
-    "  --no-antialias   draw text without anti-aliasing\n";
+    "  --no-antialias   draw text without anti-aliasing\n"
+    "  --notes skip|end footnotes and endnotes of RTF: dropped with their marks (default),\n"
+    "                   or numbered after the text under a thin rule\n";
 
 struct RenderArgs {
   std::string input;
   std::string output;
   int width = 0;
   bool antialias = true;
+  ReadOptions read;
 };
 
 bool ParseInt(const std::string& text, int& value) {
@@ -45,6 +48,8 @@ std::string Parse(const std::vector<std::string>& args, RenderArgs& out) {
     } else if (a == "-o") {
       if (!hasValue) return "-o needs a file name";
       out.output = args[++i];
+    } else if (a == "--notes") {
+      if (!hasValue || !ParseNotes(args[++i], out.read.notes)) return "--notes must be skip or end";
     } else if (a == "--no-antialias") {
       out.antialias = false;
     } else if (!a.empty() && a[0] == '-') {
@@ -72,7 +77,7 @@ int RunRender(const std::vector<std::string>& args) {
 
   richdoc::TRVStyle style = richdoc::TRVStyle::CreateDefault();
   richdoc::TRVDocument doc(&style);
-  const LoadResult loaded = LoadDocumentFile(ra.input, doc);
+  const LoadResult loaded = LoadDocumentFile(ra.input, doc, ra.read);
   if (!loaded.ok) return Fail(kExitFailure, loaded.error);
   doc.PageWidth(ra.width);
   doc.Format(ra.width);

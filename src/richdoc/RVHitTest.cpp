@@ -56,8 +56,32 @@ TRVPosition TRVDocument::HitTest(QPoint point) const {
   if (paraIndex < 0) return {};
   const TRVParaLayout& para = Layout().Paragraphs()[static_cast<size_t>(paraIndex)];
   if (para.Lines.empty()) return {para.FirstItem, 0};
-  const TRVLine& line = LineAtY(para, point.y());
-  const float x = static_cast<float>(point.x());
+  return HitTestLine(para, LineAtY(para, point.y()), point.x());
+}
+
+std::optional<TRVPosition> TRVDocument::HitTestAdjacentLine(int x, int lineTop, bool down) const {
+  const auto& paras = Layout().Paragraphs();
+  int paraIndex = Layout().ParagraphAtY(lineTop);
+  if (paraIndex < 0) return std::nullopt;
+  const TRVParaLayout& para = paras[static_cast<size_t>(paraIndex)];
+  int lineIndex = 0;
+  while (lineIndex + 1 < static_cast<int>(para.Lines.size()) &&
+         para.Top + para.Lines[static_cast<size_t>(lineIndex) + 1].Top <= lineTop)
+    ++lineIndex;
+  lineIndex += down ? 1 : -1;
+  if (lineIndex < 0 || lineIndex >= static_cast<int>(para.Lines.size())) {
+    // Into the next or previous paragraph: its first or last line (an empty one has none).
+    paraIndex += down ? 1 : -1;
+    if (paraIndex < 0 || paraIndex >= static_cast<int>(paras.size())) return std::nullopt;
+    const TRVParaLayout& next = paras[static_cast<size_t>(paraIndex)];
+    if (next.Lines.empty()) return TRVPosition{next.FirstItem, 0};
+    return HitTestLine(next, down ? next.Lines.front() : next.Lines.back(), x);
+  }
+  return HitTestLine(para, para.Lines[static_cast<size_t>(lineIndex)], x);
+}
+
+TRVPosition TRVDocument::HitTestLine(const TRVParaLayout& para, const TRVLine& line, int pointX) const {
+  const float x = static_cast<float>(pointX);
   for (int i = line.FirstPiece; i < line.FirstPiece + line.PieceCount; ++i) {
     const TRVPiece& p = para.Pieces[static_cast<size_t>(i)];
     const bool lastPiece = i == line.FirstPiece + line.PieceCount - 1;

@@ -11,6 +11,7 @@
 
 #include <QFontMetricsF>
 #include <QTextBoundaryFinder>
+#include <algorithm>
 #include <cmath>
 
 #include "richdoc/RVMarkerItem.h"
@@ -50,6 +51,8 @@ class LineBreaker {
   bool SplitWord(int index, float room);
   void FinishLine(int start, int end, bool lastOfParagraph, int& y);
   void Align(TRVLine& line, bool lastOfParagraph);
+  bool HasRightToLeftText() const;
+  void ReorderRightToLeft(const TRVLine& line);
   const TRVTextItemInfo& TextItem(int index) const {
     return static_cast<const TRVTextItemInfo&>(*in_.Data.GetItem(in_.FirstItem + pieces_[static_cast<size_t>(index)].ParaItem));
   }
@@ -60,6 +63,7 @@ class LineBreaker {
   std::vector<std::uint8_t> newLine_;
   TRVParaLayout& out_;
   ParaGeometry geo_;
+  bool bidi_ = false;  // the paragraph has right-to-left text or base direction
 };
 
 float NextTabStop(const TParaInfo& para, float relX, TRVTabAlign& align, int& tabIndex) {
@@ -94,8 +98,12 @@ float LineBreaker::TabWidth(int index, float x) {
   TRVTabAlign align;
   int tabIndex;
   const float relX = x - static_cast<float>(in_.TextLeft);
-  const float stop = NextTabStop(para_, relX, align, tabIndex);
+  float stop = NextTabStop(para_, relX, align, tabIndex);
   pieces_[static_cast<size_t>(index)].TabIndex = static_cast<std::int16_t>(tabIndex);
+  // A right (or decimal) stop set for a wider page than this one stops at the right edge of
+  // the text, as in word processors: a table of contents keeps its page numbers on the line.
+  const float rightEdge = static_cast<float>(geo_.Right - in_.TextLeft);
+  if (align == rvtaRight && stop > rightEdge) stop = std::max(rightEdge, relX);
   float width = stop - relX;
   if (align != rvtaLeft) {
     const float following = LineWidthAfter(pieces_, newLine_, index);
@@ -192,6 +200,124 @@ void LineBreaker::Align(TRVLine& line, bool lastOfParagraph) {
   for (TRVPiece* p = first; p <= last; ++p) p->X += shift;
 }
 
+namespace {
+
+enum class Direction : std::uint8_t { Neutral, Left, Right, Number };
+
+bool IsRightToLeft(QChar c) {
+  const QChar::Direction d = c.direction();
+  return d == QChar::DirR || d == QChar::DirAL;
+}
+
+// The direction of a word: that of its first strong letter; a word of digits is a number.
+Direction WordDirection(QStringView word) {
+  bool digits = false;
+  for (const QChar c : word) {
+    switch (c.direction()) {
+      case QChar::DirL: return Direction::Left;
+      case QChar::DirR:
+      case QChar::DirAL: return Direction::Right;
+      case QChar::DirEN:
+      case QChar::DirAN: digits = true; break;
+      default: break;
+    }
+  }
+  return digits ? Direction::Number : Direction::Neutral;
+}
+
+}  // namespace
+
+bool LineBreaker::HasRightToLeftText() const {
+  if (para_.BiDiMode == rvbdRightToLeft) return true;
+  for (int i = in_.FirstItem; i < in_.FirstItem + in_.ItemCount; ++i) {
+    const TCustomRVItemInfo* item = in_.Data.GetItem(i);
+    if (!item->IsText()) continue;
+    // Hebrew is the first right-to-left script of Unicode: nothing below it needs a look.
+    for (const QChar c : static_cast<const TRVTextItemInfo&>(*item).Text) {
+      if (c.unicode() >= 0x0590 && IsRightToLeft(c)) return true;
+    }
+  }
+  return false;
+}
+
+// The Unicode bidirectional algorithm at the level of words (each word keeps its own
+// order, which the text shaper gives it): words get embedding levels from their strong
+// direction, digits and blanks resolve by their neighbours, and runs of words are
+// reversed from the highest level down. The words then take the line's places left to
+// right in their new order, each gap staying with the words it stood between.
+void LineBreaker::ReorderRightToLeft(const TRVLine& line) {
+  const int n = line.PieceCount;
+  if (n < 2) return;
+  TRVPiece* first = &pieces_[static_cast<size_t>(line.FirstPiece)];
+  if (first->Kind == TRVPieceKind::FullWidth) return;
+  const bool rtlBase = para_.BiDiMode == rvbdRightToLeft;
+  std::vector<Direction> dirs(static_cast<size_t>(n), Direction::Neutral);
+  for (int i = 0; i < n; ++i) {
+    const TRVPiece& p = first[i];
+    if (p.Kind != TRVPieceKind::Text) continue;
+    const TRVTextItemInfo& item = TextItem(line.FirstPiece + i);
+    const QString text = in_.Measurer.DisplayText(item.StyleNo, item.Text);
+    dirs[static_cast<size_t>(i)] = WordDirection(QStringView(text).mid(p.Offset, p.Length));
+  }
+  // Digits after right-to-left letters (or at the start of a right-to-left paragraph) read
+  // as a number inside that text; otherwise as left-to-right text.
+  Direction previousStrong = rtlBase ? Direction::Right : Direction::Left;
+  for (Direction& d : dirs) {
+    if (d == Direction::Number && previousStrong == Direction::Left) d = Direction::Left;
+    if (d == Direction::Left || d == Direction::Right) previousStrong = d;
+  }
+  // Neutrals between two words of one direction take it (numbers count as right to left);
+  // others take the paragraph's.
+  const Direction base = rtlBase ? Direction::Right : Direction::Left;
+  const auto strongOf = [](Direction d) { return d == Direction::Number ? Direction::Right : d; };
+  for (int i = 0; i < n;) {
+    if (dirs[static_cast<size_t>(i)] != Direction::Neutral) {
+      ++i;
+      continue;
+    }
+    int j = i;
+    while (j < n && dirs[static_cast<size_t>(j)] == Direction::Neutral) ++j;
+    const Direction before = i > 0 ? strongOf(dirs[static_cast<size_t>(i) - 1]) : base;
+    const Direction after = j < n ? strongOf(dirs[static_cast<size_t>(j)]) : base;
+    const Direction resolved = before == after ? before : base;
+    for (int k = i; k < j; ++k) dirs[static_cast<size_t>(k)] = resolved;
+    i = j;
+  }
+  std::vector<int> levels(static_cast<size_t>(n));
+  bool anyOdd = false;
+  for (int i = 0; i < n; ++i) {
+    const Direction d = dirs[static_cast<size_t>(i)];
+    const int level = d == Direction::Right ? 1 : d == Direction::Number ? 2 : (rtlBase ? 2 : 0);
+    levels[static_cast<size_t>(i)] = level;
+    anyOdd = anyOdd || level == 1;
+  }
+  if (!anyOdd && !rtlBase) return;
+  std::vector<int> order(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) order[static_cast<size_t>(i)] = i;
+  for (int level = 2; level >= 1; --level) {
+    for (int i = 0; i < n;) {
+      if (levels[static_cast<size_t>(order[static_cast<size_t>(i)])] < level) {
+        ++i;
+        continue;
+      }
+      int j = i;
+      while (j < n && levels[static_cast<size_t>(order[static_cast<size_t>(j)])] >= level) ++j;
+      std::reverse(order.begin() + i, order.begin() + j);
+      i = j;
+    }
+  }
+  // Gaps between logical neighbours, alignment and justification included.
+  std::vector<float> gapAfter(static_cast<size_t>(n), 0.0f);
+  for (int i = 0; i + 1 < n; ++i) gapAfter[static_cast<size_t>(i)] = first[i + 1].X - (first[i].X + first[i].Width);
+  float x = first[0].X;
+  for (int k = 0; k < n; ++k) {
+    const int i = order[static_cast<size_t>(k)];
+    first[i].X = x;
+    x += first[i].Width;
+    if (k + 1 < n) x += gapAfter[static_cast<size_t>(std::min(i, order[static_cast<size_t>(k) + 1]))];
+  }
+}
+
 void LineBreaker::FinishLine(int start, int end, bool lastOfParagraph, int& y) {
   TRVLine line;
   line.FirstPiece = start;
@@ -222,14 +348,20 @@ void LineBreaker::FinishLine(int start, int end, bool lastOfParagraph, int& y) {
   else if (para_.LineSpacingType == rvlsSpaceBetween && !lastOfParagraph)
     line.Height += para_.LineSpacing;
   Align(line, lastOfParagraph);
+  if (bidi_) ReorderRightToLeft(line);
   const TRVPiece& lastPiece = pieces_[static_cast<size_t>(end) - 1];
   line.Right = lastPiece.X + lastPiece.Width;
+  for (int i = start; i < end; ++i) {
+    const TRVPiece& p = pieces_[static_cast<size_t>(i)];
+    line.Right = std::max(line.Right, p.X + p.Width);
+  }
   out_.Lines.push_back(line);
   y += line.Height;
 }
 
 void LineBreaker::Run(const ParaGeometry& geometry) {
   geo_ = geometry;
+  bidi_ = HasRightToLeftText();
   int y = out_.ContentTop;
   int start = 0;
   int lineNo = 0;
@@ -278,7 +410,9 @@ TRVParaLayout FormatParagraph(const TRVParaFormatInput& in, std::shared_ptr<cons
   out.ContentTop = para.SpaceBefore;
   if (!source) source = std::make_shared<const TRVPieceList>(CollectPieces(in));
   const ParaGeometry geometry = Geometry(in, para, *source);
-  out.ContentLeft = geometry.Left;
+  // A hanging first line (or a list marker) belongs inside the paragraph's border and
+  // background too.
+  out.ContentLeft = std::min(geometry.Left, geometry.FirstLeft);
   out.ContentRight = geometry.Right;
   LineBreaker(in, para, *source, out).Run(geometry);
   out.Source = std::move(source);

@@ -30,6 +30,8 @@ enum TRVAlignment { rvaLeft, rvaRight, rvaCenter, rvaJustify };
 enum TRVLineSpacingType { rvlsPercent, rvlsSpaceBetween };
 enum TRVBorderStyle { rvbNone, rvbSingle, rvbDouble, rvbTriple, rvbThickInside, rvbThickOutside };
 enum TRVTabAlign { rvtaLeft, rvtaRight, rvtaCenter };
+// A paragraph's base direction; unspecified reads as left to right.
+enum TRVBiDiMode { rvbdUnspecified, rvbdLeftToRight, rvbdRightToLeft };
 enum TRVVAlign { rvvaBaseline, rvvaMiddle };
 enum TRVBreakStyle { rvbsLine, rvbsRectangle, rvbs3d };
 

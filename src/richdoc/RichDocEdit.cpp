@@ -4,8 +4,8 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QScrollBar>
-#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <climits>
 
@@ -22,10 +22,6 @@ constexpr int kScrollStep = 16;
 constexpr int kEmptyLineHeight = 16;
 const QColor kSelectionColor(0, 120, 215, 90);
 
-bool IsTypedText(const QString& text) {
-  return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint() || c.isSurrogate(); });
-}
-
 }  // namespace
 
 TRichDocEdit::TRichDocEdit(TRVStyle* style, QWidget* parent)
@@ -41,6 +37,8 @@ TRichDocEdit::TRichDocEdit(TRVStyle* style, QWidget* parent)
   horizontalScrollBar()->setSingleStep(kScrollStep);
 }
 
+TRichDocEdit::~TRichDocEdit() = default;
+
 // ---------------------------------------------------------------- layout and scrolling
 
 int TRichDocEdit::ClientWidth() const { return viewport()->width(); }
@@ -49,14 +47,17 @@ void TRichDocEdit::Format() {
   editor_.TakeChange();
   doc_.Format(ClientWidth());
   UpdateScrollBars();
+  PlaceControls();
   viewport()->update();
 }
 
 void TRichDocEdit::DocumentReplaced() {
+  ForgetControls();
   editor_.Reset();
   desiredX_ = -1;
   Format();
   NotifyStyles();
+  if (OnSelect) OnSelect();
   if (OnChange) OnChange();
 }
 
@@ -73,7 +74,14 @@ int TRichDocEdit::VScrollPos() const { return verticalScrollBar()->value(); }
 void TRichDocEdit::SetHPos(int x) { horizontalScrollBar()->setValue(x); }
 void TRichDocEdit::SetVScrollPos(int y) { verticalScrollBar()->setValue(y); }
 
-void TRichDocEdit::scrollContentsBy(int dx, int dy) { viewport()->scroll(dx, dy); }
+void TRichDocEdit::scrollContentsBy(int dx, int dy) {
+  if (BackgroundIsFixed()) {
+    viewport()->update();
+  } else {
+    viewport()->scroll(dx, dy);
+  }
+  PlaceControls();
+}
 
 void TRichDocEdit::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
@@ -167,6 +175,7 @@ void TRichDocEdit::AfterCaretMove() {
   RestartBlink();
   viewport()->update();
   NotifyStyles();
+  if (OnSelect) OnSelect();
 }
 
 std::optional<TRichDocEdit::ChangedBand> TRichDocEdit::Relayout() {
@@ -201,7 +210,7 @@ void TRichDocEdit::AfterEdit() {
   desiredX_ = -1;
   EnsureCaretVisible();
   RestartBlink();
-  if (band && QPoint(HPos(), VScrollPos()) == scrollBefore) {
+  if (band && QPoint(HPos(), VScrollPos()) == scrollBefore && !BackgroundIsFixed()) {
     // Borders and italics may reach a little beyond their paragraph.
     constexpr int kInk = 8;
     const QRect view = viewport()->rect();
@@ -217,7 +226,9 @@ void TRichDocEdit::AfterEdit() {
   } else {
     viewport()->update();
   }
+  PlaceControls();
   NotifyStyles();
+  if (OnSelect) OnSelect();
   if (OnChange) OnChange();
 }
 
@@ -229,22 +240,26 @@ void TRichDocEdit::MoveCaret(TRVPosition position, bool extend, bool keepDesired
 
 // ---------------------------------------------------------------- editing commands
 
-void TRichDocEdit::ApplyTextStyle(int styleNo) {
-  editor_.ApplyTextStyle(styleNo);
+void TRichDocEdit::Edit(const std::function<void()>& operation) {
+  if (readOnly_) return;
+  operation();
   AfterEdit();
+}
+
+void TRichDocEdit::ApplyTextStyle(int styleNo) {
+  Edit([&] { editor_.ApplyTextStyle(styleNo); });
 }
 
 void TRichDocEdit::ApplyParaStyle(int paraNo) {
-  editor_.ApplyParaStyle(paraNo);
-  AfterEdit();
+  Edit([&] { editor_.ApplyParaStyle(paraNo); });
 }
 
 void TRichDocEdit::Undo() {
-  if (editor_.Undo()) AfterEdit();
+  if (!readOnly_ && editor_.Undo()) AfterEdit();
 }
 
 void TRichDocEdit::Redo() {
-  if (editor_.Redo()) AfterEdit();
+  if (!readOnly_ && editor_.Redo()) AfterEdit();
 }
 
 void TRichDocEdit::SelectAll() {
@@ -252,97 +267,51 @@ void TRichDocEdit::SelectAll() {
   AfterCaretMove();
 }
 
-// ---------------------------------------------------------------- keyboard
+void TRichDocEdit::DeleteSelection() {
+  Edit([&] { editor_.DeleteSelection(); });
+}
+
+void TRichDocEdit::InsertText(const QString& text) {
+  Edit([&] { editor_.InsertText(text); });
+}
+
+void TRichDocEdit::InsertItem(std::unique_ptr<TCustomRVItemInfo> item, const QString& name) {
+  Edit([&] { editor_.InsertItem(std::move(item), name); });
+}
+
+void TRichDocEdit::InsertPageBreak() {
+  Edit([&] { editor_.InsertPageBreak(); });
+}
+
+void TRichDocEdit::RemoveCurrentPageBreak() {
+  Edit([&] { editor_.RemoveCurrentPageBreak(); });
+}
+
+void TRichDocEdit::SelectCurrentWord() { SelectWordAt(editor_.Caret()); }
+
+int TRichDocEdit::CurItemNo() const {
+  const TRVPosition caret = editor_.Caret();
+  return caret.IsValid() && caret.ItemNo < doc_.Count() ? caret.ItemNo : -1;
+}
+
+void TRichDocEdit::ApplyListStyle(int listNo, int level, int startFrom, bool useStartFrom, bool recursive) {
+  Edit([&] { editor_.ApplyListStyle(listNo, level, startFrom, useStartFrom, recursive); });
+}
+
+void TRichDocEdit::RemoveLists(bool recursive) {
+  Edit([&] { editor_.RemoveLists(recursive); });
+}
+
+bool TRichDocEdit::SearchText(const QString& text, TRVEditor::SearchOptions options) {
+  if (!editor_.SearchText(text, options)) return false;
+  desiredX_ = -1;
+  AfterCaretMove();
+  return true;
+}
 
 TRVPosition TRichDocEdit::PositionAt(QPoint viewportPoint) const {
   if (doc_.Count() == 0) return {};
   return doc_.HitTest(viewportPoint + QPoint(HPos(), VScrollPos()));
-}
-
-TRVPosition TRichDocEdit::VerticalTarget(Vertical direction) const {
-  const auto coords = CaretCoords();
-  if (!coords || doc_.Count() == 0) return editor_.Caret();
-  const int x = desiredX_ >= 0 ? desiredX_ : coords->X;
-  const int page = std::max(viewport()->height() - kScrollStep, kScrollStep);
-  int y = coords->LineTop;
-  switch (direction) {
-    case Vertical::LineUp: y -= 1; break;
-    case Vertical::LineDown: y += coords->LineHeight; break;
-    case Vertical::PageUp: y -= page; break;
-    case Vertical::PageDown: y += page; break;
-  }
-  if (y < doc_.TopMargin) return direction == Vertical::LineUp || direction == Vertical::PageUp ? editor_.DocumentStart()
-                                                                                                 : editor_.Caret();
-  if (y >= doc_.DocumentHeight() - doc_.BottomMargin) return editor_.DocumentEnd();
-  return doc_.HitTest(QPoint(x, y));
-}
-
-TRVPosition TRichDocEdit::LineEdge(bool end) const {
-  const auto coords = CaretCoords();
-  if (!coords || doc_.Count() == 0) return editor_.Caret();
-  return doc_.HitTest(QPoint(end ? INT_MAX / 2 : INT_MIN / 2, coords->LineTop));
-}
-
-bool TRichDocEdit::HandleMovement(QKeyEvent* event) {
-  const bool shift = event->modifiers() & Qt::ShiftModifier;
-  const bool ctrl = event->modifiers() & Qt::ControlModifier;
-  const auto vertical = [&](Vertical direction) {
-    const auto coords = CaretCoords();
-    if (desiredX_ < 0 && coords) desiredX_ = coords->X;
-    const int oldTop = coords ? coords->LineTop : 0;
-    const TRVPosition target = VerticalTarget(direction);
-    if (direction == Vertical::PageUp || direction == Vertical::PageDown) {
-      const int delta = coords ? (doc_.GetItemCoords(target) ? doc_.GetItemCoords(target)->LineTop : oldTop) - oldTop : 0;
-      SetVScrollPos(VScrollPos() + delta);
-    }
-    MoveCaret(target, shift, true);
-  };
-  switch (event->key()) {
-    case Qt::Key_Left: MoveCaret(editor_.PrevPosition(editor_.Caret()), shift); return true;
-    case Qt::Key_Right: MoveCaret(editor_.NextPosition(editor_.Caret()), shift); return true;
-    case Qt::Key_Up: vertical(Vertical::LineUp); return true;
-    case Qt::Key_Down: vertical(Vertical::LineDown); return true;
-    case Qt::Key_PageUp: vertical(Vertical::PageUp); return true;
-    case Qt::Key_PageDown: vertical(Vertical::PageDown); return true;
-    case Qt::Key_Home: MoveCaret(ctrl ? editor_.DocumentStart() : LineEdge(false), shift); return true;
-    case Qt::Key_End: MoveCaret(ctrl ? editor_.DocumentEnd() : LineEdge(true), shift); return true;
-    default: return false;
-  }
-}
-
-bool TRichDocEdit::HandleEditing(QKeyEvent* event) {
-  if (event == QKeySequence::SelectAll) {
-    SelectAll();
-    return true;
-  }
-  switch (event->key()) {
-    case Qt::Key_Backspace: editor_.Backspace(); break;
-    case Qt::Key_Delete: editor_.DeleteForward(); break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: editor_.InsertParagraph(); break;
-    default:
-      if ((event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || !IsTypedText(event->text())) return false;
-      editor_.InsertText(event->text());
-      break;
-  }
-  AfterEdit();
-  return true;
-}
-
-void TRichDocEdit::keyPressEvent(QKeyEvent* event) {
-  if (HandleMovement(event) || HandleEditing(event)) {
-    event->accept();
-    return;
-  }
-  QAbstractScrollArea::keyPressEvent(event);
-}
-
-void TRichDocEdit::inputMethodEvent(QInputMethodEvent* event) {
-  if (!event->commitString().isEmpty()) {
-    editor_.InsertText(event->commitString());
-    AfterEdit();
-  }
-  event->accept();
 }
 
 // ---------------------------------------------------------------- mouse
@@ -359,17 +328,8 @@ void TRichDocEdit::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TRichDocEdit::SelectWordAt(TRVPosition position) {
-  if (!position.IsValid() || !doc_.GetItem(position.ItemNo)->IsText()) return;
-  const QString text = doc_.GetItemText(position.ItemNo);
-  QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
-  finder.setPosition(position.Offset);
-  const int start = finder.isAtBoundary() && (finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem)
-                        ? position.Offset
-                        : std::max<int>(static_cast<int>(finder.toPreviousBoundary()), 0);
-  finder.setPosition(position.Offset);
-  const qsizetype next = finder.toNextBoundary();
-  const int end = next < 0 ? static_cast<int>(text.size()) : static_cast<int>(next);
-  editor_.SetSelection({position.ItemNo, start}, {position.ItemNo, end});
+  const auto [start, end] = editor_.WordAt(position);
+  editor_.SetSelection(start, end);
   AfterCaretMove();
 }
 
@@ -416,13 +376,49 @@ void TRichDocEdit::PaintSelection(QPainter& painter, const QRect& docRect) const
   }
 }
 
+bool TRichDocEdit::BackgroundIsFixed() const {
+  return backgroundStyle_ != bsNoBitmap && backgroundStyle_ != bsTiledAndScrolled && !BackgroundBitmap.isNull();
+}
+
+void TRichDocEdit::SetBackgroundStyle(TBackgroundStyle style) {
+  backgroundStyle_ = style;
+  viewport()->update();
+}
+
+void TRichDocEdit::PaintBackground(QPainter& painter, const QRect& dirty) const {
+  painter.fillRect(dirty, Qt::white);
+  if (backgroundStyle_ == bsNoBitmap || BackgroundBitmap.isNull()) return;
+  const QRect view = viewport()->rect();
+  painter.save();
+  painter.setClipRect(dirty);
+  switch (backgroundStyle_) {
+    case bsStretched: painter.drawImage(view, BackgroundBitmap); break;
+    case bsTiled: painter.drawTiledPixmap(view, QPixmap::fromImage(BackgroundBitmap)); break;
+    case bsTiledAndScrolled:
+      // The tiles are fixed to the document and move with it.
+      painter.drawTiledPixmap(view, QPixmap::fromImage(BackgroundBitmap),
+                              QPoint(HPos() % BackgroundBitmap.width(), VScrollPos() % BackgroundBitmap.height()));
+      break;
+    case bsCentered: {
+      QRect box(QPoint(), BackgroundBitmap.size());
+      box.moveCenter(view.center());
+      painter.drawImage(box.topLeft(), BackgroundBitmap);
+      break;
+    }
+    case bsNoBitmap: break;
+  }
+  painter.restore();
+}
+
 void TRichDocEdit::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
   const QRect dirty = event->rect();
-  painter.fillRect(dirty, Qt::white);
+  PaintBackground(painter, dirty);
   painter.translate(-HPos(), -VScrollPos());
   const QRect docRect = dirty.translated(HPos(), VScrollPos());
-  TRVPainter::Paint(doc_, painter, docRect, {});
+  TRVPaintOptions options;
+  options.FillBackground = backgroundStyle_ == bsNoBitmap || BackgroundBitmap.isNull();
+  TRVPainter::Paint(doc_, painter, docRect, options);
   PaintSelection(painter, docRect);
   painter.resetTransform();
   caretPainted_.reset();

@@ -1,26 +1,42 @@
 #pragma once
 // The rich-text editor widget: shows a TRVDocument laid out at the window's width (or the
-// fixed text width), with a blinking caret, selection by mouse and Shift, typing, deleting,
-// paragraph splitting, style application and undo. The editing itself is TRVEditor's; this
-// class turns input into its calls, keeps the layout current and repaints.
+// fixed text width), with a blinking caret, selection by mouse and Shift, the keyboard of a
+// word processor (RVKeyTable), the clipboard, inserting objects, search, read-only mode and a
+// background picture. The editing itself is TRVEditor's; this class turns input into its
+// calls, keeps the layout current and repaints.
 //
 // Events are plain callbacks named as the main window knows them; each may be empty.
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QImage>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
+#include "richdoc/RVKeyTable.h"
 #include "richdoc/TRVDocument.h"
 #include "richdoc/TRVEditor.h"
 
 namespace richdoc {
+
+// Options of the editor itself (the component's EditorOptions).
+enum TRVEditorOption : std::uint32_t {
+  rvoClearTagOnStyleApp = 1u << 0,
+  rvoCtrlJumps = 1u << 1,
+  rvoWantTabs = 1u << 2,  // Tab inserts a tab instead of moving the focus
+};
+
+// How BackgroundBitmap is shown behind the text.
+enum TBackgroundStyle { bsNoBitmap, bsStretched, bsTiled, bsTiledAndScrolled, bsCentered };
 
 class TRichDocEdit : public QAbstractScrollArea {
   Q_OBJECT
 
  public:
   explicit TRichDocEdit(TRVStyle* style, QWidget* parent = nullptr);
+  ~TRichDocEdit() override;
 
   TRVDocument& Document() { return doc_; }
   const TRVDocument& Document() const { return doc_; }
@@ -41,6 +57,20 @@ class TRichDocEdit : public QAbstractScrollArea {
   void SetHPos(int x);
   void SetVScrollPos(int y);
 
+  // ---- options ----
+  std::uint32_t EditorOptions = rvoClearTagOnStyleApp | rvoCtrlJumps | rvoWantTabs;
+  // While read-only, commands that change the document do nothing; moving, selecting and
+  // copying still work.
+  bool ReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+  TBackgroundStyle BackgroundStyle() const { return backgroundStyle_; }
+  void SetBackgroundStyle(TBackgroundStyle style);
+  QImage BackgroundBitmap;
+
+  // ---- keyboard ----
+  // Runs one command of the key table; extend keeps the anchor for movement (Shift).
+  void RunCommand(TRVEditCommand command, bool extend = false);
+
   // ---- editing ----
   int CurTextStyleNo() const { return editor_.CurTextStyleNo(); }
   int CurParaStyleNo() const { return editor_.CurParaStyleNo(); }
@@ -53,6 +83,58 @@ class TRichDocEdit : public QAbstractScrollArea {
   void Undo();
   void Redo();
   void SelectAll();
+  bool HasSelection() const { return editor_.HasSelection(); }
+  void DeleteSelection();
+  void SelectCurrentWord();
+  // Finds the next match after (or before) the selection and selects it; false if none.
+  bool SearchText(const QString& text, TRVEditor::SearchOptions options);
+  void InsertPageBreak();
+  void RemoveCurrentPageBreak();
+  bool CanRemovePageBreak() const { return editor_.CanRemovePageBreak(); }
+  // Inserts a non-text item at the caret (in place of the selection).
+  void InsertItem(std::unique_ptr<TCustomRVItemInfo> item, const QString& name = {});
+  void InsertText(const QString& text);
+
+  // The item the caret is at (after, for a non-text item), or -1.
+  int CurItemNo() const;
+  // Selects the control item that shows widget, as a click on it does.
+  void SelectControl(QWidget* widget);
+  // The live widget that shows a control item (created on first display), or null.
+  QWidget* ControlWidget(int itemNo) const;
+  void ApplyListStyle(int listNo, int level, int startFrom, bool useStartFrom, bool recursive);
+  void RemoveLists(bool recursive);
+
+  // ---- clipboard ----
+  // Formats besides plain text and images that the program reads and writes (its own RVF,
+  // RTF): copying writes every one that has a writer, pasting reads the first one present.
+  struct ClipboardFormat {
+    QString MimeType;
+    std::function<QByteArray(const TRVDocument& fragment)> Write;
+    // Fills an empty document that uses this editor's style sheet; false when unreadable.
+    std::function<bool(const QByteArray& data, TRVDocument& fragment)> Read;
+  };
+  std::vector<ClipboardFormat> ClipboardFormats;
+  // The MIME types of RTF and of the program's own RVF on the clipboard.
+  static QString RTFMimeType();
+  static QString RVFMimeType();
+
+  // Copy puts the selection on the clipboard as plain text, in every format above and, for a
+  // selected picture, as an image; Cut also deletes it.
+  void CopyDef();
+  void CutDef();
+  bool CanPaste() const;
+  bool CanPasteRTF() const;
+  bool CanPasteRVF() const;
+  // Pastes the richest format the clipboard holds that the editor reads.
+  void Paste();
+  void PasteRTF();
+  void PasteRVF();
+  void PasteText();
+  void PasteTextW();
+  // A bitmap (or metafile) of the clipboard as a picture item; asMetafile keeps the vector
+  // picture when the clipboard holds one.
+  void PasteBitmap(bool textAsName);
+  void PasteMetafile(bool textAsName);
 
   // The caret's rectangle in viewport coordinates, if the caret is placed.
   std::optional<QRect> CaretRect() const;
@@ -62,6 +144,8 @@ class TRichDocEdit : public QAbstractScrollArea {
   std::function<void()> OnCurTextStyleChanged;
   std::function<void()> OnCurParaStyleChanged;
   std::function<void()> OnClick;
+  // The selection may have changed (moved, grown, collapsed).
+  std::function<void()> OnSelect;
   // After the document is painted; the painter's x is document x, its y the window's y.
   std::function<void(TRichDocEdit&, QPainter&)> OnPaint;
 
@@ -77,15 +161,21 @@ class TRichDocEdit : public QAbstractScrollArea {
   void focusOutEvent(QFocusEvent* event) override;
   void timerEvent(QTimerEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  bool event(QEvent* event) override;
 
  private:
   enum class Vertical { LineUp, LineDown, PageUp, PageDown };
 
-  bool HandleMovement(QKeyEvent* event);
-  bool HandleEditing(QKeyEvent* event);
+  bool HandleKey(QKeyEvent* event);
+  // Runs an editing operation of TRVEditor unless read-only, then lays out and repaints.
+  void Edit(const std::function<void()>& operation);
   void MoveCaret(TRVPosition position, bool extend, bool keepDesiredX = false);
+  void MoveVertically(Vertical direction, bool extend);
   TRVPosition VerticalTarget(Vertical direction) const;
   TRVPosition LineEdge(bool end) const;
+  // A fixed background picture: scrolling and edits repaint instead of shifting pixels.
+  bool BackgroundIsFixed() const;
+  void PaintBackground(QPainter& painter, const QRect& dirty) const;
   TRVPosition PositionAt(QPoint viewportPoint) const;
   std::optional<TRVCoords> CaretCoords() const;
   // What an edit changed on screen, in document coordinates.
@@ -104,6 +194,11 @@ class TRichDocEdit : public QAbstractScrollArea {
   void NotifyStyles();
   void PaintSelection(QPainter& painter, const QRect& docRect) const;
   void SelectWordAt(TRVPosition position);
+  bool PasteFormat(const QString& mimeType);
+  void PlaceControls();
+  void ForgetControls();
+  void ResizeControl(int itemNo, QSize size);
+  struct Controls;
 
   TRVDocument doc_;
   TRVEditor editor_;
@@ -113,6 +208,9 @@ class TRichDocEdit : public QAbstractScrollArea {
   int desiredX_ = -1;
   int lastTextStyle_ = -1;
   int lastParaStyle_ = -1;
+  bool readOnly_ = false;
+  TBackgroundStyle backgroundStyle_ = bsNoBitmap;
+  Controls* controls_ = nullptr;  // a child object, created with the first control shown
 };
 
 }  // namespace richdoc

@@ -28,8 +28,10 @@ QString TCustomRVData::GetItemText(int itemNo) const {
 
 std::string TCustomRVData::GetItemTextA(int itemNo) const {
   const TCustomRVItemInfo* item = GetItem(itemNo);
-  const int codePage = item->IsText() && style_ ? CharsetToCodePage(style_->TextStyle(item->StyleNo).Charset) : 1252;
-  return EncodeCodePage(GetItemText(itemNo), codePage);
+  const std::uint32_t codePage = item->IsText() && style_ ? CharsetToCodePage(style_->TextStyle(item->StyleNo).Charset) : 0;
+  const QString text = GetItemText(itemNo);
+  return Utf16ToCodePage(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())),
+                         codePage);
 }
 
 bool TCustomRVData::IsParaStart(int itemNo) const { return itemNo == 0 || !GetItem(itemNo)->SameAsPrev(); }
@@ -84,8 +86,9 @@ void TCustomRVData::AddNL(const QString& text, int styleNo, int paraNo) {
 }
 
 void TCustomRVData::AddNLA(const std::string& text, int styleNo, int paraNo) {
-  const int codePage = style_ ? CharsetToCodePage(style_->TextStyle(styleNo).Charset) : 1252;
-  AddNL(DecodeCodePage(text, codePage), styleNo, paraNo);
+  const std::uint32_t codePage = style_ ? CharsetToCodePage(style_->TextStyle(styleNo).Charset) : 0;
+  const std::u16string wide = CodePageToUtf16(text, codePage);
+  AddNL(QString(reinterpret_cast<const QChar*>(wide.data()), static_cast<qsizetype>(wide.size())), styleNo, paraNo);
 }
 
 void TCustomRVData::AddTextNL(const QString& text, int styleNo, int firstParaNo, int otherParaNo) {

@@ -27,7 +27,8 @@ bool TParaInfo::IsEqual(const TParaInfo& o) const {
   return FirstIndent == o.FirstIndent && LeftIndent == o.LeftIndent && RightIndent == o.RightIndent &&
          SpaceBefore == o.SpaceBefore && SpaceAfter == o.SpaceAfter && Alignment == o.Alignment &&
          LineSpacing == o.LineSpacing && LineSpacingType == o.LineSpacingType && Border == o.Border &&
-         Background == o.Background && Tabs == o.Tabs && Options == o.Options && NextParaNo == o.NextParaNo;
+         Background == o.Background && Tabs == o.Tabs && Options == o.Options && NextParaNo == o.NextParaNo &&
+         BiDiMode == o.BiDiMode;
 }
 
 }  // namespace richdoc

@@ -54,6 +54,7 @@ class TParaInfo {
   TRVBackgroundRect Background;
   std::vector<TRVTabInfo> Tabs;  // kept sorted by Position
   std::uint32_t Options = 0;     // TRVParaOption bits
+  TRVBiDiMode BiDiMode = rvbdUnspecified;
   int NextParaNo = -1;
   bool Standard = true;
 

@@ -75,6 +75,9 @@ class TRVDocument : public TCustomRVData {
 
   // ---- places ----
   TRVPosition HitTest(QPoint point) const;
+  // The place nearest to x on the line after (down) or before the line whose top is at
+  // lineTop, whatever space stands between the two; nullopt at the first or last line.
+  std::optional<TRVPosition> HitTestAdjacentLine(int x, int lineTop, bool down) const;
   std::optional<TRVCoords> GetItemCoords(TRVPosition position) const;
   // The rectangle of a whole item on its (first) line.
   std::optional<QRect> GetItemRect(int itemNo) const;
@@ -84,6 +87,8 @@ class TRVDocument : public TCustomRVData {
   int GetCheckpointY(int checkpointNo) const;
 
  private:
+  TRVPosition HitTestLine(const TRVParaLayout& para, const TRVLine& line, int x) const;
+
   TRVDocLayout layout_;
   int clientWidth_ = 0;
   int documentHeight_ = 0;

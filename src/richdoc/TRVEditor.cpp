@@ -1,9 +1,11 @@
 #include "richdoc/TRVEditor.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <utility>
 
 #include "richdoc/RVTextItems.h"
+#include "richdoc/TRVEditorAction.h"
 #include "richdoc/TRVStyle.h"
 
 namespace richdoc {
@@ -223,44 +225,96 @@ void TRVEditor::Finish(std::unique_ptr<TRVUndoAction> action, TRVStepRecorder& r
   UpdateCurTextStyle();
 }
 
-class TRVEditor::Action {
- public:
-  static std::unique_ptr<TRVUndoAction> Start(const TRVEditor& editor, TRVUndoType type) {
-    auto action = std::make_unique<TRVUndoAction>();
-    action->Type = type;
-    action->CaretBefore = editor.caret_;
-    action->AnchorBefore = editor.anchor_;
-    return action;
-  }
-};
-
 // ---------------------------------------------------------------- typing
 
 int TRVEditor::InsertNewText(TRVStepRecorder& rec, TRVPosition position, const QString& text) {
   const int styleNo = curTextStyle_;
-  if (doc_.Count() == 0) {
-    rec.Insert(0, text, NewTextItem(styleNo, 0, false));
-    return 0;
+  if (doc_.Count() > 0) {
+    if (const auto* item = AsText(doc_, position.ItemNo); item && item->Text.isEmpty()) {
+      // An empty paragraph takes the style the text is typed in.
+      TRVItemFields fields = TRVItemFields::Of(*item);
+      fields.StyleNo = styleNo;
+      fields = WithOption(fields, rvioUnicode, doc_.GetRVStyle()->TextStyle(styleNo).Unicode);
+      rec.SetFields(position.ItemNo, fields);
+      rec.SetText(position.ItemNo, text);
+      return position.ItemNo;
+    }
   }
-  const int i = position.ItemNo;
-  if (const auto* item = AsText(doc_, i); item && item->Text.isEmpty()) {
-    // An empty paragraph takes the style the text is typed in.
-    TRVItemFields fields = TRVItemFields::Of(*item);
-    fields.StyleNo = styleNo;
-    fields = WithOption(fields, rvioUnicode, doc_.GetRVStyle()->TextStyle(styleNo).Unicode);
-    rec.SetFields(i, fields);
-    rec.SetText(i, text);
-    return i;
+  auto item = NewTextItem(styleNo, 0, false);
+  if (doc_.GetRVStyle()->TextStyle(styleNo).Unicode) item->ItemOptions |= rvioUnicode;
+  return PlaceItem(rec, position, text, std::move(item));
+}
+
+int TRVEditor::PlaceItem(TRVStepRecorder& rec, TRVPosition position, const QString& text,
+                         std::unique_ptr<TCustomRVItemInfo> item) {
+  if (doc_.Count() == 0) {
+    item->ParaNo = 0;
+    item->SetSameAsPrev(false);
+    rec.Insert(0, text, std::move(item));
+    return 0;
   }
   const bool atParaStart = position.Offset == 0;
   const int k = SplitAt(rec, position);
-  const bool besideFullWidth = IsFullWidth(k) || IsFullWidth(k - 1);
-  const bool newParagraph = atParaStart || besideFullWidth;
-  const int paraNo = besideFullWidth ? 0 : doc_.GetItemPara(atParaStart ? k : k - 1);
-  rec.Insert(k, text, NewTextItem(styleNo, paraNo, !newParagraph));
-  if (atParaStart && k + 1 < doc_.Count() && !IsFullWidth(k + 1))
-    rec.SetFields(k + 1, WithOption(TRVItemFields::Of(*doc_.GetItem(k + 1)), rvioSameAsPrev, true));
+  // After a full-width item the text goes on in a paragraph of its own.
+  const bool afterFullWidth = !atParaStart && IsFullWidth(k - 1);
+  const bool newParagraph = atParaStart || afterFullWidth;
+  item->ParaNo = afterFullWidth ? 0 : doc_.GetItemPara(atParaStart ? k : k - 1);
+  item->SetSameAsPrev(!newParagraph);
+  const bool pageBreak = atParaStart && k < doc_.Count() && doc_.GetItem(k)->PageBreakBefore();
+  item->SetPageBreakBefore(pageBreak);
+  rec.Insert(k, text, std::move(item));
+  if (atParaStart && k + 1 < doc_.Count() && !IsFullWidth(k + 1)) {
+    // The paragraph's old first item now follows the new one, and the page break moves with
+    // the paragraph start.
+    TRVItemFields fields = WithOption(TRVItemFields::Of(*doc_.GetItem(k + 1)), rvioSameAsPrev, true);
+    rec.SetFields(k + 1, WithOption(fields, rvioPageBreakBefore, false));
+  }
   return k;
+}
+
+int TRVEditor::PlaceFullWidthItem(TRVStepRecorder& rec, TRVPosition position, const QString& text,
+                                  std::unique_ptr<TCustomRVItemInfo> item) {
+  item->SetSameAsPrev(false);
+  if (doc_.Count() == 0) {
+    item->ParaNo = 0;
+    rec.Insert(0, text, std::move(item));
+    return 0;
+  }
+  const bool atParaStart = position.Offset == 0;
+  const int k = SplitAt(rec, position);
+  item->ParaNo = doc_.GetItemPara(atParaStart ? k : k - 1);
+  // What followed the caret in its paragraph goes on after the item, as a paragraph.
+  if (k < doc_.Count() && !doc_.IsParaStart(k))
+    rec.SetFields(k, WithOption(WithOption(TRVItemFields::Of(*doc_.GetItem(k)), rvioSameAsPrev, false), rvioBR, false));
+  rec.Insert(k, text, std::move(item));
+  // Put into an empty paragraph, the item takes its place.
+  if (atParaStart && k + 1 < doc_.Count()) {
+    const auto* empty = AsText(doc_, k + 1);
+    if (empty && empty->Text.isEmpty() && (k + 2 >= doc_.Count() || doc_.IsParaStart(k + 2))) rec.Remove(k + 1);
+  }
+  return k;
+}
+
+TRVPosition TRVEditor::ClearSelectionFor(TRVStepRecorder& rec) {
+  return HasSelection() ? RemoveRange(rec, Selection().first, Selection().second) : caret_;
+}
+
+TRVPosition TRVEditor::TextAt(TRVStepRecorder& rec, TRVPosition at, const QString& text) {
+  const auto* item = at.IsValid() && doc_.Count() > 0 ? AsText(doc_, at.ItemNo) : nullptr;
+  if (item && item->StyleNo == curTextStyle_ && !item->Text.isEmpty()) {
+    rec.SetText(at.ItemNo, QString(item->Text).insert(at.Offset, text));
+    return {at.ItemNo, at.Offset + static_cast<int>(text.size())};
+  }
+  return {InsertNewText(rec, at, text), static_cast<int>(text.size())};
+}
+
+TRVPosition TRVEditor::ItemAt(TRVStepRecorder& rec, TRVPosition at, std::unique_ptr<TCustomRVItemInfo> item,
+                              const QString& name) {
+  if (item->GetBoolValue(rvbpFullWidth)) return {PlaceFullWidthItem(rec, at, name, std::move(item)), 1};
+  const int k = PlaceItem(rec, at, name, std::move(item));
+  // Put into an empty paragraph, the item takes the place of its empty text.
+  if (k + 1 < doc_.Count() && !doc_.IsParaStart(k + 1)) RemoveIfEmptyText(rec, k + 1);
+  return {k, 1};
 }
 
 void TRVEditor::InsertText(const QString& text) {
@@ -270,15 +324,7 @@ void TRVEditor::InsertText(const QString& text) {
                       Same(last->CaretAfter, caret_);
   auto action = Action::Start(*this, rvutTyping);
   TRVStepRecorder rec(doc_);
-  TRVPosition at = HasSelection() ? RemoveRange(rec, Selection().first, Selection().second) : caret_;
-  TRVPosition caret;
-  const auto* item = at.IsValid() && doc_.Count() > 0 ? AsText(doc_, at.ItemNo) : nullptr;
-  if (item && item->StyleNo == curTextStyle_ && !item->Text.isEmpty()) {
-    rec.SetText(at.ItemNo, QString(item->Text).insert(at.Offset, text));
-    caret = {at.ItemNo, at.Offset + static_cast<int>(text.size())};
-  } else {
-    caret = {InsertNewText(rec, at, text), static_cast<int>(text.size())};
-  }
+  const TRVPosition caret = TextAt(rec, ClearSelectionFor(rec), text);
   if (extend) {
     pending_.Append(rec.Range());
     last->Range.Append(rec.Range());
@@ -289,6 +335,33 @@ void TRVEditor::InsertText(const QString& text) {
     Finish(std::move(action), rec, caret, caret);
   }
   typingOpen_ = true;
+}
+
+void TRVEditor::InsertItem(std::unique_ptr<TCustomRVItemInfo> item, const QString& name, TRVUndoType type) {
+  if (!item) return;
+  auto action = Action::Start(*this, type);
+  TRVStepRecorder rec(doc_);
+  const TRVPosition caret = ItemAt(rec, ClearSelectionFor(rec), std::move(item), name);
+  Finish(std::move(action), rec, caret, caret);
+}
+
+void TRVEditor::InsertTab() { InsertItem(std::make_unique<TRVTabItemInfo>(curTextStyle_), {}, rvutTyping); }
+
+void TRVEditor::InsertPlainText(const QString& text, TRVUndoType type) {
+  static const QRegularExpression kLineEnd(QStringLiteral("\r\n|\n|\r"));
+  auto action = Action::Start(*this, type);
+  TRVStepRecorder rec(doc_);
+  TRVPosition at = ClearSelectionFor(rec);
+  const QStringList lines = text.split(kLineEnd);
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    if (i > 0) at = ParagraphAt(rec, at);
+    const QStringList parts = lines[i].split(QLatin1Char('\t'));
+    for (qsizetype j = 0; j < parts.size(); ++j) {
+      if (j > 0) at = Normalize(ItemAt(rec, at, std::make_unique<TRVTabItemInfo>(curTextStyle_), {}));
+      if (!parts[j].isEmpty()) at = Normalize(TextAt(rec, at, parts[j]));
+    }
+  }
+  Finish(std::move(action), rec, at, at);
 }
 
 // ---------------------------------------------------------------- deleting
@@ -317,6 +390,18 @@ void TRVEditor::Backspace() {
   DeleteOneFrom({i - 1, ItemLength(i - 1)}, {i, 0}, rvutMiscTyping);
 }
 
+void TRVEditor::DeleteWordLeft() {
+  if (HasSelection() || !caret_.IsValid() || (caret_.Offset == 0 && doc_.IsParaStart(caret_.ItemNo))) return Backspace();
+  DeleteOneFrom(WordLeft(caret_), caret_, rvutDelete);
+}
+
+void TRVEditor::DeleteWordRight() {
+  if (HasSelection() || !caret_.IsValid()) return DeleteForward();
+  const int last = doc_.GetLastParaItem(caret_.ItemNo);
+  if (caret_.ItemNo == last && caret_.Offset >= ItemLength(last)) return DeleteForward();
+  DeleteOneFrom(caret_, WordRight(caret_), rvutDelete);
+}
+
 void TRVEditor::DeleteForward() {
   if (HasSelection()) return DeleteSelection();
   if (!caret_.IsValid()) return;
@@ -331,10 +416,7 @@ void TRVEditor::DeleteForward() {
 
 // ---------------------------------------------------------------- paragraphs
 
-void TRVEditor::InsertParagraph() {
-  auto action = Action::Start(*this, rvutMiscTyping);
-  TRVStepRecorder rec(doc_);
-  TRVPosition at = HasSelection() ? RemoveRange(rec, Selection().first, Selection().second) : caret_;
+TRVPosition TRVEditor::ParagraphAt(TRVStepRecorder& rec, TRVPosition at) {
   if (doc_.Count() == 0) {
     rec.Insert(0, QString(), NewTextItem(curTextStyle_, 0, false));
     at = {0, 0};
@@ -355,7 +437,42 @@ void TRVEditor::InsertParagraph() {
                            useNext && nextPara >= 0 ? nextPara : paraNo, false));
     if (atParaStart) caret = {k + 1, 0};
   }
+  return caret;
+}
+
+void TRVEditor::InsertParagraph() {
+  auto action = Action::Start(*this, rvutMiscTyping);
+  TRVStepRecorder rec(doc_);
+  const TRVPosition caret = ParagraphAt(rec, ClearSelectionFor(rec));
   Finish(std::move(action), rec, caret, caret);
+}
+
+// ---------------------------------------------------------------- page breaks
+
+void TRVEditor::InsertPageBreak() {
+  if (!caret_.IsValid() || doc_.Count() == 0) return;
+  auto action = Action::Start(*this, rvutInsertPageBreak);
+  TRVStepRecorder rec(doc_);
+  TRVPosition at = caret_;
+  if (!(at.Offset == 0 && doc_.IsParaStart(at.ItemNo))) at = ParagraphAt(rec, at);
+  const int first = doc_.GetFirstParaItem(at.ItemNo);
+  if (!doc_.GetItem(first)->PageBreakBefore())
+    rec.SetFields(first, WithOption(TRVItemFields::Of(*doc_.GetItem(first)), rvioPageBreakBefore, true));
+  Finish(std::move(action), rec, at, at);
+}
+
+bool TRVEditor::CanRemovePageBreak() const {
+  return caret_.IsValid() && caret_.ItemNo < doc_.Count() &&
+         doc_.GetItem(doc_.GetFirstParaItem(caret_.ItemNo))->PageBreakBefore();
+}
+
+void TRVEditor::RemoveCurrentPageBreak() {
+  if (!CanRemovePageBreak()) return;
+  auto action = Action::Start(*this, rvutRemovePageBreak);
+  TRVStepRecorder rec(doc_);
+  const int first = doc_.GetFirstParaItem(caret_.ItemNo);
+  rec.SetFields(first, WithOption(TRVItemFields::Of(*doc_.GetItem(first)), rvioPageBreakBefore, false));
+  Finish(std::move(action), rec, caret_, anchor_);
 }
 
 // ---------------------------------------------------------------- styles

@@ -42,6 +42,19 @@ class TRVEditor {
   TRVPosition DocumentEnd() const;
   // Characters of a text item, 1 for any other item.
   int ItemLength(int itemNo) const;
+  // The start of the next word (after the blanks that follow the current one), or the next
+  // paragraph's start from a paragraph's end; the start of the current or previous word, or
+  // the previous paragraph's end from a paragraph's start. Punctuation counts as a word of
+  // its own and an object (picture, tab, control) as one character of one.
+  TRVPosition WordLeft(TRVPosition position) const;
+  TRVPosition WordRight(TRVPosition position) const;
+  // The word at position: the letters and digits around it, else the run of punctuation
+  // there, else an empty range at position.
+  std::pair<TRVPosition, TRVPosition> WordAt(TRVPosition position) const;
+  // The text between two places: paragraphs are separated by "\n", tabs are "\t", other
+  // objects are left out.
+  QString GetText(TRVPosition start, TRVPosition end) const;
+  QString GetSelText() const;
 
   // ---- current styles ----
   int CurTextStyleNo() const { return curTextStyle_; }
@@ -53,8 +66,41 @@ class TRVEditor {
   void DeleteForward();
   void DeleteSelection();
   void InsertParagraph();
+  // Text with line ends ("\r\n", "\n" or "\r": new paragraphs) and tabs (tab items), as
+  // one action of the given kind.
+  void InsertPlainText(const QString& text, TRVUndoType type = rvutInsert);
+  // Deletes from the caret to WordLeft / WordRight (the selection, if there is one).
+  void DeleteWordLeft();
+  void DeleteWordRight();
+  // Puts a non-text item at the caret, in place of the selection; the caret goes after it.
+  // A full-width item (a break) stands in a paragraph of its own. name is the item's name.
+  void InsertItem(std::unique_ptr<TCustomRVItemInfo> item, const QString& name = {}, TRVUndoType type = rvutInsert);
+  void InsertTab();
+  // Moves the items of fragment (paragraphs of a document read from the clipboard or a file,
+  // on the same style sheet) to the caret, in place of the selection; fragment ends empty.
+  void InsertFragment(TCustomRVData& fragment, TRVUndoType type = rvutInsert);
+  // Puts item in the place of item itemNo (a changed copy of it), as one action.
+  void ReplaceItem(int itemNo, std::unique_ptr<TCustomRVItemInfo> item, TRVUndoType type = rvutModifyItem);
+  // Lists: the selected paragraphs get markers of list style listNo at level, or lose them.
+  void ApplyListStyle(int listNo, int level, int startFrom, bool useStartFrom, bool recursive);
+  void RemoveLists(bool recursive);
+  // A page break before the caret's paragraph, splitting the paragraph at the caret first
+  // when the caret is inside it.
+  void InsertPageBreak();
+  bool CanRemovePageBreak() const;
+  void RemoveCurrentPageBreak();
   void ApplyTextStyle(int styleNo);
   void ApplyParaStyle(int paraNo);
+
+  // ---- search ----
+  struct SearchOptions {
+    bool MatchCase = false;
+    bool Down = true;
+    bool WholeWord = false;
+  };
+  // Finds text after the selection (down) or before it (up) and selects it; false when there
+  // is no further match. Matches may span items of one paragraph, not paragraphs.
+  bool SearchText(const QString& text, SearchOptions options);
 
   // ---- undo ----
   TRVUndoType UndoAction() const { return undo_.UndoAction(); }
@@ -80,6 +126,28 @@ class TRVEditor {
   bool IsFullWidth(int itemNo) const;
   // Puts text in a new item (or an empty paragraph's item) and returns that item's index.
   int InsertNewText(TRVStepRecorder& rec, TRVPosition position, const QString& text);
+  // Places an item at position without touching an empty paragraph there; returns its index.
+  int PlaceItem(TRVStepRecorder& rec, TRVPosition position, const QString& text, std::unique_ptr<TCustomRVItemInfo> item);
+  int PlaceFullWidthItem(TRVStepRecorder& rec, TRVPosition position, const QString& text,
+                         std::unique_ptr<TCustomRVItemInfo> item);
+  // The building blocks of typing, Enter and pasting; each returns the caret after it.
+  TRVPosition TextAt(TRVStepRecorder& rec, TRVPosition at, const QString& text);
+  TRVPosition ItemAt(TRVStepRecorder& rec, TRVPosition at, std::unique_ptr<TCustomRVItemInfo> item, const QString& name);
+  TRVPosition ParagraphAt(TRVStepRecorder& rec, TRVPosition at);
+  // Places a pasted item (text keeps its style, tag and hint); returns the caret after it.
+  TRVPosition PastedItemAt(TRVStepRecorder& rec, TRVPosition at, std::unique_ptr<TCustomRVItemInfo> item,
+                           const QString& text);
+  struct ListPlace;
+  ListPlace ToListPlace(int firstPara, TRVPosition position) const;
+  TRVPosition FromListPlace(int firstPara, ListPlace place) const;
+  // Gives every item of the paragraph holding itemNo the paragraph style paraNo.
+  void SetParagraphStyle(TRVStepRecorder& rec, int itemNo, int paraNo);
+  // The place where inserted content goes: the removed selection's place, or the caret.
+  TRVPosition ClearSelectionFor(TRVStepRecorder& rec);
+  // A paragraph's text as one string (objects as U+FFFC) and the conversions into it.
+  QString ParagraphText(int firstItem, int lastItem) const;
+  int ParaOffset(int firstItem, TRVPosition position) const;
+  TRVPosition FromParaOffset(int firstItem, int lastItem, int offset) const;
   void DeleteOneFrom(TRVPosition start, TRVPosition end, TRVUndoType type);
   void Finish(std::unique_ptr<TRVUndoAction> action, TRVStepRecorder& rec, TRVPosition caret, TRVPosition anchor);
   void UpdateCurTextStyle();

@@ -118,7 +118,10 @@ void DocumentPainter::PaintText(const TCustomRVItemInfo& textItem, const TRVPiec
   }
   if (length <= 0) return;
   TRVTextMeasurer& measurer = doc_.Layout().Measurer();
-  const QString text = measurer.DisplayText(item.StyleNo, item.Text).mid(piece.Offset, length);
+  QString text = measurer.DisplayText(item.StyleNo, item.Text).mid(piece.Offset, length);
+  // A right-to-left word would be drawn with its trailing blanks on its left, over the gap
+  // before it; the word alone stands where the layout put it.
+  if (text.isRightToLeft()) text.truncate(std::max(piece.Length - piece.SpaceLength, 0));
   p_.setFont(FontOf(item.StyleNo));
   p_.setPen(ToQColor(info.Color));
   p_.drawText(QPointF(piece.X, baseline), text);

@@ -13,6 +13,7 @@
 
 namespace rtf {
 
+using richdoc::TCustomRVData;
 using richdoc::TParaInfo;
 using richdoc::TRVBorderStyle;
 
@@ -162,7 +163,7 @@ bool TRVRTFReaderProperties::ParaFacts::operator==(const ParaFacts& o) const {
   return left == o.left && right == o.right && first == o.first && before == o.before && after == o.after &&
          alignment == o.alignment && multipleSpacing == o.multipleSpacing && percent == o.percent &&
          shading == o.shading && keepLines == o.keepLines && keepWithNext == o.keepWithNext && tabs == o.tabs &&
-         hasBorder == o.hasBorder && std::equal(sides.begin(), sides.end(), o.sides.begin(), sameSide);
+         hasBorder == o.hasBorder && bidi == o.bidi && std::equal(sides.begin(), sides.end(), o.sides.begin(), sameSide);
 }
 
 TRVRTFReaderProperties::ParaFacts TRVRTFReaderProperties::CurrentParaFacts() const {
@@ -179,6 +180,7 @@ TRVRTFReaderProperties::ParaFacts TRVRTFReaderProperties::CurrentParaFacts() con
   facts.shading = para.ParaColor;
   facts.keepLines = para.KeepLinesTogether;
   facts.keepWithNext = para.KeepWithNext;
+  if (para.RightToLeft) facts.bidi = richdoc::rvbdRightToLeft;
   if (style_->SpacesInTab == 0 && para.HasTabs()) {
     const TRVRTFTabList& tabs = *para.Tabs();
     for (std::size_t i = 0; i < tabs.Count(); ++i) {
@@ -237,7 +239,8 @@ int TRVRTFReaderProperties::ReturnParaNo_() {
     case rvrsAddIfNeeded:
       break;
   }
-  const ParaFacts facts = CurrentParaFacts();
+  ParaFacts facts = CurrentParaFacts();
+  ApplyContextualSpacing(facts);
   MatchCache& cache = *matchCache_;
   if (cache.paraKey && *cache.paraKey == facts) return cache.paraStyleNo;
   const TRVConvertedBorder border = BorderOf(facts);
@@ -245,6 +248,48 @@ int TRVRTFReaderProperties::ReturnParaNo_() {
   cache.paraKey = facts;
   cache.paraStyleNo = found >= 0 ? found : AddPara(facts, border);
   return cache.paraStyleNo;
+}
+
+// \contextualspace: paragraphs of one style that follow each other lose the spacing between
+// them, the earlier one its space after (its items move to a style without it), the later
+// one its space before.
+void TRVRTFReaderProperties::ApplyContextualSpacing(ParaFacts& facts) {
+  const TRVRTFParaProperties& para = reader_->CurrentState().ParaFormat;
+  WorkState& w = work_;
+  const bool follows = para.ContextualSpace && w.previousContextual && w.previousContainer == w.container &&
+                       w.previousStyleNumber == para.StyleNumber;
+  w.previousContainer = w.container;
+  w.previousContextual = para.ContextualSpace;
+  w.previousStyleNumber = para.StyleNumber;
+  if (!follows) return;
+  facts.before = 0;
+  TCustomRVData& data = *w.container;
+  const int last = w.container == w.target ? w.insertionIndex - 1 : data.Count() - 1;
+  if (last < 0 || last >= data.Count()) return;
+  const int first = data.GetFirstParaItem(last);
+  const int paraNo = data.GetItem(first)->ParaNo;
+  if (paraNo < 0 || paraNo >= static_cast<int>(Style().ParaStyles.size())) return;
+  TParaInfo without = Style().ParaStyles[static_cast<std::size_t>(paraNo)];
+  if (without.SpaceAfter == 0) return;
+  without.SpaceAfter = 0;
+  without.Standard = false;
+  int newNo = -1;
+  for (int i = 0; i < static_cast<int>(Style().ParaStyles.size()); ++i) {
+    const TParaInfo& candidate = Style().ParaStyles[static_cast<std::size_t>(i)];
+    if (!candidate.Standard && candidate.IsEqual(without)) {
+      newNo = i;
+      break;
+    }
+  }
+  if (newNo < 0) {
+    Style().ParaStyles.push_back(std::move(without));
+    Style().Changed();
+    newNo = static_cast<int>(Style().ParaStyles.size()) - 1;
+  }
+  for (int i = first; i <= last; ++i) {
+    data.GetItem(i)->ParaNo = newNo;
+    data.ItemChanged(i);
+  }
 }
 
 bool TRVRTFReaderProperties::TabsMatch(const TParaInfo& para, const ParaFacts& facts) const {
@@ -284,7 +329,7 @@ int TRVRTFReaderProperties::FindParaNo(ParaFacts facts, const TRVConvertedBorder
         para.Background.Color == facts.shading &&
         ((para.Options & richdoc::rvpaoKeepLinesTogether) != 0) == facts.keepLines &&
         ((para.Options & richdoc::rvpaoKeepWithNext) != 0) == facts.keepWithNext && spacingMatches &&
-        TabsMatch(para, facts) && BorderMatches(para, facts, border);
+        TabsMatch(para, facts) && BorderMatches(para, facts, border) && para.BiDiMode == facts.bidi;
     if (match) return i;
   }
   return -1;
@@ -309,6 +354,7 @@ int TRVRTFReaderProperties::AddPara(ParaFacts facts, const TRVConvertedBorder& b
   if (facts.keepLines) para.Options |= richdoc::rvpaoKeepLinesTogether;
   if (facts.keepWithNext) para.Options |= richdoc::rvpaoKeepWithNext;
   para.Tabs = facts.tabs;
+  para.BiDiMode = facts.bidi;
   if (facts.hasBorder) {
     para.Border.Style = border.Style;
     para.Border.Width = border.Width;

@@ -5,11 +5,13 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "richdoc/RVTextItems.h"
 #include "richdoc/TRVStyle.h"
 #include "rtf/RVStyleFacts.h"
-#include "rtf/RtfCodePage.h"
+#include "richdoc/RVCodePage.h"
 
 namespace rtf {
 
@@ -63,6 +65,7 @@ void TRVRTFReaderProperties::Assign(const TRVRTFReaderProperties& source) {
   paraStyleNo_ = source.paraStyleNo_;
   textStyleNo_ = source.textStyleNo_;
   UseHypertextStyles = source.UseHypertextStyles;
+  NotesMode = source.NotesMode;
 }
 
 // ---- the read cycle ----
@@ -76,6 +79,7 @@ TRVRTFErrorCode TRVRTFReaderProperties::RunRead(TCustomRVData& data, Run&& run) 
       InitReader(reader, data);
       work_.insertionIndex = data.Count();
       code = run(reader);
+      AppendNotes();
     } catch (...) {
       code = rtf_ec_Exception;
     }
@@ -122,6 +126,7 @@ TRVRTFErrorCode TRVRTFReaderProperties::InsertFromStreamEd(std::istream& stream,
   work_.insertMode = true;
   work_.insertionIndex = index;
   errorCode_ = reader.ReadFromStream(stream);
+  AppendNotes();
   return errorCode_;
 }
 
@@ -144,7 +149,8 @@ void TRVRTFReaderProperties::InitReader(TRVRTFReader& reader, TCustomRVData& dat
   work_.container = &data;
   work_.insertionIndex = data.Count();
   fontNames_.clear();
-  converters_ = std::make_shared<TRVCodePageConverters>();
+  notes_.reset();
+  inNote_ = false;
   matchCache_ = std::make_shared<MatchCache>();
 }
 
@@ -174,11 +180,15 @@ void TRVRTFReaderProperties::Subscribe(TRVRTFReader& reader) {
     };
   }
   reader.OnEndParsing = [this](TRVRTFReader& r) { ReaderEndParsing(r); };
+  if (NotesMode == rvrnAtEnd) {
+    reader.OnNote = [this](TRVRTFReader& r, TRVRTFNoteType noteType, bool starting, bool& supported) {
+      ReaderNote(r, noteType, starting, supported);
+    };
+  }
 }
 
 void TRVRTFReaderProperties::DoneReader() {
   if (reader_) ReaderUpdateMarker(*reader_);
-  converters_.reset();
   matchCache_.reset();
 }
 
@@ -204,7 +214,7 @@ void TRVRTFReaderProperties::NewReaderUnicodeText(TRVRTFReader&, const std::u16s
   // that needs it ends up in a Unicode style. Every Windows code page keeps ASCII as it is.
   if (UnicodeMode == rvruMixed) {
     const std::uint32_t codePage = CurrentFontCodePage();
-    if (codePage != 0 && (IsAscii(text) || converters_->CanEncode(text, codePage))) {
+    if (codePage != 0 && (IsAscii(text) || richdoc::CanEncode(text, codePage))) {
       NewText({}, text, false, position);
       return;
     }
@@ -244,6 +254,53 @@ void TRVRTFReaderProperties::ReaderPageBreak(TRVRTFReader&) {
   work_.pageBreakContainer = work_.container;
 }
 
+// A note's paragraphs go to a document of their own while it is read; the body's place is
+// kept and taken up again when the note ends.
+void TRVRTFReaderProperties::ReaderNote(TRVRTFReader&, TRVRTFNoteType, bool starting, bool& supported) {
+  if (starting) {
+    if (inNote_) return;  // a note inside a note is not read
+    supported = true;
+    if (!notes_) notes_ = std::make_unique<TCustomRVData>(style_);
+    bodyWork_ = work_;
+    work_.target = notes_.get();
+    work_.container = notes_.get();
+    work_.insertionIndex = notes_->Count();
+    work_.firstItem = false;
+    work_.insertMode = false;
+    work_.pageBreakPending = false;
+    inNote_ = true;
+    return;
+  }
+  if (!inNote_) return;
+  const bool aborted = work_.aborted;
+  work_ = bodyWork_;
+  work_.aborted = work_.aborted || aborted;
+  inNote_ = false;
+}
+
+// The collected notes follow the text read, under a thin rule.
+void TRVRTFReaderProperties::AppendNotes() {
+  if (!notes_ || notes_->Count() == 0) return;
+  std::unique_ptr<TCustomRVData> notes = std::move(notes_);
+  if (inNote_) {  // the read ended inside a note
+    work_ = bodyWork_;
+    inNote_ = false;
+  }
+  work_.container = work_.target;
+  auto rule = std::make_unique<richdoc::TRVBreakItemInfo>(1, richdoc::rvbsLine, graphics::clNone);
+  rule->ParaNo = 0;
+  QString noText;
+  PlaceInTarget(noText, std::move(rule));
+  // Taken from the back, so that no removal turns a paragraph's next item into a start.
+  std::vector<std::pair<QString, std::unique_ptr<TCustomRVItemInfo>>> items;
+  while (notes->Count() > 0) {
+    const int last = notes->Count() - 1;
+    QString text = notes->GetItemText(last);
+    items.emplace_back(std::move(text), notes->RemoveItem(last));
+  }
+  for (auto it = items.rbegin(); it != items.rend(); ++it) PlaceInTarget(it->first, std::move(it->second));
+}
+
 void TRVRTFReaderProperties::ReaderProgress(TRVRTFReader&, TRVRTFProgressStage stage, std::uint8_t percentDone) {
   static_assert(rvprtfprStarting == static_cast<int>(rvpstgStarting) &&
                 rvprtfprRunning == static_cast<int>(rvpstgRunning) &&
@@ -258,7 +315,7 @@ std::uint32_t TRVRTFReaderProperties::CurrentFontCodePage() const {
   const TRVRTFFontList& fonts = reader_->FontTable();
   std::uint32_t codePage = 0;
   if (chars.FontListIndex >= 0 && static_cast<std::size_t>(chars.FontListIndex) < fonts.Count()) {
-    codePage = CharsetToCodePage(fonts.Get(static_cast<std::size_t>(chars.FontListIndex)).FontCharset);
+    codePage = richdoc::CharsetToCodePage(fonts.Get(static_cast<std::size_t>(chars.FontListIndex)).FontCharset);
   }
   return codePage != 0 ? codePage : reader_->CodePage();
 }
@@ -269,8 +326,7 @@ std::uint32_t TRVRTFReaderProperties::CurrentFontCodePage() const {
 QString TRVRTFReaderProperties::DecodeAnsi(const std::string& text) const {
   if (IsAscii(text)) return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
   const std::uint32_t codePage = CurrentFontCodePage();
-  if (codePage == kSymbolCodePage) return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-  return FromUtf16(converters_->ToUtf16(text, codePage));
+  return FromUtf16(richdoc::CodePageToUtf16(text, codePage));
 }
 
 std::unique_ptr<TCustomRVItemInfo> TRVRTFReaderProperties::CreateTextItem(const std::string& text,
@@ -289,7 +345,7 @@ std::unique_ptr<TCustomRVItemInfo> TRVRTFReaderProperties::CreateTextItem(const 
   } else {
     // A non-Unicode style holds only what the document's code page can say.
     const std::uint32_t codePage = reader_->CodePage();
-    itemText = FromUtf16(CodePageToUtf16(reader_->UnicodeToAnsi(wideText), codePage));
+    itemText = FromUtf16(richdoc::CodePageToUtf16(reader_->UnicodeToAnsi(wideText), codePage));
   }
   itemText = work_.container->ReplaceTabs(itemText, styleNo, false);
   item->StyleNo = styleNo;

@@ -22,7 +22,6 @@
 
 #include "richdoc/RVTypes.h"
 #include "richdoc/TCustomRVData.h"
-#include "rtf/RVCodePageConverters.h"
 #include "rtf/RtfReader.h"
 
 namespace richdoc {
@@ -37,6 +36,8 @@ namespace rtf {
 
 enum TRVReaderUnicode : std::uint8_t { rvruMixed, rvruNoUnicode, rvruOnlyUnicode };
 enum TRVReaderStyleMode : std::uint8_t { rvrsUseSpecified, rvrsUseClosest, rvrsAddIfNeeded };
+// Footnotes and endnotes: dropped with their reference marks, or collected after the text.
+enum TRVReaderNotes : std::uint8_t { rvrnSkip, rvrnAtEnd };
 enum TRVRTFHighlight : std::uint8_t { rtfhlIgnore, rtfhlFixedColors, rtfhlColorTable };
 // The document's loading-progress stages, one to one with the reader's.
 enum TRVProgressStage : std::uint8_t { rvpstgStarting, rvpstgRunning, rvpstgEnding };
@@ -64,6 +65,9 @@ class TRVRTFReaderProperties {
   bool LineBreaksAsParagraphs = false;
   bool ExtractMetafileBitmaps = true;
   TRVRTFHighlight ConvertHighlight = rtfhlColorTable;
+  // With rvrnAtEnd each note's reference mark stays in the text and the notes' paragraphs
+  // follow the document's text under a thin rule, in the order of their marks.
+  TRVReaderNotes NotesMode = rvrnSkip;
   // Folder of the file being loaded; set by the file loading around one read.
   std::string BasePath;
 
@@ -126,6 +130,7 @@ class TRVRTFReaderProperties {
   void ReaderPageBreak(TRVRTFReader& sender);
   void ReaderProgress(TRVRTFReader& sender, TRVRTFProgressStage stage, std::uint8_t percentDone);
   void ReaderEndParsing(TRVRTFReader&) {}
+  void ReaderNote(TRVRTFReader& sender, TRVRTFNoteType noteType, bool starting, bool& supported);
 
   void InitReader(TRVRTFReader& reader, richdoc::TCustomRVData& data);
   void DoneReader();
@@ -191,6 +196,10 @@ class TRVRTFReaderProperties {
     bool fullReformat = false;
     int insertedCount = 0;
     int lastInserted = -1;
+    // The paragraph before the current one, for \contextualspace.
+    richdoc::TCustomRVData* previousContainer = nullptr;
+    bool previousContextual = false;
+    std::int32_t previousStyleNumber = 0;
   };
 
   template <typename Run>
@@ -201,6 +210,7 @@ class TRVRTFReaderProperties {
   bool HiddenTextSkipped() const;
   void PlaceInTarget(QString& itemText, std::unique_ptr<richdoc::TCustomRVItemInfo> item);
   void PlaceInCell(QString& itemText, std::unique_ptr<richdoc::TCustomRVItemInfo> item);
+  void AppendNotes();
   enum class FirstItemResult { Refused, Placed, Dropped };
   FirstItemResult InsertFirstItem(QString& itemText, std::unique_ptr<richdoc::TCustomRVItemInfo> item);
   QString DecodeAnsi(const std::string& text) const;
@@ -231,6 +241,7 @@ class TRVRTFReaderProperties {
   bool BorderMatches(const richdoc::TParaInfo& para, const ParaFacts& facts, const TRVConvertedBorder& border) const;
   int BorderScore(const richdoc::TParaInfo& para, const ParaFacts& facts, const TRVConvertedBorder& border) const;
   int TabScore(const richdoc::TParaInfo& para, const ParaFacts& facts) const;
+  void ApplyContextualSpacing(ParaFacts& facts);
 
   int textStyleNo_ = 0;
   int paraStyleNo_ = 0;
@@ -239,10 +250,13 @@ class TRVRTFReaderProperties {
   TRVRTFReader* reader_ = nullptr;
   richdoc::TRVStyle* style_ = nullptr;
   mutable std::vector<QString> fontNames_;
-  std::shared_ptr<TRVCodePageConverters> converters_;  // for one read
   std::shared_ptr<MatchCache> matchCache_;             // for one read  // face names of the reader's font table, decoded once per read
   double pixelsPerTwip_ = 0;
   WorkState work_;
+  // Notes collected during one read, and the body's work state while a note is read.
+  std::unique_ptr<richdoc::TCustomRVData> notes_;
+  WorkState bodyWork_;
+  bool inNote_ = false;
 };
 
 }  // namespace rtf

@@ -26,6 +26,7 @@ struct TRVRTFReaderProperties::CharFacts {
   int scale = 100;
   int spacing = 0;
   TRVRTFSScriptType script = rtf_ss_Normal;
+  int raise = 0;  // \up / \dn as percent of the font height (TFontInfo::VShift units)
   bool operator==(const CharFacts&) const = default;
 };
 
@@ -40,6 +41,7 @@ struct TRVRTFReaderProperties::ParaFacts {
   std::vector<richdoc::TRVTabInfo> tabs;  // converted, sorted by position as the style keeps them
   bool hasBorder = false;
   std::array<TRVRTFBorderSide, 4> sides;  // by TRVRTFSide; absent sides have no line
+  richdoc::TRVBiDiMode bidi = richdoc::rvbdUnspecified;
 
   // Indents and spacing grown so the border and its distance from the text fit.
   void EnlargeForBorder(const TRVConvertedBorder& border);

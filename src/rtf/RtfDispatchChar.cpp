@@ -34,7 +34,7 @@ TRVRTFErrorCode TRVRTFReader::ParseChar(unsigned char c) {
       }
       break;
     case rdsFontTable:
-      if (c != kListSeparator) fontTable_.Last().FaceName += ch;
+      AddFontTableChar(c);
       break;
     case rdsColorTable:
       if (c == kListSeparator) colorTable_.Add();

@@ -9,6 +9,11 @@ TRVRTFErrorCode TRVRTFReader::ChangeDest(TRTFIDEST dest) {
   TRVRTFReaderState& state = *currentState_;
   TRTFrds& ds = state.DestState;
   if (ds == rdsSkip) return rtf_ec_OK;
+  // Of a shape's properties only the text of a text box is read.
+  if (ds == rdsShape && dest != idestShapeText) {
+    ds = rdsSkip;
+    return rtf_ec_OK;
+  }
   switch (dest) {
     case idestShpPict:
       ds = rdsShpPict;
@@ -32,6 +37,8 @@ TRVRTFErrorCode TRVRTFReader::ChangeDest(TRTFIDEST dest) {
       break;
     case idestFontTable:
       fontTable_.Clear();
+      fontTableDepth_ = groupDepth_;
+      fontEntryOpen_ = false;
       ds = rdsFontTable;
       break;
     case idestStyleSheet:
@@ -160,6 +167,13 @@ TRVRTFErrorCode TRVRTFReader::ChangeDest(TRTFIDEST dest) {
     case idestObjResult:
       ds = objectInserted_ ? rdsSkip : rdsNorm;
       break;
+    case idestFootnote:
+      return ChangeDestNote();
+    case idestShapeInst:
+      ds = rdsShape;  // shape properties: only the text of a text box is read
+      break;
+    case idestShapeText:
+      return ChangeDestShapeText();
   }
   return rtf_ec_OK;
 }
@@ -170,6 +184,61 @@ TRVRTFErrorCode TRVRTFReader::ChangeDestHeaderFooter(TRVRTFHeaderFooterType hfTy
   bool supported = false;
   if (OnHeaderFooter) OnHeaderFooter(*this, hfType, true, supported);
   if (!supported) state.DestState = rdsSkip;
+  return rtf_ec_OK;
+}
+
+TRVRTFErrorCode TRVRTFReader::ChangeDestNote() {
+  TRVRTFReaderState& state = *currentState_;
+  bool supported = false;
+  if (OnNote && state.NoteType == rtf_note_None && state.DestState == rdsNorm) {
+    // The body text so far is reported before the note's own paragraphs; a failing handler
+    // here does not stop the read.
+    OutputChar(0, false, false);
+    notePosition_ = nextPosition_;
+    ++noteCount_;
+    OnNote(*this, rtf_note_Footnote, true, supported);
+  }
+  if (!supported) {
+    state.DestState = rdsSkip;
+    return rtf_ec_OK;
+  }
+  state.NoteType = rtf_note_Footnote;
+  nextPosition_ = rtf_ts_NewPara;
+  return rtf_ec_OK;
+}
+
+// The text of a text box flows in as paragraphs of its own where the shape stands.
+TRVRTFErrorCode TRVRTFReader::ChangeDestShapeText() {
+  TRVRTFReaderState& state = *currentState_;
+  if (state.DestState != rdsShape) return rtf_ec_OK;
+  OutputChar(0, false, false);
+  if (nextPosition_ == rtf_ts_ContinuePara) nextPosition_ = rtf_ts_NewPara;
+  state.DestState = rdsNorm;
+  state.InShapeText = true;
+  return rtf_ec_OK;
+}
+
+// Runs when a group closes, after its text was reported: the end of a note hands the
+// body text back its position, the end of a text box starts a new paragraph.
+void TRVRTFReader::EndNoteOrShapeText(const TRVRTFReaderState& closing, const TRVRTFReaderState& enclosing) {
+  if (closing.NoteType != rtf_note_None && enclosing.NoteType == rtf_note_None) {
+    bool supported = false;
+    if (OnNote) OnNote(*this, closing.NoteType, false, supported);
+    nextPosition_ = notePosition_;
+  } else if (closing.InShapeText && !enclosing.InShapeText && nextPosition_ == rtf_ts_ContinuePara) {
+    nextPosition_ = rtf_ts_NewPara;
+  }
+}
+
+// \chftn: the number of the note that follows in body text, of the current note inside one.
+TRVRTFErrorCode TRVRTFReader::OutputNoteNumber() {
+  const TRVRTFReaderState& state = *currentState_;
+  if (!OnNote || state.DestState != rdsNorm) return rtf_ec_OK;
+  const std::int32_t number = state.NoteType != rtf_note_None ? noteCount_ : noteCount_ + 1;
+  for (const char digit : std::to_string(number)) {
+    const TRVRTFErrorCode result = OutputChar(static_cast<unsigned char>(digit), true, true);
+    if (result != rtf_ec_OK) return result;
+  }
   return rtf_ec_OK;
 }
 

@@ -55,6 +55,8 @@ bool TRVRTFReader::ApplyCharProp(TRTFIPROP prop, std::int32_t value, TRVRTFError
     case ipropCharScaleX: cf.CharScaleX = value; break;
     case ipropCharSpacing: cf.CharSpacingTw = value; break;
     case ipropSScript: cf.SScript = static_cast<TRVRTFSScriptType>(value); break;
+    case ipropUp: cf.BaselineShiftHalfPoints = value; break;
+    case ipropDown: cf.BaselineShiftHalfPoints = -value; break;
     case ipropTextColor: LookUpColor(value, cf.TextColor); break;
     case ipropTextBackColor:
       LookUpColor(value, cf.TextBackColor);
@@ -75,7 +77,7 @@ bool TRVRTFReader::ApplyCharProp(TRTFIPROP prop, std::int32_t value, TRVRTFError
       if (state.DestState == rdsNorm) {
         cf.FontListIndex = fontTable_.GetFontIndex(value, state.DefaultFontNumber);
       } else if (state.DestState == rdsFontTable) {
-        fontTable_.Add(value);
+        NumberFontEntry(value);
       } else if (state.DestState == rdsStyleSheet) {
         styleSheet_.Last().CharFormat.FontListIndex =
             fontTable_.GetFontIndex(value, state.DefaultFontNumber);
@@ -126,6 +128,9 @@ bool TRVRTFReader::ApplyParaProp(TRTFIPROP prop, std::int32_t value) {
       if (value > 0) pf.InTable = true;
       break;
     case ipropNoTableEv: pf.NoTableEvents = true; break;
+    case ipropRtlPar: pf.RightToLeft = value != 0; break;
+    case ipropContextualSpace: pf.ContextualSpace = value != 0; break;
+    case ipropS: pf.StyleNumber = value; break;
     case ipropLONumber: pf.ListOverrideIndex = listOverrideTable_.FindListOverride(value); break;
     case ipropLevel: pf.ListLevel = value; break;
     case ipropTX:
@@ -217,13 +222,45 @@ bool TRVRTFReader::ApplySectionProp(TRTFIPROP prop, std::int32_t value) {
 bool TRVRTFReader::ApplyFontTableProp(TRTFIPROP prop, std::int32_t value) {
   if (prop != ipropFontFamily && prop != ipropFCharset) return false;
   if (currentState_->DestState != rdsFontTable) return true;
-  TRVRTFFont& font = fontTable_.Last();
+  TRVRTFFont& font = CurrentFontEntry();
   if (prop == ipropFontFamily) {
     font.FontFamily = static_cast<TRVRTFFontFamily>(value);
   } else {
     font.FontCharset = value >= 0 && value <= kMaxCharset ? static_cast<std::uint8_t>(value) : kOversizeCharset;
   }
   return true;
+}
+
+// Writers put the family and charset keywords before or after the entry's \fN, so an entry
+// (a group directly inside the table, or the text up to ';') gets its font from whichever
+// comes first, and a \fN that follows numbers that font instead of adding another one.
+TRVRTFFont& TRVRTFReader::CurrentFontEntry() {
+  if (!fontEntryOpen_) {
+    fontTable_.Add(0);
+    fontEntryOpen_ = true;
+    fontNumberPending_ = true;
+  }
+  return fontTable_.Last();
+}
+
+void TRVRTFReader::NumberFontEntry(std::int32_t number) {
+  if (fontEntryOpen_ && fontNumberPending_) {
+    fontTable_.Last().FontNumber = number;
+  } else {
+    fontTable_.Add(number);
+    fontEntryOpen_ = true;
+  }
+  fontNumberPending_ = false;
+}
+
+void TRVRTFReader::AddFontTableChar(unsigned char c) {
+  if (c == ';') {
+    fontEntryOpen_ = false;
+    return;
+  }
+  // Blanks between entries belong to no font.
+  if (!fontEntryOpen_ && (c == ' ' || c == '\t')) return;
+  CurrentFontEntry().FaceName += static_cast<char>(c);
 }
 
 }  // namespace rtf

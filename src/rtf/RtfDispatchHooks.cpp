@@ -47,6 +47,8 @@ bool TRVRTFReader::ApplyTableProp(TRTFIPROP prop, std::int32_t value, TRVRTFErro
 }
 
 void TRVRTFReader::CheckTable(bool allowEnd) {
+  // The paragraphs of a note or a text box are not the table's, whatever they say.
+  if (currentState_->NoteType != rtf_note_None || currentState_->InShapeText) return;
   const TRVRTFParaProperties& pf = currentState_->ParaFormat;
   if (pf.NoTableEvents) allowEnd = false;
   const std::int32_t target = pf.InTable ? pf.NestingLevel : 0;

@@ -26,6 +26,7 @@ constexpr char16_t kSymbolPrivateArea = 0xF000;  // Symbol-font characters as UT
 TRVRTFErrorCode TRVRTFReader::ApplyPropChange(TRTFIPROP prop, std::int32_t value) {
   switch (currentState_->DestState) {
     case rdsSkip:
+    case rdsShape:  // a shape's formatting is not the body's
       return rtf_ec_OK;
     case rdsColorTable:
       ApplyPropChange_ColorTable(prop, value);
@@ -116,10 +117,16 @@ TRVRTFErrorCode TRVRTFReader::ApplyGeneralProp(TRTFIPROP prop, std::int32_t valu
       currentState_->UnicodeSkip = value;
       return rtf_ec_OK;
     case ipropAnsiCodePage:
+    case ipropCharSetCodePage:
       codePage_ = static_cast<std::uint32_t>(value);
       return rtf_ec_OK;
     case ipropPage:
       return ApplyPageBreak();
+    case ipropNoteNumber:
+      return OutputNoteNumber();
+    case ipropEndnote:
+      if (currentState_->NoteType != rtf_note_None) currentState_->NoteType = rtf_note_Endnote;
+      return rtf_ec_OK;
     default:
       break;
   }

@@ -81,6 +81,9 @@ void TRVRTFParaProperties::Assign(const TRVRTFParaProperties& source) {
   ParaColor = source.ParaColor;
   NestingLevel = source.NestingLevel;
   InTable = source.InTable;
+  RightToLeft = source.RightToLeft;
+  ContextualSpace = source.ContextualSpace;
+  StyleNumber = source.StyleNumber;
   ShadingLevel = source.ShadingLevel;
   PatternColor = source.PatternColor;
   ListOverrideIndex = source.ListOverrideIndex;

@@ -31,6 +31,7 @@ class TRVRTFCharProperties {
   TRVRTFFontStylesEx FontStylesEx = 0;
   std::int32_t CharScaleX = 100;
   TRVRTFSScriptType SScript = rtf_ss_Normal;
+  std::int32_t BaselineShiftHalfPoints = 0;  // \up (positive) and \dn (negative)
   std::int32_t CharSpacingTw = 0;
   // Not group state: both keep the value last set across group ends.
   std::int32_t Language = 0;
@@ -121,6 +122,9 @@ class TRVRTFParaProperties {
   std::int32_t ListLevel = 0;
   bool KeepLinesTogether = false, KeepWithNext = false;
   bool NoTableEvents = false;
+  bool RightToLeft = false;      // \rtlpar: the paragraph reads from right to left
+  bool ContextualSpace = false;  // \contextualspace: no spacing between paragraphs of one style
+  std::int32_t StyleNumber = 0;  // \sN of the paragraph (the style sheet entry it was written with)
 
   // Owned parts, created on demand; absent after Reset.
   const TRVRTFParaBorder* Border() const { return border_.get(); }

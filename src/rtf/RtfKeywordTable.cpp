@@ -49,7 +49,7 @@ constexpr TRVRTFsymbol kRows[] = {
     Dest("nonesttables", idestSkip), Dest("author", idestSkip), Dest("buptim", idestSkip),
     Dest("comment", idestSkip), Dest("creatim", idestSkip), Dest("doccomm", idestSkip),
     Dest("footerf", idestSkip), Dest("footerl", idestSkip), Dest("footerr", idestSkip),
-    Dest("footnote", idestSkip), Dest("ftncn", idestSkip), Dest("ftnsep", idestSkip),
+    Dest("footnote", idestFootnote), Dest("ftncn", idestSkip), Dest("ftnsep", idestSkip),
     Dest("ftnsepc", idestSkip), Dest("headerf", idestSkip), Dest("headerl", idestSkip),
     Dest("headerr", idestSkip), Dest("info", idestSkip), Dest("keywords", idestSkip),
     Dest("operator", idestSkip), Dest("printim", idestSkip), Dest("private1", idestSkip),
@@ -58,6 +58,7 @@ constexpr TRVRTFsymbol kRows[] = {
     Dest("xe", idestSkip), Dest("pntext", idestSkip), Dest("listtext", idestSkip),
     Dest("object", idestObject), Dest("objdata", idestObjData), Dest("result", idestObjResult),
     Dest("shppict", idestShpPict), Dest("nonshppict", idestNonShpPict),
+    Dest("shpinst", idestShapeInst), Dest("shptxt", idestShapeText),
     Dest("nesttableprops", idestNestedTableProps), Dest("colortbl", idestColorTable),
     Dest("fonttbl", idestFontTable), Dest("footer", idestFooter), Dest("header", idestHeader),
     Dest("stylesheet", idestStyleSheet), Dest("pict", idestPict), Dest("field", idestField),
@@ -74,7 +75,8 @@ constexpr TRVRTFsymbol kRows[] = {
     CharProp("caps", ipropAllCaps, 1), CharProp("fs", ipropFontSize, 24),
     CharProp("charscalex", ipropCharScaleX, 100), CharProp("expndtw", ipropCharSpacing),
     CharProp("sub", ipropSScript, 1, kForced), CharProp("super", ipropSScript, 2, kForced),
-    CharProp("nosupersub", ipropSScript, 0, kForced), CharProp("f", ipropF),
+    CharProp("nosupersub", ipropSScript, 0, kForced), CharProp("up", ipropUp, 6),
+    CharProp("dn", ipropDown, 6), CharProp("f", ipropF),
     CharProp("fcharset", ipropFCharset), CharProp("cf", ipropTextColor),
     CharProp("chcbpat", ipropTextBackColor), CharProp("highlight", ipropHighlight),
     CharProp("lang", ipropLanguage), CharProp("v", ipropHidden, 1), CharProp("plain", ipropPlain),
@@ -82,6 +84,11 @@ constexpr TRVRTFsymbol kRows[] = {
     Prop("deflang", ipropDefLanguage), Prop("deff", ipropDefF),
     Prop("ansicpg", ipropAnsiCodePage), Prop("u", ipropU), Prop("uc", ipropUC, 1),
     Prop("page", ipropPage),
+    // Character sets of the whole document, for 8-bit text without \ansicpg.
+    // Notes: the automatic note number, and the word that makes a footnote an endnote.
+    Prop("chftn", ipropNoteNumber), Prop("ftnalt", ipropEndnote),
+    Prop("mac", ipropCharSetCodePage, 10000, kForced), Prop("pc", ipropCharSetCodePage, 437, kForced),
+    Prop("pca", ipropCharSetCodePage, 850, kForced),
     // Paragraph formatting.
     ParaProp("pard", ipropPard), ParaProp("li", ipropLeftInd), ParaProp("ri", ipropRightInd),
     ParaProp("fi", ipropFirstInd), ParaProp("sb", ipropSpaceBefore),
@@ -96,7 +103,8 @@ constexpr TRVRTFsymbol kRows[] = {
     ParaProp("tldot", ipropTabLeader, 1, kForced), ParaProp("tlmdot", ipropTabLeader, 2, kForced),
     ParaProp("tlhyph", ipropTabLeader, 3, kForced), ParaProp("tlul", ipropTabLeader, 4, kForced),
     ParaProp("tlth", ipropTabLeader, 4, kForced), ParaProp("tleq", ipropTabLeader, 5, kForced),
-    ParaProp("jclisttab", ipropListTab), ParaProp("ls", ipropLONumber, 1),
+    ParaProp("rtlpar", ipropRtlPar, 1, kForced), ParaProp("ltrpar", ipropRtlPar, 0, kForced),
+    ParaProp("contextualspace", ipropContextualSpace, 1), ParaProp("jclisttab", ipropListTab), ParaProp("ls", ipropLONumber, 1),
     ParaProp("ilvl", ipropLevel, 1), ParaProp("absnoovrlp", ipropNoTableEv),
     // Border line kinds, in the order of TRVRTFBorderType.
     ParaProp("brdrnone", ipropParaBorderType, 0, kForced),

@@ -47,7 +47,8 @@ enum TRTFIPROP : std::int32_t {
   ipropTRwWidth, ipropTRftsWidth, ipropCLVMerge, ipropCLHMerge, ipropCLwWidth, ipropCLftsWidth,
   ipropCLColor, ipropCLFColor, ipropCLShading, ipropCLVertAl, ipropCellX, ipropTRBorderSide,
   ipropCLBorderSide, ipropNoTableEv, ipropNoResetLev, ipropRVCellBestWidth,
-  ipropRVCellBestHeight, ipropRVTableBestWidth, ipropMax,
+  ipropRVCellBestHeight, ipropRVTableBestWidth, ipropCharSetCodePage, ipropUp, ipropDown,
+  ipropRtlPar, ipropContextualSpace, ipropNoteNumber, ipropEndnote, ipropMax,
 };
 
 struct TRVRTFsymbol {

@@ -67,6 +67,11 @@ void TRVRTFReader::Clear() {
   binCount_ = 0;
   hexValue_ = 0;
   hexDigitsLeft_ = 2;
+  fontTableDepth_ = -1;
+  noteCount_ = 0;
+  notePosition_ = rtf_ts_ContinuePara;
+  fontEntryOpen_ = false;
+  fontNumberPending_ = false;
   if (PixelsPerInch == 0) PixelsPerInch = kScreenPixelsPerInch;
 }
 
@@ -209,6 +214,8 @@ TRVRTFErrorCode TRVRTFReader::PushRtfState() {
   if (state.DestState == rdsStyleSheet) {
     styleSheet_.AddPara(0);
     state.DestState = rdsStyleSheetEntry;
+  } else if (state.DestState == rdsFontTable && groupDepth_ == fontTableDepth_ + 1) {
+    fontEntryOpen_ = false;  // a group directly inside the font table is a new entry
   }
   return rtf_ec_OK;
 }
@@ -239,6 +246,7 @@ TRVRTFErrorCode TRVRTFReader::PopRtfState() {
     bool supported = false;
     OnHeaderFooter(*this, state.HFType, false, supported);
   }
+  EndNoteOrShapeText(state, saved);
   // Numbering defaults are section-wide: they outlive the \pnseclvl group that sets them.
   std::unique_ptr<std::vector<TRVRTFMarkerProperties>> levelDefaults;
   if (old == rdsPNSecLvl && saved.DestState != rdsPNSecLvl) levelDefaults = std::move(state.SectFormat.LevelDefaults);

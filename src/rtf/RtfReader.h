@@ -57,6 +57,11 @@ class TRVRTFReader {
   std::function<void(TRVRTFReader& sender, TRVRTFHeaderFooterType hfType, bool starting,
                      bool& supported)>
       OnHeaderFooter;
+  // At \footnote with starting = true (set `supported` to read the note's text as body text,
+  // a paragraph of its own, with CurrentState().NoteType telling it apart), and when that
+  // group closes with starting = false; the body text then goes on where it stopped. While
+  // unassigned, notes and their automatic numbers (\chftn) are skipped.
+  std::function<void(TRVRTFReader& sender, TRVRTFNoteType noteType, bool starting, bool& supported)> OnNote;
   std::function<void(TRVRTFReader& sender, const std::string& location,
                      std::shared_ptr<TGraphic>& graphic, bool& invalid)>
       OnImportPicture;
@@ -133,6 +138,10 @@ class TRVRTFReader {
   // Destinations (RtfDispatchDest.cpp).
   TRVRTFErrorCode ChangeDest(TRTFIDEST dest);
   TRVRTFErrorCode ChangeDestHeaderFooter(TRVRTFHeaderFooterType hfType);
+  TRVRTFErrorCode ChangeDestNote();
+  TRVRTFErrorCode ChangeDestShapeText();
+  TRVRTFErrorCode OutputNoteNumber();
+  void EndNoteOrShapeText(const TRVRTFReaderState& closing, const TRVRTFReaderState& enclosing);
   TRVRTFErrorCode EndGroupAction(TRTFrds ending);
 
   // Properties (RtfDispatchProp.cpp, RtfDispatchFormat.cpp).
@@ -146,6 +155,9 @@ class TRVRTFReader {
   bool ApplyBorderProp(TRTFIPROP prop, std::int32_t value);
   bool ApplySectionProp(TRTFIPROP prop, std::int32_t value);
   bool ApplyFontTableProp(TRTFIPROP prop, std::int32_t value);
+  TRVRTFFont& CurrentFontEntry();
+  void NumberFontEntry(std::int32_t number);
+  void AddFontTableChar(unsigned char c);
   TRVRTFErrorCode ApplyHidden(std::int32_t value);
   TRVRTFErrorCode ApplyUnicodeChar(std::int32_t value);
   TRVRTFErrorCode ApplyPageBreak();
@@ -206,6 +218,9 @@ class TRVRTFReader {
   std::int32_t pendingSkip_ = 0;
 
   TRVRTFFontList fontTable_;
+  std::int32_t fontTableDepth_ = -1;  // group depth of the \fonttbl group
+  bool fontEntryOpen_ = false;        // the last font still collects its entry's keywords
+  bool fontNumberPending_ = false;    // ... and has not seen its \fN yet
   TRVRTFColorList colorTable_;
   TRVRTFStyleSheet styleSheet_;
   TRVRTFListTable97 listTable_;
@@ -225,6 +240,8 @@ class TRVRTFReader {
   std::unique_ptr<TRVRTFObject> currentObject_;
   bool shpPictInserted_ = false;
   bool objectInserted_ = false;
+  std::int32_t noteCount_ = 0;                         // notes read so far
+  TRVRTFPosition notePosition_ = rtf_ts_ContinuePara;  // body position when the note began
   std::unique_ptr<TRVRTFMarkerProperties> currentPN_;
   std::int32_t pnSecLevel_ = 0;
 };

@@ -15,6 +15,8 @@ void TRVRTFReaderState::Reset() {
   DefaultFontNumber = 0;
   DefaultFontIndex = -1;
   HFType = rtf_hf_MainText;
+  NoteType = rtf_note_None;
+  InShapeText = false;
   UnicodeSkip = 1;
 }
 
@@ -28,6 +30,8 @@ void TRVRTFReaderState::Assign(const TRVRTFReaderState& source) {
   DestState = source.DestState;
   InternalState = source.InternalState;
   HFType = source.HFType;
+  NoteType = source.NoteType;
+  InShapeText = source.InShapeText;
   UnicodeSkip = source.UnicodeSkip;
 }
 

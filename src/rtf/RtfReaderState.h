@@ -24,6 +24,8 @@ class TRVRTFReaderState {
   TRTFrds DestState = rdsNorm;
   TRTFris InternalState = risNorm;
   TRVRTFHeaderFooterType HFType = rtf_hf_MainText;
+  TRVRTFNoteType NoteType = rtf_note_None;
+  bool InShapeText = false;  // inside the text of a text box (\shptxt)
   // \ucN: fallback characters after each \uN. Scoped by groups as RTF defines it, so a
   // \uc0 inside a group does not make later escapes keep their fallbacks.
   std::int32_t UnicodeSkip = 1;

@@ -1,5 +1,6 @@
 // Body text: collecting characters into runs and reporting the runs with their position.
 
+#include "richdoc/RVCodePage.h"
 #include "rtf/RtfLastOf.h"
 #include "rtf/RtfReader.h"
 
@@ -83,6 +84,16 @@ TRVRTFErrorCode TRVRTFReader::DoNewText(TRVRTFPosition previous, TRVRTFPosition&
   ansiText_.clear();
   wideText_.clear();
   return result;
+}
+
+// The conversions are the program's one code-page module; a code page it does not know
+// falls back to the system one, and what does not convert becomes '?'.
+std::u16string TRVRTFReader::AnsiToUnicode(const std::string& text, std::uint32_t codePage) const {
+  return richdoc::CodePageToUtf16(text, codePage);
+}
+
+std::string TRVRTFReader::UnicodeToAnsi(const std::u16string& text) const {
+  return richdoc::Utf16ToCodePage(text, codePage_);
 }
 
 }  // namespace rtf

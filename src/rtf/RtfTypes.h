@@ -11,7 +11,7 @@ enum TRTFrds : std::uint8_t {
   rdsNorm, rdsSkip, rdsFontTable, rdsStyleSheet, rdsColorTable, rdsStyleSheetEntry, rdsPict,
   rdsShpPict, rdsObject, rdsObjData, rdsField, rdsFldInst, rdsPN, rdsPNTextAfter,
   rdsPNTextBefore, rdsPNSecLvl, rdsListTable, rdsList, rdsListLevel, rdsListName,
-  rdsListLevelText, rdsListLevelNumbers, rdsLOTable, rdsLO, rdsLOLevel,
+  rdsListLevelText, rdsListLevelNumbers, rdsLOTable, rdsLO, rdsLOLevel, rdsShape,
 };
 
 // How the next input bytes are taken: as characters, as raw \bin data, or as \'hh digits.
@@ -23,7 +23,8 @@ enum TRTFIDEST : std::int32_t {
   idestField, idestFldInst, idestFldRslt, idestNestedTableProps, idestHeader, idestFooter,
   idestPNTextAfter, idestPNTextBefore, idestPN, idestPNSecLvl, idestListTable, idestList,
   idestListName, idestListLevel, idestLevelText, idestLevelNumbers, idestLOTable, idestLO,
-  idestLOLevel, idestObject, idestObjData, idestObjResult,
+  idestLOLevel, idestObject, idestObjData, idestObjResult, idestFootnote, idestShapeInst,
+  idestShapeText,
 };
 
 enum TRTFIPFN : std::int32_t { ipfnBin, ipfnHex, ipfnSkipDest };
@@ -42,6 +43,9 @@ enum TRVRTFTableEventKind : std::uint8_t {
 };
 
 enum TRVRTFHeaderFooterType : std::uint8_t { rtf_hf_MainText, rtf_hf_Header, rtf_hf_Footer };
+
+// Whether text belongs to a footnote or endnote (\footnote, \footnote\ftnalt).
+enum TRVRTFNoteType : std::uint8_t { rtf_note_None, rtf_note_Footnote, rtf_note_Endnote };
 
 enum TRVRTFProgressStage : std::uint8_t { rvprtfprStarting, rvprtfprRunning, rvprtfprEnding };
 

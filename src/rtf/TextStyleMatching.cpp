@@ -9,7 +9,7 @@
 #include "rtf/RVRTFReaderProperties.h"
 #include "rtf/RVStyleFacts.h"
 #include "rtf/RVStyleCompare.h"
-#include "rtf/RtfCodePage.h"
+#include "richdoc/RVCodePage.h"
 
 namespace rtf {
 
@@ -35,6 +35,19 @@ constexpr int kStyleExDivisor = 4;
 // Vertical shifts (percent of the font height) of added sub- and superscript styles.
 constexpr int kSubscriptVShift = -25;
 constexpr int kSuperscriptVShift = 45;
+// A font's line height is about 1.15 of its size in the fonts the program shows text with;
+// VShift counts in percent of that height.
+constexpr double kLineHeightPerPoint = 1.15;
+
+int ScriptVShift(TRVRTFSScriptType script) {
+  return script == rtf_ss_Subscript ? kSubscriptVShift : script == rtf_ss_Superscript ? kSuperscriptVShift : 0;
+}
+
+// \upN and \dnN raise and lower by half-points, whatever the font size.
+int RaisePercent(std::int32_t halfPoints, int size) {
+  if (halfPoints == 0 || size <= 0) return 0;
+  return static_cast<int>(std::lround(halfPoints / 2.0 * 100.0 / (size * kLineHeightPerPoint)));
+}
 
 constexpr std::uint32_t kFontStyleBits[] = {richdoc::fsBold, richdoc::fsItalic, richdoc::fsUnderline,
                                             richdoc::fsStrikeOut};
@@ -49,9 +62,9 @@ bool IsSymbolFontName(const std::string& name) { return name == "Symbol" || name
 QString DecodeFaceName(const std::string& name, std::uint8_t charset) {
   const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   if (ascii) return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-  std::uint32_t codePage = CharsetToCodePage(charset);
-  if (codePage == 0 || codePage == kSymbolCodePage) codePage = kSystemCodePage;
-  const std::u16string wide = CodePageToUtf16(name, codePage);
+  std::uint32_t codePage = richdoc::CharsetToCodePage(charset);
+  if (codePage == richdoc::kSymbolCodePage) codePage = richdoc::kSystemCodePage;
+  const std::u16string wide = richdoc::CodePageToUtf16(name, codePage);
   return QString(reinterpret_cast<const QChar*>(wide.data()), static_cast<qsizetype>(wide.size()));
 }
 
@@ -94,6 +107,7 @@ TRVRTFReaderProperties::CharFacts TRVRTFReaderProperties::CurrentCharFacts() con
   facts.script = chars.SScript;
   facts.size = chars.SScript == rtf_ss_Normal ? chars.FontSize
                                               : static_cast<int>(std::lround(chars.FontSize / 2.0));
+  facts.raise = RaisePercent(chars.BaselineShiftHalfPoints, facts.size);
   facts.color = chars.TextColor;
   facts.backColor = chars.TextBackColor;
   facts.styles = ToDocumentStyles(chars.FontStyles);
@@ -189,7 +203,9 @@ int TRVRTFReaderProperties::FindStyleNo(const CharFacts& facts, bool unicode, bo
         font.StyleEx == 0 && !facts.allCaps && font.Size == facts.size && font.Color == facts.color &&
         font.BackColor == facts.backColor && font.Style == facts.styles &&
         (font.Charset == facts.charset || font.Charset == richdoc::kDefaultCharset) &&
-        font.CharScale == facts.scale && font.CharSpacing == facts.spacing && ScriptOf(font) == facts.script &&
+        font.CharScale == facts.scale && font.CharSpacing == facts.spacing &&
+        (facts.raise == 0 ? ScriptOf(font) == facts.script
+                          : font.VShift == ScriptVShift(facts.script) + facts.raise) &&
         font.Unicode == unicode && PassesHypertextFilter(font, hypertext, UseHypertextStyles) &&
         SameName(font.FontName, facts.name);
     if (match) return i;
@@ -214,9 +230,7 @@ int TRVRTFReaderProperties::AddStyle(const CharFacts& facts, bool unicode, bool 
   font.Charset = facts.charset;
   font.CharScale = facts.scale;
   font.CharSpacing = facts.spacing;
-  font.VShift = facts.script == rtf_ss_Subscript     ? kSubscriptVShift
-                : facts.script == rtf_ss_Superscript ? kSuperscriptVShift
-                                                     : 0;
+  font.VShift = ScriptVShift(facts.script) + facts.raise;
   if (facts.allCaps) font.StyleEx |= richdoc::rvfsAllCaps;
   Style().TextStyles.push_back(std::move(font));
   Style().Changed();

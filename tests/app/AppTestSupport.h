@@ -4,8 +4,11 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
 
 #include "richdoc/TRVDocument.h"
 
@@ -20,6 +23,27 @@ inline void Key(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::
 
 inline void Type(QWidget* target, const QString& text) {
   for (QChar c : text) Key(target, 0, Qt::NoModifier, QString(c));
+}
+
+struct ShownMessage {
+  QString Text;
+  QString Caption;
+  QMessageBox::Icon Icon = QMessageBox::NoIcon;
+  bool Shown = false;
+};
+
+// Runs action; a message box it opens is read and closed at once.
+inline ShownMessage CatchMessage(const std::function<void()>& action) {
+  ShownMessage shown;
+  QObject context;  // ends the timer with this call when no box came
+  QTimer::singleShot(0, &context, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      shown = {box->text(), box->windowTitle(), box->icon(), true};
+      box->done(QMessageBox::Ok);
+    }
+  });
+  action();
+  return shown;
 }
 
 // Paragraphs separated by "|", items of a paragraph by "/", each item as text:style

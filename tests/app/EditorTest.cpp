@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
+#include <cstring>
 
 #include "AppTestSupport.h"
+#include "richdoc/RVControlItem.h"
+#include "richdoc/RVPictureItems.h"
+#include "richdoc/RVTextItems.h"
 #include "richdoc/RichDocEdit.h"
 #include "richdoc/TRVStyle.h"
 
@@ -335,6 +342,366 @@ TEST_F(EditorTest, PartialRepaintsShowWhatAFullPaintShows) {
   const QImage full = edit_.viewport()->grab().toImage();
   ASSERT_EQ(shown.size(), full.size());
   EXPECT_TRUE(shown.convertToFormat(QImage::Format_RGB32) == full.convertToFormat(QImage::Format_RGB32));
+}
+
+}  // namespace
+
+namespace {
+
+// Keys that used to misbehave for a new user.
+TEST_F(EditorTest, DownLeavesAParagraphWithSpaceAfterAndUpComesBack) {
+  Doc().AddNL(QStringLiteral("framed paragraph"), 0, 5);  // "Framed": space before and after
+  Doc().AddNL(QStringLiteral("plain one"), 0, 0);
+  Doc().AddNL(QStringLiteral("framed again"), 0, 5);
+  edit_.DocumentReplaced();
+  Caret(0, 3);
+  Key(&edit_, Qt::Key_Down);
+  EXPECT_EQ(Editor().Caret().ItemNo, 1);
+  Key(&edit_, Qt::Key_Down);
+  EXPECT_EQ(Editor().Caret().ItemNo, 2);
+  Key(&edit_, Qt::Key_Up);
+  EXPECT_EQ(Editor().Caret().ItemNo, 1);
+  Key(&edit_, Qt::Key_Up);
+  EXPECT_EQ(Editor().Caret().ItemNo, 0);
+}
+
+TEST_F(EditorTest, TabInsertsATabItemAndKeepsTheFocus) {
+  QWidget window;
+  QLineEdit other(&window);
+  edit_.setParent(&window);
+  window.show();
+  edit_.setFocus();
+  ASSERT_EQ(window.focusWidget(), &edit_);
+  Load({"ab"});
+  Caret(0, 1);
+  Key(&edit_, Qt::Key_Tab);
+  EXPECT_EQ(Dump(Doc()), QStringLiteral("#0 a:0/ :-12/ b:0"));
+  EXPECT_EQ(Editor().Caret().ItemNo, 1);
+  EXPECT_EQ(Editor().Caret().Offset, 1);
+  EXPECT_EQ(window.focusWidget(), &edit_);
+  edit_.Undo();
+  EXPECT_EQ(Dump(Doc()), QStringLiteral("#0 ab:0"));
+  edit_.setParent(nullptr);
+}
+
+struct WordCase {
+  const char* name;
+  int itemNo, offset;
+  int key;
+  int wantItem, wantOffset;
+};
+
+class WordMoveTest : public EditorTest, public ::testing::WithParamInterface<WordCase> {};
+
+TEST_P(WordMoveTest, CtrlArrowsMoveByWords) {
+  const WordCase& c = GetParam();
+  Load({"alpha beta, gamma", "delta"});
+  Caret(c.itemNo, c.offset);
+  Key(&edit_, c.key, Qt::ControlModifier);
+  EXPECT_EQ(Editor().Caret().ItemNo, c.wantItem);
+  EXPECT_EQ(Editor().Caret().Offset, c.wantOffset);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, WordMoveTest,
+    ::testing::Values(WordCase{"RightToNextWordStart", 0, 0, Qt::Key_Right, 0, 6},
+                      WordCase{"RightFromInsideAWord", 0, 2, Qt::Key_Right, 0, 6},
+                      WordCase{"RightStopsAtPunctuation", 0, 6, Qt::Key_Right, 0, 10},
+                      WordCase{"RightSkipsPunctuationAndBlank", 0, 10, Qt::Key_Right, 0, 12},
+                      WordCase{"RightFromLastWordToParagraphEnd", 0, 13, Qt::Key_Right, 0, 17},
+                      WordCase{"RightAtParagraphEndToNextParagraph", 0, 17, Qt::Key_Right, 1, 0},
+                      WordCase{"LeftToWordStart", 0, 8, Qt::Key_Left, 0, 6},
+                      WordCase{"LeftFromWordStartToPreviousWord", 0, 6, Qt::Key_Left, 0, 0},
+                      WordCase{"LeftOverBlankAndPunctuation", 0, 12, Qt::Key_Left, 0, 10},
+                      WordCase{"LeftAtParagraphStartToPreviousEnd", 1, 0, Qt::Key_Left, 0, 17}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+struct ShiftCase {
+  const char* name;
+  int itemNo, offset;
+  int key;
+  Qt::KeyboardModifiers modifiers;
+  const char* selected;
+};
+
+class ShiftKeyTest : public EditorTest, public ::testing::WithParamInterface<ShiftCase> {};
+
+TEST_P(ShiftKeyTest, ShiftWithAMovementSelectsWhatItPasses) {
+  const ShiftCase& c = GetParam();
+  Load({"alpha beta", "gamma delta"});
+  Caret(c.itemNo, c.offset);
+  Key(&edit_, c.key, c.modifiers | Qt::ShiftModifier);
+  EXPECT_EQ(Editor().GetSelText(), QString::fromUtf8(c.selected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ShiftKeyTest,
+    ::testing::Values(ShiftCase{"CtrlRightSelectsAWord", 0, 0, Qt::Key_Right, Qt::ControlModifier, "alpha "},
+                      ShiftCase{"CtrlLeftSelectsBack", 1, 3, Qt::Key_Left, Qt::ControlModifier, "gam"},
+                      ShiftCase{"CtrlEndSelectsToTheEnd", 0, 6, Qt::Key_End, Qt::ControlModifier, "beta\ngamma delta"},
+                      ShiftCase{"CtrlHomeSelectsToTheStart", 1, 5, Qt::Key_Home, Qt::ControlModifier, "alpha beta\ngamma"},
+                      ShiftCase{"EndSelectsTheLineRest", 0, 6, Qt::Key_End, Qt::NoModifier, "beta"},
+                      ShiftCase{"DownSelectsALine", 0, 0, Qt::Key_Down, Qt::NoModifier, "alpha beta\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditorTest, CtrlHomeAndCtrlEndGoToTheDocumentEnds) {
+  Load({"one", "two", "three"});
+  Caret(1, 1);
+  Key(&edit_, Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(Editor().Caret().ItemNo, 2);
+  EXPECT_EQ(Editor().Caret().Offset, 5);
+  Key(&edit_, Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(Editor().Caret().ItemNo, 0);
+  EXPECT_EQ(Editor().Caret().Offset, 0);
+}
+
+struct WordDeleteCase {
+  const char* name;
+  int itemNo, offset;
+  int key;
+  const char* expected;
+};
+
+class WordDeleteTest : public EditorTest, public ::testing::WithParamInterface<WordDeleteCase> {};
+
+TEST_P(WordDeleteTest, CtrlBackspaceAndCtrlDeleteRemoveWordsAsOneStep) {
+  const WordDeleteCase& c = GetParam();
+  Load({"alpha beta gamma", "delta"});
+  const QString before = Dump(Doc());
+  Caret(c.itemNo, c.offset);
+  Key(&edit_, c.key, Qt::ControlModifier);
+  EXPECT_EQ(PlainText(Doc()), QString::fromUtf8(c.expected));
+  edit_.Undo();
+  EXPECT_EQ(Dump(Doc()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, WordDeleteTest,
+    ::testing::Values(WordDeleteCase{"BackspaceAtWordEnd", 0, 10, Qt::Key_Backspace, "alpha  gamma|delta"},
+                      WordDeleteCase{"BackspaceInsideAWord", 0, 8, Qt::Key_Backspace, "alpha ta gamma|delta"},
+                      WordDeleteCase{"BackspaceAtParagraphStartJoins", 1, 0, Qt::Key_Backspace, "alpha beta gammadelta"},
+                      WordDeleteCase{"DeleteAtWordStart", 0, 6, Qt::Key_Delete, "alpha gamma|delta"},
+                      WordDeleteCase{"DeleteLastWord", 0, 11, Qt::Key_Delete, "alpha beta |delta"},
+                      WordDeleteCase{"DeleteAtParagraphEndJoins", 0, 16, Qt::Key_Delete, "alpha beta gammadelta"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- clipboard
+
+TEST_F(EditorTest, CopyPutsTheSelectedTextOnTheClipboardAndCutRemovesIt) {
+  Load({"alpha beta", "gamma"});
+  Editor().SetSelection({0, 6}, {1, 3});
+  Key(&edit_, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("beta\ngam"));
+  EXPECT_EQ(PlainText(Doc()), QStringLiteral("alpha beta|gamma"));
+  Key(&edit_, Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(PlainText(Doc()), QStringLiteral("alpha ma"));
+  EXPECT_EQ(edit_.UndoAction(), rvutDelete);
+}
+
+TEST_F(EditorTest, PastingTextMakesParagraphsAndTabsInOneStep) {
+  Load({"[]"});
+  QApplication::clipboard()->setText(QStringLiteral("one\ttwo\r\nthree\nfour"));
+  Caret(0, 1);
+  Key(&edit_, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Dump(Doc()), QStringLiteral("#0 [one:0/ :-12/ two:0|#0 three:0|#0 four]:0"));
+  EXPECT_EQ(Editor().Caret().ItemNo, 4);
+  EXPECT_EQ(Editor().Caret().Offset, 4);
+  EXPECT_EQ(edit_.UndoAction(), rvutInsert);
+  edit_.Undo();
+  EXPECT_EQ(Dump(Doc()), QStringLiteral("#0 []:0"));
+}
+
+TEST_F(EditorTest, ReadOnlyRefusesEditsButMovesSelectsAndCopies) {
+  Load({"alpha beta"});
+  edit_.SetReadOnly(true);
+  QApplication::clipboard()->setText(QStringLiteral("pasted"));
+  Caret(0, 5);
+  Type(&edit_, QStringLiteral("xyz"));
+  for (int key : {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Return, Qt::Key_Tab}) Key(&edit_, key);
+  Key(&edit_, Qt::Key_V, Qt::ControlModifier);
+  Key(&edit_, Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Editor().GetSelText(), QStringLiteral(" "));
+  Key(&edit_, Qt::Key_End, Qt::ShiftModifier);
+  Key(&edit_, Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(PlainText(Doc()), QStringLiteral("alpha beta"));
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("pasted"));
+  Key(&edit_, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral(" beta"));
+  EXPECT_EQ(edit_.UndoAction(), rvutNone);
+}
+
+// ---------------------------------------------------------------- commands
+
+TEST_F(EditorTest, PageBreaksAreInsertedAndRemovedAsOneStepEach) {
+  Load({"alpha beta"});
+  Caret(0, 6);
+  edit_.InsertPageBreak();
+  EXPECT_EQ(PlainText(Doc()), QStringLiteral("alpha |beta"));
+  EXPECT_TRUE(Doc().GetItem(1)->PageBreakBefore());
+  EXPECT_TRUE(edit_.CanRemovePageBreak());
+  EXPECT_EQ(edit_.UndoAction(), rvutInsertPageBreak);
+  ASSERT_EQ(Doc().Layout().Paragraphs().size(), 2u);
+  EXPECT_TRUE(Doc().Layout().Paragraphs()[1].PageBreakBefore);
+  edit_.RemoveCurrentPageBreak();
+  EXPECT_FALSE(Doc().GetItem(1)->PageBreakBefore());
+  EXPECT_FALSE(edit_.CanRemovePageBreak());
+  EXPECT_EQ(edit_.UndoAction(), rvutRemovePageBreak);
+  edit_.Undo();
+  EXPECT_TRUE(Doc().GetItem(1)->PageBreakBefore());
+  edit_.Undo();
+  EXPECT_EQ(Dump(Doc()), QStringLiteral("#0 alpha beta:0"));
+}
+
+TEST_F(EditorTest, SelectCurrentWordTakesTheWordAtTheCaret) {
+  Load({"alpha beta, gamma"});
+  Caret(0, 8);
+  edit_.SelectCurrentWord();
+  EXPECT_EQ(Editor().GetSelText(), QStringLiteral("beta"));
+  Caret(0, 10);
+  edit_.SelectCurrentWord();
+  EXPECT_EQ(Editor().GetSelText(), QStringLiteral("beta"));
+}
+
+struct SearchCase {
+  const char* name;
+  const char* what;
+  bool matchCase, down, wholeWord;
+  int fromOffset;
+  int foundAt;  // -1: not found
+};
+
+class SearchTest : public EditorTest, public ::testing::WithParamInterface<SearchCase> {};
+
+TEST_P(SearchTest, FindsTheNextMatchAndSelectsIt) {
+  const SearchCase& c = GetParam();
+  Load({"Cat catalog cat", "CAT"});
+  Caret(0, c.fromOffset);
+  const bool found = edit_.SearchText(QString::fromUtf8(c.what), {c.matchCase, c.down, c.wholeWord});
+  if (c.foundAt < 0) {
+    EXPECT_FALSE(found);
+    return;
+  }
+  ASSERT_TRUE(found);
+  const auto [start, end] = Editor().Selection();
+  EXPECT_EQ(start.ItemNo * 100 + start.Offset, c.foundAt);
+  EXPECT_EQ(end.Offset - start.Offset, static_cast<int>(strlen(c.what)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, SearchTest,
+    ::testing::Values(SearchCase{"IgnoringCase", "cat", false, true, false, 1, 4},
+                      SearchCase{"MatchingCase", "CAT", true, true, false, 0, 100},
+                      SearchCase{"WholeWordSkipsCatalog", "cat", false, true, true, 1, 12},
+                      SearchCase{"UpFromTheEnd", "cat", true, false, false, 15, 12},
+                      SearchCase{"UpWholeWord", "cat", false, false, true, 11, 0},
+                      SearchCase{"NothingAfterTheLast", "dog", false, true, false, 0, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditorTest, RepeatedSearchWalksThroughEveryMatch) {
+  Load({"a cat, a cat", "and a cat"});
+  const TRVEditor::SearchOptions options{false, true, true};
+  int found = 0;
+  while (edit_.SearchText(QStringLiteral("cat"), options)) ++found;
+  EXPECT_EQ(found, 3);
+}
+
+// ---------------------------------------------------------------- inserting items
+
+TEST_F(EditorTest, ItemsGoInlineAndABreakStandsInItsOwnParagraph) {
+  Load({"alpha beta", ""});
+  Caret(0, 6);
+  edit_.InsertItem(std::make_unique<TRVBulletItemInfo>(0, nullptr));
+  EXPECT_EQ(Dump(Doc()), QStringLiteral("#0 alpha :0/ :-6/ beta:0|#0 :0"));
+  EXPECT_EQ(edit_.UndoAction(), rvutInsert);
+  Caret(0, 3);
+  edit_.InsertItem(std::make_unique<TRVBreakItemInfo>());
+  EXPECT_EQ(Dump(Doc()), QStringLiteral("#0 alp:0|#0 :-1|#0 ha :0/ :-6/ beta:0|#0 :0"));
+  // Into an empty paragraph, an item takes the place of its empty text.
+  Editor().SetCaret(Editor().DocumentEnd(), false);
+  edit_.InsertItem(std::make_unique<TRVBulletItemInfo>(1, nullptr));
+  EXPECT_EQ(Dump(Doc()), QStringLiteral("#0 alp:0|#0 :-1|#0 ha :0/ :-6/ beta:0|#0 :-6"));
+  edit_.Undo();
+  edit_.Undo();
+  edit_.Undo();
+  EXPECT_EQ(Dump(Doc()), QStringLiteral("#0 alpha beta:0|#0 :0"));
+}
+
+TEST_F(EditorTest, ListsAreAppliedToEverySelectedParagraphAndRemoved) {
+  Load({"one", "two", "three"});
+  Editor().SetSelection({0, 1}, {1, 2});
+  edit_.ApplyListStyle(0, 0, 1, false, false);
+  EXPECT_EQ(Dump(Doc()), QStringLiteral("#0 :-11/ one:0|#0 :-11/ two:0|#0 three:0"));
+  EXPECT_EQ(edit_.UndoAction(), rvutList);
+  EXPECT_EQ(Editor().GetSelText(), QStringLiteral("ne\ntw"));
+  edit_.RemoveLists(false);
+  EXPECT_EQ(Dump(Doc()), QStringLiteral("#0 one:0|#0 two:0|#0 three:0"));
+  edit_.Undo();
+  edit_.Undo();
+  EXPECT_EQ(Dump(Doc()), QStringLiteral("#0 one:0|#0 two:0|#0 three:0"));
+  EXPECT_EQ(edit_.RedoAction(), rvutList);
+}
+
+TEST_F(EditorTest, AFragmentIsPastedWithItsParagraphsAndStyles) {
+  Load({"[]"});
+  TRVDocument fragment(&style_);
+  fragment.AddNL(QStringLiteral("bold"), 1, 2);
+  fragment.AddNL(QStringLiteral(" tail"), 0, -1);
+  fragment.AddNL(QStringLiteral("next"), 3, 5);
+  Caret(0, 1);
+  Editor().InsertFragment(fragment);
+  edit_.Format();
+  EXPECT_EQ(Dump(Doc()), QStringLiteral("#0 [:0/ bold:1/  tail:0|#5 next:3/ ]:0"));
+  EXPECT_EQ(fragment.Count(), 0);
+  edit_.Undo();
+  EXPECT_EQ(Dump(Doc()), QStringLiteral("#0 []:0"));
+}
+
+// ---------------------------------------------------------------- controls and background
+
+TEST_F(EditorTest, AControlIsAWidgetInTheTextAndAClickSelectsIt) {
+  Load({"ab"});
+  Caret(0, 1);
+  TRVControl control;
+  control.ClassName = QStringLiteral("TButton");
+  control.Caption = QStringLiteral("OK");
+  edit_.InsertItem(std::make_unique<TRVControlItemInfo>(control));
+  QApplication::processEvents();
+  auto* button = qobject_cast<QPushButton*>(edit_.ControlWidget(1));
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->text(), QStringLiteral("OK"));
+  EXPECT_TRUE(button->isVisible());
+  EXPECT_EQ(button->geometry(), Doc().GetItemRect(1)->translated(-edit_.HPos(), -edit_.VScrollPos()));
+  Caret(0, 0);
+  const QPointF inside(5, 5);
+  QMouseEvent press(QEvent::MouseButtonPress, inside, button->mapToGlobal(inside), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(button, &press);
+  // From the end of "a" (where the place before the control is kept) to after the control.
+  EXPECT_EQ(Editor().Selection().first.ItemNo, 0);
+  EXPECT_EQ(Editor().Selection().first.Offset, 1);
+  EXPECT_EQ(Editor().Selection().second.ItemNo, 1);
+  EXPECT_EQ(Editor().Selection().second.Offset, 1);
+  edit_.Undo();
+  QApplication::processEvents();
+  EXPECT_FALSE(button->isVisible());
+}
+
+TEST_F(EditorTest, ACenteredBackgroundPictureShowsInTheMiddleOfTheWindow) {
+  Load({""});
+  QImage picture(20, 20, QImage::Format_RGB32);
+  picture.fill(QColor(255, 0, 0));
+  edit_.BackgroundBitmap = picture;
+  const QPoint middle = edit_.viewport()->rect().center();
+  EXPECT_NE(edit_.viewport()->grab().toImage().pixelColor(middle), QColor(255, 0, 0));
+  edit_.SetBackgroundStyle(bsCentered);
+  EXPECT_EQ(edit_.viewport()->grab().toImage().pixelColor(middle), QColor(255, 0, 0));
+  EXPECT_NE(edit_.viewport()->grab().toImage().pixelColor(QPoint(2, edit_.viewport()->height() - 3)), QColor(255, 0, 0));
+  edit_.SetBackgroundStyle(bsTiled);
+  EXPECT_EQ(edit_.viewport()->grab().toImage().pixelColor(QPoint(2, edit_.viewport()->height() - 3)), QColor(255, 0, 0));
 }
 
 }  // namespace

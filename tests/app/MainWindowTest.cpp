@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
 #include <QDialog>
 #include <QImage>
 #include <QMenuBar>
@@ -11,8 +17,11 @@
 
 #include "AppTestSupport.h"
 #include "app/AppWindows.h"
+#include "app/FindDialog.h"
 #include "app/MainWindow.h"
 #include "app/Tags.h"
+#include "richdoc/RVControlItem.h"
+#include "richdoc/RVPictureItems.h"
 #include "richdoc/RichDocEdit.h"
 
 using apptest::Key;
@@ -69,8 +78,10 @@ TEST_F(MainWindowTest, StartsEmptyWithAllStandardStylesAndNothingToUndo) {
 TEST_F(MainWindowTest, CreatesTheSevenDialogsInOrder) {
   const char* expected[] = {"TfrmCP", "TfrmList", "TfrmPreview", "TfrmProp", "TfrmOptions", "TForm2", "TFormAbout"};
   QStringList names;
+  // The find dialog belongs to the main window like its file dialogs; it is not one of them.
   for (QObject* child : main_.children())
-    if (auto* dialog = qobject_cast<QDialog*>(child)) names << dialog->objectName();
+    if (auto* dialog = qobject_cast<QDialog*>(child); dialog && dialog->objectName() != QLatin1String("FindDialog1"))
+      names << dialog->objectName();
   ASSERT_EQ(names.size(), 7);
   for (int i = 0; i < 7; ++i) EXPECT_EQ(names[i], QString::fromLatin1(expected[i]));
 }
@@ -90,7 +101,7 @@ TEST_F(MainWindowTest, FileMenuCopiesTheButtonCaptionAndLaterPartsAreDisabled) {
   emit main_.mpdFile->aboutToShow();
   EXPECT_EQ(main_.mitPng->text(), QStringLiteral("Export To Png"));
   EXPECT_TRUE(main_.mitExit->isEnabled());
-  for (const char* name : {"mitSave", "mitPreview", "mitPrint", "mitCut", "mitSearch", "mitInsertFile", "mitApplyLists"})
+  for (const char* name : {"mitSave", "mitPreview", "mitPrint", "mitCut", "mitDelete", "mitInsertFile"})
     EXPECT_FALSE(Find<QAction>(name)->isEnabled()) << name;
 }
 
@@ -160,6 +171,267 @@ TEST_F(MainWindowTest, GuideLineMarksThePageWidth) {
   }
   EXPECT_GT(black, shot.height() / 4);
   EXPECT_LT(black, shot.height());
+}
+
+// ---------------------------------------------------------------- Edit, Insert, Lists, Misc
+
+TEST_F(MainWindowTest, MenuEntriesShowTheirShortcuts) {
+  const struct {
+    const char* name;
+    QKeySequence key;
+  } entries[] = {{"mitUndo", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+                 {"mitRedo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+                 {"mitCut", QKeySequence(Qt::CTRL | Qt::Key_X)},
+                 {"mitCopy", QKeySequence(Qt::CTRL | Qt::Key_C)},
+                 {"mitPaste", QKeySequence(Qt::CTRL | Qt::Key_V)},
+                 {"mitDelete", QKeySequence(Qt::CTRL | Qt::Key_Delete)},
+                 {"mitSearch", QKeySequence(Qt::CTRL | Qt::Key_F)},
+                 {"mitFindNext", QKeySequence(Qt::Key_F3)}};
+  for (const auto& entry : entries) EXPECT_EQ(Find<QAction>(entry.name)->shortcut(), entry.key) << entry.name;
+  EXPECT_TRUE(Find<QAction>("mitRedo")->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Y)));
+}
+
+TEST_F(MainWindowTest, TabTypedInTheEditorStaysThereAsATab) {
+  Load({{"ab", 0}});
+  Edit()->setFocus();
+  ASSERT_EQ(main_.focusWidget(), Edit());
+  Edit()->Editor().SetCaret({0, 1}, false);
+  Key(Edit(), Qt::Key_Tab);
+  EXPECT_EQ(Edit()->Document().GetItemStyle(1), richdoc::rvsTab);
+  EXPECT_EQ(main_.focusWidget(), Edit());
+}
+
+TEST_F(MainWindowTest, CopyCutAndDeleteFollowTheSelection) {
+  // At start only Copy is enabled; from the first selection change on all three follow it.
+  EXPECT_TRUE(main_.mitCopy->isEnabled());
+  EXPECT_FALSE(main_.mitCut->isEnabled());
+  EXPECT_FALSE(main_.mitDelete->isEnabled());
+  Load({{"alpha beta", 0}});
+  EXPECT_FALSE(main_.mitCopy->isEnabled());
+  Key(Edit(), Qt::Key_Right, Qt::ShiftModifier);
+  EXPECT_TRUE(main_.mitCopy->isEnabled());
+  EXPECT_TRUE(main_.mitCut->isEnabled());
+  EXPECT_TRUE(main_.mitDelete->isEnabled());
+  main_.mitDelete->trigger();
+  EXPECT_EQ(Edit()->Document().GetItemText(0), QStringLiteral("lpha beta"));
+  EXPECT_EQ(Undo()->text(), QStringLiteral("Undo removing"));
+  EXPECT_FALSE(main_.mitCopy->isEnabled());
+  EXPECT_FALSE(main_.mitDelete->isEnabled());
+}
+
+TEST_F(MainWindowTest, EditMenuEnablesPasteEntriesFromTheClipboard) {
+  QApplication::clipboard()->setText(QStringLiteral("plain"));
+  emit main_.mpdEdit->aboutToShow();
+  EXPECT_TRUE(main_.mitPaste->isEnabled());
+  EXPECT_TRUE(main_.mitPasteAsText->isEnabled());
+  EXPECT_TRUE(main_.mitPasteAsUnicodeText->isEnabled());
+  EXPECT_FALSE(main_.mitPasteAsBitmap->isEnabled());
+  EXPECT_FALSE(main_.mitPasteAsMetafile->isEnabled());
+  EXPECT_TRUE(main_.mitPasteAsOLE->isEnabled());
+
+  QImage image(4, 4, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  QApplication::clipboard()->setImage(image);
+  emit main_.mpdEdit->aboutToShow();
+  EXPECT_TRUE(main_.mitPasteAsBitmap->isEnabled());
+  EXPECT_FALSE(main_.mitPasteAsText->isEnabled());
+  EXPECT_TRUE(main_.mitPaste->isEnabled());
+  main_.mitPaste->trigger();
+  ASSERT_EQ(Edit()->Document().Count(), 1);
+  EXPECT_EQ(Edit()->Document().GetItemStyle(0), richdoc::rvsPicture);
+  EXPECT_EQ(Undo()->text(), QStringLiteral("Undo inserting"));
+
+  QApplication::clipboard()->clear();
+  emit main_.mpdEdit->aboutToShow();
+  EXPECT_FALSE(main_.mitPaste->isEnabled());
+  // Nothing embeddable: "OLE" changes nothing and says nothing.
+  const auto shown = apptest::CatchMessage([&] { main_.mitPasteAsOLE->trigger(); });
+  EXPECT_FALSE(shown.Shown);
+  EXPECT_EQ(Edit()->Document().Count(), 1);
+}
+
+// RTF as word processors put it on the clipboard pastes with its formatting, before the
+// plain text offered beside it.
+TEST_F(MainWindowTest, PasteTakesRtfBeforePlainText) {
+  Load({{"[]", 0}});
+  auto* data = new QMimeData;
+  data->setText(QStringLiteral("plain bold"));
+  data->setData(QStringLiteral("text/rtf"),
+                QByteArrayLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 plain {\\b bold}}"));
+  QApplication::clipboard()->setMimeData(data);
+  emit main_.mpdEdit->aboutToShow();
+  EXPECT_TRUE(main_.mitPasteAsRTF->isEnabled());
+  EXPECT_FALSE(main_.mitPasteAsRVF->isEnabled());
+  Edit()->Editor().SetCaret({0, 1}, false);
+  main_.mitPaste->trigger();
+  const richdoc::TRVDocument& doc = Edit()->Document();
+  QString text;
+  int boldItems = 0;
+  for (int i = 0; i < doc.Count(); ++i) {
+    text += doc.GetItemText(i);
+    if (doc.GetItem(i)->IsText() && (main_.RVStyle1.TextStyle(doc.GetItemStyle(i)).Style & richdoc::fsBold) &&
+        doc.GetItemText(i) == QLatin1String("bold"))
+      ++boldItems;
+  }
+  EXPECT_EQ(text, QStringLiteral("[plain bold]"));
+  EXPECT_EQ(boldItems, 1);
+  EXPECT_EQ(Undo()->text(), QStringLiteral("Undo inserting"));
+}
+
+TEST_F(MainWindowTest, RemovePageBreakIsEnabledOnlyWhereOneStands) {
+  Load({{"one", 0}, {"two", 0}});
+  Edit()->Editor().SetCaret({1, 1}, false);
+  emit main_.mpdEdit->aboutToShow();
+  EXPECT_TRUE(main_.mitInsertPageBreak->isEnabled());
+  EXPECT_FALSE(main_.mitRemovePageBreak->isEnabled());
+  main_.mitInsertPageBreak->trigger();
+  EXPECT_EQ(Undo()->text(), QStringLiteral("Undo page break"));
+  emit main_.mpdEdit->aboutToShow();
+  EXPECT_TRUE(main_.mitRemovePageBreak->isEnabled());
+  main_.mitRemovePageBreak->trigger();
+  EXPECT_EQ(Undo()->text(), QStringLiteral("Undo removing page break"));
+}
+
+TEST_F(MainWindowTest, SearchSelectsMatchesAndSaysWhenThereIsNoMore) {
+  Load({{"one fish two fish", 0}});
+  main_.mitSearch->trigger();
+  EXPECT_TRUE(main_.FindDialog1->isVisible());
+  main_.FindDialog1->edtFind->setText(QStringLiteral("fish"));
+  main_.FindDialog1->btnFindNext->click();
+  EXPECT_EQ(Edit()->Editor().Selection().first.Offset, 4);
+  main_.mitFindNext->trigger();
+  EXPECT_EQ(Edit()->Editor().Selection().first.Offset, 13);
+  const auto shown = apptest::CatchMessage([&] { main_.mitFindNext->trigger(); });
+  EXPECT_EQ(shown.Text, QStringLiteral("Can't find"));
+  EXPECT_EQ(shown.Caption, QStringLiteral("Search complete"));
+  EXPECT_EQ(shown.Icon, QMessageBox::Warning);
+  main_.FindDialog1->rbUp->setChecked(true);
+  main_.FindDialog1->btnFindNext->click();
+  EXPECT_EQ(Edit()->Editor().Selection().first.Offset, 4);
+  main_.FindDialog1->close();
+}
+
+struct PictureCase {
+  const char* file;
+  const char* message;  // empty: accepted
+};
+
+class PictureTest : public MainWindowTest, public ::testing::WithParamInterface<PictureCase> {};
+
+TEST_P(PictureTest, PictureTakesItsKindFromTheExtension) {
+  const PictureCase& c = GetParam();
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QString::fromLatin1(c.file));
+  QImage image(8, 6, QImage::Format_RGB32);
+  image.fill(Qt::blue);
+  // The content is a real JPEG or BMP whatever the name says; only the name decides.
+  ASSERT_TRUE(image.save(path, QString::fromLatin1(c.file).endsWith(QLatin1String(".bmp")) ? "BMP" : "JPEG"));
+  const auto shown = apptest::CatchMessage([&] { main_.InsertPicture(path); });
+  if (*c.message == 0) {
+    EXPECT_FALSE(shown.Shown) << shown.Text.toStdString();
+    ASSERT_EQ(Edit()->Document().Count(), 1);
+    EXPECT_EQ(Edit()->Document().GetItemStyle(0), richdoc::rvsPicture);
+    EXPECT_EQ(Undo()->text(), QStringLiteral("Undo inserting"));
+  } else {
+    EXPECT_EQ(shown.Text, QString::fromLatin1(c.message));
+    EXPECT_EQ(shown.Caption, QStringLiteral("Error"));
+    EXPECT_EQ(shown.Icon, QMessageBox::Critical);
+    EXPECT_EQ(Edit()->Document().Count(), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Extensions, PictureTest,
+                         ::testing::Values(PictureCase{"photo.jpeg", ""}, PictureCase{"photo.JPG", ""},
+                                           PictureCase{"plain.bmp", ""},
+                                           PictureCase{"photo.jpe", "Format '.JPE' is not supported"},
+                                           PictureCase{"image.png", "Format '.PNG' is not supported"}),
+                         [](const auto& info) {
+                           return QString::fromLatin1(info.param.file).replace(QLatin1Char('.'), QLatin1Char('_')).toStdString();
+                         });
+
+TEST_F(MainWindowTest, ButtonsAndEditBoxesGetOneOfTheirTextsAndAreResizable) {
+  const QStringList captions = {"Help", "Exit", "Cancel", "OK", "Close", "Run", "Options...", "Minimize", "Hide", "Show"};
+  const QStringList texts = {"0", "Hello", "1", "$0", "2x2=4", "enter text here", "x<y", "to be or not to be?", "(empty)",
+                             "(full)"};
+  for (int i = 0; i < 2; ++i) main_.findChild<QAction*>(QStringLiteral("mitButtonComp"))->trigger();
+  main_.findChild<QAction*>(QStringLiteral("mitEditBoxComp"))->trigger();
+  richdoc::TRVDocument& doc = Edit()->Document();
+  ASSERT_EQ(doc.Count(), 3);
+  for (int k = 0; k < 3; ++k) {
+    const auto* item = dynamic_cast<const richdoc::TRVControlItemInfo*>(doc.GetItem(k));
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE((k < 2 ? captions : texts).contains(item->Control.Caption)) << item->Control.Caption.toStdString();
+    EXPECT_EQ(item->GetExtraIntProperty(richdoc::rvepResizable), 1);
+  }
+  QApplication::processEvents();
+  EXPECT_NE(qobject_cast<QPushButton*>(Edit()->ControlWidget(0)), nullptr);
+  EXPECT_NE(qobject_cast<QLineEdit*>(Edit()->ControlWidget(2)), nullptr);
+  EXPECT_EQ(Undo()->text(), QStringLiteral("Undo inserting"));
+}
+
+TEST_F(MainWindowTest, BulletsHotSpotsAndBreaksComeFromTheInsertMenu) {
+  for (const char* name : {"mitHelpSearchIcon", "mitAddTextHS", "mitBreak"})
+    main_.findChild<QAction*>(QString::fromLatin1(name))->trigger();
+  const richdoc::TRVDocument& doc = Edit()->Document();
+  ASSERT_EQ(doc.Count(), 3);
+  const auto* bullet = dynamic_cast<const richdoc::TRVBulletItemInfo*>(doc.GetItem(0));
+  ASSERT_NE(bullet, nullptr);
+  EXPECT_EQ(bullet->StyleNo, richdoc::rvsBullet);
+  EXPECT_EQ(bullet->ImageIndex, 1);
+  const auto* hotspot = dynamic_cast<const richdoc::TRVHotspotItemInfo*>(doc.GetItem(1));
+  ASSERT_NE(hotspot, nullptr);
+  EXPECT_EQ(hotspot->ImageIndex, 4);
+  EXPECT_EQ(hotspot->HotImageIndex, 6);
+  EXPECT_EQ(doc.GetItemStyle(2), richdoc::rvsBreak);
+  EXPECT_EQ(main_.findChild<QAction*>(QStringLiteral("mitHelpIcon"))->text(), QStringLiteral("\"Help\""));
+  EXPECT_EQ(main_.findChild<QAction*>(QStringLiteral("mitAddImageHS"))->text(), QStringLiteral("\"Add Image\""));
+}
+
+TEST_F(MainWindowTest, ApplyDefaultListNeedsAListStyle) {
+  Load({{"one", 0}});
+  main_.mitApplyLists->trigger();
+  EXPECT_EQ(Edit()->Document().GetItemStyle(0), richdoc::rvsListMarker);
+  EXPECT_EQ(Undo()->text(), QStringLiteral("Undo "));
+  main_.mitRemoveLists->trigger();
+  EXPECT_EQ(Edit()->Document().GetItemStyle(0), 0);
+
+  const auto lists = main_.RVStyle1.ListStyles;
+  main_.RVStyle1.ListStyles.front().Levels.clear();
+  const auto shown = apptest::CatchMessage([&] { main_.mitApplyLists->trigger(); });
+  main_.RVStyle1.ListStyles = lists;
+  EXPECT_EQ(shown.Text, QStringLiteral("Default list style is not defined"));
+  EXPECT_EQ(shown.Caption, QString());
+  EXPECT_EQ(shown.Icon, QMessageBox::NoIcon);
+  EXPECT_EQ(Edit()->Document().GetItemStyle(0), 0);
+}
+
+TEST_F(MainWindowTest, BackgroundEntriesAreRadioItemsThatFollowTheEditor) {
+  QMenu* background = main_.mpdBackground;
+  QStringList captions;
+  for (QAction* entry : background->actions()) captions << entry->text();
+  EXPECT_EQ(captions, QStringList({"Color", "Stretched Bitmap", "Tiled Bitmap", "Tiled and Scrolled Bitmap",
+                                   "Centered Bitmap"}));
+  background->actions()[3]->trigger();
+  EXPECT_EQ(Edit()->BackgroundStyle(), richdoc::bsTiledAndScrolled);
+  EXPECT_FALSE(Edit()->BackgroundBitmap.isNull());
+  Edit()->SetBackgroundStyle(richdoc::bsCentered);
+  emit background->aboutToShow();
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(background->actions()[i]->isChecked(), i == 4) << i;
+}
+
+TEST_F(MainWindowTest, ReadOnlyIsCheckedWhileTheEditorRefusesEdits) {
+  Load({{"text", 0}});
+  main_.mitReadOnly->trigger();
+  EXPECT_TRUE(Edit()->ReadOnly());
+  EXPECT_TRUE(main_.mitReadOnly->isChecked());
+  Type(Edit(), QStringLiteral("x"));
+  main_.mitBreak->trigger();
+  main_.findChild<QAction*>(QStringLiteral("mitButtonComp"))->trigger();
+  EXPECT_EQ(Edit()->Document().Count(), 1);
+  EXPECT_EQ(Edit()->Document().GetItemText(0), QStringLiteral("text"));
+  main_.mitReadOnly->trigger();
+  EXPECT_FALSE(Edit()->ReadOnly());
+  EXPECT_FALSE(main_.mitReadOnly->isChecked());
 }
 
 struct TagCase {

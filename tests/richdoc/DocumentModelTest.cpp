@@ -85,8 +85,8 @@ TEST(DocumentModel, AnsiTextIsDecodedInItsStylesCodePage) {
   f.Doc.AddNLA(std::string("\xcf\xf0\xe8\xe2\xe5\xf2"), 0, 0);
   EXPECT_EQ(f.Doc.GetItemText(0), QString::fromUtf8("Привет"));
   EXPECT_EQ(f.Doc.GetItemTextA(0), std::string("\xcf\xf0\xe8\xe2\xe5\xf2"));
-  EXPECT_EQ(EncodeCodePage(QString::fromUtf8("a€b"), 1252), std::string("a\x80" "b"));
-  EXPECT_EQ(EncodeCodePage(QString::fromUtf8("a\u4e00"), 1252), std::string("a?"));
+  EXPECT_EQ(Utf16ToCodePage(u"a€b", 1252), std::string("a\x80" "b"));
+  EXPECT_EQ(Utf16ToCodePage(u"a\u4e00", 1252), std::string("a?"));
 }
 
 TEST(DocumentModel, ReplaceTabsFollowsSpacesInTab) {

@@ -197,6 +197,61 @@ TEST(Layout, TabsStopAtTheirPositions) {
   EXPECT_NEAR(p.Pieces[6].X, f.TextLeft() + 240, kEps);
 }
 
+// A table of contents written for a wider page: its right stop lies past the text width.
+TEST(Layout, RightTabBeyondTheTextWidthStopsAtTheRightEdge) {
+  DocFixture f;
+  TParaInfo& toc = f.Style.ParaStyles.emplace_back();
+  toc.AddTab(600, rvtaRight, QStringLiteral("."));
+  const int paraNo = static_cast<int>(f.Style.ParaStyles.size()) - 1;
+  f.Doc.AddNL("Chapter", 0, paraNo);
+  f.Doc.AddTab(0, -1);
+  f.Doc.AddNL("12", 0, -1);
+  f.FormatAt(200);
+  const TRVParaLayout& p = f.Para(0);
+  ASSERT_EQ(p.Lines.size(), 1u);
+  ASSERT_EQ(p.Pieces.size(), 3u);
+  EXPECT_NEAR(p.Pieces[2].X + p.Pieces[2].Width, f.TextRight(), kEps);
+  EXPECT_GT(p.Pieces[1].Width, 50);  // room for the dot leader
+}
+
+// Hebrew words of a line stand from right to left; Latin words and numbers inside keep
+// their own order.
+TEST(Layout, RightToLeftWordsAreReordered) {
+  const QString shalom = QString::fromUtf8("שלום");
+  const QString olam = QString::fromUtf8("עולם");
+  struct Case {
+    TRVBiDiMode mode;
+    QString text;
+    std::vector<int> visualOrder;  // piece indexes from left to right
+  };
+  const Case cases[] = {
+      {rvbdRightToLeft, shalom + " " + olam, {1, 0}},
+      {rvbdRightToLeft, shalom + " abc def " + olam, {3, 1, 2, 0}},
+      {rvbdRightToLeft, shalom + " 12 " + olam, {2, 1, 0}},
+      {rvbdUnspecified, "abc " + shalom + " " + olam + " def", {0, 2, 1, 3}},
+      {rvbdUnspecified, "abc def", {0, 1}},
+  };
+  for (const Case& c : cases) {
+    DocFixture f;
+    TParaInfo& rtl = f.Style.ParaStyles.emplace_back();
+    rtl.BiDiMode = c.mode;
+    rtl.Alignment = c.mode == rvbdRightToLeft ? rvaRight : rvaLeft;
+    f.Doc.AddNL(c.text, 0, static_cast<int>(f.Style.ParaStyles.size()) - 1);
+    f.FormatAt(400);
+    const TRVParaLayout& p = f.Para(0);
+    ASSERT_EQ(p.Lines.size(), 1u) << c.text.toStdString();
+    ASSERT_EQ(p.Pieces.size(), c.visualOrder.size()) << c.text.toStdString();
+    for (size_t k = 0; k + 1 < c.visualOrder.size(); ++k) {
+      const TRVPiece& left = p.Pieces[static_cast<size_t>(c.visualOrder[k])];
+      const TRVPiece& right = p.Pieces[static_cast<size_t>(c.visualOrder[k + 1])];
+      EXPECT_LT(left.X + left.Width, right.X + kEps) << c.text.toStdString() << " at " << k;
+    }
+    if (c.mode == rvbdRightToLeft) {
+      EXPECT_NEAR(p.Lines[0].Right, f.TextRight(), 1.0) << c.text.toStdString();
+    }
+  }
+}
+
 TEST(Layout, SpacesInTabTurnTabsIntoBlanks) {
   DocFixture f;
   f.Style.SpacesInTab = 4;

@@ -154,5 +154,24 @@ TEST(Painting, BordersAndBackgroundsStandAtTheirOffsets) {
   EXPECT_EQ(image.pixel(caption.ContentLeft + 20, bottomFrameY), qRgb(255, 255, 255));
 }
 
+// A hanging first line stands inside its paragraph's box: the background starts where the
+// first line does, not at the left indent.
+TEST(Painting, BackgroundHoldsAHangingFirstLine) {
+  DocFixture f;
+  TParaInfo& hanging = f.Style.ParaStyles.emplace_back();
+  hanging.LeftIndent = 40;
+  hanging.FirstIndent = -30;
+  hanging.Background.Color = graphics::RGBColor(255, 255, 0);
+  f.AddParagraphs({kLorem}, static_cast<int>(f.Style.ParaStyles.size()) - 1);
+  f.FormatAt(200);
+  const TRVParaLayout& para = f.Doc.Layout().Paragraphs()[0];
+  ASSERT_GT(para.Lines.size(), 1u);
+  EXPECT_EQ(para.ContentLeft, f.TextLeft() + 10);
+  const QImage image = PaintWhole(f.Doc);
+  const int y = para.Top + para.Lines[1].Top + para.Lines[1].Height - 1;  // below the ink of the second line
+  EXPECT_EQ(image.pixel(f.TextLeft() + 12, y), qRgb(255, 255, 0));
+  EXPECT_EQ(image.pixel(f.TextLeft() + 8, y), qRgb(255, 255, 255));
+}
+
 }  // namespace
 }  // namespace richdoc

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "RtfEventRecorder.h"
 
 namespace rtf {
@@ -24,6 +26,39 @@ TEST(RtfDocTables, FontTableStripsCharsetSuffixesOnlyForTheirCharset) {
   EXPECT_EQ(fonts.Get(2).FaceName, "Arial Cyr");
   EXPECT_EQ(fonts.Get(3).FaceName, "Tahoma");
   EXPECT_EQ(fonts.Get(4).FontCharset, 77);
+}
+
+// Writers put the family and charset before the number, leave blanks between entries, or
+// write entries without groups; each entry still gives one font with its own keywords.
+TEST(RtfDocTables, FontEntriesKeepTheirKeywordsWhereverTheNumberStands) {
+  struct Case {
+    const char* table;
+    std::vector<std::tuple<int, std::string, TRVRTFFontFamily, int>> fonts;  // number, name, family, charset
+  };
+  const Case cases[] = {
+      {"{\\fnil\\f0 Arial;}", {{0, "Arial", rtf_ff_Default, 1}}},
+      {"{\\fcharset0\\f0 Arial;}", {{0, "Arial", rtf_ff_Default, 0}}},
+      {"  {\\f0 Arial;}", {{0, "Arial", rtf_ff_Default, 1}}},
+      {"{\\fswiss\\fcharset177\\f3 David;} {\\froman\\fcharset0\\f5 Times;}",
+       {{3, "David", rtf_ff_Swiss, 177}, {5, "Times", rtf_ff_Roman, 0}}},
+      {"\\f0\\fswiss Arial;\\fcharset204\\f1 Arial Cyr;", {{0, "Arial", rtf_ff_Swiss, 1}, {1, "Arial", rtf_ff_Default, 204}}},
+      {"{\\f2 Symbol; }", {{2, "Symbol", rtf_ff_Default, 1}}},
+      {" Arial;", {{0, "Arial", rtf_ff_Default, 1}}},
+  };
+  for (const Case& c : cases) {
+    TRVRTFReader reader;
+    ASSERT_EQ(reader.ReadFromString(std::string("{\\rtf1\\ansi{\\fonttbl") + c.table + "} hello}"), rtf_ec_OK)
+        << c.table;
+    const TRVRTFFontList& fonts = reader.FontTable();
+    ASSERT_EQ(fonts.Count(), c.fonts.size()) << c.table;
+    for (std::size_t i = 0; i < c.fonts.size(); ++i) {
+      const auto& [number, name, family, charset] = c.fonts[i];
+      EXPECT_EQ(fonts.Get(i).FontNumber, number) << c.table;
+      EXPECT_EQ(fonts.Get(i).FaceName, name) << c.table;
+      EXPECT_EQ(fonts.Get(i).FontFamily, family) << c.table;
+      EXPECT_EQ(fonts.Get(i).FontCharset, charset) << c.table;
+    }
+  }
 }
 
 TEST(RtfDocTables, GetFontIndexFallsBackToTheDefaultFontThenZero) {

@@ -244,8 +244,8 @@ TEST(RtfReaderCore, HandlerExceptionsEndTheReadWithTheirCodes) {
 }
 
 TEST(RtfReaderCore, MalformedTablesEndWithAnExceptionCode) {
-  for (std::string_view input : {"{\\rtf1{\\fonttbl Arial;}}", "{\\rtf1{\\stylesheet\\f1}}",
-                                 "{\\rtf1{\\fonttbl{\\fcharset0 Arial;}}}"}) {
+  // (Font-table entries without a \\f number before their keywords or name are fonts too.)
+  for (std::string_view input : {"{\\rtf1{\\stylesheet\\f1}}"}) {
     RtfEventRecorder rec;
     EXPECT_EQ(rec.Read(input), rtf_ec_Exception) << input;
   }

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "rtf/RtfCodePage.h"
+#include "richdoc/RVCodePage.h"
 #include "rtf/RtfReader.h"
 
 namespace rtf::test {
@@ -30,7 +30,7 @@ class RtfEventRecorder {
     };
     if (options.unicode) {
       reader.OnNewUnicodeText = [this](TRVRTFReader&, const std::u16string& text, TRVRTFPosition position) {
-        events.push_back(std::string("utext ") + PositionName(position) + " " + Utf16ToUtf8(text));
+        events.push_back(std::string("utext ") + PositionName(position) + " " + richdoc::Utf16ToUtf8(text));
       };
     }
     if (options.markers) reader.OnUpdateMarker = [this](TRVRTFReader&) { events.push_back("marker"); };

@@ -2,10 +2,13 @@
 
 #include <regex>
 
-#include "rtf/RtfCodePage.h"
+#include "richdoc/RVCodePage.h"
 
 namespace rtf::test {
 namespace {
+
+using richdoc::CharsetToCodePage;
+using richdoc::Utf16ToUtf8;
 
 std::uint32_t RunCodePage(const TRVRTFReader& reader) {
   const auto& cf = reader.CurrentState().CharFormat;
@@ -28,9 +31,8 @@ PlainTextResult ExtractPlainText(const std::string& path) {
   reader.OnNewText = [&](TRVRTFReader& r, const std::string& run, TRVRTFPosition position) {
     StartRun(out.text, position);
     const std::uint32_t codePage = RunCodePage(r);
-    // Symbol fonts carry glyph numbers; keep them as the Latin-1 characters of those numbers.
-    out.text += Utf16ToUtf8(codePage == kSymbolCodePage ? r.AnsiToUnicode(run, 28591)
-                                                        : r.AnsiToUnicode(run, codePage));
+    // Symbol fonts carry glyph numbers, which come out as the Latin-1 characters of those numbers.
+    out.text += Utf16ToUtf8(r.AnsiToUnicode(run, codePage));
   };
   reader.OnNewUnicodeText = [&](TRVRTFReader&, const std::u16string& run, TRVRTFPosition position) {
     StartRun(out.text, position);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RtfEventRecorder.h"
+#include "richdoc/RVCodePage.h"
 
 namespace rtf {
 namespace {
@@ -86,12 +87,14 @@ TEST(RtfTextOutput, UnicodeToAnsiUsesTheCodePageWithFallback) {
 }
 
 TEST(RtfTextOutput, CharsetsMapToCodePages) {
-  EXPECT_EQ(CharsetToCodePage(0), 1252u);
-  EXPECT_EQ(CharsetToCodePage(204), 1251u);
-  EXPECT_EQ(CharsetToCodePage(128), 932u);
-  EXPECT_EQ(CharsetToCodePage(1), 0u);
-  for (std::uint8_t charset : {0, 77, 128, 129, 134, 136, 161, 162, 163, 177, 178, 186, 204, 222, 238, 255}) {
-    EXPECT_TRUE(IsCodePageSupported(CharsetToCodePage(charset))) << int(charset);
+  using richdoc::CharsetToCodePage;
+  const std::pair<int, std::uint32_t> rows[] = {
+      {0, 1252},  {1, 0},     {2, richdoc::kSymbolCodePage}, {77, 10000}, {78, 10001}, {128, 932},
+      {177, 1255}, {204, 1251}, {222, 874},                   {255, 437},  {3, 0},
+  };
+  for (const auto& [charset, codePage] : rows) EXPECT_EQ(CharsetToCodePage(charset), codePage) << charset;
+  for (int charset : {0, 2, 77, 78, 128, 129, 130, 134, 136, 161, 162, 163, 177, 178, 186, 204, 222, 238, 255}) {
+    EXPECT_TRUE(richdoc::IsCodePageSupported(CharsetToCodePage(charset))) << charset;
   }
 }
 

@@ -1,0 +1,207 @@
+// The Edit, Insert, Lists and Misc commands of the main window that are more than one call
+// of the editor: the menu states, search, pictures, controls, bullets and hot spots, breaks,
+// lists, the background demonstration and read-only mode.
+
+#include <QAction>
+#include <algorithm>
+#include <array>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLinearGradient>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
+#include <QRandomGenerator>
+
+#include "app/AppTexts.h"
+#include "app/FindDialog.h"
+#include "app/MainWindow.h"
+#include "graphics/PictureFormats.h"
+#include "richdoc/RVControlItem.h"
+#include "richdoc/RVPictureItems.h"
+#include "richdoc/RVTextItems.h"
+#include "richdoc/RichDocEdit.h"
+#include "richdoc/TRVImageList.h"
+
+namespace app {
+
+namespace {
+
+// Clipboard formats by their Windows numbers, as the Edit menu's rules name them.
+bool HasMetafile(const QMimeData* data) {
+  return data && (data->hasFormat(QStringLiteral("image/x-wmf")) || data->hasFormat(QStringLiteral("image/x-emf")));
+}
+
+// The picture kinds "Picture..." accepts, by upper-case extension, and the picture format
+// that reads each.
+struct PictureKind {
+  const char* extension;
+  const char* format;
+};
+constexpr std::array<PictureKind, 7> kPictureKinds{{{".JPG", "JPG"},
+                                                     {".JPEG", "JPEG"},
+                                                     {".BMP", "BMP"},
+                                                     {".DIB", "BMP"},
+                                                     {".ICO", "ICO"},
+                                                     {".WMF", "WMF"},
+                                                     {".EMF", "EMF"}}};
+
+}  // namespace
+
+void MainWindow::ShowMessage(const char* text, const char* caption, int icon) {
+  QMessageBox box(static_cast<QMessageBox::Icon>(icon), QString::fromUtf8(caption), QString::fromUtf8(text),
+                  QMessageBox::Ok, this);
+  box.exec();
+}
+
+// ---------------------------------------------------------------- menu states
+
+void MainWindow::mpdEditClick() {
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  const bool text = data && data->hasText();
+  mitPasteAsRTF->setEnabled(RichDocEdit1->CanPasteRTF());
+  // Text on this platform's clipboard is Unicode; it serves both text formats.
+  mitPasteAsText->setEnabled(text);
+  mitPasteAsUnicodeText->setEnabled(text);
+  mitPasteAsMetafile->setEnabled(HasMetafile(data));
+  mitPasteAsBitmap->setEnabled(data && data->hasImage());
+  mitPasteAsRVF->setEnabled(RichDocEdit1->CanPasteRVF());
+  mitPaste->setEnabled(RichDocEdit1->CanPaste());
+  // No table cell is edited in place until tables can be edited; then these look at it.
+  mitInsertPageBreak->setEnabled(true);
+  mitRemovePageBreak->setEnabled(RichDocEdit1->CanRemovePageBreak());
+  mitPasteAsOLE->setEnabled(true);
+}
+
+void MainWindow::RichDocEdit1Select() {
+  const bool selected = RichDocEdit1->HasSelection();
+  mitCopy->setEnabled(selected);
+  mitCut->setEnabled(selected);
+  mitDelete->setEnabled(selected);
+}
+
+void MainWindow::mpdBackgroundClick() {
+  for (QAction* entry : mpdBackground->actions())
+    entry->setChecked(entry->data().toInt() == static_cast<int>(RichDocEdit1->BackgroundStyle()));
+}
+
+// ---------------------------------------------------------------- search
+
+void MainWindow::mitSearchClick() {
+  FindDialog1->show();
+  FindDialog1->raise();
+  FindDialog1->activateWindow();
+}
+
+void MainWindow::FindDialog1Find() {
+  richdoc::TRVEditor::SearchOptions options;
+  options.MatchCase = FindDialog1->MatchCase();
+  options.Down = FindDialog1->Down();
+  options.WholeWord = FindDialog1->WholeWord();
+  if (!RichDocEdit1->SearchText(FindDialog1->FindText(), options))
+    ShowMessage(texts::kCantFind, texts::kSearchComplete, QMessageBox::Warning);
+}
+
+void MainWindow::FindNext() {
+  if (FindDialog1->FindText().isEmpty()) return mitSearchClick();
+  FindDialog1Find();
+}
+
+// ---------------------------------------------------------------- insert
+
+void MainWindow::mitPictureClick() {
+  const QString fileName = QFileDialog::getOpenFileName(this, QString::fromLatin1(texts::kInsertingImage), QString(),
+                                                        QString::fromLatin1(texts::kPictureFilter));
+  if (!fileName.isEmpty()) InsertPicture(fileName);
+}
+
+void MainWindow::InsertPicture(const QString& fileName) {
+  const QString suffix = QFileInfo(fileName).suffix();
+  const QString extension = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix.toUpper();
+  const auto kind = std::find_if(kPictureKinds.begin(), kPictureKinds.end(),
+                                 [&](const PictureKind& k) { return extension == QLatin1String(k.extension); });
+  if (kind == kPictureKinds.end()) {
+    const QByteArray text = QString::fromLatin1(texts::kFormatNotSupported).arg(extension).toUtf8();
+    return ShowMessage(text.constData(), texts::kErrorCaption, QMessageBox::Critical);
+  }
+  // A file that cannot be read raises the picture system's error, which the application
+  // shows; nothing is inserted.
+  const graphics::PictureFormat* format = graphics::FindFileFormat(kind->format);
+  if (!format) throw graphics::EInvalidGraphic("No reader for " + fileName.toStdString());
+  const std::unique_ptr<graphics::TGraphic> picture = format->load(fileName.toStdString());
+  RichDocEdit1->InsertItem(std::make_unique<richdoc::TRVGraphicItemInfo>(picture->ToImage()));
+}
+
+void MainWindow::InsertControl(bool button) {
+  const int index = static_cast<int>(QRandomGenerator::global()->bounded(10));
+  richdoc::TRVControl control;
+  control.ClassName = button ? QStringLiteral("TButton") : QStringLiteral("TEdit");
+  control.Caption = QString::fromUtf8(button ? texts::kButtonCaptions[static_cast<size_t>(index)]
+                                             : texts::kEditBoxTexts[static_cast<size_t>(index)]);
+  if (!button) control.Width = 121;
+  RichDocEdit1->InsertItem(std::make_unique<richdoc::TRVControlItemInfo>(control, richdoc::rvvaBaseline));
+  const int current = RichDocEdit1->CurItemNo();
+  if (current >= 0 && RichDocEdit1->Document().GetItemStyle(current) == richdoc::rvsComponent)
+    RichDocEdit1->Document().SetItemExtraIntProperty(current, richdoc::rvepResizable, 1);
+}
+
+void MainWindow::mitInsertBulletClick(int tag) {
+  RichDocEdit1->InsertItem(std::make_unique<richdoc::TRVBulletItemInfo>(tag, &richdoc::TRVImageList::Default()));
+}
+
+void MainWindow::mitInsertHotspotClick(int tag) {
+  RichDocEdit1->InsertItem(
+      std::make_unique<richdoc::TRVHotspotItemInfo>(tag, tag + 2, &richdoc::TRVImageList::Default()));
+}
+
+void MainWindow::mitBreakClick() {
+  RichDocEdit1->InsertItem(std::make_unique<richdoc::TRVBreakItemInfo>(1, richdoc::rvbsLine, graphics::clNone));
+}
+
+// Object embedding does not exist on this platform: the clipboard never holds anything the
+// document could embed, which is the case where this command does nothing.
+void MainWindow::mitPasteAsOLEClick() {}
+
+// ---------------------------------------------------------------- lists
+
+void MainWindow::mitApplyListsClick() {
+  if (RVStyle1.ListStyles.empty() || RVStyle1.ListStyles.front().Levels.empty())
+    return ShowMessage(texts::kNoDefaultList, "", QMessageBox::NoIcon);
+  RichDocEdit1->ApplyListStyle(0, 0, 1, false, false);
+}
+
+void MainWindow::mitRemoveListsClick() { RichDocEdit1->RemoveLists(false); }
+
+// ---------------------------------------------------------------- misc
+
+void MainWindow::mitBackClick(int tag) { RichDocEdit1->SetBackgroundStyle(static_cast<richdoc::TBackgroundStyle>(tag)); }
+
+void MainWindow::mitReadOnlyClick() {
+  RichDocEdit1->SetReadOnly(!RichDocEdit1->ReadOnly());
+  mitReadOnly->setChecked(RichDocEdit1->ReadOnly());
+}
+
+// The background picture of the demonstration: a soft tile of our own, light enough that
+// text stays readable on it.
+QImage MakeBackgroundPicture() {
+  constexpr int kSize = 96;
+  QImage image(kSize, kSize, QImage::Format_RGB32);
+  QPainter p(&image);
+  QLinearGradient gradient(0, 0, kSize, kSize);
+  gradient.setColorAt(0, QColor(0xF4, 0xF8, 0xFF));
+  gradient.setColorAt(1, QColor(0xE2, 0xEC, 0xFA));
+  p.fillRect(image.rect(), gradient);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(0xC8, 0xD8, 0xF0), 1));
+  for (int i = -kSize; i < kSize; i += 24) p.drawLine(i, 0, i + kSize, kSize);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0xB8, 0xCC, 0xEE));
+  p.drawEllipse(QPoint(kSize / 2, kSize / 2), 6, 6);
+  return image;
+}
+
+}  // namespace app
