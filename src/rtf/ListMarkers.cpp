@@ -6,12 +6,12 @@
 #include <QString>
 #include <algorithm>
 
+#include "richdoc/RVCodePage.h"
 #include "richdoc/RVMarkerItem.h"
 #include "richdoc/TRVListInfo.h"
 #include "richdoc/TRVStyle.h"
 #include "rtf/RVRTFReaderProperties.h"
 #include "rtf/RVStyleFacts.h"
-#include "rtf/RtfCodePage.h"
 
 namespace rtf {
 
@@ -217,10 +217,10 @@ QString TRVRTFReaderProperties::DecodeMarkerText(const std::string& text, std::i
   const TRVRTFFontList& fonts = reader_->FontTable();
   std::uint32_t codePage = 0;
   if (fontListIndex >= 0 && static_cast<std::size_t>(fontListIndex) < fonts.Count())
-    codePage = CharsetToCodePage(fonts.Get(static_cast<std::size_t>(fontListIndex)).FontCharset);
-  if (codePage == kSymbolCodePage) return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    codePage = richdoc::CharsetToCodePage(fonts.Get(static_cast<std::size_t>(fontListIndex)).FontCharset);
+  if (codePage == richdoc::kSymbolCodePage) return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
   if (codePage == 0) codePage = reader_->CodePage();
-  return FromUtf16(converters_->ToUtf16(text, codePage));
+  return FromUtf16(richdoc::CodePageToUtf16(text, codePage));
 }
 
 int TRVRTFReaderProperties::GetMarkerIndex(const TRVRTFMarkerProperties* m) {
