@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -27,12 +28,25 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 7;
 
+// CPU time of this thread: on a machine shared with other work the wall time also counts
+// the time others held the processor.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+struct Times {
+  double wall, cpu;
+};
+
 // One command and the repaint it causes, in milliseconds.
-double Time(const std::function<void()>& command) {
+Times Time(const std::function<void()>& command) {
   const auto start = Clock::now();
+  const double cpu = ThreadCpuMs();
   command();
   QApplication::processEvents();
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  return {std::chrono::duration<double, std::milli>(Clock::now() - start).count(), ThreadCpuMs() - cpu};
 }
 
 void Key(richdoc::TRichDocEdit& edit, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -42,8 +56,13 @@ void Key(richdoc::TRichDocEdit& edit, int key, Qt::KeyboardModifiers modifiers =
 
 struct Result {
   const char* name;
-  double median, max, undo;
+  double median, max, cpuMedian, cpuMax, undo;
 };
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
 
 class Bench {
  public:
@@ -63,26 +82,28 @@ class Bench {
 
   // Runs the command kRuns times on a page selection, undoing after each run.
   void Run(const char* name, const std::function<void()>& command, bool undoable = true) {
-    std::vector<double> times, undos;
+    std::vector<double> walls, cpus, undos;
     for (int i = 0; i < kRuns; ++i) {
       SelectPage();
-      times.push_back(Time(command));
+      const Times t = Time(command);
+      walls.push_back(t.wall);
+      cpus.push_back(t.cpu);
       if (undoable) {
-        undos.push_back(Time([&] { edit_.Undo(); }));
+        undos.push_back(Time([&] { edit_.Undo(); }).cpu);
         Time([&] { edit_.Redo(); });
         Time([&] { edit_.Undo(); });
       }
     }
-    std::sort(times.begin(), times.end());
-    std::sort(undos.begin(), undos.end());
-    results_.push_back({name, times[times.size() / 2], times.back(), undos.empty() ? 0 : undos[undos.size() / 2]});
+    results_.push_back({name, Median(walls), *std::max_element(walls.begin(), walls.end()), Median(cpus),
+                        *std::max_element(cpus.begin(), cpus.end()), Median(undos)});
   }
 
   void Report() const {
+    std::printf("%-26s %21s   %21s   %s\n", "", "wall median / max", "cpu median / max", "undo cpu");
     for (const Result& r : results_) {
-      std::printf("%-26s median %7.2f ms  max %7.2f ms", r.name, r.median, r.max);
-      if (r.undo > 0) std::printf("  undo %7.2f ms", r.undo);
-      std::printf("%s\n", r.max < 50 ? "" : "  ** over 50 ms");
+      std::printf("%-26s %8.2f / %8.2f ms  %8.2f / %8.2f ms", r.name, r.median, r.max, r.cpuMedian, r.cpuMax);
+      if (r.undo > 0) std::printf("  %7.2f ms", r.undo);
+      std::printf("%s\n", r.cpuMax < 50 ? "" : "  ** over 50 ms");
     }
   }
 

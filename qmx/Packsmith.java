@@ -40,6 +40,8 @@ public final class Packsmith {
     private static final String USAGE =
         "usage: Packsmith NAME:PREFIX MANIFEST PICTURE... VIEWERCLASS VIEWERCLASS";
     private static final String MANIFEST_ENTRY = "META-INF/MANIFEST.MF";
+    // The launcher icon that MIDlet-1 and MIDlet-Icon of the manifest name.
+    static final String ICON_ENTRY = "icon.png";
     private static final String VIEWER_PACKAGE = "qmx/";
     // Classes the two viewer classes need beside them; they sit in the same folder.
     private static final String[] VIEWER_COMPANIONS = {"Sheetmath.class"};
@@ -118,6 +120,9 @@ public final class Packsmith {
         List<Picture> classes = viewerClasses(folder, args[args.length - 2], args[args.length - 1]);
         Manifest manifest = readManifest(resolve(folder, args[1]));
         describeSheet(manifest.getMainAttributes(), name, prefix, rows, columns, tileSize);
+        // The row and column fields have the same width in every name; the viewer builds names from it.
+        int digits = (pictureArgs.get(0).length() - prefix.length() - ".png".length()) / 2;
+        manifest.getMainAttributes().putValue(Sheetmath.DIGITS_KEY, Integer.toString(digits));
 
         File jar = new File(folder, name + ".jar");
         File jad = new File(folder, name + ".jad");
@@ -304,6 +309,7 @@ public final class Packsmith {
             for (Picture c : classes) {
                 putStored(zip, c.entry, Files.readAllBytes(c.file.toPath()));
             }
+            putStored(zip, ICON_ENTRY, Launcher.icon());
         }
     }
 

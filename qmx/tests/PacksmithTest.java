@@ -67,9 +67,11 @@ public final class PacksmithTest {
         check.equal("120", jad.get("Sheet-Tile-Width"), "tile width");
         check.equal("160", jad.get("Sheet-Tile-Height"), "tile height");
         check.equal("story", jad.get("MIDlet-Name"), "the suite is named after the package");
-        check.equal("story, , qmx.Sheetview", jad.get("MIDlet-1"), "the launcher entry");
+        check.equal("story, /icon.png, qmx.Sheetview", jad.get("MIDlet-1"), "the launcher entry, with its icon");
+        check.equal("/icon.png", jad.get("MIDlet-Icon"), "the suite's icon");
+        check.equal("2", jad.get("Sheet-Digits"), "digits of row and column in the names");
         check.equal("MIDP-2.0", jad.get("MicroEdition-Profile"), "profile");
-        check.equal("CLDC-1.1", jad.get("MicroEdition-Configuration"), "configuration");
+        check.equal("CLDC-1.0", jad.get("MicroEdition-Configuration"), "configuration: nothing needs 1.1");
     }
 
     private void blanksAndColonsInTheNameStayData() throws IOException {
@@ -137,9 +139,11 @@ public final class PacksmithTest {
         List<String> expected = new ArrayList<>();
         expected.add("META-INF/MANIFEST.MF");
         expected.addAll(tiles);
-        expected.addAll(Arrays.asList("qmx/Sheetview.class", "qmx/Sheetpaint.class", "qmx/Sheetmath.class"));
+        expected.addAll(Arrays.asList("qmx/Sheetview.class", "qmx/Sheetpaint.class", "qmx/Sheetmath.class",
+                                      Packsmith.ICON_ENTRY));
         Map<String, byte[]> entries = readEntries(jar);
         check.equal(expected, new ArrayList<>(entries.keySet()), name + ": entries in order, manifest first");
+        check.that(pngSize(entries.get(Packsmith.ICON_ENTRY)) == Launcher.SIZE, name + ": a square launcher icon");
         for (String tile : tiles) {
             check.that(Arrays.equals(Files.readAllBytes(new File(folder, tile).toPath()), entries.get(tile)),
                        name + ": " + tile + " packed byte for byte");
@@ -186,8 +190,15 @@ public final class PacksmithTest {
         return entries;
     }
 
+    /** The width of a PNG picture when it is square, else -1. */
+    private static int pngSize(byte[] png) {
+        ByteBuffer b = ByteBuffer.wrap(png);
+        return png.length > 24 && b.getInt(16) == b.getInt(20) ? b.getInt(16) : -1;
+    }
+
     private void checkClassForPhone(String entry, byte[] bytes) throws IOException {
         ClassFacts facts = ClassFacts.read(bytes);
+        check.that(facts.floatingPoint.isEmpty(), entry + ": integers only, found " + facts.floatingPoint);
         check.that(facts.major <= HIGHEST_CLDC_MAJOR, entry + ": class version " + facts.major);
         check.that(facts.methodsLackingStackMap.isEmpty(),
                    entry + ": StackMap on every branching method, missing on " + facts.methodsLackingStackMap);

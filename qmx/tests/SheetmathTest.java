@@ -1,6 +1,6 @@
 package qmx;
 
-/** Drives the viewer's key handling and tile arithmetic the way Sheetpaint does on a phone. */
+/** Drives the viewer's key handling and sheet arithmetic the way Sheetpaint does on a phone. */
 public final class SheetmathTest {
     private static final int NO_GAME_ACTION = 0;
     private static final int GAME_UP = 1;
@@ -16,13 +16,13 @@ public final class SheetmathTest {
     public static void main(String[] args) {
         SheetmathTest test = new SheetmathTest();
         test.keysMapToActions();
-        test.scrollingDownCrossesIntoTheTileBelow();
-        test.scrollingUpEntersTheTileAboveAtItsBottom();
-        test.sidewaysScrollingCrossesColumns();
+        test.scrollingIsContinuousAcrossTileSeams();
+        test.pagingKeepsAnEighthOfTheScreen();
         test.theSheetsEdgesStopMovement();
-        test.tilePagingFollowsReadingOrder();
-        test.smallTilesMoveOnAtOnce();
-        test.resizingTheScreenKeepsTheViewInsideTheTile();
+        test.tileKeysFollowReadingOrder();
+        test.visibleTilesAreThoseTheScreenOverlaps();
+        test.resizingAndRestoringKeepTheViewOnTheSheet();
+        test.positionIndicatorAndHelp();
         test.tileNamesMatchThePackedPictures();
         test.check.finish();
     }
@@ -38,9 +38,9 @@ public final class SheetmathTest {
             {'1', NO_GAME_ACTION, Sheetmath.PREVIOUS_TILE},
             {'7', NO_GAME_ACTION, Sheetmath.NEXT_TILE},
             {'0', NO_GAME_ACTION, Sheetmath.FIRST_TILE},
-            {'5', GAME_FIRE, Sheetmath.NONE},
-            {'*', NO_GAME_ACTION, Sheetmath.NONE},
-            {'#', NO_GAME_ACTION, Sheetmath.NONE},
+            {'#', NO_GAME_ACTION, Sheetmath.LAST_TILE},
+            {'5', GAME_FIRE, Sheetmath.TOGGLE_POSITION},
+            {'*', NO_GAME_ACTION, Sheetmath.HELP},
             {ARROW_KEY, GAME_UP, Sheetmath.UP},
             {ARROW_KEY, GAME_DOWN, Sheetmath.DOWN},
             {ARROW_KEY, GAME_LEFT, Sheetmath.LEFT},
@@ -53,97 +53,110 @@ public final class SheetmathTest {
         }
     }
 
-    private void scrollingDownCrossesIntoTheTileBelow() {
+    private void scrollingIsContinuousAcrossTileSeams() {
         Sheetmath m = new Sheetmath(2, 1, 100, 300);
         m.setView(100, 100);
-        check.that(!m.apply(Sheetmath.DOWN), "a step down stays in the tile");
-        check.equal(12, m.y(), "a step is an eighth of the screen");
-        m.apply(Sheetmath.PAGE_DOWN);
-        check.equal(12 + 88, m.y(), "a page keeps an eighth of the screen");
-        m.apply(Sheetmath.PAGE_DOWN);
-        m.apply(Sheetmath.PAGE_DOWN);
-        check.equal(200, m.y(), "the view stops at the tile's bottom");
-        check.that(m.apply(Sheetmath.DOWN), "at the bottom the next step changes the tile");
-        check.equal(1, m.row(), "row after crossing down");
-        check.equal(0, m.y(), "the tile below starts at its top");
-    }
-
-    private void scrollingUpEntersTheTileAboveAtItsBottom() {
-        Sheetmath m = new Sheetmath(2, 1, 100, 300);
-        m.setView(100, 100);
-        m.apply(Sheetmath.NEXT_TILE);
-        check.that(m.apply(Sheetmath.UP), "up at the top changes the tile");
-        check.equal(0, m.row(), "row after crossing up");
-        check.equal(200, m.y(), "the tile above is shown at its bottom");
-        check.that(!m.apply(Sheetmath.PAGE_UP), "paging up stays in the tile");
-        check.equal(112, m.y(), "a page up");
-    }
-
-    private void sidewaysScrollingCrossesColumns() {
-        Sheetmath m = new Sheetmath(1, 2, 150, 100);
-        m.setView(100, 100);
-        for (int i = 0; i < 5; i++) {
-            check.that(!m.apply(Sheetmath.RIGHT), "scrolling right inside the first column");
+        for (int i = 0; i < 17; i++) {
+            check.that(m.apply(Sheetmath.DOWN), "step " + i + " moves the view");
         }
-        check.equal(50, m.x(), "the view stops at the tile's right edge");
-        check.that(m.apply(Sheetmath.RIGHT), "right at the edge changes the tile");
-        check.equal(1, m.column(), "column after crossing right");
-        check.equal(0, m.x(), "the tile on the right starts at its left");
-        check.that(m.apply(Sheetmath.LEFT), "left at the left edge changes the tile");
-        check.equal(0, m.column(), "column after crossing left");
-        check.equal(50, m.x(), "the tile on the left is shown at its right edge");
+        check.equal(17 * 12, m.y(), "steps of an eighth of the screen, straight over the seam at 300");
+        check.equal(0, m.firstVisibleRow(), "the upper tile is still on screen");
+        check.equal(1, m.lastVisibleRow(), "and the lower one below it");
+        check.equal(-204 + 300, m.screenY(1), "the lower tile starts where the upper one ends");
+    }
+
+    private void pagingKeepsAnEighthOfTheScreen() {
+        Sheetmath m = new Sheetmath(3, 1, 240, 320);
+        m.setView(240, 320);
+        m.apply(Sheetmath.PAGE_DOWN);
+        check.equal(280, m.y(), "a page down keeps 40 of 320 lines");
+        m.apply(Sheetmath.PAGE_UP);
+        check.equal(0, m.y(), "a page up returns");
     }
 
     private void theSheetsEdgesStopMovement() {
         Sheetmath m = new Sheetmath(1, 1, 100, 100);
         int[] actions = {Sheetmath.UP, Sheetmath.DOWN, Sheetmath.LEFT, Sheetmath.RIGHT, Sheetmath.PAGE_UP,
                          Sheetmath.PAGE_DOWN, Sheetmath.PREVIOUS_TILE, Sheetmath.NEXT_TILE, Sheetmath.FIRST_TILE,
-                         Sheetmath.NONE};
+                         Sheetmath.LAST_TILE, Sheetmath.NONE};
         for (int action : actions) {
-            check.that(!m.apply(action), "a single tile never changes, action " + action);
-            check.that(m.row() == 0 && m.column() == 0 && m.x() == 0 && m.y() == 0, "still home, action " + action);
+            check.that(!m.apply(action), "a screen-sized sheet never moves, action " + action);
+            check.that(m.x() == 0 && m.y() == 0, "still home, action " + action);
         }
+        Sheetmath wide = new Sheetmath(2, 2, 100, 100);
+        wide.setView(120, 80);
+        wide.apply(Sheetmath.LAST_TILE);
+        check.that(wide.x() == 80 && wide.y() == 100, "the last tile, as far as the screen can go: "
+                   + wide.x() + "," + wide.y());
+        wide.apply(Sheetmath.PAGE_DOWN);
+        check.equal(120, wide.y(), "a page stops at the sheet's bottom");
+        check.that(!wide.apply(Sheetmath.DOWN) && !wide.apply(Sheetmath.RIGHT), "nothing beyond the sheet");
     }
 
-    private void tilePagingFollowsReadingOrder() {
+    private void tileKeysFollowReadingOrder() {
         Sheetmath m = new Sheetmath(2, 2, 100, 100);
+        m.setView(50, 50);
         m.apply(Sheetmath.NEXT_TILE);
-        check.that(m.apply(Sheetmath.NEXT_TILE), "the tile after the end of a row");
-        check.that(m.row() == 1 && m.column() == 0, "the next row's first tile follows the row's last");
+        check.that(m.x() == 100 && m.y() == 0, "next tile in the row");
         m.apply(Sheetmath.NEXT_TILE);
+        check.that(m.x() == 0 && m.y() == 100, "the next row's first tile follows the row's last");
+        m.apply(Sheetmath.DOWN);
+        m.apply(Sheetmath.PREVIOUS_TILE);
+        check.that(m.x() == 0 && m.y() == 100, "previous first returns to the top of the current tile");
+        m.apply(Sheetmath.PREVIOUS_TILE);
+        check.that(m.x() == 100 && m.y() == 0, "then to the tile before");
+        m.apply(Sheetmath.LAST_TILE);
         check.that(!m.apply(Sheetmath.NEXT_TILE), "nothing after the last tile");
-        check.that(m.apply(Sheetmath.PREVIOUS_TILE), "the previous tile");
-        check.that(m.row() == 1 && m.column() == 0, "previous of the last tile");
-        check.that(m.apply(Sheetmath.FIRST_TILE), "back to the first tile");
-        check.that(m.row() == 0 && m.column() == 0, "first tile");
+        check.that(m.apply(Sheetmath.FIRST_TILE) && m.x() == 0 && m.y() == 0, "back to the first tile");
     }
 
-    private void smallTilesMoveOnAtOnce() {
-        Sheetmath m = new Sheetmath(3, 1, 100, 50);
-        m.setView(240, 320);
-        check.that(m.apply(Sheetmath.DOWN), "a tile smaller than the screen has nothing to scroll");
-        check.that(m.x() == 0 && m.y() == 0, "small tiles are drawn from their corner");
+    private void visibleTilesAreThoseTheScreenOverlaps() {
+        Sheetmath m = new Sheetmath(4, 2, 100, 100);
+        m.setView(100, 100);
+        check.that(m.firstVisibleRow() == 0 && m.lastVisibleRow() == 0, "an aligned screen shows one row");
+        check.that(m.firstVisibleColumn() == 0 && m.lastVisibleColumn() == 0, "and one column");
+        m.apply(Sheetmath.DOWN);
+        m.apply(Sheetmath.RIGHT);
+        check.that(m.lastVisibleRow() == 1 && m.lastVisibleColumn() == 1, "off the seams it touches four");
+        check.that(m.isVisible(1, 1) && !m.isVisible(2, 0), "visibility follows the overlap");
+        Sheetmath small = new Sheetmath(5, 1, 100, 50);
+        small.setView(100, 120);
+        check.equal(2, small.lastVisibleRow(), "tiles smaller than the screen: all that it touches");
     }
 
-    private void resizingTheScreenKeepsTheViewInsideTheTile() {
+    private void resizingAndRestoringKeepTheViewOnTheSheet() {
         Sheetmath m = new Sheetmath(1, 1, 200, 400);
         m.setView(100, 100);
-        m.apply(Sheetmath.PAGE_DOWN);
-        m.apply(Sheetmath.PAGE_DOWN);
-        m.apply(Sheetmath.RIGHT);
+        m.restore(150, 350);
+        check.that(m.x() == 100 && m.y() == 300, "a saved position beyond this screen's reach is clamped");
         m.setView(200, 300);
-        check.equal(0, m.x(), "x after the screen grew");
-        check.equal(100, m.y(), "y after the screen grew");
+        check.that(m.x() == 0 && m.y() == 100, "a larger screen pulls the view back onto the sheet");
+        m.restore(-5, 50);
+        check.that(m.x() == 0 && m.y() == 50, "negative positions count as 0");
+    }
+
+    private void positionIndicatorAndHelp() {
+        Sheetmath m = new Sheetmath(10, 1, 240, 320);
+        m.setView(240, 320);
+        check.equal("1 / 10", m.positionText(), "position at the start");
+        m.apply(Sheetmath.LAST_TILE);
+        check.equal("10 / 10", m.positionText(), "position at the end");
+        check.equal(288, m.barTop(), "the bar at the bottom of the screen");
+        check.equal(32, m.barLength(), "the bar is as long as the screen's share of the sheet");
+        check.that(m.positionShown(), "the position shows at first");
+        m.apply(Sheetmath.TOGGLE_POSITION);
+        check.that(!m.positionShown(), "5 hides it");
+        check.that(m.apply(Sheetmath.HELP) && m.helpShown(), "* shows the help");
+        int y = m.y();
+        check.that(m.apply(Sheetmath.PAGE_UP) && !m.helpShown(), "any key closes the help");
+        check.equal(y, m.y(), "the key that closes the help does nothing else");
     }
 
     private void tileNamesMatchThePackedPictures() {
         Sheetmath m = new Sheetmath(120, 2, 10, 10);
-        check.equal("pngs/one120x2_0101.png", m.tileName("pngs/one120x2_"), "first tile");
-        m.apply(Sheetmath.NEXT_TILE);
-        check.equal("pngs/one120x2_0102.png", m.tileName("pngs/one120x2_"), "second column");
-        for (int i = 0; i < 198; i++) {
-            m.apply(Sheetmath.NEXT_TILE);
-        }
-        check.equal("pngs/one120x2_10002.png", m.tileName("pngs/one120x2_"), "three-digit row");
+        check.equal("pngs/one120x2_0101.png", m.tileName("pngs/one120x2_", 0, 0), "first tile");
+        check.equal("pngs/one120x2_0102.png", m.tileName("pngs/one120x2_", 0, 1), "second column");
+        m.setDigits(3);
+        check.equal("pngs/one120x2_100002.png", m.tileName("pngs/one120x2_", 99, 1), "three-digit fields");
     }
 }

@@ -10,7 +10,6 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLinearGradient>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -191,10 +190,8 @@ QImage MakeBackgroundPicture() {
   constexpr int kSize = 96;
   QImage image(kSize, kSize, QImage::Format_RGB32);
   QPainter p(&image);
-  QLinearGradient gradient(0, 0, kSize, kSize);
-  gradient.setColorAt(0, QColor(0xF4, 0xF8, 0xFF));
-  gradient.setColorAt(1, QColor(0xE2, 0xEC, 0xFA));
-  p.fillRect(image.rect(), gradient);
+  // Flat, with lines whose spacing divides the size, so the tiles join without a seam.
+  p.fillRect(image.rect(), QColor(0xEE, 0xF4, 0xFC));
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(QColor(0xC8, 0xD8, 0xF0), 1));
   for (int i = -kSize; i < kSize; i += 24) p.drawLine(i, 0, i + kSize, kSize);

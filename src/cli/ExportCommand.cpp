@@ -18,7 +18,10 @@
 #include "cli/ProgressBar.h"
 #include "export/ExportError.h"
 #include "export/ExportTiles.h"
+#include "export/LineCuts.h"
+#include "export/PackAdvice.h"
 #include "export/PackCommand.h"
+#include "export/ReaderBooks.h"
 #include "export/TileNames.h"
 #include "png/PNGExceptions.h"
 #include "richdoc/TRVDocument.h"
@@ -33,6 +36,7 @@ constexpr int kDefaultPageWidth = 240;
 constexpr const char* kUsage =
     "Usage: lumentile-cli export IN -o PREFIX [options]\n"
     "       lumentile-cli export IN --pack NAME.jar [--label L] [--pack-command CMD] [options]\n"
+    "       lumentile-cli export IN --pack NAME.cbz|NAME.html [--label TITLE] [options]\n"
     "\n"
     "Lays IN (.rtf, or text: UTF-8, a paragraph per line) out at a page width, cuts the page\n"
     "into a grid of tiles and writes each as PREFIX + ROWSxCOLS_RRCC.png (a final \".png\" of\n"
@@ -46,6 +50,10 @@ constexpr const char* kUsage =
     "  --grid COLSxROWS       cut into this many tiles across and down (0 counts as 1)\n"
     "  --tile WxH             cut into tiles of this size (0 means the full page width or height)\n"
     "                         without --grid or --tile: one tile holding the whole page\n"
+    "                         (with --pack: tiles of 240x320, a phone screen)\n"
+    "  --cut exact|lines      exact (default): every tile row is as tall as the tile; lines:\n"
+    "                         each cut moves up to a gap between lines, so no tile shows half\n"
+    "                         a line (the rest of the tile is background, rows may be added)\n"
     "  --bits 1|4|8|24        colour depth (default 4: the 16-colour palette)\n"
     "  --level 0-9            deflate compression level (default 8)\n"
     "  --filters LIST         row filters to try: none, all, or a comma list of\n"
@@ -55,7 +63,10 @@ constexpr const char* kUsage =
     "  --smooth on|off|auto   anti-aliased text; auto (default): off at 1 and 4 bits, on at 8, 24\n"
     "  --threads N            encoder threads (default: one per processor)\n"
     "  --pack NAME.jar        build a phone application from the tiles (needs java on PATH)\n"
-    "  --label L              first part of the picture names in the package (default one)\n"
+    "  --pack NAME.cbz        a comic-book archive of the tiles, for comic and e-book readers\n"
+    "  --pack NAME.html       one self-contained web page that reads like the phone viewer\n"
+    "  --label L              first part of the picture names in the package (default one);\n"
+    "                         the title of a .cbz or .html (default: its file name)\n"
     "  --pack-command CMD     command that runs the packing tool (default\n"
     "                         \"java -cp ./ qmx/Packsmith\"); it runs through /bin/sh as written\n"
     "\n"
@@ -82,6 +93,8 @@ struct ExportArgs {
   std::optional<std::string> packName;
   std::string label{pack::kDefaultLabel};
   std::string packCommand{pack::kDefaultCommandPrefix};
+  bool labelGiven = false;
+  bool keepLinesWhole = false;
   ReadOptions read;
 };
 
@@ -183,6 +196,10 @@ std::string ParseValueOption(const std::string& option, const std::string& value
     out.packName = value;
   } else if (option == "--label") {
     out.label = value;
+    out.labelGiven = true;
+  } else if (option == "--cut") {
+    if (value != "exact" && value != "lines") return "--cut must be exact or lines";
+    out.keepLinesWhole = value == "lines";
   } else if (option == "--pack-command") {
     out.packCommand = value;
   } else {
@@ -223,13 +240,20 @@ std::string Parse(const std::vector<std::string>& args, ExportArgs& out) {
   return CheckCombination(out);
 }
 
+// A package for a phone gets screen-sized tiles unless told otherwise: one whole-page tile
+// would not fit any phone's memory.
 tiles::Grid ChooseGrid(const ExportArgs& args, tiles::PageSize page) {
   switch (args.gridChoice) {
     case GridChoice::kCounts: return tiles::GridFromCounts(page, args.gridFirst, args.gridSecond);
     case GridChoice::kTileSize: return tiles::GridFromTileSize(page, args.gridFirst, args.gridSecond);
     case GridChoice::kWholePage: break;
   }
+  if (args.packName) return tiles::GridFromTileSize(page, pack::kScreenTileWidth, pack::kScreenTileHeight);
   return tiles::GridFromTileSize(page, 0, 0);
+}
+
+void PrintWarnings(const std::vector<std::string>& warnings) {
+  for (const std::string& w : warnings) std::fprintf(stderr, "lumentile-cli: warning: %s\n", w.c_str());
 }
 
 std::uintmax_t TotalBytes(const std::vector<std::string>& files, const std::filesystem::path& folder) {
@@ -286,6 +310,7 @@ int PackFiles(const ExportArgs& args, const richdoc::TRVDocument& doc, tiles::Pa
                        [&progress](std::int64_t done, std::int64_t total) { progress.Update(done, total); });
     progress.Clear();
     files = fileList;
+    PrintWarnings(pack::PackWarnings(args.options.Grid, TotalBytes(files, {})));
     return true;
   };
   const pack::PackResult result = pack::Pack(request, writeTiles);
@@ -306,6 +331,33 @@ int PackFiles(const ExportArgs& args, const richdoc::TRVDocument& doc, tiles::Pa
     case pack::PackStatus::kNoWorkFolder: break;
   }
   return Fail(kExitFailure, result.error);
+}
+
+int BookFiles(const ExportArgs& args, tiles::BookKind kind, const richdoc::TRVDocument& doc, tiles::PageSize page,
+              Clock::time_point start) {
+  const std::filesystem::path target = *args.packName;
+  tiles::BookRequest request{target, args.labelGiven ? args.label : target.stem().string(), args.options.Grid};
+  std::vector<std::string> files;
+  ProgressBar progress;
+  try {
+    tiles::WriteBook(kind, request, [&](std::string& prefix, std::vector<std::string>& fileList) {
+      tiles::ExportTiles(doc, page, prefix, &fileList, args.options,
+                         [&progress](std::int64_t done, std::int64_t total) { progress.Update(done, total); });
+      files = fileList;
+    });
+  } catch (const std::exception& e) {
+    progress.Clear();
+    return Fail(kExitFailure, e.what());
+  }
+  progress.Clear();
+  std::error_code ec;
+  const std::uintmax_t bytes = std::filesystem::file_size(target, ec);
+  const tiles::Grid& g = args.options.Grid;
+  std::printf("%s: %zu tiles, %d x %d grid (rows x columns) of %dx%d tiles at %d bits, %ju bytes, %.2f s\n",
+              target.string().c_str(), files.size(), g.Rows, g.Columns, g.TileWidth, g.TileHeight,
+              static_cast<int>(args.options.Bits), ec ? std::uintmax_t{0} : bytes,
+              std::chrono::duration<double>(Clock::now() - start).count());
+  return kExitOk;
 }
 
 bool IsRvf(const std::string& file) {
@@ -332,7 +384,10 @@ int RunExport(const std::vector<std::string>& args) {
   }
   const tiles::PageSize page = tiles::CurrentPage(doc);
   ea.options.Grid = ChooseGrid(ea, page);
-  return ea.packName ? PackFiles(ea, doc, page, start) : ExportFiles(ea, doc, page, start);
+  if (ea.keepLinesWhole) tiles::KeepLinesWhole(doc, page, ea.options);
+  if (!ea.packName) return ExportFiles(ea, doc, page, start);
+  if (const auto book = tiles::BookKindOf(*ea.packName)) return BookFiles(ea, *book, doc, page, start);
+  return PackFiles(ea, doc, page, start);
 }
 
 const CliCommandRegistrar kExport({"export", "cut a document into PNG tiles (and pack them for phones)", kUsage,

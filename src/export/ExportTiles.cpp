@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <deque>
 #include <future>
+#include <limits>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -139,6 +140,12 @@ int EncoderThreads(int requested) {
   return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
+std::int64_t RowTop(const TileExportOptions& options, int row) {
+  if (options.RowTops.empty()) return std::int64_t{row} * options.Grid.TileHeight;
+  if (row < static_cast<int>(options.RowTops.size())) return options.RowTops[static_cast<std::size_t>(row)];
+  return std::numeric_limits<std::int64_t>::max();
+}
+
 // One row of tiles: each filled white, then given its part of the page, converted to the
 // tile's depth by nearest colour. Parts beyond the page stay white.
 std::vector<graphics::Bitmap> CutRow(PageBand& band, PageSize page, const TileExportOptions& options, int row) {
@@ -149,8 +156,9 @@ std::vector<graphics::Bitmap> CutRow(PageBand& band, PageSize page, const TileEx
     tileRow.push_back(MakeBitmap(grid.TileWidth, grid.TileHeight, PixelFormatOf(options.Bits)));
     tileRow.back().Fill(graphics::clWhite);
   }
-  const std::int64_t rowTop = std::int64_t{row} * grid.TileHeight;
-  const std::int64_t rowBottom = std::min<std::int64_t>(rowTop + grid.TileHeight, page.Height);
+  const std::int64_t rowTop = RowTop(options, row);
+  const std::int64_t rowBottom =
+      std::min<std::int64_t>({rowTop + grid.TileHeight, RowTop(options, row + 1), page.Height});
   for (std::int64_t y = rowTop; y < rowBottom;) {
     band.Cover(static_cast<int>(y));
     const std::int64_t sliceBottom = std::min<std::int64_t>(rowBottom, band.Bottom());
@@ -177,6 +185,8 @@ void CheckExport(PageSize page, const TileExportOptions& options) {
   }
   if (grid.TileWidth < 1 || grid.TileHeight < 1)
     throw ExportError(std::string(kEmptyTiles) + SizeText(grid.TileWidth, grid.TileHeight));
+  if (!options.RowTops.empty() && static_cast<int>(options.RowTops.size()) != grid.Rows)
+    throw std::logic_error("RowTops must give the top of every row of tiles");
   if (options.CompressionLevel < png::kMinCompressionLevel || options.CompressionLevel > png::kMaxCompressionLevel)
     throw ExportError(std::string(kBadCompressionLevel) + std::to_string(options.CompressionLevel) + ".");
 }

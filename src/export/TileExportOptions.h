@@ -3,6 +3,8 @@
 // export dialog's defaults on first opening (4 bits, level 8, no filter ticked, no
 // interlacing, no transparency).
 
+#include <vector>
+
 #include "export/TileGrid.h"
 #include "graphics/Bitmap.h"
 #include "png/PNGShared.h"
@@ -56,6 +58,10 @@ struct TileExportOptions {
   // Paint the whole page into one picture as tall as the document before cutting, instead of
   // one row of tiles at a time. Same files, far more memory; kept to check the bands against.
   bool WholePage = false;
+  // Where each row of tiles starts on the page, when the cuts were moved to keep lines whole
+  // (RowTopsKeepingLines); one entry per row of Grid. Empty: row r starts at r * TileHeight.
+  // A row shows the page down to the next row's top and background below that.
+  std::vector<int> RowTops;
 };
 
 }  // namespace tiles

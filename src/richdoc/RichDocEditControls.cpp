@@ -147,7 +147,10 @@ void TRichDocEdit::PlaceControls() {
         found = controls_->Widgets.emplace(item, Controls::Entry{widget, item->Control.Caption}).first;
       }
       QWidget* widget = found->second.Widget;
-      if (controls_->resizing != widget) widget->setGeometry(rect->translated(-HPos(), -VScrollPos()));
+      // The box's left edge is rounded down from a fractional x; the size is the control's own.
+      if (controls_->resizing != widget)
+        widget->setGeometry(QRect(rect->topLeft() - QPoint(HPos(), VScrollPos()),
+                                  QSize(item->Control.Width, item->Control.Height)));
       widget->setEnabled(!readOnly_);
       widget->show();
       shown[item] = true;

@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -674,7 +675,8 @@ TEST_F(EditorTest, AControlIsAWidgetInTheTextAndAClickSelectsIt) {
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->text(), QStringLiteral("OK"));
   EXPECT_TRUE(button->isVisible());
-  EXPECT_EQ(button->geometry(), Doc().GetItemRect(1)->translated(-edit_.HPos(), -edit_.VScrollPos()));
+  EXPECT_EQ(button->pos(), Doc().GetItemRect(1)->topLeft() - QPoint(edit_.HPos(), edit_.VScrollPos()));
+  EXPECT_EQ(button->size(), QSize(control.Width, control.Height));
   Caret(0, 0);
   const QPointF inside(5, 5);
   QMouseEvent press(QEvent::MouseButtonPress, inside, button->mapToGlobal(inside), Qt::LeftButton, Qt::LeftButton,
@@ -702,6 +704,56 @@ TEST_F(EditorTest, ACenteredBackgroundPictureShowsInTheMiddleOfTheWindow) {
   EXPECT_NE(edit_.viewport()->grab().toImage().pixelColor(QPoint(2, edit_.viewport()->height() - 3)), QColor(255, 0, 0));
   edit_.SetBackgroundStyle(bsTiled);
   EXPECT_EQ(edit_.viewport()->grab().toImage().pixelColor(QPoint(2, edit_.viewport()->height() - 3)), QColor(255, 0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorTest, ASelectedPictureIsCopiedAsAnImageTooAndPastedBack) {
+  Load({"ab"});
+  QImage image(6, 4, QImage::Format_RGB32);
+  image.fill(QColor(0, 128, 0));
+  Caret(0, 1);
+  edit_.InsertItem(std::make_unique<TRVGraphicItemInfo>(image));
+  Editor().SetSelection({0, 1}, {1, 1});
+  Key(&edit_, Qt::Key_C, Qt::ControlModifier);
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  ASSERT_TRUE(data->hasImage());
+  EXPECT_EQ(qvariant_cast<QImage>(data->imageData()).size(), QSize(6, 4));
+  Editor().SetCaret(Editor().DocumentEnd(), false);
+  edit_.PasteBitmap(false);
+  EXPECT_EQ(Dump(Doc()), QStringLiteral("#0 a:0/ :-3/ b:0/ :-3"));
+}
+
+TEST_F(EditorTest, DraggingAResizableControlsCornerResizesItAsOneStep) {
+  Load({"ab"});
+  Caret(0, 1);
+  TRVControl control;
+  control.ClassName = QStringLiteral("TEdit");
+  control.Caption = QStringLiteral("Hello");
+  auto item = std::make_unique<TRVControlItemInfo>(control);
+  item->Resizable = true;
+  edit_.InsertItem(std::move(item));
+  QWidget* widget = edit_.ControlWidget(1);
+  ASSERT_NE(widget, nullptr);
+  const QSize before = widget->size();
+  const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+  };
+  const QPointF corner(before.width() - 2, before.height() - 2);
+  send(QEvent::MouseButtonPress, corner, Qt::LeftButton);
+  send(QEvent::MouseMove, corner + QPointF(30, 10), Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, corner + QPointF(30, 10), Qt::NoButton);
+  const auto* resized = dynamic_cast<const TRVControlItemInfo*>(Doc().GetItem(1));
+  ASSERT_NE(resized, nullptr);
+  EXPECT_EQ(resized->Control.Width, before.width() + 30);
+  EXPECT_EQ(resized->Control.Height, before.height() + 10);
+  EXPECT_EQ(edit_.UndoAction(), rvutModifyItem);
+  EXPECT_EQ(Dump(Doc()), QStringLiteral("#0 a:0/ :-5/ b:0"));
+  edit_.Undo();
+  EXPECT_EQ(dynamic_cast<const TRVControlItemInfo*>(Doc().GetItem(1))->Control.Width, before.width());
 }
 
 }  // namespace

@@ -166,3 +166,44 @@ TEST_F(ExportCommand, AFailingPackingCommandShowsTheJvmMessage) {
 }
 
 }  // namespace
+
+// The outputs for readers: a comic-book archive that Python's zipfile opens with the tiles in
+// reading order and the title in ComicInfo.xml, and one HTML page with every tile inside it.
+TEST_F(ExportCommand, ComicArchiveAndHtmlPageHoldTheTilesInReadingOrder) {
+  const Outcome cbz = Run("export " + Quote(input_) + " --pack " + Quote(dir_ / "story.cbz") +
+                          " --tile 120x40 --label 'A <Story>'");
+  ASSERT_EQ(cbz.exitCode, 0) << cbz.output;
+  const std::string list = "python3 -c 'import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
+                           "assert z.testzip() is None; print(\" \".join(z.namelist())); "
+                           "print(z.read(\"ComicInfo.xml\").decode())' " + Quote(dir_ / "story.cbz") + " 2>&1";
+  FILE* pipe = popen(list.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string listed;
+  std::array<char, 4096> buffer{};
+  while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) listed.append(buffer.data(), n);
+  ASSERT_EQ(pclose(pipe), 0) << listed;
+  EXPECT_EQ(listed.rfind("page2x2_0101.png page2x2_0102.png page2x2_0201.png page2x2_0202.png ComicInfo.xml\n", 0),
+            0u)
+      << listed;
+  EXPECT_NE(listed.find("<Title>A &lt;Story&gt;</Title>"), std::string::npos) << listed;
+  EXPECT_TRUE(Pngs().empty()) << "the tiles stay out of the user's folder";
+
+  const Outcome html = Run("export " + Quote(input_) + " --pack " + Quote(dir_ / "story.html") + " --tile 120x40");
+  ASSERT_EQ(html.exitCode, 0) << html.output;
+  std::ifstream in(dir_ / "story.html");
+  const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::size_t images = 0;
+  for (std::size_t at = page.find("src=\"data:image/png;base64,iVBOR"); at != std::string::npos;
+       at = page.find("src=\"data:image/png;base64,iVBOR", at + 1))
+    ++images;
+  EXPECT_EQ(images, 4u);
+  EXPECT_NE(page.find("<title>story</title>"), std::string::npos) << "the file name is the title without --label";
+  EXPECT_EQ(page.find("http"), std::string::npos) << "nothing is fetched from a network";
+}
+
+TEST_F(ExportCommand, PackingWarnsOfTilesAPhoneCannotHold) {
+  const Outcome o = Run("export " + Quote(input_) + " --pack " + Quote(dir_ / "big.jar") +
+                        " --tile 240x1000 --pack-command true");
+  EXPECT_NE(o.output.find("warning: a 240 x 1000 tile takes 938 KB of a phone's memory"), std::string::npos)
+      << o.output;
+}

@@ -17,8 +17,6 @@ public final class Integer {
     public short shortValue() { throw new RuntimeException(); }
     public int intValue() { throw new RuntimeException(); }
     public long longValue() { throw new RuntimeException(); }
-    public float floatValue() { throw new RuntimeException(); }
-    public double doubleValue() { throw new RuntimeException(); }
     public String toString() { throw new RuntimeException(); }
     public int hashCode() { throw new RuntimeException(); }
     public boolean equals(Object obj) { throw new RuntimeException(); }

@@ -1,8 +1,6 @@
 package java.lang;
 
 public final class Math {
-    public static final double E = 2.7182818284590452354;
-    public static final double PI = 3.14159265358979323846;
     private Math() {}
     public static int abs(int a) { throw new RuntimeException(); }
     public static long abs(long a) { throw new RuntimeException(); }

@@ -16,7 +16,6 @@ public final class String {
     public byte[] getBytes(String enc) throws java.io.UnsupportedEncodingException { throw new RuntimeException(); }
     public byte[] getBytes() { throw new RuntimeException(); }
     public boolean equals(Object anObject) { throw new RuntimeException(); }
-    public boolean equalsIgnoreCase(String anotherString) { throw new RuntimeException(); }
     public int compareTo(String anotherString) { throw new RuntimeException(); }
     public boolean regionMatches(boolean ignoreCase, int toffset, String other, int ooffset, int len) { throw new RuntimeException(); }
     public boolean startsWith(String prefix, int toffset) { throw new RuntimeException(); }
@@ -45,7 +44,4 @@ public final class String {
     public static String valueOf(char c) { throw new RuntimeException(); }
     public static String valueOf(int i) { throw new RuntimeException(); }
     public static String valueOf(long l) { throw new RuntimeException(); }
-    public static String valueOf(float f) { throw new RuntimeException(); }
-    public static String valueOf(double d) { throw new RuntimeException(); }
-    public String intern() { throw new RuntimeException(); }
 }

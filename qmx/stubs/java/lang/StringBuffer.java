@@ -19,8 +19,6 @@ public final class StringBuffer {
     public StringBuffer append(char c) { throw new RuntimeException(); }
     public StringBuffer append(int i) { throw new RuntimeException(); }
     public StringBuffer append(long l) { throw new RuntimeException(); }
-    public StringBuffer append(float f) { throw new RuntimeException(); }
-    public StringBuffer append(double d) { throw new RuntimeException(); }
     public StringBuffer delete(int start, int end) { throw new RuntimeException(); }
     public StringBuffer deleteCharAt(int index) { throw new RuntimeException(); }
     public StringBuffer insert(int offset, Object obj) { throw new RuntimeException(); }
@@ -30,8 +28,6 @@ public final class StringBuffer {
     public StringBuffer insert(int offset, char c) { throw new RuntimeException(); }
     public StringBuffer insert(int offset, int i) { throw new RuntimeException(); }
     public StringBuffer insert(int offset, long l) { throw new RuntimeException(); }
-    public StringBuffer insert(int offset, float f) { throw new RuntimeException(); }
-    public StringBuffer insert(int offset, double d) { throw new RuntimeException(); }
     public StringBuffer reverse() { throw new RuntimeException(); }
     public String toString() { throw new RuntimeException(); }
 }

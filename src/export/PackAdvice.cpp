@@ -1,0 +1,32 @@
+#include "export/PackAdvice.h"
+
+#include <algorithm>
+
+namespace pack {
+
+namespace {
+
+std::string KiB(std::uint64_t bytes) { return std::to_string((bytes + 1023) / 1024) + " KB"; }
+
+}  // namespace
+
+std::vector<std::string> PackWarnings(const tiles::Grid& grid, std::uint64_t tileBytes) {
+  std::vector<std::string> warnings;
+  const std::uint64_t decoded =
+      std::uint64_t(std::max(grid.TileWidth, 0)) * std::uint64_t(std::max(grid.TileHeight, 0)) * kDecodedBytesPerPixel;
+  if (decoded > kPhoneTileBytes) {
+    warnings.push_back("a " + std::to_string(grid.TileWidth) + " x " + std::to_string(grid.TileHeight) +
+                       " tile takes " + KiB(decoded) + " of a phone's memory once decoded, more than the " +
+                       KiB(kPhoneTileBytes) + " many phones can hold; the viewer may stop with too little "
+                       "memory. Use tiles of the screen's size, e.g. " + std::to_string(kScreenTileWidth) + " x " +
+                       std::to_string(kScreenTileHeight) + ".");
+  }
+  if (tileBytes > kPhoneJarBytes) {
+    warnings.push_back("the package holds " + KiB(tileBytes) + " of pictures, more than the " + KiB(kPhoneJarBytes) +
+                       " many phones accept. Fewer colours (1 bit), a higher compression level or a shorter "
+                       "document make it smaller.");
+  }
+  return warnings;
+}
+
+}  // namespace pack

@@ -1,0 +1,100 @@
+#include "export/ZipArchive.h"
+
+#include <limits>
+#include <stdexcept>
+
+#include "png/Crc.h"
+
+namespace tiles {
+
+namespace {
+
+constexpr std::uint32_t kLocalHeader = 0x04034b50;
+constexpr std::uint32_t kCentralHeader = 0x02014b50;
+constexpr std::uint32_t kEndOfCentralDirectory = 0x06054b50;
+constexpr std::uint16_t kVersion = 20;  // 2.0: what readers need for stored entries and folders
+constexpr std::uint16_t kStored = 0;
+constexpr std::uint16_t kUtf8Names = 1u << 11;
+// 1980-01-01 00:00 in MS-DOS form: archives of the same tiles are the same bytes.
+constexpr std::uint16_t kDosTime = 0;
+constexpr std::uint16_t kDosDate = (0 << 9) | (1 << 5) | 1;
+constexpr std::size_t kMaxEntries = std::numeric_limits<std::uint16_t>::max();
+
+void Put16(std::string& out, std::uint32_t v) {
+  out.push_back(static_cast<char>(v & 0xFF));
+  out.push_back(static_cast<char>((v >> 8) & 0xFF));
+}
+
+void Put32(std::string& out, std::uint32_t v) {
+  Put16(out, v & 0xFFFF);
+  Put16(out, v >> 16);
+}
+
+std::uint32_t Crc32(std::string_view data) {
+  const auto* p = reinterpret_cast<const std::uint8_t*>(data.data());
+  return png::update_crc(png::kCrcStart, p, data.size()) ^ 0xFFFFFFFFu;
+}
+
+std::uint32_t Checked32(std::size_t value) {
+  if (value > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("ZIP archive larger than 4 GiB");
+  return static_cast<std::uint32_t>(value);
+}
+
+}  // namespace
+
+void ZipArchive::Add(std::string_view name, std::string_view data) {
+  if (entries_.size() >= kMaxEntries) throw std::length_error("more than 65535 entries in one ZIP archive");
+  Entry entry{std::string(name), Crc32(data), Checked32(data.size()), Checked32(bytes_.size())};
+  Put32(bytes_, kLocalHeader);
+  Put16(bytes_, kVersion);
+  Put16(bytes_, kUtf8Names);
+  Put16(bytes_, kStored);
+  Put16(bytes_, kDosTime);
+  Put16(bytes_, kDosDate);
+  Put32(bytes_, entry.crc);
+  Put32(bytes_, entry.size);
+  Put32(bytes_, entry.size);
+  Put16(bytes_, Checked32(name.size()));
+  Put16(bytes_, 0);
+  bytes_.append(name);
+  bytes_.append(data);
+  Checked32(bytes_.size());
+  entries_.push_back(std::move(entry));
+}
+
+std::string ZipArchive::Finish() {
+  const std::uint32_t directoryStart = Checked32(bytes_.size());
+  for (const Entry& e : entries_) {
+    Put32(bytes_, kCentralHeader);
+    Put16(bytes_, kVersion);
+    Put16(bytes_, kVersion);
+    Put16(bytes_, kUtf8Names);
+    Put16(bytes_, kStored);
+    Put16(bytes_, kDosTime);
+    Put16(bytes_, kDosDate);
+    Put32(bytes_, e.crc);
+    Put32(bytes_, e.size);
+    Put32(bytes_, e.size);
+    Put16(bytes_, static_cast<std::uint32_t>(e.name.size()));
+    Put16(bytes_, 0);  // extra field
+    Put16(bytes_, 0);  // comment
+    Put16(bytes_, 0);  // disk
+    Put16(bytes_, 0);  // internal attributes
+    Put32(bytes_, 0);  // external attributes
+    Put32(bytes_, e.offset);
+    bytes_.append(e.name);
+  }
+  const std::uint32_t directorySize = Checked32(bytes_.size() - directoryStart);
+  Put32(bytes_, kEndOfCentralDirectory);
+  Put16(bytes_, 0);
+  Put16(bytes_, 0);
+  Put16(bytes_, static_cast<std::uint32_t>(entries_.size()));
+  Put16(bytes_, static_cast<std::uint32_t>(entries_.size()));
+  Put32(bytes_, directorySize);
+  Put32(bytes_, directoryStart);
+  Put16(bytes_, 0);
+  entries_.clear();
+  return std::move(bytes_);
+}
+
+}  // namespace tiles
