@@ -53,6 +53,9 @@ const std::map<std::string, KnownDifference>& KnownDifferences() {
       {"rtfpipe__inline_mix.rtf", {Rule::kReferenceHasMore, 7, "list numbers and the footnote number"}},
       {"rtfpipe__noteref.rtf", {Rule::kReferenceHasMore, 1, "automatic footnote number"}},
       {"rtfpipe__phprtflite_footnotes.rtf", {Rule::kReferenceHasMore, 10, "automatic footnote numbers"}},
+      {"rpk__test10001Encoding.rtf", {Rule::kReferenceHasMore, 1, "the list bullet"}},
+      {"rtfpipe__RtfParserTest_6.rtf",
+       {Rule::kNotCompared, 0, "Mac Japanese 0x8160 is the wave dash U+301C here (Shift-JIS), U+FF5E in LibreOffice"}},
       {"rtfpipe__zapf_dingbats.rtf", {Rule::kReferenceHasMore, 1, "a symbol-font blank U+F020 kept by LibreOffice"}},
       {"rtfpipe__phprtflite_formfields.rtf",
        {Rule::kDocumentHasMore, 8, "LibreOffice shows the drop-down field as a control, not its result text"}},
@@ -63,8 +66,6 @@ const std::map<std::string, KnownDifference>& KnownDifferences() {
       {"rtfpipe__Test01.rtf",
        {Rule::kNotCompared, 0, "the reader keeps \\uc0 of a closed group (a fallback letter shows), and LibreOffice "
                                "shows both alternatives of \\upr"}},
-      {"rpk__test10001Encoding.rtf", {Rule::kNotCompared, 0, "Mac Japanese (charset 78, code page 10001)"}},
-      {"rtfpipe__RtfParserTest_6.rtf", {Rule::kNotCompared, 0, "Mac Japanese (charset 78, code page 10001)"}},
   };
   return known;
 }
