@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  zlib1g-dev libpng-dev googletest libgtest-dev
+  zlib1g-dev libdeflate-dev libpng-dev googletest libgtest-dev
   fonts-liberation2 fonts-dejavu-core
   openjdk-17-jdk-headless ecj
 )

@@ -68,5 +68,8 @@ inline constexpr const char* kSave = "Save";
 inline constexpr const char* kPacketGroup = "Create J2ME packet";
 inline constexpr const char* kPack = "Pack";
 inline constexpr const char* kRun = "@";
+inline constexpr const char* kExportProgress = "Writing tiles...";
+inline constexpr const char* kExportCancelling = "Stopping after the tile being written...";
+inline constexpr const char* kExportCancelledCaption = "Export cancelled";
 
 }  // namespace app::texts

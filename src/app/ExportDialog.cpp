@@ -15,6 +15,7 @@
 #include "app/AppTexts.h"
 #include "app/TCSpinEdit.h"
 #include "export/PackCommand.h"
+#include "export/ExportTexts.h"
 #include "export/PageGeometry.h"
 #include "richdoc/RichDocEdit.h"
 
@@ -24,7 +25,6 @@ namespace {
 
 constexpr std::array<const char*, 4> kBitsChoices = {"1", "4", "8", "24"};
 constexpr int kInitialBits = 1;
-constexpr int kLevelCount = 10;
 constexpr int kInitialLevel = 8;
 constexpr int kBoxWidth = 64;
 
@@ -87,7 +87,10 @@ QWidget* ExportDialog::CreateOptions() {
   row->addWidget(Group(texts::kColorBits, bitsLayout));
 
   CBLevel = Named(new QComboBox, "CBLevel");
-  for (int level = 0; level < kLevelCount; ++level) CBLevel->addItem(QString::number(level));
+  // Position i is level i; the last one, past 9, is the extra effort.
+  for (int level = png::kMinCompressionLevel; level <= png::kMaxCompressionLevel; ++level)
+    CBLevel->addItem(QString::number(level));
+  CBLevel->addItem(QString::fromLatin1(tiles::kMaxEffortLevelName.data(), tiles::kMaxEffortLevelName.size()));
   CBLevel->setCurrentIndex(kInitialLevel);
   auto* levelLayout = new QVBoxLayout;
   levelLayout->addWidget(CBLevel);

@@ -6,6 +6,8 @@
 
 #include "app/AppTexts.h"
 #include "app/ExportDialog.h"
+#include "app/ExportWithProgress.h"
+#include "export/ExportError.h"
 #include "export/PackCommand.h"
 #include "export/PackTexts.h"
 #include "export/ExportTexts.h"
@@ -42,8 +44,15 @@ bool ExportDialog::WriteTilesScrolledToTop(std::string& prefix, std::vector<std:
   const int vpos = document_->VScrollPos();
   document_->SetHPos(0);
   document_->SetVScrollPos(0);
-  richdoc::TRVDocument& doc = document_->Document();
-  tiles::ExportTiles(doc, tiles::CurrentPage(doc), prefix, fileList, ExportOptions());
+  try {
+    ExportWithProgress(this, *document_, prefix, fileList, ExportOptions());
+  } catch (const tiles::ExportCancelled&) {
+    // The user stopped it: the view goes back as after a finished export. (A failing tile
+    // leaves it at the top-left, as it always did.)
+    document_->SetHPos(hpos);
+    document_->SetVScrollPos(vpos);
+    throw;
+  }
   document_->SetHPos(hpos);
   document_->SetVScrollPos(vpos);
   return true;
@@ -54,7 +63,11 @@ void ExportDialog::SaveTiles() {
   if (!DlgExp.Execute(this)) return;
   std::string prefix = tiles::PrefixFromChosenName(DlgExp.FileName.toStdString());
   DlgExp.FileName = QString::fromStdString(prefix);
-  WriteTilesScrolledToTop(prefix, nullptr);
+  try {
+    WriteTilesScrolledToTop(prefix, nullptr);
+  } catch (const tiles::ExportCancelled& cancelled) {
+    ShowPlainMessage(this, QString::fromLatin1(texts::kExportCancelledCaption), QString::fromUtf8(cancelled.what()));
+  }
 }
 
 void ExportDialog::PackTiles() {

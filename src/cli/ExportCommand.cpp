@@ -17,6 +17,7 @@
 #include "cli/CliDocument.h"
 #include "cli/ProgressBar.h"
 #include "export/ExportError.h"
+#include "export/ExportTexts.h"
 #include "export/ExportTiles.h"
 #include "export/LineCuts.h"
 #include "export/PackAdvice.h"
@@ -55,7 +56,7 @@ constexpr const char* kUsage =
     "                         each cut moves up to a gap between lines, so no tile shows half\n"
     "                         a line (the rest of the tile is background, rows may be added)\n"
     "  --bits 1|4|8|24        colour depth (default 4: the 16-colour palette)\n"
-    "  --level 0-9            deflate compression level (default 8)\n"
+    "  --level 0-9|max        deflate compression level (default 8); max: smallest files, slowest\n"
     "  --filters LIST         row filters to try: none, all, or a comma list of\n"
     "                         sub,up,average,paeth (default none)\n"
     "  --interlace            Adam7 interlacing\n"
@@ -183,9 +184,11 @@ std::string ParseValueOption(const std::string& option, const std::string& value
   } else if (option == "--bits") {
     if (!ParseBits(value, o.Bits)) return "--bits must be 1, 4, 8 or 24";
   } else if (option == "--level") {
-    if (!ParseInt(value, o.CompressionLevel) || o.CompressionLevel < png::kMinCompressionLevel ||
-        o.CompressionLevel > png::kMaxCompressionLevel)
-      return "--level must be 0 to 9";
+    if (value == tiles::kMaxEffortLevelName)
+      o.CompressionLevel = png::kMaxEffortCompressionLevel;
+    else if (!ParseInt(value, o.CompressionLevel) || o.CompressionLevel < png::kMinCompressionLevel ||
+             o.CompressionLevel > png::kMaxCompressionLevel)
+      return "--level must be 0 to 9 or max";
   } else if (option == "--filters") {
     if (!ParseFilters(value, o.Filters)) return "--filters must be none, all, or a comma list of sub,up,average,paeth";
   } else if (option == "--smooth") {

@@ -19,7 +19,12 @@ inline constexpr std::string_view kPageWidthTooSmall =
 inline constexpr std::string_view kEmptyPage = "The page has no pixels to export: ";
 inline constexpr std::string_view kNoTiles = "The grid needs at least one tile across and one down: ";
 inline constexpr std::string_view kEmptyTiles = "Tiles must be at least one pixel wide and high: ";
-inline constexpr std::string_view kBadCompressionLevel = "The compression level must be 0 to 9, not ";
+// The level one step past 9 (png::kMaxEffortCompressionLevel): in the dialog's level box and
+// as `--level max`.
+inline constexpr std::string_view kMaxEffortLevelName = "max";
+inline constexpr std::string_view kBadCompressionLevel = "The compression level must be 0 to 9 or max, not ";
+// Written tiles, total tiles.
+inline constexpr const char* kExportCancelledFormat = "The export was cancelled: %lld of %lld tiles were written.";
 inline constexpr std::string_view kOutOfResources = "Out of system resources: cannot hold a picture of ";
 
 }  // namespace tiles

@@ -187,7 +187,7 @@ void CheckExport(PageSize page, const TileExportOptions& options) {
     throw ExportError(std::string(kEmptyTiles) + SizeText(grid.TileWidth, grid.TileHeight));
   if (!options.RowTops.empty() && static_cast<int>(options.RowTops.size()) != grid.Rows)
     throw std::logic_error("RowTops must give the top of every row of tiles");
-  if (options.CompressionLevel < png::kMinCompressionLevel || options.CompressionLevel > png::kMaxCompressionLevel)
+  if (options.CompressionLevel < png::kMinCompressionLevel || options.CompressionLevel > png::kMaxEffortCompressionLevel)
     throw ExportError(std::string(kBadCompressionLevel) + std::to_string(options.CompressionLevel) + ".");
 }
 

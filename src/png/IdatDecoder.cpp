@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+#include <libdeflate.h>
+
 #include "png/PNGExceptions.h"
 #include "png/PngLang.h"
 #include "png/Stream.h"
@@ -18,7 +20,8 @@ namespace png {
 namespace {
 
 constexpr TChunkName kIdatName = MakeChunkName(TChunkIDAT::kName);
-constexpr int kGray2Scale = 5;  // a 2-bit grey v is held as the 4-bit ramp index v × 5
+constexpr int kGray2Scale = 5;
+constexpr std::size_t kReadStep = std::size_t{1} << 20;  // a 2-bit grey v is held as the 4-bit ramp index v × 5
 
 // The running CRC is kept in zlib's finished form: zlib's crc32 is the same CRC-32 as
 // update_crc and the fastest one at hand for the bulk of the file.
@@ -64,17 +67,23 @@ inline std::uint8_t PackedValue(const std::uint8_t* line, std::uint32_t i, int b
 
 }  // namespace
 
+void IdatDecoder::DecompressorFree::operator()(libdeflate_decompressor* decompressor) const {
+  libdeflate_free_decompressor(decompressor);
+}
+
 IdatDecoder::~IdatDecoder() {
   if (zlibStarted_) inflateEnd(&zlib_);
 }
 
 void IdatDecoder::Decode(const TPNGObject& owner, TChunkIHDR& header, TStream& stream, std::uint32_t size) {
   Start(owner, header, stream, size);
-  if (owner.InterlaceMethod == imAdam7)
+  whole_ = InflateWhole(size);
+  if (!whole_) StartInflate();
+  if (interlace_ == imAdam7)
     DecodeInterlacedAdam7();
   else
     DecodeNonInterlaced();
-  FinishChunk();
+  if (!whole_) FinishChunk();
 }
 
 void IdatDecoder::Start(const TPNGObject& owner, TChunkIHDR& header, TStream& stream, std::uint32_t size) {
@@ -85,25 +94,104 @@ void IdatDecoder::Start(const TPNGObject& owner, TChunkIHDR& header, TStream& st
   const TIHDRData& fields = header.HeaderFields;
   width_ = fields.Width;
   height_ = fields.Height;
+  interlace_ = owner.InterlaceMethod;
   offset_ = static_cast<std::size_t>(PixelOffset(fields.ColorType, fields.BitDepth));
   const std::uint64_t fullRow = RowByteCount(width_, fields.ColorType, fields.BitDepth);
   if (header.DibBitsPerPixel() == 0 || fullRow == 0 || fullRow > std::numeric_limits<std::uint32_t>::max())
     RaiseError<EPngInvalidIHDR>(EPNGInvalidIHDRText);
   converter_ = ChooseConverter();
   PreparePalette();
-  for (auto& buffer : rows_)
-    if (buffer.size() < fullRow + 1) buffer.resize(static_cast<std::size_t>(fullRow + 1));
-  current_ = rows_[1].data();
-  previous_ = rows_[0].data();
-  if (!input_) input_.reset(new std::uint8_t[kInputSize]);
+  // Only grown, and never written to: zeros stay zeros.
+  if (zeroRow_.size() < fullRow + 1) zeroRow_.resize(static_cast<std::size_t>(fullRow + 1));
   chunkLeft_ = size;
   crc_ = IdatCrcStart();
   chunksRead_ = 1;
   dataBytesRead_ = size;
-  StartInflate();
+}
+
+bool IdatDecoder::InflateWhole(std::uint32_t size) {
+  const TIHDRData& fields = header_->HeaderFields;
+  const std::uint64_t expected =
+      ImageDataByteCount(width_, height_, fields.ColorType, fields.BitDepth, interlace_);
+  // A stream that cannot go back could not be read again by zlib when this fails.
+  // Stored deflate blocks make the largest sensible streams: 5 bytes per block on top of the
+  // data, plus the zlib header and trailer. Anything larger (tiny blocks, data after the end of
+  // the stream) is left to zlib.
+  const std::uint64_t compressedLimit = expected + expected / 256 + 1024;
+  if (expected == 0 || expected > kWholeBufferLimit || size > compressedLimit || !stream_->SeekBack(0)) return false;
+  compressed_.clear();
+  std::uint64_t consumed = 0;
+  std::uint32_t chunks = 1;
+  std::uint64_t dataBytes = size;
+  bool ok = ReadWholeChunk(size, consumed);
+  // Take in the IDAT chunks that follow; the first other chunk is left to the caller.
+  while (ok) {
+    std::array<std::uint8_t, 8> head{};
+    const std::size_t got = stream_->Read(head.data(), head.size());
+    consumed += got;
+    if (got != head.size()) {
+      ok = false;
+    } else if (std::memcmp(head.data() + 4, kIdatName.data(), kIdatName.size()) != 0) {
+      if (!stream_->SeekBack(head.size())) RaiseError<EReadError>(SReadErrorText);
+      consumed -= head.size();
+      break;
+    } else {
+      const std::uint32_t length = GetBigEndian32(head.data());
+      ok = compressed_.size() + length <= compressedLimit && ReadWholeChunk(length, consumed);
+      ++chunks;
+      dataBytes += length;
+    }
+  }
+  if (ok) {
+    if (!decompressor_) decompressor_.reset(libdeflate_alloc_decompressor());
+    if (inflatedCapacity_ < expected) {
+      // Left uninitialised: libdeflate writes every byte that is read afterwards.
+      inflated_.reset(new std::uint8_t[static_cast<std::size_t>(expected)]);
+      inflatedCapacity_ = static_cast<std::size_t>(expected);
+    }
+    // Success means exactly `expected` bytes (data after the end of the zlib stream is
+    // ignored, as zlib ignores it): a stream that ends early or runs on is zlib's to judge,
+    // as it always was.
+    ok = decompressor_ && libdeflate_zlib_decompress(decompressor_.get(), compressed_.data(), compressed_.size(),
+                                                     inflated_.get(), static_cast<std::size_t>(expected),
+                                                     nullptr) == LIBDEFLATE_SUCCESS;
+  }
+  if (!ok) {
+    if (!stream_->SeekBack(consumed)) RaiseError<EReadError>(SReadErrorText);
+    return false;
+  }
+  chunksRead_ = chunks;
+  dataBytesRead_ = dataBytes;
+  chunkLeft_ = 0;
+  next_ = inflated_.get();
+  return true;
+}
+
+bool IdatDecoder::ReadWholeChunk(std::uint32_t size, std::uint64_t& consumed) {
+  const std::size_t at = compressed_.size();
+  // In steps, so that a length field promising more than the file holds costs no more memory
+  // than the file.
+  for (std::size_t left = size; left > 0;) {
+    const std::size_t step = std::min(left, kReadStep);
+    const std::size_t end = compressed_.size();
+    compressed_.resize(end + step);
+    const std::size_t got = stream_->Read(compressed_.data() + end, step);
+    consumed += got;
+    if (got != step) return false;
+    left -= step;
+  }
+  std::array<std::uint8_t, 4> stored{};
+  const std::size_t crcGot = stream_->Read(stored.data(), stored.size());
+  consumed += crcGot;
+  return crcGot == stored.size() && GetBigEndian32(stored.data()) == UpdateCrc(IdatCrcStart(), compressed_.data() + at, size);
 }
 
 void IdatDecoder::StartInflate() {
+  const std::size_t rowSize = zeroRow_.size();
+  for (auto& buffer : rows_)
+    if (buffer.size() < rowSize) buffer.resize(rowSize);
+  current_ = rows_[1].data();
+  if (!input_) input_.reset(new std::uint8_t[kInputSize]);
   if (!zlibStarted_) {
     zlib_ = z_stream{};
     const int result = inflateInit(&zlib_);
@@ -146,7 +234,7 @@ IdatDecoder::RowConverter IdatDecoder::ChooseConverter() const {
 void IdatDecoder::DecodeNonInterlaced() {
   rowBytes_ = static_cast<std::size_t>(
       RowByteCount(width_, header_->HeaderFields.ColorType, header_->HeaderFields.BitDepth));
-  std::fill_n(previous_, rowBytes_ + 1, 0);
+  StartPass();
   for (std::uint32_t row = 0; row < height_; ++row) DecodeRow(row, 0, 1, width_);
 }
 
@@ -155,10 +243,9 @@ void IdatDecoder::DecodeInterlacedAdam7() {
   for (int pass = 0; pass < kAdam7Passes; ++pass) {
     const auto columnStart = static_cast<std::uint32_t>(kColumnStart[pass]);
     const auto columnStep = static_cast<std::uint32_t>(kColumnIncrement[pass]);
-    const std::uint32_t passWidth = width_ > columnStart ? (width_ - columnStart + columnStep - 1) / columnStep : 0;
+    const std::uint32_t passWidth = Adam7PassWidth(pass, width_);
     rowBytes_ = static_cast<std::size_t>(RowByteCount(passWidth, fields.ColorType, fields.BitDepth));
-    // The first row of every pass was filtered against a row of zeros.
-    std::fill_n(previous_, rowBytes_ + 1, 0);
+    StartPass();
     if (rowBytes_ == 0) continue;
     for (auto row = static_cast<std::uint32_t>(kRowStart[pass]); row < height_;
          row += static_cast<std::uint32_t>(kRowIncrement[pass]))
@@ -166,11 +253,26 @@ void IdatDecoder::DecodeInterlacedAdam7() {
   }
 }
 
+// The first row of every pass was filtered against a row of zeros.
+void IdatDecoder::StartPass() { prior_ = zeroRow_.data(); }
+
 void IdatDecoder::DecodeRow(std::uint32_t row, std::uint32_t start, std::uint32_t step, std::uint32_t count) {
-  IDATZlibRead(current_, rowBytes_ + 1);
-  FilterRow();
-  (this->*converter_)(current_ + 1, row, start, step, count);
-  std::swap(current_, previous_);
+  std::uint8_t* line = NextRow();
+  FilterRow(line, prior_);
+  (this->*converter_)(line + 1, row, start, step, count);
+  prior_ = line;
+}
+
+std::uint8_t* IdatDecoder::NextRow() {
+  std::uint8_t* line = whole_ ? next_ : current_;
+  if (whole_) {
+    next_ += rowBytes_ + 1;
+    return line;
+  }
+  IDATZlibRead(line, rowBytes_ + 1);
+  // The next row goes into the other buffer; this one stays as its prior.
+  current_ = line == rows_[0].data() ? rows_[1].data() : rows_[0].data();
+  return line;
 }
 
 void IdatDecoder::IDATZlibRead(std::uint8_t* buffer, std::size_t count) {
@@ -233,12 +335,12 @@ void IdatDecoder::ReadExactly(void* buffer, std::size_t count) {
 }
 
 // Reverses the row filter; unknown filter types leave the row as it is.
-void IdatDecoder::FilterRow() {
-  std::uint8_t* row = current_ + 1;
-  const std::uint8_t* up = previous_ + 1;
+void IdatDecoder::FilterRow(std::uint8_t* line, const std::uint8_t* prior) const {
+  std::uint8_t* row = line + 1;
+  const std::uint8_t* up = prior + 1;
   const std::size_t n = rowBytes_;
   const std::size_t lead = std::min(offset_, n);
-  switch (current_[0]) {
+  switch (line[0]) {
     case pfSub:
       for (std::size_t i = lead; i < n; ++i) row[i] = static_cast<std::uint8_t>(row[i] + row[i - offset_]);
       break;

@@ -4,6 +4,12 @@
 // and converts each row (or each row of each Adam7 pass) into the header's pixel rows and
 // alpha plane.
 //
+// When the stream can go back, the IDAT chunks are first read whole and inflated at once by
+// libdeflate (several times faster than zlib's streaming inflate); anything unusual on that
+// road (a bad CRC, a damaged or short stream, a stream that ends early, data larger than
+// kWholeBufferLimit) sends the decoder back to the first chunk's data to stream it through
+// zlib, which reports the fault exactly as it always did.
+//
 // One decoder serves every load of a PNG object, so its row buffers, input buffer and inflate
 // state are allocated once and reset between images.
 
@@ -15,6 +21,8 @@
 #include <zlib.h>
 
 #include "png/PNGShared.h"
+
+struct libdeflate_decompressor;
 
 namespace png {
 
@@ -37,6 +45,9 @@ class IdatDecoder {
   std::uint32_t ChunksRead() const { return chunksRead_; }
   std::uint64_t DataBytesRead() const { return dataBytesRead_; }
 
+  // Inflated image data (filter type bytes included) up to this size is decoded in one piece.
+  static constexpr std::uint64_t kWholeBufferLimit = std::uint64_t{64} << 20;
+
  private:
   // Writes `count` pixels of a decoded PNG row into image row `row`, the i-th at column
   // start + i × step.
@@ -44,6 +55,12 @@ class IdatDecoder {
                                              std::uint32_t step, std::uint32_t count);
 
   void Start(const TPNGObject& owner, TChunkIHDR& header, TStream& stream, std::uint32_t size);
+  // Reads the IDAT chunks whole and inflates them at once; false, with the stream back at the
+  // first chunk's data, when that does not work out.
+  bool InflateWhole(std::uint32_t size);
+  // Appends the data of the chunk to compressed_ and checks its CRC; false on a short read or
+  // a wrong CRC. `consumed` counts the bytes taken from the stream either way.
+  bool ReadWholeChunk(std::uint32_t size, std::uint64_t& consumed);
   void StartInflate();
   void PreparePalette();
   RowConverter ChooseConverter() const;
@@ -51,6 +68,11 @@ class IdatDecoder {
   void DecodeNonInterlaced();
   void DecodeInterlacedAdam7();
   void DecodeRow(std::uint32_t row, std::uint32_t start, std::uint32_t step, std::uint32_t count);
+  // The next filtered row (its filter type byte first): the next piece of the inflated image
+  // data, or a row inflated from the stream into a row buffer.
+  std::uint8_t* NextRow();
+  // Starts an image or an Adam7 pass: the first row is filtered against zeros.
+  void StartPass();
 
   // Fills buffer with exactly count inflated bytes, moving on to the next IDAT chunk as
   // needed; raises when the data ends first.
@@ -60,7 +82,8 @@ class IdatDecoder {
   // Reads what is left of the current chunk and checks its CRC.
   void FinishChunk();
   void ReadExactly(void* buffer, std::size_t count);
-  void FilterRow();
+  // Reverses the filter of `line` (type byte first) against `prior` (same layout).
+  void FilterRow(std::uint8_t* line, const std::uint8_t* prior) const;
 
   void CopyPalette148(const std::uint8_t* in, std::uint32_t row, std::uint32_t start, std::uint32_t step,
                       std::uint32_t count);
@@ -94,14 +117,29 @@ class IdatDecoder {
   bool gammaIsIdentity_ = true;
   std::uint32_t width_ = 0;
   std::uint32_t height_ = 0;
+  TInterlaceMethod interlace_ = imNone;
   std::size_t rowBytes_ = 0;
   std::size_t offset_ = 0;
   RowConverter converter_ = nullptr;
 
-  // The two row buffers trade roles after every row; byte 0 of each holds the filter type.
+  // Streaming: the two row buffers trade roles after every row; byte 0 of each holds the
+  // filter type. zeroRow_ is the prior row of every pass's first row.
   std::array<std::vector<std::uint8_t>, 2> rows_;
+  std::vector<std::uint8_t> zeroRow_;
   std::uint8_t* current_ = nullptr;
-  std::uint8_t* previous_ = nullptr;
+  const std::uint8_t* prior_ = nullptr;
+
+  // Whole-buffer decoding: the compressed data of every IDAT chunk, and the inflated rows
+  // read one after the other from next_.
+  bool whole_ = false;
+  std::vector<std::uint8_t> compressed_;
+  std::unique_ptr<std::uint8_t[]> inflated_;
+  std::size_t inflatedCapacity_ = 0;
+  std::uint8_t* next_ = nullptr;
+  struct DecompressorFree {
+    void operator()(libdeflate_decompressor* decompressor) const;
+  };
+  std::unique_ptr<libdeflate_decompressor, DecompressorFree> decompressor_;
 
   // Left uninitialised: every byte is read into before it is used.
   std::unique_ptr<std::uint8_t[]> input_;

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include <libdeflate.h>
+
 #include "png/PNGExceptions.h"
 #include "png/PngLang.h"
 #include "png/Stream.h"
@@ -22,6 +24,13 @@ constexpr TChunkName kIdatName = MakeChunkName(TChunkIDAT::kName);
 constexpr std::uint32_t kMaxChunkData = 0x7FFFFFFF;
 constexpr int kZlibWindowBits = 15;
 constexpr int kZlibMemLevel = 8;
+// libdeflate's levels 0–9 make the same trade-off as zlib's (0 stores, 1 is fastest, 9 the
+// slowest of the usual ones); 12 is its exhaustive search, our "max".
+constexpr int kLibdeflateMaxLevel = 12;
+
+int WholeBufferLevel(TCompressionLevel level) {
+  return level >= kMaxEffortCompressionLevel ? kLibdeflateMaxLevel : level;
+}
 
 bool IsIdentity(const std::array<std::uint8_t, 256>& table) {
   for (int i = 0; i < 256; ++i)
@@ -57,6 +66,10 @@ std::uint8_t PackedIndex(const std::uint8_t* line, std::uint32_t x, int bits) {
 
 }  // namespace
 
+void IdatEncoder::CompressorFree::operator()(libdeflate_compressor* compressor) const {
+  libdeflate_free_compressor(compressor);
+}
+
 IdatEncoder::~IdatEncoder() {
   if (zlibStarted_) deflateEnd(&zlib_);
 }
@@ -67,6 +80,7 @@ void IdatEncoder::Encode(const TPNGObject& owner, const TChunkIHDR& header, TStr
     EncodeInterlacedAdam7();
   else
     EncodeNonInterlaced();
+  Finish();
 }
 
 void IdatEncoder::Start(const TPNGObject& owner, const TChunkIHDR& header, TStream& stream) {
@@ -89,10 +103,29 @@ void IdatEncoder::Start(const TPNGObject& owner, const TChunkIHDR& header, TStre
   for (TFilter f : {pfSub, pfUp, pfAverage, pfPaeth})
     if (filters_.Contains(f)) AllocateBuffer(f, fullRowBytes_);
 
-  out_.resize(std::min(owner.MaxIdatSize(), kMaxChunkData));
-  StartDeflate(std::clamp(owner.CompressionLevel, kMinCompressionLevel, kMaxCompressionLevel));
-  zlib_.next_out = out_.data();
-  zlib_.avail_out = static_cast<uInt>(out_.size());
+  maxIdatSize_ = std::min(owner.MaxIdatSize(), kMaxChunkData);
+  const TCompressionLevel level = std::clamp(owner.CompressionLevel, kMinCompressionLevel, kMaxEffortCompressionLevel);
+  const std::uint64_t dataSize = ImageDataByteCount(width_, height_, header.HeaderFields.ColorType,
+                                                    header.HeaderFields.BitDepth, interlace_);
+  wholeBuffer_ = dataSize <= kWholeBufferLimit;
+  if (wholeBuffer_) {
+    StartWholeBuffer(static_cast<std::size_t>(dataSize), WholeBufferLevel(level));
+  } else {
+    out_.resize(maxIdatSize_);
+    StartDeflate(std::min(level, kMaxCompressionLevel));
+    zlib_.next_out = out_.data();
+    zlib_.avail_out = static_cast<uInt>(out_.size());
+  }
+}
+
+void IdatEncoder::StartWholeBuffer(std::size_t size, int level) {
+  if (!compressor_ || compressorLevel_ != level) {
+    compressor_.reset(libdeflate_alloc_compressor(level));
+    compressorLevel_ = compressor_ ? level : -1;
+    if (!compressor_) RaiseError<EPNGOutMemory>(EPNGOutMemoryText);
+  }
+  if (filtered_.size() < size) filtered_.resize(size);
+  filteredUsed_ = 0;
 }
 
 void IdatEncoder::AllocateBuffer(int index, std::size_t size) {
@@ -119,7 +152,6 @@ void IdatEncoder::StartDeflate(int level) {
 void IdatEncoder::EncodeNonInterlaced() {
   rowBytes_ = fullRowBytes_;
   for (std::uint32_t row = 0; row < height_; ++row) EncodeRow(row, 0, 1, width_);
-  FinishIDATZlib();
 }
 
 void IdatEncoder::EncodeInterlacedAdam7() {
@@ -127,7 +159,7 @@ void IdatEncoder::EncodeInterlacedAdam7() {
   for (int pass = 0; pass < kAdam7Passes; ++pass) {
     const std::uint32_t columnStart = static_cast<std::uint32_t>(kColumnStart[pass]);
     const std::uint32_t columnStep = static_cast<std::uint32_t>(kColumnIncrement[pass]);
-    const std::uint32_t passWidth = width_ > columnStart ? (width_ - columnStart + columnStep - 1) / columnStep : 0;
+    const std::uint32_t passWidth = Adam7PassWidth(pass, width_);
     rowBytes_ = static_cast<std::size_t>(RowByteCount(passWidth, fields.ColorType, fields.BitDepth));
     // The first row of every pass is filtered against a row of zeros.
     std::fill_n(buffers_[kPriorBuffer], rowBytes_, 0);
@@ -136,7 +168,6 @@ void IdatEncoder::EncodeInterlacedAdam7() {
          row += static_cast<std::uint32_t>(kRowIncrement[pass]))
       EncodeRow(row, columnStart, columnStep, passWidth);
   }
-  FinishIDATZlib();
 }
 
 void IdatEncoder::EncodeRow(std::uint32_t row, std::uint32_t start, std::uint32_t step, std::uint32_t count) {
@@ -144,7 +175,7 @@ void IdatEncoder::EncodeRow(std::uint32_t row, std::uint32_t start, std::uint32_
   const TFilter filter = FilterToEncode();
   std::uint8_t* chosen = buffers_[filter];
   chosen[-1] = filter;
-  IDATZlibWrite(chosen - 1, rowBytes_ + 1);
+  WriteRow(chosen - 1, rowBytes_ + 1);
 }
 
 IdatEncoder::RowConverter IdatEncoder::ChooseConverter() const {
@@ -334,6 +365,34 @@ TFilter IdatEncoder::ChooseFilter() const {
     }
   }
   return best;
+}
+
+void IdatEncoder::WriteRow(const std::uint8_t* data, std::size_t count) {
+  if (!wholeBuffer_) return IDATZlibWrite(data, count);
+  std::memcpy(filtered_.data() + filteredUsed_, data, count);
+  filteredUsed_ += count;
+}
+
+void IdatEncoder::Finish() {
+  if (wholeBuffer_)
+    CompressWholeBuffer();
+  else
+    FinishIDATZlib();
+}
+
+// The zlib stream is cut into chunks of MaxIdatSize bytes and a last one of what is left, as
+// the streaming path cuts it.
+void IdatEncoder::CompressWholeBuffer() {
+  const std::size_t bound = libdeflate_zlib_compress_bound(compressor_.get(), filteredUsed_);
+  if (compressed_.size() < bound) compressed_.resize(bound);
+  const std::size_t size =
+      libdeflate_zlib_compress(compressor_.get(), filtered_.data(), filteredUsed_, compressed_.data(), bound);
+  // Within the bound compression cannot fail; a zero would be a broken library.
+  if (size == 0) RaiseError<EPNGOutMemory>(EPNGOutMemoryText);
+  for (std::size_t at = 0; at < size; at += maxIdatSize_) {
+    const std::size_t piece = std::min<std::size_t>(maxIdatSize_, size - at);
+    WriteChunk(*stream_, kIdatName, compressed_.data() + at, static_cast<std::uint32_t>(piece));
+  }
 }
 
 void IdatEncoder::IDATZlibWrite(const std::uint8_t* data, std::size_t count) {

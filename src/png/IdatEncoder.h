@@ -3,17 +3,25 @@
 // is converted to PNG sample layout, filtered with one of the allowed filters, and fed with
 // its filter type byte to one deflate stream whose output is cut into IDAT chunks.
 //
+// Image data of up to kWholeBufferLimit filtered bytes (every export tile) is gathered and
+// compressed at once by libdeflate, which is several times faster than zlib at the same
+// level and writes smaller streams; larger images are streamed through zlib, so memory stays
+// bounded by a row and one IDAT chunk.
+//
 // One encoder serves every save of a PNG object: its row buffers, output buffer and deflate
 // state are kept and reset between images, because an export saves hundreds of tiles in a row
 // and fresh allocations of that size cost more than the encoding of a small tile.
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <zlib.h>
 
 #include "png/PNGShared.h"
+
+struct libdeflate_compressor;
 
 namespace png {
 
@@ -31,8 +39,13 @@ class IdatEncoder {
   // Encodes the header's pixels with the owner's options and writes the IDAT chunks.
   void Encode(const TPNGObject& owner, const TChunkIHDR& header, TStream& stream);
 
+  // Filtered image data (filter type bytes included) up to this size is compressed in one
+  // piece; 32 MiB holds a 3,800 × 2,800 true-colour picture and any export tile.
+  static constexpr std::uint64_t kWholeBufferLimit = std::uint64_t{32} << 20;
+
  private:
   void Start(const TPNGObject& owner, const TChunkIHDR& header, TStream& stream);
+  void StartWholeBuffer(std::size_t size, int level);
   void StartDeflate(int level);
   void AllocateBuffer(int index, std::size_t size);
   // Chooses and applies the filter for the row in the raw buffer and returns its type; the
@@ -61,6 +74,10 @@ class IdatEncoder {
   void ApplyFilters();
   TFilter ChooseFilter() const;
 
+  // Hands one filtered row to the compressor, and at the end writes what is left.
+  void WriteRow(const std::uint8_t* data, std::size_t count);
+  void Finish();
+  void CompressWholeBuffer();
   void IDATZlibWrite(const std::uint8_t* data, std::size_t count);
   void FinishIDATZlib();
   void WriteIdat(std::size_t size);
@@ -86,6 +103,20 @@ class IdatEncoder {
   std::array<std::vector<std::uint8_t>, kBufferCount> storage_;
   std::array<std::uint8_t*, kBufferCount> buffers_{};
 
+  std::uint32_t maxIdatSize_ = kDefaultMaxIdatSize;
+  bool wholeBuffer_ = false;
+
+  // Whole-buffer compression: every filtered row in order, then the zlib stream.
+  struct CompressorFree {
+    void operator()(libdeflate_compressor* compressor) const;
+  };
+  std::unique_ptr<libdeflate_compressor, CompressorFree> compressor_;
+  int compressorLevel_ = -1;
+  std::vector<std::uint8_t> filtered_;
+  std::size_t filteredUsed_ = 0;
+  std::vector<std::uint8_t> compressed_;
+
+  // Streaming compression.
   z_stream zlib_{};
   bool zlibStarted_ = false;
   int zlibLevel_ = -1;

@@ -51,6 +51,9 @@ enum TInterlaceMethod : std::uint8_t { imNone = 0, imAdam7 = 1 };
 using TCompressionLevel = int;
 constexpr TCompressionLevel kMinCompressionLevel = 0;
 constexpr TCompressionLevel kMaxCompressionLevel = 9;
+// One step past zlib's 9: the whole-buffer compressor's slowest and smallest setting, for the
+// smallest packages a phone can hold. Where image data is streamed through zlib it means 9.
+constexpr TCompressionLevel kMaxEffortCompressionLevel = 10;
 
 // The seven Adam7 passes: first row, first column, row step, column step.
 constexpr int kAdam7Passes = 7;
@@ -86,6 +89,31 @@ constexpr std::uint64_t RowByteCount(std::uint64_t pixels, std::uint8_t colorTyp
     case COLOR_RGBALPHA: return pixels * bitDepth * 4 / 8;
     default: return 0;
   }
+}
+
+// Width of Adam7 pass `pass` of an image `width` pixels wide, and its number of rows.
+constexpr std::uint32_t Adam7PassWidth(int pass, std::uint32_t width) {
+  const auto start = static_cast<std::uint32_t>(kColumnStart[static_cast<std::size_t>(pass)]);
+  const auto step = static_cast<std::uint32_t>(kColumnIncrement[static_cast<std::size_t>(pass)]);
+  return width > start ? (width - start + step - 1) / step : 0;
+}
+constexpr std::uint32_t Adam7PassHeight(int pass, std::uint32_t height) {
+  const auto start = static_cast<std::uint32_t>(kRowStart[static_cast<std::size_t>(pass)]);
+  const auto step = static_cast<std::uint32_t>(kRowIncrement[static_cast<std::size_t>(pass)]);
+  return height > start ? (height - start + step - 1) / step : 0;
+}
+
+// Bytes of the whole image data before deflate: every row (of every Adam7 pass that has
+// columns) with its filter type byte.
+constexpr std::uint64_t ImageDataByteCount(std::uint32_t width, std::uint32_t height, std::uint8_t colorType,
+                                           std::uint8_t bitDepth, TInterlaceMethod interlace) {
+  if (interlace != imAdam7) return (RowByteCount(width, colorType, bitDepth) + 1) * height;
+  std::uint64_t total = 0;
+  for (int pass = 0; pass < kAdam7Passes; ++pass) {
+    const std::uint64_t rowBytes = RowByteCount(Adam7PassWidth(pass, width), colorType, bitDepth);
+    if (rowBytes > 0) total += (rowBytes + 1) * Adam7PassHeight(pass, height);
+  }
+  return total;
 }
 
 // Distance in bytes between a byte and the matching byte of the pixel to its left, as the

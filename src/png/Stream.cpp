@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string_view>
 #include <system_error>
+
+#include <sys/types.h>
 
 #include "png/PNGExceptions.h"
 #include "png/PngLang.h"
@@ -13,6 +16,14 @@ namespace png {
 
 void TStream::ReadBuffer(void* buffer, std::size_t count) {
   if (Read(buffer, count) != count) RaiseError<EReadError>(SReadErrorText);
+}
+
+bool TStream::SeekBack(std::uint64_t) { return false; }
+
+bool TMemoryStream::SeekBack(std::uint64_t count) {
+  if (count > position_) return false;
+  position_ -= static_cast<std::size_t>(count);
+  return true;
 }
 
 std::size_t TMemoryStream::Read(void* buffer, std::size_t count) {
@@ -45,6 +56,11 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode)
 
 std::size_t TFileStream::Read(void* buffer, std::size_t count) {
   return file_ ? std::fread(buffer, 1, count, file_.get()) : 0;
+}
+
+bool TFileStream::SeekBack(std::uint64_t count) {
+  if (!file_ || count > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return false;
+  return fseeko(file_.get(), -static_cast<off_t>(count), SEEK_CUR) == 0;
 }
 
 void TFileStream::Write(const void* buffer, std::size_t count) {

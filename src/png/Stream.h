@@ -19,12 +19,17 @@ class TStream {
   virtual void Write(const void* buffer, std::size_t count) = 0;
   // Reads exactly count bytes or raises EReadError.
   void ReadBuffer(void* buffer, std::size_t count);
+  // Moves the read position back over count bytes read before; false (and nothing moved)
+  // when the stream cannot go back. Readers use it to look ahead and, when what they find
+  // does not suit them, to read the same bytes again another way.
+  virtual bool SeekBack(std::uint64_t count);
 };
 
 class TMemoryStream : public TStream {
  public:
   std::size_t Read(void* buffer, std::size_t count) override;
   void Write(const void* buffer, std::size_t count) override;
+  bool SeekBack(std::uint64_t count) override;
 
   const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
   std::size_t Position() const { return position_; }
@@ -44,6 +49,7 @@ class TFileStream : public TStream {
   TFileStream(const std::string& fileName, TFileMode mode);
   std::size_t Read(void* buffer, std::size_t count) override;
   void Write(const void* buffer, std::size_t count) override;
+  bool SeekBack(std::uint64_t count) override;
   // Flushes and closes; raises EWriteError when the data could not be written out.
   void Close();
 

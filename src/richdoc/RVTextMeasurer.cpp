@@ -47,6 +47,11 @@ float TRVTextMeasurer::WordWidth(int styleNo, QStringView word) {
   return w;
 }
 
+QString DisplayTextOf(const TFontInfo& info, const QString& text) {
+  if (!info.IsSymbolCharset()) return text;
+  return MapSymbolText(text, SymbolFontOf(info.FontName));
+}
+
 QString TRVTextMeasurer::DisplayText(int styleNo, const QString& text) {
   if (!Font(styleNo).Symbol) return text;
   return MapSymbolText(text, SymbolFontOf(style_->TextStyle(styleNo).FontName));

@@ -14,7 +14,12 @@
 
 namespace richdoc {
 
+class TFontInfo;
 class TRVStyle;
+
+// The characters to shape and draw for text of a style (symbol fonts mapped). Reads only the
+// style, so painting on another thread can use it.
+QString DisplayTextOf(const TFontInfo& info, const QString& text);
 
 struct TRVStyleFont {
   QFont Font;

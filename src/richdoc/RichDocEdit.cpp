@@ -43,7 +43,16 @@ TRichDocEdit::~TRichDocEdit() = default;
 
 int TRichDocEdit::ClientWidth() const { return viewport()->width(); }
 
+TRichDocEdit::LayoutHold::~LayoutHold() {
+  if (--edit_.layoutHolds_ == 0 && edit_.formatPending_) edit_.Format();
+}
+
 void TRichDocEdit::Format() {
+  if (layoutHolds_ > 0) {
+    formatPending_ = true;
+    return;
+  }
+  formatPending_ = false;
   editor_.TakeChange();
   doc_.Format(ClientWidth());
   UpdateScrollBars();

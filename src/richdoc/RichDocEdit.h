@@ -51,6 +51,20 @@ class TRichDocEdit : public QAbstractScrollArea {
   // The client width the document is laid out for.
   int ClientWidth() const;
 
+  // Held while another thread paints the document (the export): nothing lays it out again
+  // meanwhile, and a relayout asked for (a resize of the window) is done when the last hold
+  // ends.
+  class LayoutHold {
+   public:
+    explicit LayoutHold(TRichDocEdit& edit) : edit_(edit) { ++edit_.layoutHolds_; }
+    ~LayoutHold();
+    LayoutHold(const LayoutHold&) = delete;
+    LayoutHold& operator=(const LayoutHold&) = delete;
+
+   private:
+    TRichDocEdit& edit_;
+  };
+
   // ---- scrolling ----
   int HPos() const;
   int VScrollPos() const;
@@ -208,6 +222,8 @@ class TRichDocEdit : public QAbstractScrollArea {
   int desiredX_ = -1;
   int lastTextStyle_ = -1;
   int lastParaStyle_ = -1;
+  int layoutHolds_ = 0;
+  bool formatPending_ = false;
   bool readOnly_ = false;
   TBackgroundStyle backgroundStyle_ = bsNoBitmap;
   Controls* controls_ = nullptr;  // a child object, created with the first control shown

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "richdoc/RVPaintUtils.h"
+#include "richdoc/RVTextMeasurer.h"
 #include "richdoc/RVTextItems.h"
 #include "richdoc/TRVDocument.h"
 #include "richdoc/TRVStyle.h"
@@ -117,8 +118,8 @@ void DocumentPainter::PaintText(const TCustomRVItemInfo& textItem, const TRVPiec
     p_.fillRect(QRect(left, baseline - piece.Ascent, right - left, piece.Ascent + piece.Descent), ToQColor(info.BackColor));
   }
   if (length <= 0) return;
-  TRVTextMeasurer& measurer = doc_.Layout().Measurer();
-  QString text = measurer.DisplayText(item.StyleNo, item.Text).mid(piece.Offset, length);
+  // Not through the layout's measurer: the export paints on another thread than the editor.
+  QString text = DisplayTextOf(info, item.Text).mid(piece.Offset, length);
   // A right-to-left word would be drawn with its trailing blanks on its left, over the gap
   // before it; the word alone stands where the layout put it.
   if (text.isRightToLeft()) text.truncate(std::max(piece.Length - piece.SpaceLength, 0));

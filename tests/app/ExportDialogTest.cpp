@@ -10,8 +10,12 @@
 #include <QDir>
 #include <QImage>
 #include <QComboBox>
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 
 #include "app/AppWindows.h"
 #include "app/ExportDialog.h"
@@ -49,7 +53,12 @@ TEST_F(ExportDialogTest, ControlsStartAsTheFormDefines) {
   EXPECT_EQ(dialog_.CBBits->currentText(), QStringLiteral("4"));
   EXPECT_EQ(dialog_.CBBits->count(), 4);
   EXPECT_EQ(dialog_.CBLevel->currentText(), QStringLiteral("8"));
-  EXPECT_EQ(dialog_.CBLevel->count(), 10);
+  // 0 to 9, then the extra effort, which the export receives as the level past 9.
+  ASSERT_EQ(dialog_.CBLevel->count(), 11);
+  EXPECT_EQ(dialog_.CBLevel->itemText(10), QStringLiteral("max"));
+  dialog_.CBLevel->setCurrentIndex(10);
+  EXPECT_EQ(dialog_.ExportOptions().CompressionLevel, png::kMaxEffortCompressionLevel);
+  dialog_.CBLevel->setCurrentIndex(8);
   for (QCheckBox* box : {dialog_.CBSub, dialog_.CBUp, dialog_.CBAverage, dialog_.CBPaeth, dialog_.CBTransparent,
                          dialog_.CBInterlace})
     EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
@@ -220,6 +229,47 @@ TEST_F(ExportSaveTest, AFolderThatDoesNotExistStopsWithAnError) {
   EXPECT_ANY_THROW(dialog_.BSave->click());
   EXPECT_TRUE(Written().isEmpty());
   EXPECT_EQ(edit_.VScrollPos(), 0);
+}
+
+// Cancel in the progress dialog stops the export after the tile being written: the tiles
+// written so far stay, a message says how many, and the view goes back where it was.
+TEST_F(ExportSaveTest, CancelKeepsTheTilesWrittenAndSaysHowMany) {
+  dialog_.FormActivate();
+  Enter("CSE_INW", "2");
+  Enter("CSE_IPH", "2");  // hundreds of tiles two pixels high
+  const int total = 2 * Text("CSE_INH").toInt();
+  ASSERT_GT(total, 200);
+  edit_.SetVScrollPos(25);
+  answer_ = folder_ + QStringLiteral("/doc.png");
+  // The export's worker thread starts from the event loop, after this press of Cancel: it
+  // stops after its first tile.
+  QMetaObject::invokeMethod(
+      &dialog_,
+      [this] {
+        auto* progress = dialog_.findChild<QProgressDialog*>();
+        ASSERT_NE(progress, nullptr);
+        auto* cancel = progress->findChild<QPushButton*>();
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
+        cancel->click();
+      },
+      Qt::QueuedConnection);
+  QString message;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&message] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      message = box->text();
+      box->accept();
+    }
+  });
+  closer.start(10);
+  dialog_.BSave->click();
+  closer.stop();
+  const qsizetype written = Written().size();
+  EXPECT_GE(written, 1);
+  EXPECT_LT(written, total);
+  EXPECT_EQ(message, QStringLiteral("The export was cancelled: %1 of %2 tiles were written.").arg(written).arg(total));
+  EXPECT_EQ(edit_.VScrollPos(), 25);
 }
 
 }  // namespace

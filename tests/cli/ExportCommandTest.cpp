@@ -83,7 +83,7 @@ TEST_F(ExportCommand, GridAndTileSizeNameTheFilesRowsFirst) {
                                         "a3x2_0301.png", "a3x2_0302.png"}},
       {"--tile 120x0 --bits 24 --filters sub,paeth --interlace --transparent --level 9", "b",
        {"b1x2_0101.png", "b1x2_0102.png"}},
-      {"--grid 0x0 --smooth off --filters all", "c.PNG", {"c.PNG1x1_0101.png"}},
+      {"--grid 0x0 --smooth off --filters all --level max", "c.PNG", {"c.PNG1x1_0101.png"}},
   };
   for (const Case& c : kCases) {
     fs::remove_all(dir_ / "out");

@@ -221,7 +221,8 @@ TEST_F(ExportTilesTest, SettingsThatCannotBeExportedAreRefusedBeforeAnythingIsWr
       {"no tiles across (a zero tile width divided)", kPage, {0, 1, 50, 37}, 8},
       {"negative tiles down", kPage, {1, -2, 50, 37}, 8},
       {"zero-pixel tiles", kPage, {1, 1, 50, 0}, 8},
-      {"compression level 10", kPage, {1, 1, 50, 37}, 10},
+      {"compression level past max", kPage, {1, 1, 50, 37}, png::kMaxEffortCompressionLevel + 1},
+      {"negative compression level", kPage, {1, 1, 50, 37}, -1},
   };
   for (const Case& c : kCases) {
     TileExportOptions options = WithGrid(c.grid);

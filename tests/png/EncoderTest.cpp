@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PngTestSupport.h"
+#include "png/IdatEncoder.h"
 #include "png/PNGExceptions.h"
 #include "png/PngLang.h"
 #include "png/Stream.h"
@@ -164,4 +165,62 @@ TEST(EncoderReuse, AnObjectThatSavedOtherImagesWritesTheSameBytesAsAFreshOne) {
     ShortStream failing;  // a save broken off midway must not spoil the next one
     EXPECT_THROW(image.SaveToStream(failing), EWriteError);
   }
+}
+
+TEST(Levels, HigherLevelsWriteNoLargerFilesAndLevelZeroStores) {
+  const graphics::Bitmap picture = SamplePicture(240, 320, PixelFormat::pf4bit);
+  TPNGObject image;
+  image.Filters = {pfSub, pfUp, pfAverage, pfPaeth};
+  std::uint64_t previous = UINT64_MAX;
+  for (int level : {0, 1, 4, 6, 8, 9, kMaxEffortCompressionLevel}) {
+    SCOPED_TRACE(level);
+    image.CompressionLevel = level;
+    image.Assign(picture);
+    const Bytes file = SaveToBytes(image);
+    const auto chunks = ParseChunks(file);
+    const Bytes data = [&] {
+      Bytes all;
+      for (const auto& c : chunks)
+        if (c.name == "IDAT") all.insert(all.end(), c.data.begin(), c.data.end());
+      return all;
+    }();
+    ASSERT_GT(data.size(), 2u);
+    // The first block header follows the two zlib bytes: type 00 is a stored block.
+    EXPECT_EQ(((data[2] >> 1) & 3) == 0, level == 0);
+    EXPECT_LE(data.size(), previous);
+    previous = data.size();
+    const Decoded decoded = DecodeWithLibpng(file);
+    ASSERT_TRUE(decoded.ok) << decoded.error;
+  }
+}
+
+TEST(IdatChunks, ImagesTooLargeToHoldWholeAreStreamedAndCutTheSameWay) {
+  // Just past the size compressed in one piece: this image goes through zlib's stream.
+  constexpr int kWidth = 4096;
+  constexpr int kRowBytes = kWidth * 3 + 1;
+  constexpr int kHeight = static_cast<int>(IdatEncoder::kWholeBufferLimit / kRowBytes) + 1;
+  graphics::Bitmap bitmap(kWidth, kHeight, PixelFormat::pf24bit);
+  for (int y = 0; y < kHeight; ++y) {
+    std::uint8_t* line = bitmap.ScanLine(y);
+    for (int i = 0; i < kWidth * 3; ++i) line[i] = static_cast<std::uint8_t>((i / 7) ^ y);
+  }
+  TPNGObject image;
+  image.CompressionLevel = 1;
+  image.Filters = {};
+  image.Assign(bitmap);
+  const Bytes file = SaveToBytes(image);
+  const auto sizes = IdatSizes(file);
+  ASSERT_GT(sizes.size(), 1u);
+  for (std::size_t i = 0; i + 1 < sizes.size(); ++i) ASSERT_EQ(sizes[i], kDefaultMaxIdatSize) << i;
+  Bytes expected(static_cast<std::size_t>(kRowBytes) * kHeight);
+  for (int y = 0; y < kHeight; ++y) {
+    std::uint8_t* row = expected.data() + static_cast<std::size_t>(y) * kRowBytes;
+    const std::uint8_t* line = bitmap.ScanLine(y);
+    for (int x = 0; x < kWidth; ++x) {  // filter type 0, then red, green, blue of blue, green, red
+      row[1 + 3 * x] = line[3 * x + 2];
+      row[2 + 3 * x] = line[3 * x + 1];
+      row[3 + 3 * x] = line[3 * x];
+    }
+  }
+  EXPECT_TRUE(InflateImageData(ParseChunks(file)) == expected);
 }

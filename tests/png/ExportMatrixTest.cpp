@@ -109,7 +109,7 @@ TEST(ExportMatrix, EveryCombinationDecodesToTheTilePixels) {
   int files = 0;
   for (PixelFormat format : kExportFormats) {
     const graphics::Bitmap tile = SamplePicture(kWidth, kHeight, format);
-    for (int level = png::kMinCompressionLevel; level <= png::kMaxCompressionLevel; ++level)
+    for (int level = png::kMinCompressionLevel; level <= png::kMaxEffortCompressionLevel; ++level)
       for (int mask = 0; mask < 16; ++mask) {
         png::TFilters filters;
         for (int i = 0; i < 4; ++i)
@@ -128,5 +128,5 @@ TEST(ExportMatrix, EveryCombinationDecodesToTheTilePixels) {
           }
       }
   }
-  EXPECT_EQ(files, 4 * 10 * 16 * 2 * 2);
+  EXPECT_EQ(files, 4 * 11 * 16 * 2 * 2);
 }

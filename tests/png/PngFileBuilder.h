@@ -4,11 +4,14 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "png/PNGExceptions.h"
 #include "png/PNGShared.h"
+#include "png/PngLang.h"
 #include "png/Stream.h"
 #include "png/TPNGObject.h"
 
@@ -70,8 +73,36 @@ inline FileBytes SimplePng(const FileBytes& ihdr, const FileBytes& rows, const s
   return PngFile(chunks);
 }
 
+// A stream that cannot go back, like a pipe: the reader streams its image data through zlib
+// instead of reading it whole.
+class ForwardOnlyStream : public png::TStream {
+ public:
+  explicit ForwardOnlyStream(const FileBytes& bytes) : bytes_(bytes) {}
+  std::size_t Read(void* buffer, std::size_t count) override {
+    const std::size_t n = std::min(count, bytes_.size() - position_);
+    std::copy_n(bytes_.begin() + static_cast<long>(position_), n, static_cast<std::uint8_t*>(buffer));
+    position_ += n;
+    return n;
+  }
+  void Write(const void*, std::size_t) override { png::RaiseError<png::EWriteError>(png::SWriteErrorText); }
+
+ private:
+  const FileBytes& bytes_;
+  std::size_t position_ = 0;
+};
+
+// The two ways image data is read: inflated whole (from a stream that can go back) and
+// streamed through zlib.
+enum class Road { kWhole, kStreamed };
+inline const char* RoadName(Road road) { return road == Road::kWhole ? "whole" : "streamed"; }
+
 // Loads a file built here into an image, as a reader of a stream would.
-inline void Load(png::TPNGObject& image, const FileBytes& file) {
+inline void Load(png::TPNGObject& image, const FileBytes& file, Road road = Road::kWhole) {
+  if (road == Road::kStreamed) {
+    ForwardOnlyStream stream(file);
+    image.LoadFromStream(stream);
+    return;
+  }
   png::TMemoryStream stream;
   stream.Write(file.data(), file.size());
   stream.SetPosition(0);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 
+#include "PngFileBuilder.h"
 #include "png/ArgbReader.h"
 #include "png/PNGExceptions.h"
 #include "png/Stream.h"
@@ -178,17 +179,25 @@ TEST(PngSuite, EveryValidImageDecodesToLibpngsPixels) {
     const Bytes file = ReadFile(path);
     RawImage raw;
     ASSERT_TRUE(DecodeRaw(file, raw));
-    png::TPNGObject image;
-    ASSERT_NO_THROW(image.LoadFromFile(path.string()));
-    ASSERT_EQ(image.GetWidth(), static_cast<int>(raw.width));
-    ASSERT_EQ(image.GetHeight(), static_cast<int>(raw.height));
     const auto expected = Expected(raw);
-    const auto ours = Ours(image);
-    std::size_t mismatches = 0, first = 0;
-    for (std::size_t i = 0; i < expected.size(); ++i)
-      if (expected[i] != ours[i] && mismatches++ == 0) first = i;
-    EXPECT_EQ(mismatches, 0u) << "first at pixel " << first << ": expected " << std::hex << expected[first]
-                              << ", decoded " << ours[first];
+    // From the file, the image data is inflated whole; from a stream that cannot go back it
+    // is streamed through zlib.
+    for (auto road : {pngtest::Road::kWhole, pngtest::Road::kStreamed}) {
+      SCOPED_TRACE(pngtest::RoadName(road));
+      png::TPNGObject image;
+      if (road == pngtest::Road::kWhole)
+        ASSERT_NO_THROW(image.LoadFromFile(path.string()));
+      else
+        ASSERT_NO_THROW(pngtest::Load(image, file, road));
+      ASSERT_EQ(image.GetWidth(), static_cast<int>(raw.width));
+      ASSERT_EQ(image.GetHeight(), static_cast<int>(raw.height));
+      const auto ours = Ours(image);
+      std::size_t mismatches = 0, first = 0;
+      for (std::size_t i = 0; i < expected.size(); ++i)
+        if (expected[i] != ours[i] && mismatches++ == 0) first = i;
+      EXPECT_EQ(mismatches, 0u) << "first at pixel " << first << ": expected " << std::hex << expected[first]
+                                << ", decoded " << ours[first];
+    }
   }
 }
 

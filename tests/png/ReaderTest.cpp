@@ -105,33 +105,38 @@ TEST(Reader, DamagedFilesRaiseTheirException) {
        EPNGUnexpectedEndText},
       {"no IEND", WithoutTail(SimplePng(kRgbHeader, kRgbRows), 12), Is<EPngUnexpectedEnd>, EPNGUnexpectedEndText},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    TPNGObject image;
-    try {
-      Load(image, c.file);
-      ADD_FAILURE() << "loaded without error";
-    } catch (const Exception& e) {
-      EXPECT_TRUE(c.matches(e)) << e.message();
-      EXPECT_EQ(e.message(), c.message);
+  for (const auto& c : cases)
+    for (Road road : {Road::kWhole, Road::kStreamed}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + RoadName(road));
+      TPNGObject image;
+      try {
+        Load(image, c.file, road);
+        ADD_FAILURE() << "loaded without error";
+      } catch (const Exception& e) {
+        EXPECT_TRUE(c.matches(e)) << e.message();
+        EXPECT_EQ(e.message(), c.message);
+      }
     }
-  }
   struct ZlibCase {
     const char* what;
     FileBytes data;
     std::string description;
   };
+  FileBytes wrongAdler = deflated;
+  wrongAdler.back() ^= 1;
   for (const ZlibCase& c : {ZlibCase{"invalid deflate block", garbage, "data error (-3)"},
-                            ZlibCase{"preset dictionary", dictionary, "need dictionary (2)"}}) {
-    SCOPED_TRACE(c.what);
-    TPNGObject image;
-    try {
-      Load(image, PngFile({Chunk("IHDR", kRgbHeader), Chunk("IDAT", c.data), Chunk("IEND", {})}));
-      ADD_FAILURE() << "loaded without error";
-    } catch (const EPNGZLIBError& e) {
-      EXPECT_EQ(e.message(), std::string(EPNGZLIBErrorText) + c.description);
+                            ZlibCase{"wrong Adler-32", wrongAdler, "data error (-3)"},
+                            ZlibCase{"preset dictionary", dictionary, "need dictionary (2)"}})
+    for (Road road : {Road::kWhole, Road::kStreamed}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + RoadName(road));
+      TPNGObject image;
+      try {
+        Load(image, PngFile({Chunk("IHDR", kRgbHeader), Chunk("IDAT", c.data), Chunk("IEND", {})}), road);
+        ADD_FAILURE() << "loaded without error";
+      } catch (const EPNGZLIBError& e) {
+        EXPECT_EQ(e.message(), std::string(EPNGZLIBErrorText) + c.description);
+      }
     }
-  }
 }
 
 TEST(Reader, AFailedLoadKeepsTheChunksReadSoFar) {
@@ -175,12 +180,43 @@ TEST(Reader, ImageDataSplitOverManyChunksDecodesAsOne) {
       if (at == 0) chunks.push_back(Chunk("IDAT", {}));
     }
     chunks.push_back(Chunk("IEND", {}));
-    TPNGObject split;
-    Load(split, PngFile(chunks));
-    EXPECT_EQ(ChunkNames(split), (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
-    for (int y = 0; y < 4; ++y)
-      for (int x = 0; x < 5; ++x) EXPECT_EQ(split.GetPixels(x, y), whole.GetPixels(x, y)) << x << "," << y;
+    for (Road road : {Road::kWhole, Road::kStreamed}) {
+      SCOPED_TRACE(RoadName(road));
+      TPNGObject split;
+      Load(split, PngFile(chunks), road);
+      EXPECT_EQ(ChunkNames(split), (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
+      for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(split.GetPixels(x, y), whole.GetPixels(x, y)) << x << "," << y;
+    }
   }
+}
+
+TEST(Reader, DataThatOnlyStreamingAcceptsLoadsOnBothRoads) {
+  // Inflating whole asks for more than streaming does: nothing past the image, and no damage
+  // after it. The reader falls back to streaming, so these files load as they always did.
+  const FileBytes deflated = Compress(kRgbRows);
+  FileBytes longer = kRgbRows;
+  longer.insert(longer.end(), {0, 9, 9, 9, 9, 9, 9});  // a third row the header does not have
+  const FileBytes header = Chunk("IHDR", kRgbHeader);
+  const struct {
+    const char* what;
+    FileBytes file;
+  } cases[] = {
+      {"more rows than the image", SimplePng(kRgbHeader, longer)},
+      {"stray IDAT with a wrong CRC after the image",
+       PngFile({header, Chunk("IDAT", deflated), Chunk("IDAT", {1, 2, 3}, 0x55), Chunk("IEND", {})})},
+  };
+  TPNGObject reference;
+  Load(reference, SimplePng(kRgbHeader, kRgbRows));
+  for (const auto& c : cases)
+    for (Road road : {Road::kWhole, Road::kStreamed}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + RoadName(road));
+      TPNGObject image;
+      ASSERT_NO_THROW(Load(image, c.file, road));
+      for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) EXPECT_EQ(image.GetPixels(x, y), reference.GetPixels(x, y)) << x << "," << y;
+      EXPECT_EQ(ChunkNames(image), (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
+    }
 }
 
 TEST(Reader, UnknownFilterTypesLeaveTheRowAsItIs) {
