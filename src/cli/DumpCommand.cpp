@@ -21,12 +21,13 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: lumentile-cli dump FILE\n\n"
-    "Loads FILE (RTF, or else UTF-8 text) into a document with the start-up style sheet and\n"
+    "Loads FILE (RTF, RVF, or else text) into a document with the start-up style sheet and\n"
     "prints the document as JSON on stdout: \"result\" (the RTF reader's result code),\n"
     "\"textStyles\", \"paraStyles\", \"listStyles\" and \"items\". A table is an item of kind \"table\"\n"
     "with \"rowCount\", \"colCount\", its drawing properties and \"rows\": per row its cells in column\n"
     "order, each {\"row\", \"col\", \"rowSpan\", \"colSpan\", ..., \"items\"}, or null where a merged\n"
-    "cell covers the position.\n"
+    "cell covers the position. A list marker (kind \"marker\") shows its list style (\"listNo\"),\n"
+    "\"level\" and \"markerText\".\n"
     "Colours are 32-bit values 0x00BBGGRR written as \"0xXXXXXXXX\" (0x1FFFFFFF: none).\n"
     "A failed load prints what was read, one line on stderr and exits with 1.\n";
 
@@ -354,6 +355,10 @@ void WriteItem(JsonWriter& json, const richdoc::TCustomRVData& data, int i) {
   if (const auto* marker = dynamic_cast<const richdoc::TRVMarkerItemInfo*>(&item)) {
     json.Int("listNo", marker->ListNo);
     json.Int("level", marker->Level);
+    json.Int("startFrom", marker->StartFrom);
+    json.Bool("reset", marker->Reset);
+    json.Int("counter", marker->Counter);
+    json.String("markerText", marker->GetShownText(*data.GetRVStyle()));
   }
   if (const auto* picture = dynamic_cast<const richdoc::TRVGraphicItemInfo*>(&item)) {
     json.Int("imageWidth", picture->ImageWidth > 0 ? picture->ImageWidth : picture->Image.width());
@@ -406,6 +411,7 @@ int RunDump(const std::vector<std::string>& args) {
   richdoc::TRVDocument doc(&style);
   const LoadResult loaded = LoadDocumentFile(fileName, doc);
   if (!loaded.ok && !loaded.isRtf) return Fail(kExitFailure, loaded.error);
+  doc.RecalcMarkers();  // numbering is otherwise computed by the layout
   std::ostringstream out;
   WriteDocument(out, fileName, loaded, style, doc);
   std::cout << out.str();

@@ -186,13 +186,15 @@ void LineBreaker::Align(TRVLine& line, bool lastOfParagraph) {
     case rvaCenter: shift = extra / 2; break;
     case rvaJustify: {
       if (lastOfParagraph || extra <= 0) return;
+      // The gap after a list marker is not a blank between words: it does not stretch.
+      auto stretches = [](const TRVPiece* p) { return p->SpaceWidth > 0 && p->Kind != TRVPieceKind::Marker; };
       int gaps = 0;
-      for (TRVPiece* p = first; p < last; ++p) gaps += p->SpaceWidth > 0 ? 1 : 0;
+      for (TRVPiece* p = first; p < last; ++p) gaps += stretches(p) ? 1 : 0;
       if (gaps == 0) return;
       int seen = 0;
       for (TRVPiece* p = first; p <= last; ++p) {
         p->X += extra * static_cast<float>(seen) / static_cast<float>(gaps);
-        if (p->SpaceWidth > 0 && p < last) ++seen;
+        if (stretches(p) && p < last) ++seen;
       }
       return;
     }

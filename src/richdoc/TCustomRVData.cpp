@@ -263,31 +263,4 @@ QString TCustomRVData::ReplaceTabs(const QString& text, int, bool) const {
   return out;
 }
 
-void TCustomRVData::RecalcMarkers() {
-  if (!style_) return;
-  // counters[list][level]; a level's counter restarts whenever a higher level advances.
-  std::vector<std::vector<int>> counters(style_->ListStyles.size());
-  for (auto& item : items_) {
-    auto* marker = dynamic_cast<TRVMarkerItemInfo*>(item.get());
-    if (!marker) continue;
-    const TRVListLevel* level = marker->GetLevelInfo(*style_);
-    if (!level) {
-      marker->DisplayText.clear();
-      continue;
-    }
-    auto& c = counters[static_cast<size_t>(marker->ListNo)];
-    const int lv = std::max(0, marker->Level);
-    if (static_cast<int>(c.size()) <= lv) c.resize(static_cast<size_t>(lv) + 1, 0);
-    const int start = marker->Reset ? marker->StartFrom : level->StartFrom;
-    c[static_cast<size_t>(lv)] = (marker->Reset || c[static_cast<size_t>(lv)] == 0) ? start : c[static_cast<size_t>(lv)] + 1;
-    c.resize(static_cast<size_t>(lv) + 1);
-    const QString text = FormatMarkerText(*level, c);
-    if (marker->Counter != c[static_cast<size_t>(lv)] || marker->DisplayText != text) {
-      marker->Counter = c[static_cast<size_t>(lv)];
-      marker->DisplayText = text;
-      marker->Touch();
-    }
-  }
-}
-
 }  // namespace richdoc

@@ -106,12 +106,30 @@ class TCustomRVData {
   // ---- helpers other parts rely on ----
   // With SpacesInTab > 0, each tab character becomes that many blanks; otherwise unchanged.
   QString ReplaceTabs(const QString& text, int styleNo, bool unicode) const;
-  // Numbers the list markers of this data in document order.
+  // Numbers the list markers of this data and of the table cells in it, in document order
+  // (cells row by row). Each list style counts per level: a marker continues its level's
+  // count, or starts at its own StartFrom when Reset is set, or at the level's StartFrom
+  // when the level has not counted yet; a marker starts the levels below it again where they
+  // have rvloLevelReset. Layout runs this first, so changes only need to mark their items.
   void RecalcMarkers();
-  void RecalcMarker(int, bool) { RecalcMarkers(); }
-  // Stub hook the RTF builder calls after placing an item; numbering is recomputed by
-  // RecalcMarkers before every layout, so nothing is kept per call.
+  // The marker's list style or level changed: its numbering is due again.
+  void RecalcMarker(int itemNo, bool) { ItemChanged(itemNo); }
+  // Called after a reader placed an item; numbering is recomputed by RecalcMarkers before
+  // every layout, so nothing is kept per item.
   void AddMarkerInList(int) {}
+
+  // ---- lists (the editor's list commands) ----
+  // The marker that starts the paragraph of itemNo, or -1.
+  int GetParaMarker(int itemNo) const;
+  // Puts the paragraphs holding items first … last into level `level` of list style listNo:
+  // a paragraph with a marker has it changed, the others get a new marker before their first
+  // item. The first paragraph's marker starts counting at startFrom when reset is set.
+  // Returns how many paragraphs changed.
+  int ApplyListToParagraphs(int firstItemNo, int lastItemNo, int listNo, int level, int startFrom = 1,
+                            bool reset = false);
+  // Removes the markers of the paragraphs holding items first … last; a paragraph that held
+  // nothing but its marker keeps an empty text of textStyleNo. Returns how many markers went.
+  int RemoveListFromParagraphs(int firstItemNo, int lastItemNo, int textStyleNo = 0);
   int GetDefaultCodePage() const { return 1252; }
 
   // Moves every item of source (with its name) to the end of this data; source is empty

@@ -12,6 +12,7 @@
 #include <QPoint>
 #include <optional>
 
+#include "richdoc/RVFileTypes.h"
 #include "richdoc/TCustomRVData.h"
 #include "richdoc/TRVDocLayout.h"
 
@@ -52,6 +53,14 @@ class TRVDocument : public TCustomRVData {
   int MaxTextWidth = 0;
   std::uint32_t Options = rvoAllowSelection | rvoScrollToEnd | rvoShowCheckpoints | rvoShowPageBreaks |
                           rvoFormatInvalidate | rvoDblClickSelectsWord | rvoRClickDeselects;
+
+  // ---- files (RVFFile.h, RVTextFiles.h, RVRTFWriter.h, RVHTMLWriter.h) ----
+  std::uint32_t RVFOptions = kDefaultRVFOptions;  // TRVFOption bits
+  std::uint32_t RVFWarnings = 0;                  // TRVFWarning bits of the last RVF read
+  std::uint32_t RTFOptions = kDefaultRTFOptions;  // TRVRTFOption bits
+  TRVFileEvents FileEvents;
+  // Why the last file operation failed (a line naming the problem); empty after success.
+  QString FileError;
 
   // ---- layout ----
   // Lays the document out for a window whose client area is clientWidth pixels wide; only

@@ -249,8 +249,6 @@ void TRVRTFReaderProperties::ReaderImportPicture(TRVRTFReader&, const std::strin
   invalid = true;
 }
 
-void TRVRTFReaderProperties::ReaderUpdateMarker(TRVRTFReader&) {}
-
 void TRVRTFReaderProperties::ReaderPageBreak(TRVRTFReader&) {
   work_.pageBreakPending = true;
   work_.pageBreakContainer = work_.container;
@@ -381,7 +379,12 @@ void TRVRTFReaderProperties::InsertItem(QString& itemText, std::unique_ptr<TCust
   } else if (position == rtf_ts_NewLine && !LineBreaksAsParagraphs) {
     item->SetSameAsPrev(true);
     item->SetBR(true);
+  } else if (item->StyleNo != richdoc::rvsListMarker && item->StyleNo != richdoc::rvsTable &&
+             !work_.movingCellContent && InsertMarker(item->ParaNo)) {
+    item->SetSameAsPrev(true);  // the paragraph starts with its list marker
   }
+  const bool isMarker = item->StyleNo == richdoc::rvsListMarker;
+  TCustomRVData* container = work_.container;
   if (work_.pageBreakPending && work_.pageBreakContainer == work_.container) {
     item->SetPageBreakBefore(true);
     work_.pageBreakPending = false;
@@ -390,6 +393,10 @@ void TRVRTFReaderProperties::InsertItem(QString& itemText, std::unique_ptr<TCust
     PlaceInTarget(itemText, std::move(item));
   } else {
     PlaceInCell(itemText, std::move(item));
+  }
+  if (isMarker) {
+    work_.lastMarkerContainer = container;
+    work_.lastMarkerIndex = container == work_.target ? work_.lastInserted : container->Count() - 1;
   }
 }
 

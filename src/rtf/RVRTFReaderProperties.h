@@ -14,6 +14,8 @@
 #include <functional>
 #include <istream>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +26,8 @@
 #include "rtf/RtfTableInfo.h"
 
 namespace richdoc {
+class TRVListInfo;
+class TRVListLevel;
 class TRVStyle;
 class TParaInfo;
 class TFontInfo;
@@ -124,9 +128,6 @@ class TRVRTFReaderProperties {
                                    std::shared_ptr<TGraphic>& graphic, bool& invalid);
   virtual void ReaderTable(TRVRTFReader& sender, TRVRTFTableEventKind whatHappens);
   virtual void ReaderUpdateMarker(TRVRTFReader& sender);
-  // True while the content of a table's unfinished last row is moved after the table; such
-  // paragraphs get no new list markers.
-  bool MovingCellContent() const { return work_.movingCellContent; }
   void ReaderPageBreak(TRVRTFReader& sender);
   void ReaderProgress(TRVRTFReader& sender, TRVRTFProgressStage stage, std::uint8_t percentDone);
   void ReaderEndParsing(TRVRTFReader&) {}
@@ -140,6 +141,23 @@ class TRVRTFReaderProperties {
                                                              QString& itemText);
   void InsertItem(QString& itemText, std::unique_ptr<richdoc::TCustomRVItemInfo> item, TRVRTFPosition position);
   bool IsHypertext_() const;
+
+  // ---- list markers and list styles (ListMarkers.cpp) ----
+  // Puts a marker before the first item of a new paragraph when the paragraph is numbered;
+  // true when it did. Only while ParaStyleMode is rvrsAddIfNeeded.
+  bool InsertMarker(int paraNo);
+  void InsertMarker97(int paraNo);
+  // The list style for a \pn marker (found or added), or -1.
+  int GetMarkerIndex(const TRVRTFMarkerProperties* marker);
+  void MergeListTable97();
+  int FindListStyle97(const TRVRTFList97& list, const std::vector<int>& taken) const;
+  bool AreListStylesEqual97(const richdoc::TRVListInfo& info, const TRVRTFList97& list) const;
+  // For the table builder: while the content of a cell moves into the outer container, its
+  // paragraphs get no new markers; ending the move forgets the last marker, which now lives
+  // elsewhere.
+  void SetMovingCellContent(bool moving);
+  // The marker inserted last is complete, or gone with its container.
+  void ForgetLastMarker();
 
   // The container receiving items now (the target document or a table cell).
   richdoc::TCustomRVData* CurrentContainer() const { return work_.container; }
@@ -159,15 +177,28 @@ class TRVRTFReaderProperties {
     bool pageBreakPending = false;
     richdoc::TCustomRVData* pageBreakContainer = nullptr;
     int emptyParaCache = -1;
+    // List bookkeeping. levelListStyles: the list style of each \pn level 1-11 (-1: none
+    // yet), empty until first use and emptied by every paragraph without \pn numbering.
+    // listTableMap: the list style of each list of the RTF list table, built at the first
+    // list paragraph; styles from listStylesBeforeMerge on were added by this read.
+    std::vector<int> levelListStyles;
+    std::optional<std::vector<int>> listTableMap;
+    int listStylesBeforeMerge = 0;
+    // (list, level) of the RTF list table whose marker size is settled.
+    std::set<std::pair<int, int>> sizedListLevels;
+    // (override, level) whose start value was used: only its first marker restarts.
+    std::set<std::pair<int, int>> startedOverrideLevels;
+    // The marker inserted last and not yet completed, in lastMarkerContainer.
     int lastMarkerIndex = -1;
+    richdoc::TCustomRVData* lastMarkerContainer = nullptr;
+    bool lastMarkerFromListTable = false;
+    bool movingCellContent = false;
     bool aborted = false;
     bool fullReformat = false;
     int insertedCount = 0;
     int lastInserted = -1;
     int currentRow = -1;
     int currentCol = -1;
-    // Content of a table's unfinished row is being moved after the table: no list markers.
-    bool movingCellContent = false;
     // The paragraph before the current one, for \contextualspace.
     richdoc::TCustomRVData* previousContainer = nullptr;
     bool previousContextual = false;
@@ -202,6 +233,15 @@ class TRVRTFReaderProperties {
   enum class FirstItemResult { Refused, Placed, Dropped };
   FirstItemResult InsertFirstItem(QString& itemText, std::unique_ptr<richdoc::TCustomRVItemInfo> item);
   QString DecodeAnsi(const std::string& text) const;
+  // A face name of the reader's font table, decoded.
+  const QString& FontTableName(std::size_t index) const;
+  // Text of a marker in the given font: symbol fonts keep their glyph numbers.
+  QString DecodeMarkerText(const std::string& text, std::int32_t fontListIndex) const;
+  struct ListLevelText;
+  ListLevelText ConvertLevelText(const TRVRTFListLevel97& level) const;
+  void FillListLevel(richdoc::TRVListLevel& target, const TRVRTFListLevel97& level) const;
+  std::int32_t LevelFontIndex(const TRVRTFListLevel97& level) const;
+  void CompleteListTableMarker(richdoc::TCustomRVItemInfo& marker);
   std::uint32_t CurrentFontCodePage() const;
 
   // Character-state facts the text-style searches compare (see TextStyleMatching.cpp).

@@ -131,16 +131,7 @@ bool TRVRTFReader::ApplyParaProp(TRTFIPROP prop, std::int32_t value) {
     case ipropRtlPar: pf.RightToLeft = value != 0; break;
     case ipropContextualSpace: pf.ContextualSpace = value != 0; break;
     case ipropS: pf.StyleNumber = value; break;
-    case ipropLONumber: {
-      pf.ListOverrideIndex = -1;
-      for (std::size_t i = 0; i < listOverrideTable_.size(); ++i) {
-        if (listOverrideTable_[i].Number == value) {
-          pf.ListOverrideIndex = static_cast<std::int32_t>(i);
-          break;
-        }
-      }
-      break;
-    }
+    case ipropLONumber: pf.ListOverrideIndex = listOverrideTable_.FindListOverride(value); break;
     case ipropLevel: pf.ListLevel = value; break;
     case ipropTX:
       // A tab stop's alignment and leader come before its \tx; the list always ends with

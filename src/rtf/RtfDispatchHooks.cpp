@@ -1,7 +1,7 @@
-// Tables, pictures, objects and lists as far as the reader core needs them: the table
-// events and the row and cell definitions, the picture and object records with their data,
-// and the structure of the list tables. Decoding pictures into graphics, external field
-// pictures and list numbering properties are added by their own work and plug in here.
+// Tables, pictures and objects as far as the reader core needs them: the table events and
+// the row and cell definitions, the picture and object records with their data. Decoding
+// pictures into graphics and external field pictures are added by their own work and plug
+// in here. Lists and numbering are in RtfDispatchLists.cpp.
 
 #include "rtf/RtfLastOf.h"
 #include "rtf/RtfReader.h"
@@ -160,18 +160,6 @@ void TRVRTFReader::DoTable(TRVRTFTableEventKind whatHappens) {
   if (OnTable) OnTable(*this, whatHappens);
 }
 
-void TRVRTFReader::UpdateMarker() {
-  if (OnUpdateMarker) OnUpdateMarker(*this);
-}
-
-bool TRVRTFReader::ApplyListProp(TRTFIPROP prop, std::int32_t value) {
-  if (prop != ipropPNSecLvl) return false;
-  // Section-wide numbering defaults of one level follow in this group.
-  pnSecLevel_ = value;
-  currentState_->DestState = rdsPNSecLvl;
-  return true;
-}
-
 void TRVRTFReader::ApplyPropChange_Picture(TRTFIPROP prop, std::int32_t value) {
   if (!currentPicture_) return;
   TRVRTFPicture& pic = *currentPicture_;
@@ -203,27 +191,6 @@ void TRVRTFReader::ApplyPropChange_Object(TRTFIPROP prop, std::int32_t value) {
     case ipropObjHeight: currentObject_->ObjHeightTw = value; break;
     default: break;
   }
-}
-
-void TRVRTFReader::ApplyPropChange_PN(TRTFIPROP prop, std::int32_t value) {
-  if (prop == ipropPNF && currentPN_) {
-    currentPN_->FontIndex = fontTable_.GetFontIndex(value, currentState_->DefaultFontNumber);
-  }
-}
-
-void TRVRTFReader::ApplyPropChange_List(TRTFIPROP prop, std::int32_t value) {
-  if (prop == ipropListId) LastOf(listTable_).ListId = value;
-}
-
-void TRVRTFReader::ApplyPropChange_ListLevel(TRTFIPROP, std::int32_t) {}
-
-void TRVRTFReader::ApplyPropChange_LO(TRTFIPROP prop, std::int32_t value) {
-  if (prop == ipropListId) LastOf(listOverrideTable_).ListId = value;
-  if (prop == ipropLONumber) LastOf(listOverrideTable_).Number = value;
-}
-
-void TRVRTFReader::ApplyPropChange_LOLevel(TRTFIPROP prop, std::int32_t value) {
-  if (prop == ipropLOStart) LastOf(LastOf(listOverrideTable_).Levels).StartAt = value;
 }
 
 TRVRTFErrorCode TRVRTFReader::EndPicture() {

@@ -460,15 +460,14 @@ void TRVRTFReaderProperties::TableEnd() {
       // item keeps the flags it had in the cell.
       std::vector<std::uint32_t> options;
       for (int i = 0; i < rest->Count(); ++i) options.push_back(rest->GetItem(i)->ItemOptions);
-      work_.movingCellContent = true;
+      SetMovingCellContent(true);
       for (const std::uint32_t itemOptions : options) {
         QString text = rest->GetItemText(0);
         std::unique_ptr<TCustomRVItemInfo> item = rest->RemoveItem(0);
         item->ItemOptions = itemOptions;
         InsertItem(text, std::move(item), rtf_ts_NewPara);
       }
-      work_.movingCellContent = false;
-      work_.lastMarkerIndex = -1;
+      SetMovingCellContent(false);
     }
   }
   work_.pageBreakPending = savedPending;

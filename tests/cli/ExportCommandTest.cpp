@@ -130,7 +130,7 @@ TEST_F(ExportCommand, FailedWorkExitsWithOne) {
   };
   const Case kCases[] = {
       {Quote(dir_ / "missing.txt") + " -o " + Quote(dir_ / "doc"), "cannot read"},
-      {Quote(dir_ / "old.rvf") + " -o " + Quote(dir_ / "doc"), "RVF input is not supported yet"},
+      {Quote(dir_ / "old.rvf") + " -o " + Quote(dir_ / "doc"), "not an RVF file"},
       {Quote(input_) + " -o " + Quote(dir_ / "no-such-folder" / "doc"), "Cannot create file "},
   };
   for (const Case& c : kCases) {
