@@ -39,7 +39,7 @@ constexpr const char* kUsage =
     "       lumentile-cli export IN --pack NAME.jar [--label L] [--pack-command CMD] [options]\n"
     "       lumentile-cli export IN --pack NAME.cbz|NAME.html [--label TITLE] [options]\n"
     "\n"
-    "Lays IN (.rtf, or text: UTF-8, a paragraph per line) out at a page width, cuts the page\n"
+    "Lays IN (.rtf, .rvf, or text: a paragraph per line) out at a page width, cuts the page\n"
     "into a grid of tiles and writes each as PREFIX + ROWSxCOLS_RRCC.png (a final \".png\" of\n"
     "PREFIX is dropped). Existing files of those names are replaced.\n"
     "\n"
@@ -292,13 +292,18 @@ std::uintmax_t TotalBytes(const std::vector<std::string>& files, const std::file
   return total;
 }
 
+// "R x C grid (rows x columns) of WxH tiles at B bits, N bytes, T s": the part every summary shares.
+void PrintGrid(const ExportArgs& args, std::uintmax_t bytes, std::chrono::steady_clock::duration elapsed) {
+  const tiles::Grid& g = args.options.Grid;
+  std::printf("%d x %d grid (rows x columns) of %dx%d tiles at %d bits, %ju bytes, %.2f s", g.Rows, g.Columns,
+              g.TileWidth, g.TileHeight, static_cast<int>(args.options.Bits), bytes,
+              std::chrono::duration<double>(elapsed).count());
+}
+
 void PrintSummary(const ExportArgs& args, const std::vector<std::string>& files, std::uintmax_t bytes,
                   std::chrono::steady_clock::duration elapsed) {
-  const tiles::Grid& g = args.options.Grid;
-  const double seconds = std::chrono::duration<double>(elapsed).count();
-  std::printf("%zu %s, %d x %d grid (rows x columns) of %dx%d tiles at %d bits, %ju bytes, %.2f s", files.size(),
-              files.size() == 1 ? "file" : "files", g.Rows, g.Columns, g.TileWidth, g.TileHeight,
-              static_cast<int>(args.options.Bits), bytes, seconds);
+  std::printf("%zu %s, ", files.size(), files.size() == 1 ? "file" : "files");
+  PrintGrid(args, bytes, elapsed);
   if (!files.empty()) {
     std::printf(": %s", files.front().c_str());
     if (files.size() > 1) std::printf(" ... %s", files.back().c_str());
@@ -308,13 +313,17 @@ void PrintSummary(const ExportArgs& args, const std::vector<std::string>& files,
 
 using Clock = std::chrono::steady_clock;
 
+tiles::ExportProgress Reporting(ProgressBar& bar) {
+  return [&bar](std::int64_t done, std::int64_t total) { bar.Update(done, total); };
+}
+
 int ExportFiles(const ExportArgs& args, const richdoc::TRVDocument& doc, tiles::PageSize page, Clock::time_point start) {
   std::string prefix = tiles::PrefixFromChosenName(args.output);
   std::vector<std::string> files;
   ProgressBar progress;
   try {
     tiles::ExportTiles(doc, page, prefix, &files, args.options,
-                       [&progress](std::int64_t done, std::int64_t total) { progress.Update(done, total); });
+                       Reporting(progress));
   } catch (const std::exception& e) {
     progress.Clear();
     return Fail(kExitFailure, e.what());
@@ -333,7 +342,7 @@ int PackFiles(const ExportArgs& args, const richdoc::TRVDocument& doc, tiles::Pa
   ProgressBar progress;
   const pack::TileWriter writeTiles = [&](std::string& prefix, std::vector<std::string>& fileList) {
     tiles::ExportTiles(doc, page, prefix, &fileList, args.options,
-                       [&progress](std::int64_t done, std::int64_t total) { progress.Update(done, total); });
+                       Reporting(progress));
     progress.Clear();
     files = fileList;
     PrintWarnings(pack::PackWarnings(args.options.Grid, TotalBytes(files, {})));
@@ -371,7 +380,7 @@ int BookFiles(const ExportArgs& args, tiles::BookKind kind, const richdoc::TRVDo
   try {
     tiles::WriteBook(kind, request, [&](std::string& prefix, std::vector<std::string>& fileList) {
       tiles::ExportTiles(doc, page, prefix, &fileList, args.options,
-                         [&progress](std::int64_t done, std::int64_t total) { progress.Update(done, total); });
+                         Reporting(progress));
       files = fileList;
     });
   } catch (const std::exception& e) {
@@ -381,26 +390,16 @@ int BookFiles(const ExportArgs& args, tiles::BookKind kind, const richdoc::TRVDo
   progress.Clear();
   std::error_code ec;
   const std::uintmax_t bytes = std::filesystem::file_size(target, ec);
-  const tiles::Grid& g = args.options.Grid;
-  std::printf("%s: %zu tiles, %d x %d grid (rows x columns) of %dx%d tiles at %d bits, %ju bytes, %.2f s\n",
-              target.string().c_str(), files.size(), g.Rows, g.Columns, g.TileWidth, g.TileHeight,
-              static_cast<int>(args.options.Bits), ec ? std::uintmax_t{0} : bytes,
-              std::chrono::duration<double>(Clock::now() - start).count());
+  std::printf("%s: %zu tiles, ", target.string().c_str(), files.size());
+  PrintGrid(args, ec ? std::uintmax_t{0} : bytes, Clock::now() - start);
+  std::printf("\n");
   return kExitOk;
-}
-
-bool IsRvf(const std::string& file) {
-  std::string extension = std::filesystem::path(file).extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension == ".rvf";
 }
 
 int RunExport(const std::vector<std::string>& args) {
   const Clock::time_point start = Clock::now();
   ExportArgs ea;
   if (const std::string error = Parse(args, ea); !error.empty()) return Fail(kExitUsage, error);
-  if (IsRvf(ea.input)) return Fail(kExitFailure, "cannot load " + ea.input + ": RVF input is not supported yet");
   const auto app = EnsureGuiApplication();
 
   richdoc::TRVStyle style = richdoc::TRVStyle::CreateDefault();

@@ -17,6 +17,8 @@
 
 #include "richdoc/RVMarkerItem.h"
 #include "richdoc/RVParagraphFormatter.h"
+#include "richdoc/RVTableItem.h"
+#include "richdoc/RVTableLayout.h"
 #include "richdoc/RVTextItems.h"
 #include "richdoc/RVTextMeasurer.h"
 #include "richdoc/TCustomRVData.h"
@@ -230,13 +232,15 @@ void LineBreaker::Align(TRVLine& line, bool lastOfParagraph) {
     case rvaCenter: shift = extra / 2; break;
     case rvaJustify: {
       if (lastOfParagraph || extra <= 0) return;
+      // The gap after a list marker is not a blank between words: it does not stretch.
+      auto stretches = [](const TRVPiece* p) { return p->SpaceWidth > 0 && p->Kind != TRVPieceKind::Marker; };
       int gaps = 0;
-      for (TRVPiece* p = first; p < last; ++p) gaps += p->SpaceWidth > 0 ? 1 : 0;
+      for (TRVPiece* p = first; p < last; ++p) gaps += stretches(p) ? 1 : 0;
       if (gaps == 0) return;
       int seen = 0;
       for (TRVPiece* p = first; p <= last; ++p) {
         p->X += extra * static_cast<float>(seen) / static_cast<float>(gaps);
-        if (p->SpaceWidth > 0 && p < last) ++seen;
+        if (stretches(p) && p < last) ++seen;
       }
       return;
     }
@@ -444,6 +448,38 @@ ParaGeometry Geometry(const TRVParaFormatInput& in, const TParaInfo& para, const
 
 }  // namespace
 
+namespace {
+
+// A table stands alone in its paragraph: one line as high as the table, placed by the
+// paragraph's alignment. A table wider than the text width keeps its width and overflows to
+// the right.
+void FormatTable(const TRVParaFormatInput& in, const TParaInfo& para, TRVParaLayout& out) {
+  const auto& table = static_cast<const TRVTableItemInfo&>(*in.Data.GetItem(in.FirstItem));
+  const int left = in.TextLeft + std::max(para.LeftIndent, 0);
+  const int width = std::max(in.TextWidth - std::max(para.LeftIndent, 0) - std::max(para.RightIndent, 0), 1);
+  TRVTableLayoutCache& cache = table.LayoutCache();
+  cache.Format(table, in.Style, in.Measurer, width);
+  TRVPiece piece;
+  piece.Kind = TRVPieceKind::FullWidth;
+  piece.Width = static_cast<float>(cache.Width());
+  piece.Ascent = cache.Height();
+  const int extra = std::max(width - cache.Width(), 0);
+  piece.X = static_cast<float>(left + (para.Alignment == rvaRight ? extra : para.Alignment == rvaCenter ? extra / 2 : 0));
+  out.Pieces.push_back(piece);
+  TRVLine line;
+  line.Top = out.ContentTop;
+  line.Height = cache.Height();
+  line.Baseline = line.Top + line.Height;
+  line.PieceCount = 1;
+  line.Right = piece.X + piece.Width;
+  out.Lines.push_back(line);
+  out.ContentLeft = left;
+  out.ContentRight = left + width;
+  out.ContentBottom = line.Top + line.Height;
+}
+
+}  // namespace
+
 TRVParaLayout FormatParagraph(const TRVParaFormatInput& in, std::shared_ptr<const TRVPieceList> source) {
   TRVParaLayout out;
   out.FirstItem = in.FirstItem;
@@ -452,6 +488,11 @@ TRVParaLayout FormatParagraph(const TRVParaFormatInput& in, std::shared_ptr<cons
   const TParaInfo& para = in.Style.ParaStyle(first->ParaNo);
   out.PageBreakBefore = first->PageBreakBefore();
   out.ContentTop = para.SpaceBefore;
+  if (first->StyleNo == rvsTable) {
+    FormatTable(in, para, out);
+    out.Height = out.ContentBottom + para.SpaceAfter;
+    return out;
+  }
   if (!source) source = std::make_shared<const TRVPieceList>(CollectPieces(in));
   const ParaGeometry geometry = Geometry(in, para, *source);
   // A hanging first line (or a list marker) belongs inside the paragraph's border and

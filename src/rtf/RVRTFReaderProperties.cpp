@@ -149,6 +149,7 @@ void TRVRTFReaderProperties::InitReader(TRVRTFReader& reader, TCustomRVData& dat
   reader.TabAsText = style_->SpacesInTab == 0;
   Subscribe(reader);
   work_ = WorkState();
+  tables_.clear();
   work_.target = &data;
   work_.container = &data;
   work_.insertionIndex = data.Count();
@@ -193,6 +194,7 @@ void TRVRTFReaderProperties::Subscribe(TRVRTFReader& reader) {
 
 void TRVRTFReaderProperties::DoneReader() {
   if (reader_) ReaderUpdateMarker(*reader_);
+  tables_.clear();
   matchCache_.reset();
 }
 
@@ -250,10 +252,6 @@ void TRVRTFReaderProperties::ReaderImportPicture(TRVRTFReader&, const std::strin
                                                  bool& invalid) {
   invalid = true;
 }
-
-void TRVRTFReaderProperties::ReaderTable(TRVRTFReader&, TRVRTFTableEventKind) {}
-
-void TRVRTFReaderProperties::ReaderUpdateMarker(TRVRTFReader&) {}
 
 void TRVRTFReaderProperties::ReaderPageBreak(TRVRTFReader&) {
   work_.pageBreakPending = true;
@@ -385,7 +383,12 @@ void TRVRTFReaderProperties::InsertItem(QString& itemText, std::unique_ptr<TCust
   } else if (position == rtf_ts_NewLine && !LineBreaksAsParagraphs) {
     item->SetSameAsPrev(true);
     item->SetBR(true);
+  } else if (item->StyleNo != richdoc::rvsListMarker && item->StyleNo != richdoc::rvsTable &&
+             !work_.movingCellContent && InsertMarker(item->ParaNo)) {
+    item->SetSameAsPrev(true);  // the paragraph starts with its list marker
   }
+  const bool isMarker = item->StyleNo == richdoc::rvsListMarker;
+  TCustomRVData* container = work_.container;
   if (work_.pageBreakPending && work_.pageBreakContainer == work_.container) {
     item->SetPageBreakBefore(true);
     work_.pageBreakPending = false;
@@ -394,6 +397,10 @@ void TRVRTFReaderProperties::InsertItem(QString& itemText, std::unique_ptr<TCust
     PlaceInTarget(itemText, std::move(item));
   } else {
     PlaceInCell(itemText, std::move(item));
+  }
+  if (isMarker) {
+    work_.lastMarkerContainer = container;
+    work_.lastMarkerIndex = container == work_.target ? work_.lastInserted : container->Count() - 1;
   }
 }
 
@@ -455,6 +462,7 @@ void TRVRTFReaderProperties::PlaceInCell(QString& itemText, std::unique_ptr<TCus
   }
   cell.AddObject(itemText, std::move(item));
   cell.AddMarkerInList(cell.Count() - 1);
+  if (!tables_.empty()) tables_.back()->RowEnded = false;
 }
 
 }  // namespace rtf

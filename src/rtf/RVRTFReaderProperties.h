@@ -14,6 +14,8 @@
 #include <functional>
 #include <istream>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +23,11 @@
 #include "richdoc/RVTypes.h"
 #include "richdoc/TCustomRVData.h"
 #include "rtf/RtfReader.h"
+#include "rtf/RtfTableInfo.h"
 
 namespace richdoc {
+class TRVListInfo;
+class TRVListLevel;
 class TRVStyle;
 class TParaInfo;
 class TFontInfo;
@@ -139,6 +144,23 @@ class TRVRTFReaderProperties {
   void InsertItem(QString& itemText, std::unique_ptr<richdoc::TCustomRVItemInfo> item, TRVRTFPosition position);
   bool IsHypertext_() const;
 
+  // ---- list markers and list styles (ListMarkers.cpp) ----
+  // Puts a marker before the first item of a new paragraph when the paragraph is numbered;
+  // true when it did. Only while ParaStyleMode is rvrsAddIfNeeded.
+  bool InsertMarker(int paraNo);
+  void InsertMarker97(int paraNo);
+  // The list style for a \pn marker (found or added), or -1.
+  int GetMarkerIndex(const TRVRTFMarkerProperties* marker);
+  void MergeListTable97();
+  int FindListStyle97(const TRVRTFList97& list, const std::vector<int>& taken) const;
+  bool AreListStylesEqual97(const richdoc::TRVListInfo& info, const TRVRTFList97& list) const;
+  // For the table builder: while the content of a cell moves into the outer container, its
+  // paragraphs get no new markers; ending the move forgets the last marker, which now lives
+  // elsewhere.
+  void SetMovingCellContent(bool moving);
+  // The marker inserted last is complete, or gone with its container.
+  void ForgetLastMarker();
+
   // The container receiving items now (the target document or a table cell).
   richdoc::TCustomRVData* CurrentContainer() const { return work_.container; }
   void SetCurrentContainer(richdoc::TCustomRVData* container) { work_.container = container; }
@@ -157,11 +179,28 @@ class TRVRTFReaderProperties {
     bool pageBreakPending = false;
     richdoc::TCustomRVData* pageBreakContainer = nullptr;
     int emptyParaCache = -1;
+    // List bookkeeping. levelListStyles: the list style of each \pn level 1-11 (-1: none
+    // yet), empty until first use and emptied by every paragraph without \pn numbering.
+    // listTableMap: the list style of each list of the RTF list table, built at the first
+    // list paragraph; styles from listStylesBeforeMerge on were added by this read.
+    std::vector<int> levelListStyles;
+    std::optional<std::vector<int>> listTableMap;
+    int listStylesBeforeMerge = 0;
+    // (list, level) of the RTF list table whose marker size is settled.
+    std::set<std::pair<int, int>> sizedListLevels;
+    // (override, level) whose start value was used: only its first marker restarts.
+    std::set<std::pair<int, int>> startedOverrideLevels;
+    // The marker inserted last and not yet completed, in lastMarkerContainer.
     int lastMarkerIndex = -1;
+    richdoc::TCustomRVData* lastMarkerContainer = nullptr;
+    bool lastMarkerFromListTable = false;
+    bool movingCellContent = false;
     bool aborted = false;
     bool fullReformat = false;
     int insertedCount = 0;
     int lastInserted = -1;
+    int currentRow = -1;
+    int currentCol = -1;
     // The paragraph before the current one, for \contextualspace.
     richdoc::TCustomRVData* previousContainer = nullptr;
     bool previousContextual = false;
@@ -176,10 +215,35 @@ class TRVRTFReaderProperties {
   bool HiddenTextSkipped() const;
   void PlaceInTarget(QString& itemText, std::unique_ptr<richdoc::TCustomRVItemInfo> item);
   void PlaceInCell(QString& itemText, std::unique_ptr<richdoc::TCustomRVItemInfo> item);
+
+  // Tables (RtfTableBuilder.cpp).
+  void TableStart();
+  void TableCellEnd(TRVRTFReader& sender);
+  void TableRowEnd();
+  void TableEnd();
+  void AssignRowProperties(TTableInfo& info, const TRVRTFRowProperties& row);
+  void PlaceFirstRow(TTableInfo& info, const TRVRTFRowProperties& row);
+  void PlaceLaterRow(TTableInfo& info, const TRVRTFRowProperties& row);
+  void AssignCellProperties(TTableInfo& info, const TRVRTFRowProperties& row, const TRVRTFCellProperties& cellProps,
+                            richdoc::TRVTableCellData& cell, int startCol, int endCol);
+  void FinishTable(TTableInfo& info);
+  void ResetCell(richdoc::TRVTableItemInfo& table, int row, int col);
+  void SplitRepair(richdoc::TRVTableItemInfo& table, int col);
+  void MoveScratchContent(TTableInfo& info, int scratchCol, richdoc::TRVTableCellData& cell);
+  int PixelsOf(double twips) const;
   void AppendNotes();
   enum class FirstItemResult { Refused, Placed, Dropped };
   FirstItemResult InsertFirstItem(QString& itemText, std::unique_ptr<richdoc::TCustomRVItemInfo> item);
   QString DecodeAnsi(const std::string& text) const;
+  // A face name of the reader's font table, decoded.
+  const QString& FontTableName(std::size_t index) const;
+  // Text of a marker in the given font: symbol fonts keep their glyph numbers.
+  QString DecodeMarkerText(const std::string& text, std::int32_t fontListIndex) const;
+  struct ListLevelText;
+  ListLevelText ConvertLevelText(const TRVRTFListLevel97& level) const;
+  void FillListLevel(richdoc::TRVListLevel& target, const TRVRTFListLevel97& level) const;
+  std::int32_t LevelFontIndex(const TRVRTFListLevel97& level) const;
+  void CompleteListTableMarker(richdoc::TCustomRVItemInfo& marker);
   std::uint32_t CurrentFontCodePage() const;
 
   // Character-state facts the text-style searches compare (see TextStyleMatching.cpp).
@@ -211,6 +275,8 @@ class TRVRTFReaderProperties {
   std::shared_ptr<MatchCache> matchCache_;             // for one read  // face names of the reader's font table, decoded once per read
   double pixelsPerTwip_ = 0;
   WorkState work_;
+  // Open tables, innermost last (RtfTableBuilder.cpp); for one read.
+  std::vector<std::unique_ptr<TTableInfo>> tables_;
   // Notes collected during one read, and the body's work state while a note is read.
   std::unique_ptr<richdoc::TCustomRVData> notes_;
   WorkState bodyWork_;

@@ -265,8 +265,13 @@ TRVRTFErrorCode TRVRTFReader::EndGroupAction(TRTFrds ending) {
       InsertExternalPicture();
       InsertSymbol();
       break;
+    case rdsListLevelText:
+      EndLevelText();
+      break;
+    case rdsListLevelNumbers:
+      EndLevelNumbers();
+      break;
     default:
-      // The list level texts are finished by the lists work.
       break;
   }
   return rtf_ec_OK;

@@ -287,9 +287,13 @@ TRVRTFErrorCode TRVRTFReader::PopRtfState() {
     OnHeaderFooter(*this, state.HFType, false, supported);
   }
   EndNoteOrShapeText(state, saved);
+  // Numbering defaults are section-wide: they outlive the \pnseclvl group that sets them.
+  std::unique_ptr<std::vector<TRVRTFMarkerProperties>> levelDefaults;
+  if (old == rdsPNSecLvl && saved.DestState != rdsPNSecLvl) levelDefaults = std::move(state.SectFormat.LevelDefaults);
   state.Assign(saved);
+  if (levelDefaults) state.SectFormat.LevelDefaults = std::move(levelDefaults);
   if (old == rdsPN && state.DestState != rdsPN && currentPN_) {
-    state.ParaFormat.GetMarkerProps().Assign(*currentPN_);
+    state.ParaFormat.GetMarkerProps().Assign(*currentPN_, false);
     currentPN_.reset();
   }
   --groupDepth_;

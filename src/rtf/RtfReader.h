@@ -171,22 +171,32 @@ class TRVRTFReader {
   TRVRTFBorderSide* GetCurrentBorderSide();
   bool LookUpColor(std::int32_t index, TColor& color) const;
 
-  // Hooks of the tables, pictures and lists work (RtfDispatchHooks.cpp).
+  // Hooks of the tables and pictures work (RtfDispatchHooks.cpp).
   bool ApplyTableProp(TRTFIPROP prop, std::int32_t value, TRVRTFErrorCode& result);
-  bool ApplyListProp(TRTFIPROP prop, std::int32_t value);
+  bool ApplyRowProp(TRTFIPROP prop, std::int32_t value);
+  bool ApplyCellProp(TRTFIPROP prop, std::int32_t value);
   void ApplyPropChange_Picture(TRTFIPROP prop, std::int32_t value);
   void ApplyPropChange_Object(TRTFIPROP prop, std::int32_t value);
-  void ApplyPropChange_PN(TRTFIPROP prop, std::int32_t value);
-  void ApplyPropChange_List(TRTFIPROP prop, std::int32_t value);
-  void ApplyPropChange_ListLevel(TRTFIPROP prop, std::int32_t value);
-  void ApplyPropChange_LO(TRTFIPROP prop, std::int32_t value);
-  void ApplyPropChange_LOLevel(TRTFIPROP prop, std::int32_t value);
   TRVRTFErrorCode EndPicture();
   TRVRTFErrorCode EndObjectData();
   void ReportRejectedFieldPicture();
   void InsertExternalPicture();
   void CheckTable(bool allowEnd);
   void DoTable(TRVRTFTableEventKind whatHappens);
+
+  // Lists and numbering (RtfDispatchLists.cpp).
+  bool ApplyListProp(TRTFIPROP prop, std::int32_t value);
+  TRVRTFMarkerProperties* CurrentPNTarget();
+  void ApplyPropChange_PN(TRTFIPROP prop, std::int32_t value);
+  void ApplyPropChange_List(TRTFIPROP prop, std::int32_t value);
+  void ApplyPropChange_ListLevel(TRTFIPROP prop, std::int32_t value);
+  void ApplyPropChange_LO(TRTFIPROP prop, std::int32_t value);
+  void ApplyPropChange_LOLevel(TRTFIPROP prop, std::int32_t value);
+  TRVRTFListLevel97& CurrentListLevel();
+  void AddLevelTextByte(char byte);
+  void AddLevelTextUnit(char16_t unit);
+  void EndLevelText();
+  void EndLevelNumbers();
   void UpdateMarker();
 
   // Text output (RtfTextOutput.cpp).

@@ -49,7 +49,7 @@ TRVRTFErrorCode TRVRTFReader::OutputWideChar(char16_t ch) {
       if (ch != 0) wideText_ += ch;
       break;
     case rdsListLevelText:
-      if (ch != 0) LastOf(LastOf(listTable_).Levels).LevelTextW += ch;
+      if (ch != 0) AddLevelTextUnit(ch);
       break;
     default:
       break;

@@ -54,6 +54,23 @@ enum TRVRTFHighlightConvert : std::uint8_t {
   rtf_hl_Ignore, rtf_hl_FixedColors, rtf_hl_ColorTable,
 };
 
+enum TRVRTFAlignment : std::uint8_t { rtf_al_Left, rtf_al_Right, rtf_al_Center, rtf_al_Justify };
+
+enum TFontStyle : std::uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+
+// A set of TFontStyle values.
+class TFontStyles {
+ public:
+  constexpr bool Contains(TFontStyle style) const { return (bits_ >> style) & 1u; }
+  constexpr void Include(TFontStyle style) { bits_ |= static_cast<std::uint8_t>(1u << style); }
+  constexpr void Exclude(TFontStyle style) { bits_ &= static_cast<std::uint8_t>(~(1u << style)); }
+  constexpr bool Empty() const { return bits_ == 0; }
+  constexpr bool operator==(const TFontStyles&) const = default;
+
+ private:
+  std::uint8_t bits_ = 0;
+};
+
 enum TRVRTFCurrentBorderType : std::uint8_t { rtf_bt_Para, rtf_bt_Row, rtf_bt_Cell };
 
 // Names for messages and the event dump of the command line.

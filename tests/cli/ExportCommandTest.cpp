@@ -150,10 +150,10 @@ TEST_F(ExportCommand, FailedWorkExitsWithOne) {
   };
   const Case kCases[] = {
       {Quote(dir_ / "missing.txt") + " -o " + Quote(dir_ / "doc"), "cannot read"},
-      {Quote(dir_ / "old.rvf") + " -o " + Quote(dir_ / "doc"), "RVF input is not supported yet"},
+      {Quote(dir_ / "old.rvf") + " -o " + Quote(dir_ / "doc"), "not an RVF file"},
       {Quote(input_) + " -o " + Quote(dir_ / "no-such-folder" / "doc"), "Cannot create file "},
       {Quote(dir_ / "open.rtf") + " -o " + Quote(dir_ / "doc"), "unmatched brace at byte 0 (rtf_ec_UnmatchedBrace)"},
-      {Quote(dir_ / "folder.rtf") + " -o " + Quote(dir_ / "doc"), "cannot open the file: Is a directory"},
+      {Quote(dir_ / "folder.rtf") + " -o " + Quote(dir_ / "doc"), "a folder, not a file"},
   };
   for (const Case& c : kCases) {
     const Outcome o = Run("export " + c.args);
