@@ -11,6 +11,13 @@ namespace bench {
 
 constexpr int kPageHeight = 1123;
 
+// The editor as a user has it: a window of 800 x 600 with the keyboard focus.
+inline void ShowEditor(richdoc::TRichDocEdit& edit) {
+  edit.resize(800, 600);
+  edit.show();
+  edit.setFocus();
+}
+
 inline void BuildLongDocument(richdoc::TRichDocEdit& edit, int pages) {
   const QString words = QStringLiteral(
       "The quick brown fox jumps over the lazy dog while the rain keeps falling on the hills, and every "

@@ -119,9 +119,7 @@ int main(int argc, char** argv) {
   const int pages = argc > 1 ? std::atoi(argv[1]) : 1000;
   richdoc::TRVStyle style = richdoc::TRVStyle::CreateDefault();
   richdoc::TRichDocEdit edit(&style);
-  edit.resize(800, 600);
-  edit.show();
-  edit.setFocus();
+  bench::ShowEditor(edit);
   QApplication::processEvents();
   bench::BuildLongDocument(edit, pages);
   const richdoc::TRVDocument& doc = edit.Document();

@@ -79,9 +79,7 @@ int main(int argc, char** argv) {
   const int pages = argc > 1 ? std::atoi(argv[1]) : 1000;
   richdoc::TRVStyle style = richdoc::TRVStyle::CreateDefault();
   richdoc::TRichDocEdit edit(&style);
-  edit.resize(800, 600);
-  edit.show();
-  edit.setFocus();
+  bench::ShowEditor(edit);
   int paints = 0;
   edit.OnPaint = [&paints](richdoc::TRichDocEdit&, QPainter&) { ++paints; };
   QApplication::processEvents();

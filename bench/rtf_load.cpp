@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "richdoc/TRVDocument.h"
@@ -70,8 +71,25 @@ struct LoadFacts {
 // Times the load as LoadRTF does it: the read, and (when `concatenate`) the merging of runs
 // afterwards, whose time goes to `concatSeconds`. Building the style sheet and freeing the
 // document are not part of it.
-double LoadOnce(const std::string& bytes, rtf::TRVRTFReaderProperties props, LoadFacts& facts, bool concatenate,
+// The main window's reading settings with the style modes given. The settings hold working
+// state that cannot be copied, so every read gets its own.
+struct StyleModes {
+  rtf::TRVReaderStyleMode text;
+  rtf::TRVReaderStyleMode para;
+};
+
+rtf::TRVRTFReaderProperties PropertiesWith(const std::optional<StyleModes>& modes) {
+  rtf::TRVRTFReaderProperties props = rtf::MainWindowRTFProperties();
+  if (modes) {
+    props.TextStyleMode = modes->text;
+    props.ParaStyleMode = modes->para;
+  }
+  return props;
+}
+
+double LoadOnce(const std::string& bytes, const std::optional<StyleModes>& modes, LoadFacts& facts, bool concatenate,
                 double* concatSeconds = nullptr) {
+  rtf::TRVRTFReaderProperties props = PropertiesWith(modes);
   richdoc::TRVStyle style = richdoc::TRVStyle::CreateDefault({QStringLiteral("Arial")});
   richdoc::TRVDocument doc(&style);
   const auto start = Clock::now();
@@ -103,18 +121,14 @@ int main(int argc, char** argv) {
         reader.OnNewText = [](rtf::TRVRTFReader&, const std::string&, rtf::TRVRTFPosition) {};
         reader.OnNewUnicodeText = [](rtf::TRVRTFReader&, const std::u16string&, rtf::TRVRTFPosition) {};
         const auto start = Clock::now();
-        reader.ReadFromString(bytes);
+        static_cast<void>(reader.ReadFromString(bytes));  // every benchmark input reads well
         return Since(start);
       },
       repeats);
 
-  const rtf::TRVRTFReaderProperties mainWindow = rtf::MainWindowRTFProperties();
-  rtf::TRVRTFReaderProperties fixed = mainWindow;
-  fixed.TextStyleMode = rtf::rvrsUseSpecified;
-  fixed.ParaStyleMode = rtf::rvrsUseSpecified;
-  rtf::TRVRTFReaderProperties closest = mainWindow;
-  closest.TextStyleMode = rtf::rvrsUseClosest;
-  closest.ParaStyleMode = rtf::rvrsUseClosest;
+  const std::optional<StyleModes> mainWindow;
+  const std::optional<StyleModes> fixed = StyleModes{rtf::rvrsUseSpecified, rtf::rvrsUseSpecified};
+  const std::optional<StyleModes> closest = StyleModes{rtf::rvrsUseClosest, rtf::rvrsUseClosest};
 
   LoadFacts facts;
   LoadFacts other;

@@ -29,7 +29,8 @@ import java.util.zip.ZipOutputStream;
  *
  * in the folder where NAME.jar and NAME.jad are to appear. PREFIX is the common beginning
  * of the picture names and ends with the grid, ROWS "x" COLUMNS "_"; the pictures come in
- * reading order. Exit status 0 means both files were written; anything else was reported
+ * reading order. A picture argument "@FILE" stands for the names in FILE, one a line: a grid
+ * of thousands of tiles does not fit on a command line. Exit status 0 means both files were written; anything else was reported
  * as one line on stderr and left no half-written file behind.
  */
 public final class Packsmith {
@@ -100,7 +101,7 @@ public final class Packsmith {
         if (args.length < FIXED_ARGUMENTS + 1) {
             throw new Failure(EXIT_USAGE, "expected at least 5 arguments; " + USAGE);
         }
-        List<String> pictureArgs = Arrays.asList(args).subList(2, args.length - 2);
+        List<String> pictureArgs = expandLists(folder, Arrays.asList(args).subList(2, args.length - 2));
         String[] nameAndPrefix = splitNameAndPrefix(args[0], pictureArgs);
         String name = nameAndPrefix[0];
         String prefix = nameAndPrefix[1];
@@ -131,6 +132,34 @@ public final class Packsmith {
         writeAtomically(jad, out -> out.write(jadText(manifest.getMainAttributes(), name, jarSize)));
     }
 
+    private static List<String> expandLists(File folder, List<String> args) throws Failure, IOException {
+        List<String> expanded = new ArrayList<>();
+        for (String arg : args) {
+            if (!arg.startsWith("@")) {
+                expanded.add(arg);
+                continue;
+            }
+            File list = resolve(folder, arg.substring(1));
+            try (InputStream in = open(list)) {
+                for (String line : new String(readAll(in), StandardCharsets.UTF_8).split("\n")) {
+                    if (!line.isEmpty()) {
+                        expanded.add(line);
+                    }
+                }
+            }
+        }
+        return expanded;
+    }
+
+    private static byte[] readAll(InputStream in) throws IOException {
+        ByteArrayOutputStream bytes = new ByteArrayOutputStream();
+        byte[] buffer = new byte[65536];
+        for (int n = in.read(buffer); n > 0; n = in.read(buffer)) {
+            bytes.write(buffer, 0, n);
+        }
+        return bytes.toByteArray();
+    }
+
     /** NAME may hold a colon itself; the right split is the one whose prefix starts every picture. */
     private static String[] splitNameAndPrefix(String first, List<String> pictureArgs) throws Failure {
         for (int colon = first.indexOf(':'); colon >= 0; colon = first.indexOf(':', colon + 1)) {
@@ -141,14 +170,28 @@ public final class Packsmith {
             }
             if (startsAll) {
                 String name = first.substring(0, colon);
-                if (name.isEmpty() || name.indexOf('/') >= 0 || name.indexOf(File.separatorChar) >= 0) {
+                if (name.isEmpty() || name.indexOf('/') >= 0 || name.indexOf(File.separatorChar) >= 0
+                        || hasControlCharacter(name)) {
                     throw new Failure(EXIT_USAGE, "the package name must be a plain file name: '" + name + "'");
+                }
+                if (hasControlCharacter(prefix)) {
+                    // It becomes a line of the manifest and the descriptor.
+                    throw new Failure(EXIT_USAGE, "the picture prefix must not hold control characters");
                 }
                 return new String[] {name, prefix};
             }
         }
         throw new Failure(EXIT_USAGE, "first argument '" + first
             + "' is not NAME:PREFIX with PREFIX starting every picture name");
+    }
+
+    private static boolean hasControlCharacter(String text) {
+        for (int i = 0; i < text.length(); i++) {
+            if (text.charAt(i) < ' ' || text.charAt(i) == 0x7F) {
+                return true;
+            }
+        }
+        return false;
     }
 
     private static int columnsOf(String prefix) throws Failure {
@@ -170,8 +213,10 @@ public final class Packsmith {
     private static List<Picture> pictures(File folder, List<String> args, String prefix, int rows, int columns)
             throws Failure {
         List<Picture> pictures = new ArrayList<>();
+        int digits = Sheetmath.tileNumberDigits(rows, columns);
         for (int i = 0; i < args.size(); i++) {
-            String expected = prefix + String.format("%02d%02d.png", i / columns + 1, i % columns + 1);
+            String expected = prefix + Sheetmath.zeroPadded(i / columns + 1, digits) + Sheetmath.zeroPadded(i % columns + 1, digits)
+                + ".png";
             String arg = args.get(i);
             if (!arg.equals(expected)) {
                 throw new Failure(EXIT_USAGE, "picture " + (i + 1) + " of the " + rows + "x" + columns

@@ -252,6 +252,23 @@ public final class Sheetmath {
         return Math.max(1, viewSize / STEP_DIVISOR);
     }
 
+    /**
+     * Digits of the row and of the column in the tiles' names: two while the sheet has at most
+     * 99 rows and 99 columns, else as many as the larger count has, so every tile has its own name.
+     */
+    public static int tileNumberDigits(int rows, int columns) {
+        int largest = Math.max(rows, columns);
+        return largest <= 99 ? 2 : String.valueOf(largest).length();
+    }
+
+    public static String zeroPadded(int value, int digits) {
+        StringBuffer text = new StringBuffer(String.valueOf(value));
+        while (text.length() < digits) {
+            text.insert(0, '0');
+        }
+        return text.toString();
+    }
+
     private String padded(int value) {
         String text = String.valueOf(value);
         StringBuffer out = new StringBuffer();

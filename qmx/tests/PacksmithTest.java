@@ -52,6 +52,7 @@ public final class PacksmithTest {
         test.blanksAndColonsInTheNameStayData();
         test.packingTwiceReplacesThePackage();
         test.problemsEndWithOneLineAndNoPackage();
+        test.aLargeGridComesAsAListFile();
         test.check.finish();
     }
 
@@ -123,6 +124,20 @@ public final class PacksmithTest {
         check.that(r.status != 0 && r.err.contains("cannot write"), "unwritable package: " + r.err);
         check.that(!new File(folder, "x.jar").exists() && !new File(folder, "x.jad").exists(), "unwritable: no package");
         blocked.delete();
+    }
+
+    private void aLargeGridComesAsAListFile() throws IOException {
+        List<String> tiles = writeTiles("pngs/big", 101, 1, 4, 4);
+        check.equal("pngs/big101x1_001001.png", tiles.get(0), "a grid past 99 rows widens both fields");
+        File list = new File(folder, "pngs/big.list");
+        Files.write(list.toPath(), (String.join("\n", tiles) + "\n").getBytes(StandardCharsets.UTF_8));
+        Result r = pack(args("big:pngs/big101x1_", "@pngs/big.list", new String[] {"qmx/Sheetview.class", "qmx/Sheetpaint.class"}));
+        check.equal(0, r.status, "exit status with a list file; stderr " + r.err);
+        checkPackage("big", tiles);
+
+        List<String> one = writeTiles("pngs/nl", 1, 1, 4, 4);
+        Result bad = pack(args("nl\nSheet-Rows: 9:pngs/nl1x1_", one.get(0), new String[] {"qmx/Sheetview.class", "qmx/Sheetpaint.class"}));
+        check.that(bad.status != 0 && bad.err.contains("plain file name"), "a line break cannot reach the descriptor: " + bad.err);
     }
 
     private static String[] args(String first, String picture, String[] tail) {
@@ -253,7 +268,9 @@ public final class PacksmithTest {
         List<String> names = new ArrayList<>();
         for (int r = 1; r <= rows; r++) {
             for (int c = 1; c <= columns; c++) {
-                String name = String.format("%s%dx%d_%02d%02d.png", label, rows, columns, r, c);
+                int digits = Sheetmath.tileNumberDigits(rows, columns);
+                String name = label + rows + "x" + columns + "_" + Sheetmath.zeroPadded(r, digits)
+                    + Sheetmath.zeroPadded(c, digits) + ".png";
                 BufferedImage image = new BufferedImage(width, height, BufferedImage.TYPE_INT_RGB);
                 image.setRGB(0, 0, 0x10000 * r + c);
                 File file = new File(folder, name);

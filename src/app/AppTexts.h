@@ -17,8 +17,56 @@ inline constexpr const char* kRedoPrefix = "Redo ";
 inline constexpr const char* kReadmeFile = "Readme.rvf";
 inline constexpr const char* kLoadError = "Error during loading";
 inline constexpr const char* kErrorCaption = "Error";
-inline constexpr const char* kLoadTitle = "Load";
-inline constexpr const char* kRtfFilter = "RTF Files (*.rtf)";
+
+// File menu: dialogs, filters (description and pattern, in the order of the filter index),
+// messages
+inline constexpr const char* kLoadTitle = "Loading & Import";
+inline constexpr const char* kInsertTitle = "Inserting File";
+inline constexpr const char* kSaveTitle = "Save & Export";
+inline constexpr const char* kSaveDefaultExt = "rvf";
+struct FilterRow {
+  const char* description;
+  const char* pattern;
+};
+inline constexpr std::array<FilterRow, 5> kLoadFilters = {{
+    {"RichDoc Format Files(*.rvf)", "*.rvf"},
+    {"RTF Files (*.rtf)", "*.rtf"},
+    {"Text Files - autodetect (*.txt)", "*.txt"},
+    {"ANSI Text Files (*.txt)", "*.txt"},
+    {"Unicode Text Files (*.txt)", "*.txt"},
+}};
+inline constexpr std::array<FilterRow, 6> kInsertFilters = {{
+    {"RichDoc Format Files(*.rvf)", "*.rvf"},
+    {"RTF Files(*.rtf)", "*.rtf"},
+    {"Text Files - autodetect (*.txt)", "*.txt"},
+    {"ANSI Text Files (*.txt)", "*.txt"},
+    {"Unicode Text Files (*.txt)", "*.txt"},
+    {"OEM Text Files (*.txt)", "*.txt"},
+}};
+inline constexpr std::array<FilterRow, 6> kSaveFilters = {{
+    {"RichDoc Format files(*.rvf)", "*.rvf"},
+    {"RTF Files (*.rtf)", "*.rtf"},
+    {"Text (*.txt)", "*.txt"},
+    {"Unicode Text (*.txt)", "*.txt"},
+    {"HTML - with CSS (*.htm;*.html)", "*.htm;*.html"},
+    {"HTML - Simplified (*.htm;*.html)", "*.htm;*.html"},
+}};
+inline constexpr const char* kSaveError = "Error during saving";
+inline constexpr const char* kInsertError = "Error reading file";
+inline constexpr const char* kWarningCaption = "Warning";
+inline constexpr const char* kUnicodeWarning =
+    "Loading/Inserting Unicode data using non-Unicode text style.\nText will be converted.\n"
+    "Choose 'Unicode' style in combo to use Unicode text style";
+inline constexpr const char* kWarnUnknownPicFmt = "unknown picture format;";
+inline constexpr const char* kWarnUnknownCtrls = "unknown control class;";
+inline constexpr const char* kWarnConvUnknownStyles = "text, paragraph or list style is not present;";
+inline constexpr const char* kWarnConvLargeImageIdx = "invalid image-list index;";
+inline constexpr const char* kDefaultPictureFile = "default.bmp";
+inline constexpr const char* kControlFromFile = "from file";
+inline constexpr const char* kHTMLTitle = "Demo File";
+// Unsaved changes (our own: the program asks before throwing edits away)
+inline constexpr const char* kUnsavedCaption = "Lumentile";
+inline constexpr const char* kUnsavedQuestion = "The document has been changed.\nSave the changes first?";
 
 // Edit, Insert, Lists and Misc menus
 inline constexpr const char* kCantFind = "Can't find";
@@ -52,8 +100,16 @@ inline constexpr std::array<const char*, 16> kUndoWords = {
     "tag modification",    "changing text style", "inserting checkpoint", "removing checkpoint",
     "editing checkpoint",  "modifying",       "",                    ""};
 
+// Options dialog
+inline constexpr const char* kOptionsCaption = "Options";
+inline constexpr const char* kOk = "OK";
+inline constexpr const char* kHTMLTitleLabel = "Title:";
+
 // Export dialog
 inline constexpr const char* kExportCaption = "Export...";
+// %1 the tiles of the grid, %2 the limit.
+inline constexpr const char* kManyTilesQuestion =
+    "The grid has %1 tiles, more than the usual limit of %2. Write them all?";
 inline constexpr const char* kColorBits = "Color Bits";
 inline constexpr const char* kCompressionLevel = "Compression Level";
 inline constexpr const char* kFilters = "Filters";

@@ -1,20 +1,57 @@
 #include "app/DocumentFiles.h"
 
+#include <QFileDialog>
 #include <QFileInfo>
-
-#include "app/AppTexts.h"
-#include "richdoc/TRVDocument.h"
-#include "rtf/RVLoadRTF.h"
 
 namespace app {
 
-QString LoadFilter() { return QString::fromLatin1(texts::kRtfFilter); }
+DocumentFileFunction& TDocumentFileDialog::Override() {
+  static DocumentFileFunction function;
+  return function;
+}
 
-// RTF is what the program reads today; RVF and text files are not read yet, so they fail
-// like an unreadable file.
-bool LoadDocumentFile(richdoc::TRVDocument& doc, const QString& fileName) {
-  if (QFileInfo(fileName).suffix().compare(QStringLiteral("rtf"), Qt::CaseInsensitive) != 0) return false;
-  return rtf::LoadRTF(doc, QFile::encodeName(fileName).toStdString()) == rtf::rtf_ec_OK;
+QString TDocumentFileDialog::ToQtFilter(const QStringList& filters) {
+  QStringList descriptions;
+  for (const QString& row : filters) {
+    QString description = row.section(QLatin1Char('|'), 0, 0);
+    const qsizetype open = description.lastIndexOf(QLatin1Char('('));
+    if (open >= 0) description = description.left(open) + description.mid(open).replace(QLatin1Char(';'), QLatin1Char(' '));
+    descriptions << description;
+  }
+  return descriptions.join(QStringLiteral(";;"));
+}
+
+namespace {
+
+// The first extension of a filter row's pattern ("*.htm;*.html" gives "htm").
+QString FilterExtension(const QString& row) {
+  const QString pattern = row.section(QLatin1Char('|'), 1, 1).section(QLatin1Char(';'), 0, 0);
+  return pattern.startsWith(QLatin1String("*.")) ? pattern.mid(2) : QString();
+}
+
+}  // namespace
+
+std::optional<DocumentFileChoice> TDocumentFileDialog::Execute(QWidget* parent, const DocumentFileRequest& request) {
+  std::optional<DocumentFileChoice> choice;
+  if (Override()) {
+    choice = Override()(parent, request);
+  } else {
+    const QString qtFilter = ToQtFilter(request.filters);
+    const QStringList shown = qtFilter.split(QStringLiteral(";;"));
+    QString selected;
+    const QString name = request.save
+                             ? QFileDialog::getSaveFileName(parent, request.title, QString(), qtFilter, &selected)
+                             : QFileDialog::getOpenFileName(parent, request.title, QString(), qtFilter, &selected);
+    if (!name.isEmpty()) choice = DocumentFileChoice{name, static_cast<int>(shown.indexOf(selected)) + 1};
+  }
+  if (!choice || choice->fileName.isEmpty()) return std::nullopt;
+  if (request.save && QFileInfo(choice->fileName).suffix().isEmpty()) {
+    const int i = choice->filterIndex - 1;
+    QString ext = i >= 0 && i < request.filters.size() ? FilterExtension(request.filters[i]) : QString();
+    if (ext.isEmpty()) ext = request.defaultExt;
+    if (!ext.isEmpty()) choice->fileName += QLatin1Char('.') + ext;
+  }
+  return choice;
 }
 
 }  // namespace app

@@ -1,18 +1,48 @@
 #pragma once
-// Reading document files into the editor's document, chosen by the file's extension.
+// The open and save dialogs of the File menu (OpenDialog1, SaveDialog1): a title, a filter
+// list whose 1-based index chooses the reader or writer, the chosen file. Tests put a
+// function in place of the real dialogs.
 
 #include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <span>
 
-namespace richdoc {
-class TRVDocument;
-}
+#include "app/AppTexts.h"
+
+class QWidget;
 
 namespace app {
 
-// The open dialog's filter of the formats that can be loaded.
-QString LoadFilter();
-// Appends the file's content to the document; false when the file could not be read or its
-// format is not one the program reads (what was read before an error stays).
-bool LoadDocumentFile(richdoc::TRVDocument& doc, const QString& fileName);
+struct DocumentFileChoice {
+  QString fileName;
+  int filterIndex = 0;  // 1-based, as the filter tables of AppTexts number them
+};
+
+struct DocumentFileRequest {
+  QString title;
+  QStringList filters;  // "description|pattern" rows, in order
+  bool save = false;
+  QString defaultExt;   // saving: added when the typed name has no extension
+};
+
+using DocumentFileFunction = std::function<std::optional<DocumentFileChoice>(QWidget* parent, const DocumentFileRequest&)>;
+
+class TDocumentFileDialog {
+ public:
+  static std::optional<DocumentFileChoice> Execute(QWidget* parent, const DocumentFileRequest& request);
+  static DocumentFileFunction& Override();
+  // The rows as Qt's filter string; Qt separates patterns with blanks, so "(*.htm;*.html)"
+  // is shown as "(*.htm *.html)".
+  static QString ToQtFilter(const QStringList& filters);
+};
+
+template <std::size_t N>
+QStringList FilterRows(const std::array<texts::FilterRow, N>& rows) {
+  QStringList out;
+  for (const texts::FilterRow& row : rows) out << QString::fromLatin1(row.description) + QLatin1Char('|') + QString::fromLatin1(row.pattern);
+  return out;
+}
 
 }  // namespace app

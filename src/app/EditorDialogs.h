@@ -3,6 +3,7 @@
 // and controls, so the windows and their creation order are those of the finished program.
 
 #include <QDialog>
+#include <cstdint>
 
 class QLabel;
 class QLineEdit;
@@ -44,11 +45,18 @@ class ItemPropertiesDialog : public QDialog {  // TfrmProp
   QLineEdit* txtTag;
 };
 
+// The RVF and HTML options (OptionsFrm.cpp fills and reads the boxes).
 class OptionsDialog : public QDialog {  // TfrmOptions
  public:
   explicit OptionsDialog(QWidget* parent);
   QTabWidget* PageControl1;
   QLineEdit* txtHTMLTitle;
+
+  // Ticks exactly the boxes whose members are in the sets; the title goes to txtHTMLTitle.
+  void Fill(std::uint32_t rvfOptions, std::uint32_t htmlOptions, const QString& htmlTitle);
+  // The sets built anew from the ticked boxes (members without a box end up absent).
+  std::uint32_t RVFOptions() const;
+  std::uint32_t HTMLOptions() const;
 };
 
 class AboutBox : public QDialog {  // TFormAbout

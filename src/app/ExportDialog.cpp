@@ -222,6 +222,7 @@ tiles::TileExportOptions ExportDialog::ExportOptions() {
   options.InterlaceMethod = CBInterlace->isChecked() ? png::imAdam7 : png::imNone;
   options.Transparent = CBTransparent->isChecked();
   options.Smoothing = static_cast<tiles::TextSmoothing>(CBSmoothing->currentIndex());
+  options.MaxTiles = allowManyTiles_ ? 0 : tiles::kDefaultMaxTiles;
   return options;
 }
 

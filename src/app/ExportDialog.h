@@ -80,11 +80,14 @@ class ExportDialog : public QDialog {
   void PackTiles();
   void BRunClick();
   bool WriteTilesScrolledToTop(std::string& prefix, std::vector<std::string>* fileList);
+  bool ConfirmTileCount();
   class Boxes;
 
   richdoc::TRichDocEdit* document_;
   std::string commandPrefix_;
   int failureFlag_ = 0;
+  std::string toolErrors_;
+  bool allowManyTiles_ = false;  // the user agreed to more tiles than the limit, for this click  // what the packing command said on stderr, for its failure message
   // One grid, so one busy flag: a recomputation's own box changes must not recompute.
   tiles::TileGrid grid_;
 };

@@ -28,15 +28,33 @@ void ShowPlainMessage(QWidget* parent, const QString& caption, const QString& te
 
 }  // namespace
 
+// More tiles than the export's limit are written only when the user says so.
+bool ExportDialog::ConfirmTileCount() {
+  allowManyTiles_ = false;
+  const std::int64_t count = tiles::TileCount(ExportOptions().Grid);
+  if (count <= tiles::kDefaultMaxTiles) return true;
+  const QString question = QString::fromLatin1(texts::kManyTilesQuestion).arg(count).arg(tiles::kDefaultMaxTiles);
+  QMessageBox box(QMessageBox::Question, QString::fromLatin1(texts::kExportCaption), question,
+                  QMessageBox::Yes | QMessageBox::No, this);
+  box.setDefaultButton(QMessageBox::No);
+  allowManyTiles_ = box.exec() == QMessageBox::Yes;
+  return allowManyTiles_;
+}
+
 void ExportDialog::BSaveClick(QPushButton* sender) {
   failureFlag_ = 0;
+  toolErrors_.clear();
+  if (!ConfirmTileCount()) return;
   if (sender == BPack) {
     PackTiles();
   } else {
     SaveTiles();
   }
-  if (const auto message = pack::FailureMessage(failureFlag_))
-    ShowPlainMessage(this, QString::fromStdString(message->caption), QString::fromStdString(message->text));
+  if (const auto message = pack::FailureMessage(failureFlag_, toolErrors_)) {
+    QString text = QString::fromStdString(message->text);
+    if (!message->detail.empty()) text += QStringLiteral("\n\n") + QString::fromStdString(message->detail);
+    ShowPlainMessage(this, QString::fromStdString(message->caption), text);
+  }
 }
 
 bool ExportDialog::WriteTilesScrolledToTop(std::string& prefix, std::vector<std::string>* fileList) {
@@ -82,7 +100,9 @@ void ExportDialog::PackTiles() {
   });
   DlgExp.FileName = QString::fromStdString(result.storedName);
   failureFlag_ |= result.failureFlag;
-  if (result.status == pack::PackStatus::kTilesFailed || result.status == pack::PackStatus::kNoWorkFolder)
+  toolErrors_ = result.toolErrors;
+  if (result.status == pack::PackStatus::kTilesFailed || result.status == pack::PackStatus::kNoWorkFolder ||
+      result.status == pack::PackStatus::kRefused)
     ShowPlainMessage(this, QString::fromLatin1(texts::kErrorCaption), QString::fromStdString(result.error));
 }
 

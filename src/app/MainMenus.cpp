@@ -50,10 +50,10 @@ void MainWindow::CreateMenus() {
 void MainWindow::CreateFileMenu() {
   mpdFile = AddMenu(menuBar(), "mpdFile", "File");
   mitLoad = AddEntry(mpdFile, "mitLoad", "Load && Import (RichDoc Format, RTF, Text)...", true);
-  mitSave = AddEntry(mpdFile, "mitSave", "Save && Export (RichDoc Format, RTF, HTML, Text)...");
+  mitSave = AddEntry(mpdFile, "mitSave", "Save && Export (RichDoc Format, RTF, HTML, Text)...", true);
   mitPng = AddEntry(mpdFile, "mitPng", "", true);
   mpdFile->addSeparator();
-  AddEntry(mpdFile, "OptionsforSavingLoading1", "Options for Saving && Loading");
+  OptionsforSavingLoading1 = AddEntry(mpdFile, "OptionsforSavingLoading1", "Options for Saving && Loading", true);
   mpdFile->addSeparator();
   AddEntry(mpdFile, "mitPreview", "Print Preview...");
   AddEntry(mpdFile, "mitPrint", "Print...");
@@ -64,6 +64,8 @@ void MainWindow::CreateFileMenu() {
   connect(mpdFile, &QMenu::aboutToShow, this, &MainWindow::mpdFileClick);
   connect(mitPng, &QAction::triggered, this, &MainWindow::BExpPngClick);
   connect(mitLoad, &QAction::triggered, this, &MainWindow::mitLoadClick);
+  connect(mitSave, &QAction::triggered, this, &MainWindow::mitSaveClick);
+  connect(OptionsforSavingLoading1, &QAction::triggered, this, &MainWindow::OptionsforSavingLoading1Click);
   connect(mitClear, &QAction::triggered, this, &MainWindow::mitClearClick);
   connect(mitExit, &QAction::triggered, this, &MainWindow::mitExitClick);
 }
@@ -166,7 +168,8 @@ void MainWindow::CreateOtherMenus() {
 
 void MainWindow::CreateInsertMenu() {
   mpdInsert = AddMenu(menuBar(), "mpdInsert", "Insert");
-  mitInsertFile = AddEntry(mpdInsert, "mitInsertFile", "File...");
+  mitInsertFile = AddEntry(mpdInsert, "mitInsertFile", "File...", true);
+  connect(mitInsertFile, &QAction::triggered, this, &MainWindow::mitInsertFileClick);
   mitPicture = AddEntry(mpdInsert, "mitPicture", "Picture...", true);
   connect(mitPicture, &QAction::triggered, this, &MainWindow::mitPictureClick);
   mpdComponent = AddSubmenu(mpdInsert, "mpdComponent", "Component");

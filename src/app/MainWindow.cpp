@@ -16,6 +16,7 @@
 #include "app/ClipboardFormats.h"
 #include "app/ExportDialog.h"
 #include "app/FindDialog.h"
+#include "richdoc/RVFileTypes.h"
 #include "richdoc/RichDocEdit.h"
 
 namespace app {
@@ -82,7 +83,10 @@ void MainWindow::CreatePanel() {
 void MainWindow::CreateEditor() {
   RichDocEdit1 = new richdoc::TRichDocEdit(&RVStyle1);
   RichDocEdit1->setObjectName(QStringLiteral("RichDocEdit1"));
-  RichDocEdit1->OnChange = [this] { UpdateUndoMenu(); };
+  RichDocEdit1->OnChange = [this] {
+    UpdateUndoMenu();
+    UpdateTitle();
+  };
   RichDocEdit1->OnCurTextStyleChanged = [this] { RichDocEdit1CurTextStyleChanged(); };
   RichDocEdit1->OnCurParaStyleChanged = [this] { RichDocEdit1CurParaStyleChanged(); };
   RichDocEdit1->OnPaint = [this](richdoc::TRichDocEdit& sender, QPainter& canvas) { RichDocEdit1Paint(sender, canvas); };
@@ -94,9 +98,13 @@ void MainWindow::CreateEditor() {
 }
 
 void MainWindow::FormCreate() {
+  HTMLSaveOptions = richdoc::rvsoImageSizes | richdoc::rvsoUseCheckpointsNames;
+  HTMLTitle = QString::fromLatin1(texts::kHTMLTitle);
+  for (const char* name : {"TButton", "TEdit", "TOleContainer"}) richdoc::RegisterControlClass(QString::fromLatin1(name));
   // The default style sheet already holds the Unicode font choice and the symbol character
   // sets of style 6 and of the bullet list.
   RichDocEdit1->Document().Options |= richdoc::rvoTagsArePChars;
+  ConnectFileEvents();
   LoadReadme();
   FillStyleCombo(RVStyle1.ParaStyles, cmbPara);
   FillStyleCombo(RVStyle1.TextStyles, cmbText);
@@ -104,6 +112,7 @@ void MainWindow::FormCreate() {
   SelectCurrentStyles();
   UpdateUndoMenu();
   MoveHelpMenuRight();
+  UpdateTitle();
 }
 
 bool MainWindow::TagsArePChars() const {

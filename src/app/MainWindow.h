@@ -4,6 +4,8 @@
 
 #include <QImage>
 #include <QMainWindow>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "richdoc/TRVStyle.h"
@@ -49,6 +51,24 @@ class MainWindow : public QMainWindow {
   bool OpenDocument(const QString& fileName);
   bool TagsArePChars() const;
 
+  // ---- document files (FileCommands.cpp) ----
+  // Options passed to the HTML writers and their title; changed by the options dialog.
+  std::uint32_t HTMLSaveOptions = 0;
+  QString HTMLTitle;
+  // The file the document was last loaded from or saved to; empty for a new document.
+  QString DocumentFileName() const { return fileName_; }
+  bool IsModified() const;
+  // Asks Save / Discard / Cancel when the document has unsaved edits; true when the caller
+  // may go on (saved, discarded or nothing to save).
+  bool ConfirmDiscard();
+  // Replaces the real question box in tests.
+  static std::function<int(QWidget* parent)>& UnsavedPromptOverride();
+  void mitSaveClick();
+  void mitInsertFileClick();
+  void OptionsforSavingLoading1Click();
+  void WarnUnicodeStyle();
+  QString RVFWarningsText() const;
+
   richdoc::TRVStyle RVStyle1;
   QWidget* Panel1;
   QComboBox* cmbText;
@@ -71,6 +91,7 @@ class MainWindow : public QMainWindow {
   QAction* mitSave;
   QAction* mitPng;
   QAction* mitClear;
+  QAction* OptionsforSavingLoading1;
   QAction* mitExit;
   QAction* mitUndo;
   QAction* mitRedo;
@@ -133,6 +154,15 @@ class MainWindow : public QMainWindow {
   void mitExitClick();
   void LoadReadme();
   void DocumentLoaded();
+  void ConnectFileEvents();
+  // Loads by the loading filter index (1-based); false when the load failed.
+  bool LoadByFilter(const QString& fileName, int filterIndex);
+  bool SaveByFilter(const QString& fileName, int filterIndex);
+  bool InsertByFilter(const QString& fileName, int filterIndex);
+  bool SaveAs();
+  void DocumentSaved(const QString& fileName);
+  void UpdateTitle();
+  void closeEvent(QCloseEvent* event) override;
   QAction* AddEntry(QMenu* menu, const char* name, const char* caption, bool enabled = false);
   void CreatePasteAsMenu();
   void CreateInsertMenu();
@@ -154,6 +184,8 @@ class MainWindow : public QMainWindow {
   void ShowMessage(const char* text, const char* caption, int icon);
 
   AppWindows* windows_ = nullptr;
+  QString fileName_;
+  std::uint64_t savedRevision_ = 0;
 };
 
 }  // namespace app

@@ -7,8 +7,10 @@
 #include "app/AppWindows.h"
 #include "app/LumentileApplication.h"
 #include "app/MainWindow.h"
+#include "png/Stream.h"
 
 int main(int argc, char** argv) {
+  png::RemoveTemporaryFilesOnSignals();
   app::LumentileApplication application(argc, argv);
   application.setWindowIcon(QIcon(QStringLiteral(":/lumentile/lumentile.png")));
   try {

@@ -1,12 +1,12 @@
 #pragma once
 // What the document commands share: a Qt application object for fonts, and loading a file
-// into a document by its extension (.rtf through the RTF builder, anything else as text).
+// into a document by its extension, through the routine the desktop program uses.
 
 #include <QGuiApplication>
 #include <memory>
 #include <string>
 
-#include "richdoc/TCustomRVData.h"
+#include "richdoc/TRVDocument.h"
 #include "rtf/RVRTFReaderProperties.h"
 #include "rtf/RtfTypes.h"
 
@@ -30,10 +30,10 @@ struct ReadOptions {
 // Parses the value of --notes; false for anything but "skip" and "end".
 bool ParseNotes(const std::string& text, rtf::TRVReaderNotes& notes);
 
-// RTF files (".rtf", any case) are read with the main window's reading settings; other
-// files are UTF-8 text, one paragraph per line, in the Normal style. What was read before
-// an error stays in the document.
-LoadResult LoadDocumentFile(const std::string& fileName, richdoc::TCustomRVData& data,
+// ".rtf" (any case) with the main window's reading settings, ".rvf" as RVF, anything else
+// as text (UTF-16 when it tests as such, else UTF-8 or code page 1252), one paragraph per
+// line in the Normal style. What was read before an error stays in the document.
+LoadResult LoadDocumentFile(const std::string& fileName, richdoc::TRVDocument& doc,
                             const ReadOptions& options = {});
 
 }  // namespace cli

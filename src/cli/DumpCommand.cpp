@@ -21,9 +21,13 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: lumentile-cli dump FILE\n\n"
-    "Loads FILE (RTF, or else UTF-8 text) into a document with the start-up style sheet and\n"
+    "Loads FILE (RTF, RVF, or else text) into a document with the start-up style sheet and\n"
     "prints the document as JSON on stdout: \"result\" (the RTF reader's result code),\n"
-    "\"textStyles\", \"paraStyles\", \"listStyles\" and \"items\" (table cells nested).\n"
+    "\"textStyles\", \"paraStyles\", \"listStyles\" and \"items\". A table is an item of kind \"table\"\n"
+    "with \"rowCount\", \"colCount\", its drawing properties and \"rows\": per row its cells in column\n"
+    "order, each {\"row\", \"col\", \"rowSpan\", \"colSpan\", ..., \"items\"}, or null where a merged\n"
+    "cell covers the position. A list marker (kind \"marker\") shows its list style (\"listNo\"),\n"
+    "\"level\" and \"markerText\".\n"
     "Colours are 32-bit values 0x00BBGGRR written as \"0xXXXXXXXX\" (0x1FFFFFFF: none).\n"
     "A failed load prints what was read, one line on stderr and exits with 1.\n";
 
@@ -262,20 +266,70 @@ void WriteListStyle(JsonWriter& json, int index, const richdoc::TRVListInfo& l) 
 
 void WriteItems(JsonWriter& json, const richdoc::TCustomRVData& data);
 
-void WriteTableRows(JsonWriter& json, const richdoc::TRVTableItemInfo& table) {
+constexpr const char* kTableBorderStyles[] = {"rvtbRaised", "rvtbLowered", "rvtbColor", "rvtbRaisedColor",
+                                              "rvtbLoweredColor"};
+constexpr const char* kCellVAligns[] = {"rvcTop", "rvcMiddle", "rvcBottom", "rvcVDefault"};
+constexpr Named kTableOptions[] = {{richdoc::rvtoHideGridLines, "rvtoHideGridLines"}};
+
+void WriteSides(JsonWriter& json, const char* key, const richdoc::TRVBooleanRect& sides) {
+  json.BeginObject(key);
+  json.Bool("left", sides.Left);
+  json.Bool("top", sides.Top);
+  json.Bool("right", sides.Right);
+  json.Bool("bottom", sides.Bottom);
+  json.EndObject();
+}
+
+void WriteCell(JsonWriter& json, int row, int col, const richdoc::TRVTableCellData& cell) {
+  json.BeginObject();
+  json.Int("row", row);
+  json.Int("col", col);
+  json.Int("rowSpan", cell.RowSpan);
+  json.Int("colSpan", cell.ColSpan);
+  json.Color("color", cell.Color);
+  json.Color("borderColor", cell.BorderColor);
+  json.Color("borderLightColor", cell.BorderLightColor);
+  json.Int("bestWidth", cell.BestWidth);
+  json.Int("bestHeight", cell.BestHeight);
+  WriteSides(json, "visibleBorders", cell.VisibleBorders);
+  json.String("vAlign", kCellVAligns[cell.VAlign]);
+  WriteItems(json, cell);
+  json.EndObject();
+}
+
+// A table: its properties, then "rows", each a list of its positions in column order, with
+// null where a merged cell from above or the left covers the position.
+void WriteTable(JsonWriter& json, const richdoc::TRVTableItemInfo& table) {
+  json.Int("rowCount", table.RowCount());
+  json.Int("colCount", table.ColCount());
+  json.Int("bestWidth", table.BestWidth);
+  json.Color("color", table.Color);
+  json.String("borderStyle", kTableBorderStyles[table.BorderStyle]);
+  json.String("cellBorderStyle", kTableBorderStyles[table.CellBorderStyle]);
+  json.Color("borderColor", table.BorderColor);
+  json.Color("borderLightColor", table.BorderLightColor);
+  json.Color("cellBorderColor", table.CellBorderColor);
+  json.Color("cellBorderLightColor", table.CellBorderLightColor);
+  json.Int("borderWidth", table.BorderWidth);
+  json.Int("cellBorderWidth", table.CellBorderWidth);
+  json.Int("cellPadding", table.CellPadding);
+  json.Int("cellHSpacing", table.CellHSpacing);
+  json.Int("cellVSpacing", table.CellVSpacing);
+  json.Int("borderHSpacing", table.BorderHSpacing);
+  json.Int("borderVSpacing", table.BorderVSpacing);
+  json.Int("vRuleWidth", table.VRuleWidth);
+  json.Int("hRuleWidth", table.HRuleWidth);
+  json.Int("headingRowCount", table.HeadingRowCount);
+  Flags(json, "tableOptions", table.Options, kTableOptions);
   json.BeginArray("rows");
   for (int r = 0; r < table.RowCount(); ++r) {
     json.BeginArray();
     for (int c = 0; c < table.ColCount(); ++c) {
-      const richdoc::TRVTableCellData* cell = table.GetCells(r, c);
-      json.BeginObject();
-      json.Bool("covered", cell == nullptr);
-      if (cell) {
-        json.Int("colSpan", cell->ColSpan);
-        json.Int("rowSpan", cell->RowSpan);
-        WriteItems(json, *cell);
+      if (const richdoc::TRVTableCellData* cell = table.GetCells(r, c)) {
+        WriteCell(json, r, c, *cell);
+      } else {
+        json.Null(nullptr);
       }
-      json.EndObject();
     }
     json.EndArray();
   }
@@ -301,6 +355,10 @@ void WriteItem(JsonWriter& json, const richdoc::TCustomRVData& data, int i) {
   if (const auto* marker = dynamic_cast<const richdoc::TRVMarkerItemInfo*>(&item)) {
     json.Int("listNo", marker->ListNo);
     json.Int("level", marker->Level);
+    json.Int("startFrom", marker->StartFrom);
+    json.Bool("reset", marker->Reset);
+    json.Int("counter", marker->Counter);
+    json.String("markerText", marker->GetShownText(*data.GetRVStyle()));
   }
   if (const auto* picture = dynamic_cast<const richdoc::TRVGraphicItemInfo*>(&item)) {
     // The picture's encoding as the document keeps it; "image" for plain pixels.
@@ -315,7 +373,7 @@ void WriteItem(JsonWriter& json, const richdoc::TCustomRVData& data, int i) {
     json.Int("imageWidth", picture->ImageWidth);
     json.Int("imageHeight", picture->ImageHeight);
   }
-  if (const auto* table = dynamic_cast<const richdoc::TRVTableItemInfo*>(&item)) WriteTableRows(json, *table);
+  if (const auto* table = dynamic_cast<const richdoc::TRVTableItemInfo*>(&item)) WriteTable(json, *table);
   json.EndObject();
 }
 
@@ -362,6 +420,7 @@ int RunDump(const std::vector<std::string>& args) {
   richdoc::TRVDocument doc(&style);
   const LoadResult loaded = LoadDocumentFile(fileName, doc);
   if (!loaded.ok && !loaded.isRtf) return Fail(kExitFailure, loaded.error);
+  doc.RecalcMarkers();  // numbering is otherwise computed by the layout
   std::ostringstream out;
   WriteDocument(out, fileName, loaded, style, doc);
   std::cout << out.str();

@@ -39,7 +39,7 @@ constexpr const char* kUsage =
     "       lumentile-cli export IN --pack NAME.jar [--label L] [--pack-command CMD] [options]\n"
     "       lumentile-cli export IN --pack NAME.cbz|NAME.html [--label TITLE] [options]\n"
     "\n"
-    "Lays IN (.rtf, or text: UTF-8, a paragraph per line) out at a page width, cuts the page\n"
+    "Lays IN (.rtf, .rvf, or text: a paragraph per line) out at a page width, cuts the page\n"
     "into a grid of tiles and writes each as PREFIX + ROWSxCOLS_RRCC.png (a final \".png\" of\n"
     "PREFIX is dropped). Existing files of those names are replaced.\n"
     "\n"
@@ -62,7 +62,8 @@ constexpr const char* kUsage =
     "  --interlace            Adam7 interlacing\n"
     "  --transparent          the colour of the page's top-left pixel becomes transparent\n"
     "  --smooth on|off|auto   anti-aliased text; auto (default): off at 1 and 4 bits, on at 8, 24\n"
-    "  --threads N            encoder threads (default: one per processor)\n"
+    "  --threads N            encoder threads (default: one per processor; at most 64)\n"
+  "  --max-tiles N          refuse an export of more than N tiles (default 100000; 0: no limit)\n"
     "  --pack NAME.jar        build a phone application from the tiles (needs java on PATH)\n"
     "  --pack NAME.cbz        a comic-book archive of the tiles, for comic and e-book readers\n"
     "  --pack NAME.html       one self-contained web page that reads like the phone viewer\n"
@@ -195,6 +196,17 @@ std::string ParseValueOption(const std::string& option, const std::string& value
     if (!ParseSmoothing(value, o.Smoothing)) return "--smooth must be on, off or auto";
   } else if (option == "--threads") {
     if (!ParseInt(value, o.Threads) || o.Threads < 1) return "--threads needs a positive number";
+    if (o.Threads > tiles::kMaxThreads) {
+      std::fprintf(stderr, "lumentile-cli: warning: --threads %d is more than useful; using %d\n", o.Threads,
+                   tiles::kMaxThreads);
+      o.Threads = tiles::kMaxThreads;
+    }
+  } else if (option == "--max-tiles") {
+    long long maxTiles = 0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), maxTiles);
+    if (ec != std::errc() || end != value.data() + value.size() || maxTiles < 0)
+      return "--max-tiles needs a number of tiles (0: no limit)";
+    o.MaxTiles = maxTiles;
   } else if (option == "--pack") {
     out.packName = value;
   } else if (option == "--label") {
@@ -213,11 +225,20 @@ std::string ParseValueOption(const std::string& option, const std::string& value
 
 bool IsFlag(const std::string& a) { return a == "--interlace" || a == "--transparent"; }
 
+constexpr std::string_view kValueOptions[] = {"-o",        "--width",   "--grid",    "--tile",  "--bits",
+                                              "--level",   "--filters", "--smooth",  "--threads", "--max-tiles",
+                                              "--notes",   "--cut",     "--pack",    "--label",   "--pack-command"};
+
+bool IsValueOption(const std::string& a) {
+  return std::find(std::begin(kValueOptions), std::end(kValueOptions), a) != std::end(kValueOptions);
+}
+
 std::string CheckCombination(const ExportArgs& out) {
   if (out.input.empty()) return "no input file";
   if (out.packName) {
     if (!out.output.empty()) return "--pack writes the tiles into the packing folder's pngs/; leave out -o";
     if (out.packName->empty()) return "--pack needs a file name";
+    if (std::string refused = pack::CheckPackNames(*out.packName, out.label); !refused.empty()) return refused;
   } else if (out.output.empty()) {
     return "no output prefix (-o)";
   }
@@ -232,7 +253,9 @@ std::string Parse(const std::vector<std::string>& args, ExportArgs& out) {
     } else if (a == "--transparent") {
       out.options.Transparent = true;
     } else if (a.size() > 1 && a[0] == '-' && !IsFlag(a)) {
-      if (i + 1 >= args.size()) return a + " needs a value";
+      // A value option's own parser names an unknown option; at the end there is no value to
+      // hand it, so only a known one "needs a value".
+      if (i + 1 >= args.size()) return IsValueOption(a) ? a + " needs a value" : "unknown option " + a;
       if (std::string error = ParseValueOption(a, args[++i], out); !error.empty()) return error;
     } else if (out.input.empty()) {
       out.input = a;
@@ -269,13 +292,18 @@ std::uintmax_t TotalBytes(const std::vector<std::string>& files, const std::file
   return total;
 }
 
+// "R x C grid (rows x columns) of WxH tiles at B bits, N bytes, T s": the part every summary shares.
+void PrintGrid(const ExportArgs& args, std::uintmax_t bytes, std::chrono::steady_clock::duration elapsed) {
+  const tiles::Grid& g = args.options.Grid;
+  std::printf("%d x %d grid (rows x columns) of %dx%d tiles at %d bits, %ju bytes, %.2f s", g.Rows, g.Columns,
+              g.TileWidth, g.TileHeight, static_cast<int>(args.options.Bits), bytes,
+              std::chrono::duration<double>(elapsed).count());
+}
+
 void PrintSummary(const ExportArgs& args, const std::vector<std::string>& files, std::uintmax_t bytes,
                   std::chrono::steady_clock::duration elapsed) {
-  const tiles::Grid& g = args.options.Grid;
-  const double seconds = std::chrono::duration<double>(elapsed).count();
-  std::printf("%zu %s, %d x %d grid (rows x columns) of %dx%d tiles at %d bits, %ju bytes, %.2f s", files.size(),
-              files.size() == 1 ? "file" : "files", g.Rows, g.Columns, g.TileWidth, g.TileHeight,
-              static_cast<int>(args.options.Bits), bytes, seconds);
+  std::printf("%zu %s, ", files.size(), files.size() == 1 ? "file" : "files");
+  PrintGrid(args, bytes, elapsed);
   if (!files.empty()) {
     std::printf(": %s", files.front().c_str());
     if (files.size() > 1) std::printf(" ... %s", files.back().c_str());
@@ -285,13 +313,17 @@ void PrintSummary(const ExportArgs& args, const std::vector<std::string>& files,
 
 using Clock = std::chrono::steady_clock;
 
+tiles::ExportProgress Reporting(ProgressBar& bar) {
+  return [&bar](std::int64_t done, std::int64_t total) { bar.Update(done, total); };
+}
+
 int ExportFiles(const ExportArgs& args, const richdoc::TRVDocument& doc, tiles::PageSize page, Clock::time_point start) {
   std::string prefix = tiles::PrefixFromChosenName(args.output);
   std::vector<std::string> files;
   ProgressBar progress;
   try {
     tiles::ExportTiles(doc, page, prefix, &files, args.options,
-                       [&progress](std::int64_t done, std::int64_t total) { progress.Update(done, total); });
+                       Reporting(progress));
   } catch (const std::exception& e) {
     progress.Clear();
     return Fail(kExitFailure, e.what());
@@ -310,7 +342,7 @@ int PackFiles(const ExportArgs& args, const richdoc::TRVDocument& doc, tiles::Pa
   ProgressBar progress;
   const pack::TileWriter writeTiles = [&](std::string& prefix, std::vector<std::string>& fileList) {
     tiles::ExportTiles(doc, page, prefix, &fileList, args.options,
-                       [&progress](std::int64_t done, std::int64_t total) { progress.Update(done, total); });
+                       Reporting(progress));
     progress.Clear();
     files = fileList;
     PrintWarnings(pack::PackWarnings(args.options.Grid, TotalBytes(files, {})));
@@ -329,7 +361,10 @@ int PackFiles(const ExportArgs& args, const richdoc::TRVDocument& doc, tiles::Pa
       PrintSummary(args, files, TotalBytes(files, result.workFolder), Clock::now() - start);
       std::printf("package: %s %s\n", result.jar.string().c_str(), result.jad.string().c_str());
       return kExitOk;
-    case pack::PackStatus::kToolFailed: return Fail(kExitFailure, result.message->text);
+    case pack::PackStatus::kToolFailed:
+      return Fail(kExitFailure, result.message->detail.empty() ? result.message->text
+                                                               : result.message->text + "\n" + result.message->detail);
+    case pack::PackStatus::kRefused: return Fail(kExitUsage, result.error);
     case pack::PackStatus::kTilesFailed:
     case pack::PackStatus::kNoWorkFolder: break;
   }
@@ -345,7 +380,7 @@ int BookFiles(const ExportArgs& args, tiles::BookKind kind, const richdoc::TRVDo
   try {
     tiles::WriteBook(kind, request, [&](std::string& prefix, std::vector<std::string>& fileList) {
       tiles::ExportTiles(doc, page, prefix, &fileList, args.options,
-                         [&progress](std::int64_t done, std::int64_t total) { progress.Update(done, total); });
+                         Reporting(progress));
       files = fileList;
     });
   } catch (const std::exception& e) {
@@ -355,26 +390,16 @@ int BookFiles(const ExportArgs& args, tiles::BookKind kind, const richdoc::TRVDo
   progress.Clear();
   std::error_code ec;
   const std::uintmax_t bytes = std::filesystem::file_size(target, ec);
-  const tiles::Grid& g = args.options.Grid;
-  std::printf("%s: %zu tiles, %d x %d grid (rows x columns) of %dx%d tiles at %d bits, %ju bytes, %.2f s\n",
-              target.string().c_str(), files.size(), g.Rows, g.Columns, g.TileWidth, g.TileHeight,
-              static_cast<int>(args.options.Bits), ec ? std::uintmax_t{0} : bytes,
-              std::chrono::duration<double>(Clock::now() - start).count());
+  std::printf("%s: %zu tiles, ", target.string().c_str(), files.size());
+  PrintGrid(args, ec ? std::uintmax_t{0} : bytes, Clock::now() - start);
+  std::printf("\n");
   return kExitOk;
-}
-
-bool IsRvf(const std::string& file) {
-  std::string extension = std::filesystem::path(file).extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension == ".rvf";
 }
 
 int RunExport(const std::vector<std::string>& args) {
   const Clock::time_point start = Clock::now();
   ExportArgs ea;
   if (const std::string error = Parse(args, ea); !error.empty()) return Fail(kExitUsage, error);
-  if (IsRvf(ea.input)) return Fail(kExitFailure, "cannot load " + ea.input + ": RVF input is not supported yet");
   const auto app = EnsureGuiApplication();
 
   richdoc::TRVStyle style = richdoc::TRVStyle::CreateDefault();

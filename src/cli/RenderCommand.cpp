@@ -18,7 +18,7 @@ namespace {
 constexpr const char* kUsage =
     "Usage: lumentile-cli render FILE --width N -o PAGE.png [--no-antialias] [--notes skip|end]\n\n"
     "Lays FILE out at a page width of N pixels and writes the whole page picture.\n"
-    "FILE is RTF (.rtf) or else plain UTF-8 text, one paragraph per line, in the Normal style.\n"
+    "FILE is RTF (.rtf), RVF (.rvf) or else text, one paragraph per line, in the Normal style.\n"
     "  --width N        page width in pixels (margins included)\n"
     "  -o PAGE.png      output picture\n"
     "  --no-antialias   draw text without anti-aliasing\n"

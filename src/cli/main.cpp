@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "cli/CliCommand.h"
+#include "png/Stream.h"
 
 namespace cli {
 
@@ -51,6 +52,7 @@ void PrintOverview() {
 
 int main(int argc, char** argv) {
   using namespace cli;
+  png::RemoveTemporaryFilesOnSignals();
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     if (args.size() >= 2 && args[0] == "help") {

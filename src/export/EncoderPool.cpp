@@ -1,12 +1,18 @@
 #include "export/EncoderPool.h"
 
+#include <system_error>
 #include <utility>
 
 namespace tiles {
 
 EncoderPool::EncoderPool(int threads, const EncoderSettings& settings) {
   threads_.reserve(static_cast<std::size_t>(threads));
-  for (int i = 0; i < threads; ++i) threads_.emplace_back([this, settings] { Work(settings); });
+  try {
+    for (int i = 0; i < threads; ++i) threads_.emplace_back([this, settings] { Work(settings); });
+  } catch (const std::system_error&) {
+    // The system gives no more threads: the ones that started do the work.
+    if (threads_.empty()) throw;
+  }
 }
 
 EncoderPool::~EncoderPool() {

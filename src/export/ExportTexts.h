@@ -9,8 +9,9 @@ namespace tiles {
 inline constexpr std::string_view kPngFilter = "Portable Network Graphics (*.png)|*.png";
 inline constexpr std::string_view kPngExtension = ".png";
 
-// Rows, columns, tile row and tile column (both from 1): the grid size comes first.
-inline constexpr const char* kTileNameFormat = "%dx%d_%02d%02d.png";
+// Rows, columns, then the digits and the number of the tile row and of the tile column (both
+// from 1): the grid size comes first.
+inline constexpr const char* kTileNameFormat = "%dx%d_%0*d%0*d.png";
 // Rows and columns: what the prefix is extended by once every tile is written.
 inline constexpr const char* kGridPrefixFormat = "%dx%d_";
 
@@ -25,6 +26,11 @@ inline constexpr std::string_view kMaxEffortLevelName = "max";
 inline constexpr std::string_view kBadCompressionLevel = "The compression level must be 0 to 9 or max, not ";
 // Written tiles, total tiles.
 inline constexpr const char* kExportCancelledFormat = "The export was cancelled: %lld of %lld tiles were written.";
+inline constexpr std::string_view kTileTooLarge =
+    "A tile may have at most 100000000 pixels; cut the page into more tiles. The tile has ";
+// Tile count, then kTooManyTilesLimit and the limit.
+inline constexpr std::string_view kTooManyTiles = "The grid has ";
+inline constexpr std::string_view kTooManyTilesLimit = " tiles, more than the limit of ";
 inline constexpr std::string_view kOutOfResources = "Out of system resources: cannot hold a picture of ";
 
 }  // namespace tiles

@@ -136,8 +136,8 @@ graphics::TColor TileColorOf(graphics::TColor pageColor, ColorDepth depth) {
 }
 
 int EncoderThreads(int requested) {
-  if (requested > 0) return requested;
-  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  if (requested > 0) return std::min(requested, kMaxThreads);
+  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxThreads);
 }
 
 std::int64_t RowTop(const TileExportOptions& options, int row) {
@@ -189,7 +189,19 @@ void CheckExport(PageSize page, const TileExportOptions& options) {
     throw std::logic_error("RowTops must give the top of every row of tiles");
   if (options.CompressionLevel < png::kMinCompressionLevel || options.CompressionLevel > png::kMaxEffortCompressionLevel)
     throw ExportError(std::string(kBadCompressionLevel) + std::to_string(options.CompressionLevel) + ".");
+  // A tile is one PNG picture: no larger than the reader (ours, the phone's) takes, and
+  // refused before the page is painted rather than after.
+  if (std::uint64_t{static_cast<std::uint32_t>(grid.TileWidth)} * static_cast<std::uint32_t>(grid.TileHeight) >
+      png::kMaxImagePixels)
+    throw ExportError(std::string(kTileTooLarge) + SizeText(grid.TileWidth, grid.TileHeight));
+  const std::int64_t tiles = TileCount(grid);
+  if (options.MaxTiles > 0 && tiles > options.MaxTiles) {
+    throw ExportError(std::string(kTooManyTiles) + std::to_string(tiles) + std::string(kTooManyTilesLimit) +
+                      std::to_string(options.MaxTiles) + ".");
+  }
 }
+
+std::int64_t TileCount(const Grid& grid) { return std::int64_t{grid.Columns} * grid.Rows; }
 
 void ExportTiles(const PagePainter& paint, PageSize page, std::string& prefix, std::vector<std::string>* fileList,
                  const TileExportOptions& options, const ExportProgress& progress) {
@@ -205,7 +217,7 @@ void ExportTiles(const PagePainter& paint, PageSize page, std::string& prefix, s
   settings.InterlaceMethod = options.InterlaceMethod;
   if (options.Transparent) settings.TransparentColor = TileColorOf(band.Pixels().Pixel(0, 0), options.Bits);
 
-  const std::int64_t total = std::int64_t{grid.Columns} * grid.Rows;
+  const std::int64_t total = TileCount(grid);
   OrderedWriter writer(EncoderThreads(options.Threads), settings, total, fileList, progress);
   for (int r = 0; r < grid.Rows; ++r) {
     std::vector<graphics::Bitmap> tileRow = CutRow(band, page, options, r);

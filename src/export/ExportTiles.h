@@ -48,8 +48,11 @@ using ExportProgress = std::function<void(std::int64_t written, std::int64_t tot
 // page's top-left corner; smooth says whether text is anti-aliased.
 using PagePainter = std::function<void(QPainter& painter, const QRect& rect, bool smooth)>;
 
-// Checks what ExportTiles checks before writing anything; throws ExportError.
+// Checks what ExportTiles checks before writing anything (an empty page or grid, the
+// compression level, more tiles than options.MaxTiles); throws ExportError.
 void CheckExport(PageSize page, const TileExportOptions& options);
+
+std::int64_t TileCount(const Grid& grid);
 
 // The document painted as its window shows it, at page.Width by page.Height pixels.
 void ExportTiles(const richdoc::TRVDocument& doc, PageSize page, std::string& prefix,

@@ -1,5 +1,12 @@
 #include "export/PackCommand.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <system_error>
 
@@ -37,27 +44,18 @@ class CurrentFolderGuard {
   bool entered_ = false;
 };
 
-enum class MoveMode { kKeepTarget, kReplaceTarget };
-
 bool SamePath(const fs::path& a, const fs::path& b) {
   std::error_code ec;
   return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
 }
 
-// A move that fails quietly, like the platform's: when the source is missing, when source and
-// target are one file, and (unless asked to replace) when the target exists. Across file
-// systems it copies and deletes. True when the file moved.
-bool MoveFile(const fs::path& from, const fs::path& to, MoveMode mode) {
+// Replaces `to` by `from`; across file systems it copies and deletes. True when the file moved.
+bool MoveReplacing(const fs::path& from, const fs::path& to) {
   std::error_code ec;
-  if (!fs::is_regular_file(from, ec) || SamePath(from, to)) {
-    return false;
-  }
-  if (mode == MoveMode::kKeepTarget && fs::exists(to, ec)) {
-    return false;
-  }
+  if (!fs::is_regular_file(from, ec)) return false;
+  if (SamePath(from, to)) return true;
   fs::rename(from, to, ec);
-  if (ec == std::errc::cross_device_link &&
-      fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec)) {
+  if (ec == std::errc::cross_device_link && fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec)) {
     fs::remove(from, ec);
   }
   return !ec;
@@ -66,6 +64,97 @@ bool MoveFile(const fs::path& from, const fs::path& to, MoveMode mode) {
 void DeleteFile(const fs::path& file) {
   std::error_code ignored;
   fs::remove(file, ignored);
+}
+
+// A new empty file of a name no one else has, beside `near`; empty path when none can be made.
+fs::path ReserveUniqueFile(const fs::path& near, std::string_view tag) {
+  std::string pattern = near.string() + std::string(tag) + "XXXXXX";
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) return {};
+  ::close(fd);
+  return pattern;
+}
+
+// The files NAME.jar and NAME.jad in the folder where the tool runs, held aside while it runs:
+// the tool may leave a broken file of that name before failing, and the one there before
+// (an earlier package, which is the user's own when S names that very folder) must then come
+// back unchanged. What the tool made is delivered only when it ended well.
+class HeldPackage {
+ public:
+  explicit HeldPackage(std::vector<fs::path> files) : files_(std::move(files)) {
+    for (const fs::path& file : files_) {
+      std::error_code ec;
+      fs::path kept;
+      if (fs::is_regular_file(file, ec)) {
+        kept = ReserveUniqueFile(file, ".kept-");
+        if (!kept.empty() && !MoveReplacing(file, kept)) {
+          DeleteFile(kept);
+          kept.clear();
+        }
+      }
+      kept_.push_back(kept);
+    }
+  }
+  ~HeldPackage() {
+    // Whatever stands there now is the failed tool's: the earlier files come back.
+    if (!released_) {
+      for (std::size_t i = 0; i < files_.size(); ++i) {
+        if (!kept_[i].empty()) {
+          MoveReplacing(kept_[i], files_[i]);
+        } else {
+          DeleteFile(files_[i]);
+        }
+      }
+    }
+  }
+  HeldPackage(const HeldPackage&) = delete;
+  HeldPackage& operator=(const HeldPackage&) = delete;
+
+  // The tool ended well: its files stay, the earlier ones go.
+  void Release() {
+    released_ = true;
+    for (const fs::path& kept : kept_) {
+      if (!kept.empty()) DeleteFile(kept);
+    }
+  }
+
+ private:
+  std::vector<fs::path> files_;
+  std::vector<fs::path> kept_;
+  bool released_ = false;
+};
+
+// The list of pictures for the tool, one a line, in a file of its own in pngs/; removed when
+// the command is over.
+class PictureListFile {
+ public:
+  PictureListFile(const std::vector<std::string>& fileList, std::string& error) {
+    path_ = ReserveUniqueFile(fs::path(kWorkFolderName) / "", ".pictures-");
+    std::FILE* f = path_.empty() ? nullptr : std::fopen(path_.c_str(), "wb");
+    if (f == nullptr) {
+      error = std::string(kNoPictureList) + (fs::path(kWorkFolderName) / "").string() + ": " + std::strerror(errno);
+      return;
+    }
+    bool ok = true;
+    for (const std::string& file : fileList) ok = ok && std::fprintf(f, "%s\n", file.c_str()) > 0;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok) error = std::string(kNoPictureList) + path_.string() + ": " + std::strerror(errno);
+  }
+  ~PictureListFile() {
+    if (!path_.empty()) DeleteFile(path_);
+  }
+  PictureListFile(const PictureListFile&) = delete;
+  PictureListFile& operator=(const PictureListFile&) = delete;
+
+  std::string Argument() const { return "@" + path_.string(); }
+
+ private:
+  fs::path path_;
+};
+
+bool HasControlCharacter(std::string_view text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == '\x7f'; });
 }
 
 std::string WithoutJarExtension(const std::string& chosenName) {
@@ -94,23 +183,16 @@ bool WriteTiles(const TileWriter& writeTiles, std::string& prefix, std::vector<s
   return false;
 }
 
-// After the tool: its package goes to S. When it failed, the earlier package that was moved
-// out of the way goes back and the earlier descriptor stays, so a failure costs the user nothing.
-void DeliverPackage(const fs::path& work, const std::string& name, const fs::path& s, bool toolSucceeded,
-                    bool earlierJarMovedOut, PackResult& result) {
+// After the tool ended well: its package goes to S. A descriptor at S that the tool did not
+// replace would describe another jar, so it goes.
+void DeliverPackage(const fs::path& work, const std::string& name, const fs::path& s, PackResult& result) {
   const fs::path workJar = work / (name + std::string(kJarExtension));
   const fs::path workJad = work / (name + std::string(kJadExtension));
-  if (!toolSucceeded) {
-    if (earlierJarMovedOut) {
-      MoveFile(workJar, result.jar, MoveMode::kKeepTarget);
-    }
-    return;
-  }
-  MoveFile(workJar, result.jar, MoveMode::kReplaceTarget);
-  if (!SamePath(s, work / name) && fs::exists(workJad)) {
-    DeleteFile(result.jad);
-  }
-  MoveFile(workJad, result.jad, MoveMode::kReplaceTarget);
+  if (SamePath(s, work / name)) return;
+  std::error_code ec;
+  if (fs::exists(workJar, ec) || fs::exists(workJad, ec)) DeleteFile(result.jad);
+  MoveReplacing(workJar, result.jar);
+  MoveReplacing(workJad, result.jad);
 }
 
 }  // namespace
@@ -133,6 +215,16 @@ std::string BuildPackCommandLine(std::string_view commandPrefix, std::string_vie
   return line;
 }
 
+std::string CheckPackNames(const std::string& chosenName, const std::string& label) {
+  const std::string name = fs::path(WithoutJarExtension(chosenName)).filename().string();
+  if (name.empty()) return std::string(kBadPackageName) + "'" + chosenName + "'";
+  if (HasControlCharacter(name)) return std::string(kBadPackageName) + "it holds a line break or control character";
+  if (label.find('/') != std::string::npos || label.find('\\') != std::string::npos)
+    return std::string(kBadLabel) + "'" + label + "' holds a folder separator";
+  if (HasControlCharacter(label)) return std::string(kBadLabel) + "it holds a line break or control character";
+  return {};
+}
+
 PackResult Pack(const PackRequest& request, const TileWriter& writeTiles, const CommandRunner& runCommand) {
   PackResult result;
   result.storedName = WithoutJarExtension(request.chosenName);
@@ -141,6 +233,11 @@ PackResult Pack(const PackRequest& request, const TileWriter& writeTiles, const 
   const std::string name = s.filename().string();
   result.jar = WithExtension(s, kJarExtension);
   result.jad = WithExtension(s, kJadExtension);
+  if (std::string refused = CheckPackNames(request.chosenName, request.label); !refused.empty()) {
+    result.error = std::move(refused);
+    result.status = PackStatus::kRefused;
+    return result;
+  }
 
   const std::optional<fs::path> work = ResolveWorkFolder(request.places, result.error);
   if (!work) {
@@ -157,8 +254,8 @@ PackResult Pack(const PackRequest& request, const TileWriter& writeTiles, const 
     return result;
   }
 
-  const bool earlierJarMovedOut =
-      MoveFile(result.jar, result.workFolder / (name + std::string(kJarExtension)), MoveMode::kKeepTarget);
+  HeldPackage held({result.workFolder / (name + std::string(kJarExtension)),
+                    result.workFolder / (name + std::string(kJadExtension))});
   std::error_code ignored;
   fs::create_directory(result.workFolder / kWorkFolderName, ignored);
 
@@ -169,19 +266,38 @@ PackResult Pack(const PackRequest& request, const TileWriter& writeTiles, const 
   }
 
   result.commandLine = BuildPackCommandLine(request.commandPrefix, name, tilePrefix, fileList);
-  result.failureFlag |= runCommand(result.commandLine);
+  std::optional<PictureListFile> listFile;
+  if (result.commandLine.size() > kMaxCommandLine) {
+    listFile.emplace(fileList, result.error);
+    if (!result.error.empty()) {
+      result.status = PackStatus::kTilesFailed;
+      return result;
+    }
+    result.commandLine = BuildPackCommandLine(request.commandPrefix, name, tilePrefix, {listFile->Argument()});
+  }
+  const CommandOutcome outcome = runCommand(result.commandLine);
+  result.failureFlag |= outcome.status;
+  result.toolErrors = outcome.errorOutput;
   const bool toolSucceeded = result.failureFlag == 0;
-  DeliverPackage(result.workFolder, name, s, toolSucceeded, earlierJarMovedOut, result);
+  if (toolSucceeded) {
+    DeliverPackage(result.workFolder, name, s, result);
+    held.Release();
+  }
   result.status = toolSucceeded ? PackStatus::kPacked : PackStatus::kToolFailed;
-  result.message = FailureMessage(result.failureFlag);
+  result.message = FailureMessage(result.failureFlag, result.toolErrors);
   return result;
 }
 
-std::optional<PackMessage> FailureMessage(int failureFlag) {
+std::optional<PackMessage> FailureMessage(int failureFlag, const std::string& toolErrors) {
   if (failureFlag == 0) {
     return std::nullopt;
   }
-  return PackMessage{std::string(kJvmMessage), std::string(kJvmCaption)};
+  // A command the shell cannot find, or no shell at all: most likely no Java runtime.
+  if (failureFlag == kCommandNotFound || failureFlag == kNoShell) {
+    return PackMessage{std::string(kJvmMessage), std::string(kJvmCaption), toolErrors};
+  }
+  return PackMessage{std::string(kToolFailedMessage) + std::to_string(failureFlag) + ".",
+                     std::string(kToolFailedCaption), toolErrors};
 }
 
 std::string EditCommandPrefix(const std::string& currentPrefix, const InputBox& inputBox) {

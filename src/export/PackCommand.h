@@ -36,9 +36,14 @@ struct PackRequest {
   PackPlaces places;
 };
 
+// A grid's picture names longer than this go to the tool in a list file ("@FILE"): the whole
+// command reaches /bin/sh as one argument, which the system limits to 128 KiB.
+inline constexpr std::size_t kMaxCommandLine = 64 * 1024;
+
 struct PackMessage {
   std::string text;
   std::string caption;
+  std::string detail;  // what the command said on stderr, shown below the text
 };
 
 enum class PackStatus {
@@ -46,6 +51,7 @@ enum class PackStatus {
   kToolFailed,     // the tool (or the shell, or java) failed: message holds the JVM box
   kTilesFailed,    // the tiles could not be written; the tool did not run; error says why
   kNoWorkFolder,   // the per-user work folder could not be made; error says why
+  kRefused,        // the label or the name cannot make file names or a manifest; error says why
 };
 
 struct PackResult {
@@ -57,15 +63,24 @@ struct PackResult {
   std::string commandLine;             // exactly what the shell received
   int failureFlag = 0;                 // the OR of the exit statuses
   std::optional<PackMessage> message;  // the message box to show, if any
-  std::string error;                   // for kTilesFailed and kNoWorkFolder
+  std::string error;                   // for kTilesFailed, kNoWorkFolder and kRefused
+  std::string toolErrors;              // the end of what the command wrote on stderr
 };
 
-// The whole Pack command after the file dialog was accepted.
-PackResult Pack(const PackRequest& request, const TileWriter& writeTiles,
-                const CommandRunner& runCommand = RunThroughShell);
+// Empty when the chosen name and the label can be packed, else why not: the label begins file
+// names inside pngs/ (no folder separator) and both reach the manifest and the descriptor as
+// single lines (no line break or other control character).
+std::string CheckPackNames(const std::string& chosenName, const std::string& label);
 
-// The message every click of Save or Pack ends with when its failure flag is not 0.
-std::optional<PackMessage> FailureMessage(int failureFlag);
+// The whole Pack command after the file dialog was accepted. The earlier package at S stays
+// as it was unless the tool ends well.
+PackResult Pack(const PackRequest& request, const TileWriter& writeTiles,
+                const CommandRunner& runCommand = RunThroughShellKeepingErrors);
+
+// The message every click of Save or Pack ends with when its failure flag is not 0: the JVM
+// box when the command was not found (status 127) or no shell started, else the tool's
+// failure with its status; toolErrors becomes the detail.
+std::optional<PackMessage> FailureMessage(int failureFlag, const std::string& toolErrors = {});
 
 // The input box of the prefix button: what to show and, from the box, the text or nullopt when
 // the user cancelled.

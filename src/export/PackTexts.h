@@ -16,6 +16,12 @@ inline constexpr std::string_view kJvmCaption = "JVM may be absent?!?";
 inline constexpr std::string_view kPrefixCaption = "Command promt";
 inline constexpr std::string_view kPrefixPrompt = "prefix:";
 
+inline constexpr std::string_view kToolFailedMessage = "The packing tool failed with exit status ";
+inline constexpr std::string_view kToolFailedCaption = "Packing failed";
+inline constexpr std::string_view kBadPackageName = "The package name cannot be used: ";
+inline constexpr std::string_view kBadLabel = "The label cannot be used: ";
+inline constexpr std::string_view kNoPictureList = "Cannot write the list of pictures in ";
+
 inline constexpr std::string_view kTilesFailed = "Writing the tiles failed";
 inline constexpr std::string_view kNoWorkFolder = "Cannot prepare the work folder ";
 

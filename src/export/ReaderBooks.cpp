@@ -124,14 +124,6 @@ class TemporaryFolder {
   std::filesystem::path path_;
 };
 
-// "…/pngs/one3x1_" → 3 rows and 1 column: the grid the tiles were really cut into.
-std::pair<int, int> GridOfPrefix(const std::string& prefix) {
-  const std::size_t x = prefix.rfind('x');
-  const std::size_t start = prefix.find_last_not_of("0123456789", x == std::string::npos ? 0 : x - 1);
-  if (x == std::string::npos || start == std::string::npos) return {1, 1};
-  return {std::atoi(prefix.c_str() + start + 1), std::atoi(prefix.c_str() + x + 1)};
-}
-
 }  // namespace
 
 std::optional<BookKind> BookKindOf(const std::filesystem::path& target) {
@@ -184,9 +176,9 @@ void WriteBook(BookKind kind, const BookRequest& request, const BookTileWriter& 
   std::string prefix = (folder.Path() / "page").string();
   std::vector<std::string> files;
   writeTiles(prefix, files);
-  const auto [rows, columns] = GridOfPrefix(prefix);
-  const std::string bytes = kind == BookKind::kComicArchive ? ComicArchiveBytes(request.title, files)
-                                                            : HtmlPageBytes(request.title, rows, columns, files);
+  const std::string bytes = kind == BookKind::kComicArchive
+                                ? ComicArchiveBytes(request.title, files)
+                                : HtmlPageBytes(request.title, request.grid.Rows, request.grid.Columns, files);
   png::WriteFileReplacing(request.target.string(), [&bytes](png::TFileStream& out) {
     out.Write(bytes.data(), bytes.size());
   });

@@ -33,7 +33,7 @@ std::optional<BookKind> BookKindOf(const std::filesystem::path& target);
 struct BookRequest {
   std::filesystem::path target;
   std::string title;
-  Grid grid;  // as the tiles will be cut; RowTops may add rows, the files say how many
+  Grid grid;  // as the tiles will be cut: rows after KeepLinesWhole, if the cuts were moved
 };
 
 // Writes the tiles named from prefix (a path into the temporary folder) and lists them in

@@ -3,6 +3,7 @@
 // export dialog's defaults on first opening (4 bits, level 8, no filter ticked, no
 // interlacing, no transparency).
 
+#include <cstdint>
 #include <vector>
 
 #include "export/TileGrid.h"
@@ -42,6 +43,12 @@ constexpr bool SmoothText(TextSmoothing smoothing, ColorDepth depth) {
 
 inline constexpr png::TCompressionLevel kDefaultCompressionLevel = 8;
 
+// More encoder threads than this only cost memory: each holds a tile and its deflate state.
+inline constexpr int kMaxThreads = 64;
+// An export of more tiles than this is refused unless the caller raises the limit: a 1 x 1
+// pixel grid over a long document would start writing hundreds of millions of files.
+inline constexpr std::int64_t kDefaultMaxTiles = 100000;
+
 struct TileExportOptions {
   tiles::Grid Grid;
   ColorDepth Bits = ColorDepth::k4;
@@ -53,8 +60,11 @@ struct TileExportOptions {
   bool Transparent = false;
   TextSmoothing Smoothing = TextSmoothing::kAuto;
   // Threads that encode tiles while the page is painted; 0: one per processor, 1: everything
-  // on the calling thread. The files are the same whatever the number.
+  // on the calling thread; more than kMaxThreads count as kMaxThreads. The files are the same
+  // whatever the number.
   int Threads = 0;
+  // The most tiles an export may write; 0: no limit.
+  std::int64_t MaxTiles = kDefaultMaxTiles;
   // Paint the whole page into one picture as tall as the document before cutting, instead of
   // one row of tiles at a time. Same files, far more memory; kept to check the bands against.
   bool WholePage = false;

@@ -1,5 +1,6 @@
 #include "export/TileNames.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "export/ExportTexts.h"
@@ -13,9 +14,18 @@ constexpr std::size_t kNameBufferSize = 96;
 
 }  // namespace
 
+int TileNumberDigits(int rows, int columns) {
+  const int largest = std::max(rows, columns);
+  if (largest <= kTwoDigitLimit) return kTileNumberMinDigits;
+  int digits = 0;
+  for (int n = largest; n > 0; n /= 10) ++digits;
+  return digits;
+}
+
 std::string TileFileName(const std::string& prefix, int rows, int columns, int row, int column) {
   char name[kNameBufferSize];
-  std::snprintf(name, sizeof name, kTileNameFormat, rows, columns, row + 1, column + 1);
+  const int digits = TileNumberDigits(rows, columns);
+  std::snprintf(name, sizeof name, kTileNameFormat, rows, columns, digits, row + 1, digits, column + 1);
   return prefix + name;
 }
 

@@ -35,6 +35,21 @@ std::uint32_t Crc32(std::string_view data) {
   return png::update_crc(png::kCrcStart, p, data.size()) ^ 0xFFFFFFFFu;
 }
 
+// The fields a local header and its central-directory twin share, from the version needed
+// to the name's length; the extra field that follows is always empty.
+void PutEntryFields(std::string& out, std::uint32_t crc, std::uint32_t size, std::size_t nameLength) {
+  Put16(out, kVersion);
+  Put16(out, kUtf8Names);
+  Put16(out, kStored);
+  Put16(out, kDosTime);
+  Put16(out, kDosDate);
+  Put32(out, crc);
+  Put32(out, size);
+  Put32(out, size);
+  Put16(out, static_cast<std::uint32_t>(nameLength));
+  Put16(out, 0);
+}
+
 std::uint32_t Checked32(std::size_t value) {
   if (value > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("ZIP archive larger than 4 GiB");
   return static_cast<std::uint32_t>(value);
@@ -45,17 +60,9 @@ std::uint32_t Checked32(std::size_t value) {
 void ZipArchive::Add(std::string_view name, std::string_view data) {
   if (entries_.size() >= kMaxEntries) throw std::length_error("more than 65535 entries in one ZIP archive");
   Entry entry{std::string(name), Crc32(data), Checked32(data.size()), Checked32(bytes_.size())};
+  if (name.size() > std::numeric_limits<std::uint16_t>::max()) throw std::length_error("ZIP entry name too long");
   Put32(bytes_, kLocalHeader);
-  Put16(bytes_, kVersion);
-  Put16(bytes_, kUtf8Names);
-  Put16(bytes_, kStored);
-  Put16(bytes_, kDosTime);
-  Put16(bytes_, kDosDate);
-  Put32(bytes_, entry.crc);
-  Put32(bytes_, entry.size);
-  Put32(bytes_, entry.size);
-  Put16(bytes_, Checked32(name.size()));
-  Put16(bytes_, 0);
+  PutEntryFields(bytes_, entry.crc, entry.size, name.size());
   bytes_.append(name);
   bytes_.append(data);
   Checked32(bytes_.size());
@@ -66,17 +73,8 @@ std::string ZipArchive::Finish() {
   const std::uint32_t directoryStart = Checked32(bytes_.size());
   for (const Entry& e : entries_) {
     Put32(bytes_, kCentralHeader);
-    Put16(bytes_, kVersion);
-    Put16(bytes_, kVersion);
-    Put16(bytes_, kUtf8Names);
-    Put16(bytes_, kStored);
-    Put16(bytes_, kDosTime);
-    Put16(bytes_, kDosDate);
-    Put32(bytes_, e.crc);
-    Put32(bytes_, e.size);
-    Put32(bytes_, e.size);
-    Put16(bytes_, static_cast<std::uint32_t>(e.name.size()));
-    Put16(bytes_, 0);  // extra field
+    Put16(bytes_, kVersion);  // made by
+    PutEntryFields(bytes_, e.crc, e.size, e.name.size());
     Put16(bytes_, 0);  // comment
     Put16(bytes_, 0);  // disk
     Put16(bytes_, 0);  // internal attributes

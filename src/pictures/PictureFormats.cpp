@@ -98,4 +98,21 @@ std::unique_ptr<TGraphic> LoadPictureFromFile(const std::string& fileName) {
   return format->load(fileName);
 }
 
+std::unique_ptr<TGraphic> GraphicFromBytes(std::string_view formatName, std::vector<std::uint8_t> bytes, int widthPx,
+                                           int heightPx) {
+  if (formatName == "png") return PngGraphic::FromBytes(std::move(bytes));
+  if (formatName == "jpeg") return QtGraphic::FromBytes(std::move(bytes), "JPEG", "jpeg");
+  if (formatName == "bmp") return QtGraphic::FromBytes(std::move(bytes), "BMP", "bmp");
+  if (formatName == "ico") return QtGraphic::FromBytes(std::move(bytes), "ICO", "ico");
+  if (formatName == "dib") return QtGraphic::FromDib(std::move(bytes));
+  if (formatName == "emf") return TMetafile::FromEmf(std::move(bytes));
+  if (formatName == "wmf") {
+    // Anisotropic mapping with extents in 0.01 mm, at 96 pixels per inch.
+    MetafilePict pict;
+    if (widthPx > 0 && heightPx > 0) pict = {8, widthPx * 2540 / 96, heightPx * 2540 / 96};
+    return TMetafile::FromWmf(std::move(bytes), pict);
+  }
+  return nullptr;
+}
+
 }  // namespace pictures

@@ -88,9 +88,18 @@ void ArgbReader::ReadRow(std::uint32_t row, std::uint32_t* out) const {
     }
     return;
   }
+  const std::vector<bool>& keyed = header_.KeyMask;
+  const std::size_t rowStart = std::size_t{row} * width_;
   for (std::uint32_t x = 0; x < width_; ++x, line += 3) {
     const std::uint32_t rgb = Argb(0, line[2], line[1], line[0]);
-    const std::uint8_t a = alpha ? alpha[x] : rgb == transparentRgb_ ? kTransparent : kOpaque;
+    std::uint8_t a = kOpaque;
+    if (alpha) {
+      a = alpha[x];
+    } else if (!keyed.empty()) {
+      a = keyed[rowStart + x] ? kTransparent : kOpaque;
+    } else if (rgb == transparentRgb_) {
+      a = kTransparent;
+    }
     out[x] = rgb | (std::uint32_t{a} << 24);
   }
 }

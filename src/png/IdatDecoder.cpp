@@ -13,6 +13,7 @@
 #include "png/Stream.h"
 #include "png/TChunkIDAT.h"
 #include "png/TChunkIHDR.h"
+#include "png/TChunktRNS.h"
 #include "png/TPNGObject.h"
 
 namespace png {
@@ -101,6 +102,7 @@ void IdatDecoder::Start(const TPNGObject& owner, TChunkIHDR& header, TStream& st
     RaiseError<EPngInvalidIHDR>(EPNGInvalidIHDRText);
   converter_ = ChooseConverter();
   PreparePalette();
+  PrepareKeyMask(owner);
   // Only grown, and never written to: zeros stay zeros.
   if (zeroRow_.size() < fullRow + 1) zeroRow_.resize(static_cast<std::size_t>(fullRow + 1));
   chunkLeft_ = size;
@@ -334,7 +336,7 @@ void IdatDecoder::ReadExactly(void* buffer, std::size_t count) {
   if (stream_->Read(buffer, count) != count) RaiseError<EPngUnexpectedEnd>(EPNGUnexpectedEndText);
 }
 
-// Reverses the row filter; unknown filter types leave the row as it is.
+// Reverses the row filter; a filter type past Paeth is a damaged stream.
 void IdatDecoder::FilterRow(std::uint8_t* line, const std::uint8_t* prior) const {
   std::uint8_t* row = line + 1;
   const std::uint8_t* up = prior + 1;
@@ -357,7 +359,8 @@ void IdatDecoder::FilterRow(std::uint8_t* line, const std::uint8_t* prior) const
       for (std::size_t i = lead; i < n; ++i)
         row[i] = static_cast<std::uint8_t>(row[i] + PaethPredictor(row[i - offset_], up[i], up[i - offset_]));
       break;
-    default: break;
+    case pfNone: break;
+    default: RaiseError<EPNGUnknownFilter>(EPNGUnknownFilterText);
   }
 }
 
@@ -399,8 +402,37 @@ void IdatDecoder::CopyGrayscale16(const std::uint8_t* in, std::uint32_t row, std
   for (std::uint32_t i = 0; i < count; ++i) line[start + i * step] = in[2 * i];
 }
 
+void IdatDecoder::PrepareKeyMask(const TPNGObject& owner) {
+  keyed_ = false;
+  header_->KeyMask.clear();
+  const TIHDRData& fields = header_->HeaderFields;
+  if (fields.ColorType != COLOR_RGB || (gammaIsIdentity_ && fields.BitDepth != 16)) return;
+  const auto* trns = owner.Chunks.ItemFromClass<TChunktRNS>();
+  if (!trns || trns->DataSize() != 6) return;
+  for (std::size_t c = 0; c < key_.size(); ++c)
+    key_[c] = static_cast<std::uint16_t>((trns->AlphaValues[2 * c] << 8) | trns->AlphaValues[2 * c + 1]);
+  keyed_ = true;
+  header_->KeyMask.assign(std::size_t{width_} * height_, false);
+}
+
+// The tRNS colour is compared with the raw samples, before gamma, all 16 bits of them.
+void IdatDecoder::MarkKeyed(const std::uint8_t* in, std::uint32_t row, std::uint32_t start, std::uint32_t step,
+                            std::uint32_t count, int sampleBytes) {
+  const std::size_t rowStart = std::size_t{row} * width_;
+  for (std::uint32_t i = 0; i < count; ++i, in += 3 * sampleBytes) {
+    bool same = true;
+    for (int c = 0; c < 3; ++c) {
+      const std::uint16_t sample =
+          sampleBytes == 2 ? static_cast<std::uint16_t>((in[2 * c] << 8) | in[2 * c + 1]) : in[c];
+      same = same && sample == key_[static_cast<std::size_t>(c)];
+    }
+    if (same) header_->KeyMask[rowStart + start + i * step] = true;
+  }
+}
+
 void IdatDecoder::CopyRGB8(const std::uint8_t* in, std::uint32_t row, std::uint32_t start, std::uint32_t step,
                            std::uint32_t count) {
+  if (keyed_) MarkKeyed(in, row, start, step, count, 1);
   std::uint8_t* out = header_->Scanline(row) + static_cast<std::size_t>(start) * 3;
   const std::size_t outStep = static_cast<std::size_t>(step) * 3;
   if (gammaIsIdentity_) {
@@ -421,6 +453,7 @@ void IdatDecoder::CopyRGB8(const std::uint8_t* in, std::uint32_t row, std::uint3
 
 void IdatDecoder::CopyRGB16(const std::uint8_t* in, std::uint32_t row, std::uint32_t start, std::uint32_t step,
                             std::uint32_t count) {
+  if (keyed_) MarkKeyed(in, row, start, step, count, 2);
   std::uint8_t* out = header_->Scanline(row) + static_cast<std::size_t>(start) * 3;
   const std::size_t outStep = static_cast<std::size_t>(step) * 3;
   const auto& g = *gamma_;

@@ -115,6 +115,12 @@ class IdatDecoder {
   TStream* stream_ = nullptr;
   const std::array<std::uint8_t, 256>* gamma_ = nullptr;
   bool gammaIsIdentity_ = true;
+  // The tRNS colour of an RGB image as raw samples, when the header keeps a KeyMask.
+  bool keyed_ = false;
+  std::array<std::uint16_t, 3> key_{};
+  void PrepareKeyMask(const TPNGObject& owner);
+  void MarkKeyed(const std::uint8_t* in, std::uint32_t row, std::uint32_t start, std::uint32_t step,
+                 std::uint32_t count, int sampleBytes);
   std::uint32_t width_ = 0;
   std::uint32_t height_ = 0;
   TInterlaceMethod interlace_ = imNone;

@@ -44,6 +44,7 @@ LT_PNG_EXCEPTION(EPNGCouldNotLoadResource);
 LT_PNG_EXCEPTION(EPNGOutMemory);
 LT_PNG_EXCEPTION(EPNGCannotChangeTransparent);
 LT_PNG_EXCEPTION(EPNGHeaderNotPresent);
+LT_PNG_EXCEPTION(EPNGUnknownFilter);
 
 // Failures of the streams the codec reads and writes.
 LT_PNG_EXCEPTION(EStreamError);

@@ -8,6 +8,14 @@ namespace png {
 
 constexpr std::array<std::uint8_t, 8> kPngSignature = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
 
+// Limits of the reader, checked before anything is allocated. An ancillary chunk (text,
+// gamma, transparency, any unknown one) of more bytes than this is skipped, and a zTXt text
+// that inflates to more loads empty, as libpng does by default.
+constexpr std::uint32_t kMaxAncillaryChunkBytes = 8000000;
+// An image of more pixels than this is refused (EPNGSizeExceeds): at 24 bits with an alpha
+// plane it would already take 400 MB.
+constexpr std::uint64_t kMaxImagePixels = 100000000;
+
 // IHDR colour types.
 enum TColorType : std::uint8_t {
   COLOR_GRAYSCALE = 0,

@@ -58,6 +58,11 @@ inline constexpr std::string_view EPNGCannotChangeTransparentText =
     "(COLOR_RGBALPHA and COLOR_GRAYSCALEALPHA)";
 inline constexpr std::string_view EPNGHeaderNotPresentText =
     "This operation is not valid because the current image contains no valid header.";
+// Our own guards: the reader's pixel limit (kMaxImagePixels), and filter types past Paeth.
+inline constexpr std::string_view EPNGPixelLimitText =
+    "This \"Portable Network Graphics\" image is not supported because it has more than 100000000 pixels.";
+inline constexpr std::string_view EPNGUnknownFilterText =
+    "This \"Portable Network Graphics\" image uses an unknown row filter type which could not be decoded.";
 // Our own guard: a PNG image needs at least one pixel in each direction.
 inline constexpr std::string_view EPNGEmptyBitmapText =
     "The bitmap can not be assigned because its width or height is 0.";

@@ -1,6 +1,14 @@
 #include "png/Stream.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -46,12 +54,97 @@ void TMemoryStream::Clear() {
   position_ = 0;
 }
 
+namespace {
+
+std::string SystemReason(int error) { return std::string(": ") + std::strerror(error); }
+
+// The umask, read once before any thread runs: umask(2) can only be read by setting it.
+mode_t ReadUmask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+const mode_t kUmask = ReadUmask();
+
+constexpr std::string_view kTempInfix = ".";
+constexpr std::string_view kTempPattern = "XXXXXX";
+constexpr std::string_view kPartialSuffix = ".part";
+
+// Temporary files being written, for a signal handler to remove: fixed slots, since a handler
+// may neither allocate nor lock.
+constexpr std::size_t kTempSlots = 128;
+constexpr std::size_t kTempPathBytes = 4096;
+struct TempSlot {
+  std::atomic<bool> used{false};
+  std::atomic<bool> ready{false};
+  char path[kTempPathBytes];
+};
+TempSlot gTempSlots[kTempSlots];
+
+class RegisteredTempFile {
+ public:
+  explicit RegisteredTempFile(const std::string& path) {
+    if (path.size() >= kTempPathBytes) return;
+    for (TempSlot& slot : gTempSlots) {
+      bool expected = false;
+      if (slot.used.compare_exchange_strong(expected, true)) {
+        std::memcpy(slot.path, path.c_str(), path.size() + 1);
+        slot.ready.store(true);
+        slot_ = &slot;
+        return;
+      }
+    }
+  }
+  ~RegisteredTempFile() {
+    if (!slot_) return;
+    slot_->ready.store(false);
+    slot_->used.store(false);
+  }
+  RegisteredTempFile(const RegisteredTempFile&) = delete;
+  RegisteredTempFile& operator=(const RegisteredTempFile&) = delete;
+
+ private:
+  TempSlot* slot_ = nullptr;
+};
+
+void RemoveTempFilesAndDie(int signal) {
+  for (TempSlot& slot : gTempSlots) {
+    if (slot.ready.load()) ::unlink(slot.path);
+  }
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+}  // namespace
+
 TFileStream::TFileStream(const std::string& fileName, TFileMode mode)
-    : file_(std::fopen(fileName.c_str(), mode == TFileMode::fmCreate ? "wb" : "rb")) {
-  if (file_) return;
+    : file_(std::fopen(fileName.c_str(), mode == TFileMode::fmCreate ? "wb" : "rb")), fileName_(fileName) {
+  if (file_) {
+    RefuseFolder(mode);
+    return;
+  }
+  const int error = errno;
   if (mode == TFileMode::fmCreate)
-    RaiseError<EFCreateError>(std::string(SFCreateErrorText) + fileName);
-  RaiseError<EFOpenError>(std::string(SFOpenErrorText) + fileName);
+    RaiseError<EFCreateError>(std::string(SFCreateErrorText) + fileName + SystemReason(error));
+  RaiseError<EFOpenError>(std::string(SFOpenErrorText) + fileName + SystemReason(error));
+}
+
+TFileStream::TFileStream(int fd, const std::string& fileName) : file_(::fdopen(fd, "wb")), fileName_(fileName) {
+  if (file_) return;
+  const int error = errno;
+  ::close(fd);
+  RaiseError<EFCreateError>(std::string(SFCreateErrorText) + fileName + SystemReason(error));
+}
+
+// fopen opens a folder for reading on this system; reading it then fails with EISDIR, which
+// would show as an empty or damaged file.
+void TFileStream::RefuseFolder(TFileMode mode) {
+  struct stat info {};
+  if (::fstat(fileno(file_.get()), &info) != 0 || !S_ISDIR(info.st_mode)) return;
+  file_.reset();
+  const std::string text = fileName_ + SystemReason(EISDIR);
+  if (mode == TFileMode::fmCreate) RaiseError<EFCreateError>(std::string(SFCreateErrorText) + text);
+  RaiseError<EFOpenError>(std::string(SFOpenErrorText) + text);
 }
 
 std::size_t TFileStream::Read(void* buffer, std::size_t count) {
@@ -64,32 +157,33 @@ bool TFileStream::SeekBack(std::uint64_t count) {
 }
 
 void TFileStream::Write(const void* buffer, std::size_t count) {
-  if (!file_ || std::fwrite(buffer, 1, count, file_.get()) != count) RaiseError<EWriteError>(SWriteErrorText);
+  if (!file_) RaiseError<EWriteError>(std::string(SWriteErrorText) + ": " + fileName_);
+  if (std::fwrite(buffer, 1, count, file_.get()) != count)
+    RaiseError<EWriteError>(std::string(SWriteErrorText) + ": " + fileName_ + SystemReason(errno));
 }
 
 void TFileStream::Close() {
   if (!file_) return;
   std::FILE* f = file_.release();
-  const bool flushed = std::fflush(f) == 0;
-  const bool closed = std::fclose(f) == 0;
-  if (!flushed || !closed) RaiseError<EWriteError>(SWriteErrorText);
+  int error = 0;
+  if (std::fflush(f) != 0) error = errno;
+  if (std::fclose(f) != 0 && error == 0) error = errno;
+  if (error != 0) RaiseError<EWriteError>(std::string(SWriteErrorText) + ": " + fileName_ + SystemReason(error));
 }
 
-namespace {
-
-constexpr std::string_view kPartialSuffix = ".part";
-
-}  // namespace
-
 void WriteFileReplacing(const std::string& fileName, const std::function<void(TFileStream&)>& write) {
-  const std::string partial = fileName + std::string(kPartialSuffix);
+  // Unique per writer: two exports to one prefix never write into each other's file.
+  std::string partial = fileName + std::string(kTempInfix) + std::string(kTempPattern) + std::string(kPartialSuffix);
+  const int fd = ::mkstemps(partial.data(), static_cast<int>(kPartialSuffix.size()));
+  if (fd < 0) RaiseError<EFCreateError>(std::string(SFCreateErrorText) + fileName + SystemReason(errno));
+  const RegisteredTempFile registered(partial);
+  // mkstemp makes the file private; a written file gets the permissions fopen would give it.
+  ::fchmod(fd, 0666 & ~kUmask);
   std::error_code ignored;
   try {
-    TFileStream stream(partial, TFileMode::fmCreate);
+    TFileStream stream(fd, fileName);
     write(stream);
     stream.Close();
-  } catch (const EFCreateError&) {
-    RaiseError<EFCreateError>(std::string(SFCreateErrorText) + fileName);
   } catch (...) {
     std::filesystem::remove(partial, ignored);
     throw;
@@ -98,7 +192,16 @@ void WriteFileReplacing(const std::string& fileName, const std::function<void(TF
   std::filesystem::rename(partial, fileName, error);
   if (error) {
     std::filesystem::remove(partial, ignored);
-    RaiseError<EFCreateError>(std::string(SFCreateErrorText) + fileName);
+    RaiseError<EFCreateError>(std::string(SFCreateErrorText) + fileName + ": " + error.message());
+  }
+}
+
+void RemoveTemporaryFilesOnSignals() {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    struct sigaction action {};
+    action.sa_handler = RemoveTempFilesAndDie;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal, &action, nullptr);
   }
 }
 

@@ -45,25 +45,37 @@ enum class TFileMode { fmOpenRead, fmCreate };
 
 class TFileStream : public TStream {
  public:
-  // Raises EFOpenError (read) or EFCreateError (create, which truncates) with the name.
+  // Raises EFOpenError (read) or EFCreateError (create, which truncates) with the name and
+  // the system's reason; a folder is refused the same way.
   TFileStream(const std::string& fileName, TFileMode mode);
+  // Writes to an open descriptor (which it then owns); fileName is for messages.
+  TFileStream(int fd, const std::string& fileName);
   std::size_t Read(void* buffer, std::size_t count) override;
   void Write(const void* buffer, std::size_t count) override;
   bool SeekBack(std::uint64_t count) override;
-  // Flushes and closes; raises EWriteError when the data could not be written out.
+  // Flushes and closes; raises EWriteError, with the file and the reason (a full disk, say),
+  // when the data could not be written out.
   void Close();
 
  private:
+  void RefuseFolder(TFileMode mode);
+
   struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
   std::unique_ptr<std::FILE, FileCloser> file_;
+  std::string fileName_;
 };
 
-// Writes a file the user owns without ever leaving it half-written: `write` fills
-// "<fileName>.part", which replaces fileName only when everything was written. A file that
-// cannot be created raises EFCreateError naming fileName; any other failure removes the
-// partial file and passes on.
+// Writes a file the user owns without ever leaving it half-written: `write` fills a new file
+// "<fileName>.XXXXXX.part" of its own (created exclusively, so writers of the same name at the
+// same time never share one), which replaces fileName only when everything was written. A
+// file that cannot be created raises EFCreateError naming fileName and the reason; any other
+// failure removes the partial file and passes on.
 void WriteFileReplacing(const std::string& fileName, const std::function<void(TFileStream&)>& write);
+
+// SIGTERM, SIGINT and SIGHUP remove the partial files being written, then end the process as
+// the signal would have: a killed export leaves no .part file behind.
+void RemoveTemporaryFilesOnSignals();
 
 }  // namespace png

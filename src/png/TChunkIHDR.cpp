@@ -34,6 +34,7 @@ int DibBitsFor(std::uint8_t colorType, std::uint8_t bitDepth) {
 
 constexpr std::uint32_t kMaxDimension = 65535;
 constexpr std::uint8_t kDeflateCompression = 0;
+constexpr std::uint8_t kAdaptiveFiltering = 0;  // the one filter method: five filter types per row
 constexpr int kPaletteEntryBytes = 3;
 
 bool HasAlpha(std::uint8_t colorType) { return colorType == COLOR_GRAYSCALEALPHA || colorType == COLOR_RGBALPHA; }
@@ -43,6 +44,7 @@ bool HasAlpha(std::uint8_t colorType) { return colorType == COLOR_GRAYSCALEALPHA
 void TChunkIHDR::FreeImageData() {
   dibBits_ = {};
   alphaBits_ = {};
+  KeyMask = {};
   rowStride_ = 0;
   dibBitsPerPixel_ = 0;
   indexed_ = false;
@@ -96,6 +98,7 @@ void TChunkIHDR::Assign(const TChunk& source) {
   PrepareImageData();
   dibBits_ = header->dibBits_;
   alphaBits_ = header->alphaBits_;
+  KeyMask = header->KeyMask;
   ColorTable = header->ColorTable;
 }
 
@@ -118,10 +121,12 @@ bool TChunkIHDR::LoadFromStream(TStream& stream, const TChunkName& chunkName, st
     RaiseError<EPNGUnknownCompression>(EPNGUnknownCompressionText);
   if (fields.InterlaceMethod != imNone && fields.InterlaceMethod != imAdam7)
     RaiseError<EPNGUnknownInterlace>(EPNGUnknownInterlaceText);
+  if (std::uint64_t{fields.Width} * fields.Height > kMaxImagePixels) RaiseError<EPNGSizeExceeds>(EPNGPixelLimitText);
   // An empty image, a bit depth the colour type does not allow (there would be no pixel
-  // memory to decode into) and a second header (a header that owns no image) are refused.
+  // memory to decode into), a filter method the standard does not define and a second header
+  // (a header that owns no image) are refused.
   if (fields.Width == 0 || fields.Height == 0 || !BitDepthAllowed(fields.ColorType, fields.BitDepth) ||
-      GetHeader() != this)
+      fields.FilterMethod != kAdaptiveFiltering || GetHeader() != this)
     RaiseError<EPngInvalidIHDR>(EPNGInvalidIHDRText);
   if (Owner()) Owner()->InterlaceMethod = static_cast<TInterlaceMethod>(fields.InterlaceMethod);
   try {

@@ -65,6 +65,11 @@ class TChunkIHDR : public TChunkOf<TChunkIHDR> {
 
   TIHDRData HeaderFields;
   std::array<graphics::PaletteColor, kMaxPaletteEntries> ColorTable{};
+  // For an RGB image with a tRNS colour, read with gamma or at 16 bits: one flag per pixel
+  // (row by row from the top), set where the raw samples equal the tRNS colour. Pixel memory
+  // cannot tell, since gamma and the dropped low bytes make other colours look the same.
+  // Empty otherwise.
+  std::vector<bool> KeyMask;
 
  private:
   std::vector<std::uint8_t> dibBits_;

@@ -16,9 +16,11 @@ constexpr std::uint32_t kMinCompressedTextSize = 4;
 constexpr std::uint8_t kDeflateMethod = 0;
 constexpr std::size_t kZlibChunk = 16384;
 
-// Runs one zlib stream over all of input, collecting the output of every round.
+// Runs one zlib stream over all of input, collecting the output of every round; more output
+// than maxOutput gives nothing.
 template <class Step>
-std::optional<std::string> RunZlib(z_stream& z, const std::string& input, Step step) {
+std::optional<std::string> RunZlib(z_stream& z, const std::string& input, Step step,
+                                   std::size_t maxOutput = std::string().max_size()) {
   z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
   z.avail_in = static_cast<uInt>(input.size());
   std::string output;
@@ -28,6 +30,7 @@ std::optional<std::string> RunZlib(z_stream& z, const std::string& input, Step s
     z.avail_out = sizeof buffer;
     const int result = step(z);
     output.append(buffer, sizeof buffer - z.avail_out);
+    if (output.size() > maxOutput) return std::nullopt;
     if (result == Z_STREAM_END) return output;
     if (result != Z_OK) return std::nullopt;
   }
@@ -45,7 +48,8 @@ std::optional<std::string> Decompress(const std::string& data) {
   z_stream z{};
   if (inflateInit(&z) != Z_OK) return std::nullopt;
   // A stream that ends early makes no progress: inflate then reports Z_BUF_ERROR.
-  auto result = RunZlib(z, data, [](z_stream& s) { return inflate(&s, Z_NO_FLUSH); });
+  // A small chunk can inflate to gigabytes; text beyond the reader's limit is dropped.
+  auto result = RunZlib(z, data, [](z_stream& s) { return inflate(&s, Z_NO_FLUSH); }, kMaxAncillaryChunkBytes);
   inflateEnd(&z);
   return result;
 }

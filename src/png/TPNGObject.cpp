@@ -13,6 +13,7 @@
 #include "png/Stream.h"
 #include "png/TChunkIDAT.h"
 #include "png/TChunkIHDR.h"
+#include "png/TChunkgAMA.h"
 #include "png/TChunktEXt.h"
 #include "png/TChunktRNS.h"
 
@@ -52,6 +53,12 @@ constexpr TChunkName kIdatName = MakeChunkName(TChunkIDAT::kName);
 constexpr TChunkName kIendName = MakeChunkName(TChunkIEND::kName);
 // Chromaticities are not kept: the picture is shown without colour management.
 constexpr TChunkName kChrmName = MakeChunkName("cHRM");
+constexpr TChunkName kPlteName = MakeChunkName(TChunkPLTE::kName);
+constexpr TChunkName kGamaName = MakeChunkName(TChunkgAMA::kName);
+constexpr TChunkName kTrnsName = MakeChunkName(TChunktRNS::kName);
+constexpr std::uint32_t kGamaSize = 4;
+constexpr std::uint32_t kGreyKeySize = 2;
+constexpr std::uint32_t kRgbKeySize = 6;
 constexpr std::uint32_t kCrcBytes = 4;
 // Bit 5 of the first type letter is 0 (upper case) for chunks a decoder must understand.
 constexpr char kAncillaryBit = 0x20;
@@ -67,6 +74,43 @@ void SkipBytes(TStream& stream, std::uint64_t count) {
     ReadOrEnd(stream, scratch.data(), step);
     count -= step;
   }
+}
+
+// A tRNS chunk that fits the image: after PLTE and no longer than it for an indexed image,
+// one sample for grey, three for RGB, none with an alpha channel.
+bool TransparencyFits(const TPNGList& chunks, const TChunkIHDR& header, std::uint32_t size) {
+  switch (header.HeaderFields.ColorType) {
+    case COLOR_PALETTE: {
+      const auto* palette = chunks.ItemFromClass<TChunkPLTE>();
+      return palette && size <= static_cast<std::uint32_t>(palette->EntryCount);
+    }
+    case COLOR_GRAYSCALE: return size == kGreyKeySize;
+    case COLOR_RGB: return size == kRgbKeySize;
+    default: return false;
+  }
+}
+
+// What the reader does with a chunk before reading it, as libpng does: a critical chunk out of
+// place stops the load; an ancillary chunk that is damaged, repeated, out of place or larger
+// than kMaxAncillaryChunkBytes is skipped as if it were not there.
+enum class ChunkPlace { kRead, kSkip };
+
+ChunkPlace CheckChunkPlace(const TPNGList& chunks, const TChunkName& name, std::uint32_t size, bool hasImageData) {
+  const auto* header = chunks.ItemFromClass<TChunkIHDR>();
+  if (!header) return ChunkPlace::kRead;  // the IHDR itself; the loop refuses anything else first
+  if (name == kPlteName && hasImageData) RaiseError<EPNGInvalidPalette>(EPNGInvalidPaletteText);
+  if (name == kIdatName && !hasImageData && header->HeaderFields.ColorType == COLOR_PALETTE &&
+      !chunks.ItemFromClass<TChunkPLTE>())
+    RaiseError<EPNGMissingPalette>(EPNGMissingPaletteText);
+  if ((name[0] & kAncillaryBit) == 0) return ChunkPlace::kRead;
+  if (size > kMaxAncillaryChunkBytes) return ChunkPlace::kSkip;
+  if (name == kGamaName && (size != kGamaSize || hasImageData || chunks.ItemFromClass<TChunkgAMA>()))
+    return ChunkPlace::kSkip;
+  // More than 256 values cannot be a palette's: the tRNS reader refuses that as damage.
+  if (name == kTrnsName && size <= static_cast<std::uint32_t>(kMaxPaletteEntries) &&
+      (hasImageData || chunks.ItemFromClass<TChunktRNS>() || !TransparencyFits(chunks, *header, size)))
+    return ChunkPlace::kSkip;
+  return ChunkPlace::kRead;
 }
 
 bool IsPlainChunk(const TChunk& chunk) { return chunk.GetName().empty(); }
@@ -188,7 +232,8 @@ void TPNGObject::LoadFromStream(TStream& stream) {
     const std::uint32_t size = GetBigEndian32(length.data());
     if (Chunks.Count() == 0 && name != kIhdrName) RaiseError<EPNGIHDRNotFirst>(EPNGIHDRNotFirstText);
     // The image data reader takes all consecutive IDAT chunks, so a later one is stray.
-    if (name == kChrmName || (name == kIdatName && hasImageData)) {
+    if (name == kChrmName || (name == kIdatName && hasImageData) ||
+        CheckChunkPlace(Chunks, name, size, hasImageData) == ChunkPlace::kSkip) {
       SkipBytes(stream, std::uint64_t{size} + kCrcBytes);
       continue;
     }

@@ -4,6 +4,8 @@
 #include <QTextBoundaryFinder>
 #include <cmath>
 
+#include "richdoc/RVTableItem.h"
+#include "richdoc/RVTableLayout.h"
 #include "richdoc/RVTextItems.h"
 #include "richdoc/TRVDocument.h"
 #include "richdoc/TRVStyle.h"
@@ -25,16 +27,17 @@ struct PieceText {
   const QFontMetricsF* Metrics;
 };
 
-PieceText TextOf(const TRVDocument& doc, const TRVParaLayout& para, const TRVPiece& piece) {
+PieceText TextOf(const TCustomRVData& doc, const TRVDocLayout& layout, const TRVParaLayout& para, const TRVPiece& piece) {
   const auto& item = static_cast<const TRVTextItemInfo&>(*doc.GetItem(para.FirstItem + piece.ParaItem));
-  TRVTextMeasurer& measurer = doc.Layout().Measurer();
+  TRVTextMeasurer& measurer = layout.Measurer();
   return {measurer.DisplayText(item.StyleNo, item.Text).mid(piece.Offset, piece.Length),
           &measurer.Font(item.StyleNo).Metrics};
 }
 
 // The character offset in a text piece nearest to x (relative to the piece's left edge).
-int OffsetInPiece(const TRVDocument& doc, const TRVParaLayout& para, const TRVPiece& piece, float x) {
-  const PieceText t = TextOf(doc, para, piece);
+int OffsetInPiece(const TCustomRVData& doc, const TRVDocLayout& layout, const TRVParaLayout& para, const TRVPiece& piece,
+                  float x) {
+  const PieceText t = TextOf(doc, layout, para, piece);
   QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, t.Text);
   int best = 0;
   float bestX = 0;
@@ -49,14 +52,61 @@ int OffsetInPiece(const TRVDocument& doc, const TRVParaLayout& para, const TRVPi
   return piece.Offset + best;
 }
 
+TRVPosition HitTestLine(const TCustomRVData& data, const TRVDocLayout& layout, const TRVParaLayout& para,
+                        const TRVLine& line, int pointX) {
+  const float x = static_cast<float>(pointX);
+  for (int i = line.FirstPiece; i < line.FirstPiece + line.PieceCount; ++i) {
+    const TRVPiece& p = para.Pieces[static_cast<size_t>(i)];
+    const bool lastPiece = i == line.FirstPiece + line.PieceCount - 1;
+    if (x >= p.X + p.Width + p.SpaceWidth && !lastPiece) continue;
+    const int itemNo = para.FirstItem + p.ParaItem;
+    if (p.Kind != TRVPieceKind::Text) return {itemNo, x < p.X + p.Width / 2 ? 0 : 1};
+    if (x < p.X) return {itemNo, p.Offset};
+    if (x >= p.X + p.Width) {
+      // Among the blanks after a word: the nearer of the word's end and the next word.
+      const bool nearWord = x < p.X + p.Width + p.SpaceWidth / 2;
+      return {itemNo, p.Offset + p.Length - (nearWord && !lastPiece ? p.SpaceLength : 0)};
+    }
+    return {itemNo, OffsetInPiece(data, layout, para, p, x - p.X)};
+  }
+  const TRVPiece& last = para.Pieces[static_cast<size_t>(line.FirstPiece + line.PieceCount - 1)];
+  return {para.FirstItem + last.ParaItem, last.Kind == TRVPieceKind::Text ? last.Offset + last.Length : 1};
+}
+
+TRVPosition HitTestLayout(const TCustomRVData& data, const TRVDocLayout& layout, QPoint point) {
+  const int paraIndex = layout.ParagraphAtY(point.y());
+  if (paraIndex < 0) return {};
+  const TRVParaLayout& para = layout.Paragraphs()[static_cast<size_t>(paraIndex)];
+  if (para.Lines.empty()) return {para.FirstItem, 0};
+  return HitTestLine(data, layout, para, LineAtY(para, point.y()), point.x());
+}
+
+// Goes down into the table cell under the point, as deep as tables nest.
+TRVDeepPosition HitTestDeep(const TCustomRVData& data, const TRVDocLayout& layout, QPoint point, QPoint origin) {
+  const TRVPosition pos = HitTestLayout(data, layout, point - origin);
+  TRVDeepPosition deep{&data, pos, origin};
+  if (!pos.IsValid() || data.GetItem(pos.ItemNo)->StyleNo != rvsTable) return deep;
+  const int paraIndex = layout.ParagraphOfItem(pos.ItemNo);
+  if (paraIndex < 0) return deep;
+  const TRVParaLayout& para = layout.Paragraphs()[static_cast<size_t>(paraIndex)];
+  if (para.Lines.empty() || para.Pieces.empty()) return deep;
+  const auto& table = static_cast<const TRVTableItemInfo&>(*data.GetItem(pos.ItemNo));
+  const TRVTableLayoutCache& cache = table.LayoutCache();
+  const QPoint tableOrigin = origin + QPoint(static_cast<int>(para.Pieces.front().X), para.Top + para.Lines.front().Top);
+  const int cellIndex = cache.CellAt(point - tableOrigin);
+  if (cellIndex < 0) return deep;
+  const TRVCellLayout& placed = cache.Cells()[static_cast<size_t>(cellIndex)];
+  const TRVDocLayout* cellLayout = cache.CellLayout(placed.Cell);
+  if (!cellLayout || placed.Cell->Count() == 0) return deep;
+  return HitTestDeep(*placed.Cell, *cellLayout, point, tableOrigin + placed.ContentOrigin);
+}
+
 }  // namespace
 
-TRVPosition TRVDocument::HitTest(QPoint point) const {
-  const int paraIndex = Layout().ParagraphAtY(point.y());
-  if (paraIndex < 0) return {};
-  const TRVParaLayout& para = Layout().Paragraphs()[static_cast<size_t>(paraIndex)];
-  if (para.Lines.empty()) return {para.FirstItem, 0};
-  return HitTestLine(para, LineAtY(para, point.y()), point.x());
+TRVPosition TRVDocument::HitTest(QPoint point) const { return HitTestLayout(*this, Layout(), point); }
+
+TRVPosition TRVDocument::HitTestLine(const TRVParaLayout& para, const TRVLine& line, int x) const {
+  return richdoc::HitTestLine(*this, Layout(), para, line, x);
 }
 
 std::optional<TRVPosition> TRVDocument::HitTestAdjacentLine(int x, int lineTop, bool down) const {
@@ -80,24 +130,9 @@ std::optional<TRVPosition> TRVDocument::HitTestAdjacentLine(int x, int lineTop, 
   return HitTestLine(para, para.Lines[static_cast<size_t>(lineIndex)], x);
 }
 
-TRVPosition TRVDocument::HitTestLine(const TRVParaLayout& para, const TRVLine& line, int pointX) const {
-  const float x = static_cast<float>(pointX);
-  for (int i = line.FirstPiece; i < line.FirstPiece + line.PieceCount; ++i) {
-    const TRVPiece& p = para.Pieces[static_cast<size_t>(i)];
-    const bool lastPiece = i == line.FirstPiece + line.PieceCount - 1;
-    if (x >= p.X + p.Width + p.SpaceWidth && !lastPiece) continue;
-    const int itemNo = para.FirstItem + p.ParaItem;
-    if (p.Kind != TRVPieceKind::Text) return {itemNo, x < p.X + p.Width / 2 ? 0 : 1};
-    if (x < p.X) return {itemNo, p.Offset};
-    if (x >= p.X + p.Width) {
-      // Among the blanks after a word: the nearer of the word's end and the next word.
-      const bool nearWord = x < p.X + p.Width + p.SpaceWidth / 2;
-      return {itemNo, p.Offset + p.Length - (nearWord && !lastPiece ? p.SpaceLength : 0)};
-    }
-    return {itemNo, OffsetInPiece(*this, para, p, x - p.X)};
-  }
-  const TRVPiece& last = para.Pieces[static_cast<size_t>(line.FirstPiece + line.PieceCount - 1)];
-  return {para.FirstItem + last.ParaItem, last.Kind == TRVPieceKind::Text ? last.Offset + last.Length : 1};
+
+TRVDeepPosition TRVDocument::HitTestDeep(QPoint point) const {
+  return richdoc::HitTestDeep(*this, Layout(), point, QPoint(0, 0));
 }
 
 std::optional<TRVCoords> TRVDocument::GetItemCoords(TRVPosition position) const {
@@ -120,7 +155,7 @@ std::optional<TRVCoords> TRVDocument::GetItemCoords(TRVPosition position) const 
       if (p.Kind != TRVPieceKind::Text) {
         x += position.Offset > 0 ? p.Width : 0;
       } else if (position.Offset > p.Offset) {
-        const PieceText t = TextOf(*this, para, p);
+        const PieceText t = TextOf(*this, Layout(), para, p);
         x += static_cast<float>(t.Metrics->horizontalAdvance(t.Text.left(position.Offset - p.Offset)));
       }
       return TRVCoords{static_cast<int>(std::lround(x)), para.Top + line.Top, line.Height, para.Top + line.Baseline};

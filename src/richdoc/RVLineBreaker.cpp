@@ -13,9 +13,12 @@
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "richdoc/RVMarkerItem.h"
 #include "richdoc/RVParagraphFormatter.h"
+#include "richdoc/RVTableItem.h"
+#include "richdoc/RVTableLayout.h"
 #include "richdoc/RVTextItems.h"
 #include "richdoc/RVTextMeasurer.h"
 #include "richdoc/TCustomRVData.h"
@@ -26,6 +29,13 @@ namespace richdoc {
 namespace {
 
 constexpr float kFitEpsilon = 0.01f;
+// Characters of an overlong word first searched for a cut when its width says nothing;
+// doubled while all of them fit.
+constexpr int kFirstCutWindow = 256;
+constexpr int kMinCutWindow = 16;
+// A rest of a cut word longer than this gets its width as the word's minus the cut part:
+// it is far wider than any line and is cut again, so its exact width does not matter.
+constexpr int kMeasuredRestLength = 4096;
 
 struct ParaGeometry {
   int Left = 0;        // left edge of lines after the first
@@ -49,6 +59,7 @@ class LineBreaker {
   int PlaceLine(int start, int lineNo);
   float TabWidth(int index, float x);
   bool SplitWord(int index, float room);
+  const QString& DisplayText(int index);
   void FinishLine(int start, int end, bool lastOfParagraph, int& y);
   void Align(TRVLine& line, bool lastOfParagraph);
   bool HasRightToLeftText() const;
@@ -63,6 +74,8 @@ class LineBreaker {
   std::vector<std::uint8_t> newLine_;
   TRVParaLayout& out_;
   ParaGeometry geo_;
+  int displayItem_ = -1;
+  QString displayText_;
   bool bidi_ = false;  // the paragraph has right-to-left text or base direction
 };
 
@@ -114,31 +127,66 @@ float LineBreaker::TabWidth(int index, float x) {
 
 // Cuts the text piece at index so that its first part fits into room (at least one
 // grapheme cluster); the rest becomes a new piece right after it.
+//
+// A word of a million characters (a base64 blob, a list of links) is cut into thousands of
+// lines, so each cut costs what one line holds, not what the word holds: the clusters are
+// looked for in a window at the word's start that grows only while all of it fits, the fit
+// is found by bisection, and a long rest gets its width by subtraction instead of being
+// measured again.
 bool LineBreaker::SplitWord(int index, float room) {
   TRVPiece& piece = pieces_[static_cast<size_t>(index)];
-  const QString text = in_.Measurer.DisplayText(TextItem(index).StyleNo, TextItem(index).Text);
+  const QString& text = DisplayText(index);
+  const int wordLength = piece.Length - piece.SpaceLength;
   const QStringView word = QStringView(text).mid(piece.Offset, piece.Length);
-  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, word.toString());
   const QFontMetricsF& metrics = in_.Measurer.Font(TextItem(index).StyleNo).Metrics;
-  int cut = static_cast<int>(finder.toNextBoundary());
-  for (int next = static_cast<int>(finder.toNextBoundary()); next > 0 && next < piece.Length - piece.SpaceLength;
-       next = static_cast<int>(finder.toNextBoundary())) {
-    if (metrics.horizontalAdvance(word.left(next).toString()) > room + kFitEpsilon) break;
-    cut = next;
+  const auto fits = [&](int length) {
+    return metrics.horizontalAdvance(word.left(length).toString()) <= room + kFitEpsilon;
+  };
+  // Twice what the word's average character width lets fit, as a start.
+  const float averageWidth = piece.Width / static_cast<float>(std::max(wordLength, 1));
+  const int estimate = averageWidth > 0 ? static_cast<int>(std::min(2 * room / averageWidth, 1e6f)) : kFirstCutWindow;
+  std::vector<int> boundaries;  // cluster ends inside the window, before the word's end
+  for (int window = std::max(estimate, kMinCutWindow);; window *= 2) {
+    const int length = std::min(window, wordLength);
+    // A window that ends inside the word may end inside a cluster: its last boundary is
+    // only trusted when the window reaches the word's end.
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, word.left(length).toString());
+    boundaries.clear();
+    for (qsizetype next = finder.toNextBoundary(); next > 0 && next < length; next = finder.toNextBoundary())
+      boundaries.push_back(static_cast<int>(next));
+    if (length == wordLength || boundaries.empty() || !fits(boundaries.back())) break;
   }
-  if (cut <= 0 || cut >= piece.Length - piece.SpaceLength) return false;
+  if (boundaries.empty()) return false;
+  // The first cluster always stays on the line; after it, the longest prefix that fits.
+  const auto firstTooLong = std::partition_point(boundaries.begin() + 1, boundaries.end(), fits);
+  const int cut = *(firstTooLong - 1);
+  if (cut <= 0 || cut >= wordLength) return false;
+  const float wholeWidth = piece.Width;
   TRVPiece rest = piece;
   rest.Offset += cut;
   rest.Length -= cut;
-  rest.Width = static_cast<float>(metrics.horizontalAdvance(word.mid(cut, piece.Length - cut - piece.SpaceLength).toString()));
   piece.Length = cut;
   piece.SpaceLength = 0;
   piece.SpaceWidth = 0;
   piece.Width = static_cast<float>(metrics.horizontalAdvance(word.left(cut).toString()));
   piece.BreakAfter = true;
+  const int restLength = wordLength - cut;
+  rest.Width = restLength > kMeasuredRestLength
+                   ? std::max(wholeWidth - piece.Width, 0.0f)
+                   : static_cast<float>(metrics.horizontalAdvance(word.mid(cut, restLength).toString()));
   pieces_.insert(pieces_.begin() + index + 1, rest);
   newLine_.insert(newLine_.begin() + index + 1, 0);
   return true;
+}
+
+// The item's text as it is drawn, kept for the item whose word is being cut.
+const QString& LineBreaker::DisplayText(int index) {
+  const int item = pieces_[static_cast<size_t>(index)].ParaItem;
+  if (item != displayItem_) {
+    displayText_ = in_.Measurer.DisplayText(TextItem(index).StyleNo, TextItem(index).Text);
+    displayItem_ = item;
+  }
+  return displayText_;
 }
 
 // Places pieces from start on one line; returns the index of the first piece of the next.
@@ -184,13 +232,15 @@ void LineBreaker::Align(TRVLine& line, bool lastOfParagraph) {
     case rvaCenter: shift = extra / 2; break;
     case rvaJustify: {
       if (lastOfParagraph || extra <= 0) return;
+      // The gap after a list marker is not a blank between words: it does not stretch.
+      auto stretches = [](const TRVPiece* p) { return p->SpaceWidth > 0 && p->Kind != TRVPieceKind::Marker; };
       int gaps = 0;
-      for (TRVPiece* p = first; p < last; ++p) gaps += p->SpaceWidth > 0 ? 1 : 0;
+      for (TRVPiece* p = first; p < last; ++p) gaps += stretches(p) ? 1 : 0;
       if (gaps == 0) return;
       int seen = 0;
       for (TRVPiece* p = first; p <= last; ++p) {
         p->X += extra * static_cast<float>(seen) / static_cast<float>(gaps);
-        if (p->SpaceWidth > 0 && p < last) ++seen;
+        if (stretches(p) && p < last) ++seen;
       }
       return;
     }
@@ -398,6 +448,38 @@ ParaGeometry Geometry(const TRVParaFormatInput& in, const TParaInfo& para, const
 
 }  // namespace
 
+namespace {
+
+// A table stands alone in its paragraph: one line as high as the table, placed by the
+// paragraph's alignment. A table wider than the text width keeps its width and overflows to
+// the right.
+void FormatTable(const TRVParaFormatInput& in, const TParaInfo& para, TRVParaLayout& out) {
+  const auto& table = static_cast<const TRVTableItemInfo&>(*in.Data.GetItem(in.FirstItem));
+  const int left = in.TextLeft + std::max(para.LeftIndent, 0);
+  const int width = std::max(in.TextWidth - std::max(para.LeftIndent, 0) - std::max(para.RightIndent, 0), 1);
+  TRVTableLayoutCache& cache = table.LayoutCache();
+  cache.Format(table, in.Style, in.Measurer, width);
+  TRVPiece piece;
+  piece.Kind = TRVPieceKind::FullWidth;
+  piece.Width = static_cast<float>(cache.Width());
+  piece.Ascent = cache.Height();
+  const int extra = std::max(width - cache.Width(), 0);
+  piece.X = static_cast<float>(left + (para.Alignment == rvaRight ? extra : para.Alignment == rvaCenter ? extra / 2 : 0));
+  out.Pieces.push_back(piece);
+  TRVLine line;
+  line.Top = out.ContentTop;
+  line.Height = cache.Height();
+  line.Baseline = line.Top + line.Height;
+  line.PieceCount = 1;
+  line.Right = piece.X + piece.Width;
+  out.Lines.push_back(line);
+  out.ContentLeft = left;
+  out.ContentRight = left + width;
+  out.ContentBottom = line.Top + line.Height;
+}
+
+}  // namespace
+
 TRVParaLayout FormatParagraph(const TRVParaFormatInput& in, std::shared_ptr<const TRVPieceList> source) {
   TRVParaLayout out;
   out.FirstItem = in.FirstItem;
@@ -406,6 +488,11 @@ TRVParaLayout FormatParagraph(const TRVParaFormatInput& in, std::shared_ptr<cons
   const TParaInfo& para = in.Style.ParaStyle(first->ParaNo);
   out.PageBreakBefore = first->PageBreakBefore();
   out.ContentTop = para.SpaceBefore;
+  if (first->StyleNo == rvsTable) {
+    FormatTable(in, para, out);
+    out.Height = out.ContentBottom + para.SpaceAfter;
+    return out;
+  }
   if (!source) source = std::make_shared<const TRVPieceList>(CollectPieces(in));
   const ParaGeometry geometry = Geometry(in, para, *source);
   // A hanging first line (or a list marker) belongs inside the paragraph's border and

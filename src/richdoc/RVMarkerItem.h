@@ -25,6 +25,11 @@ class TRVMarkerItemInfo : public TCustomRVItemInfo {
 
   // The level this marker shows, or null when its list style or level does not exist.
   const TRVListLevel* GetLevelInfo(const TRVStyle& style) const;
+  // The characters the marker shows on the page: DisplayText, with Symbol and Wingdings
+  // codes as the Unicode characters they draw. Empty for picture markers.
+  QString GetShownText(const TRVStyle& style) const;
+  // The least distance between the marker and the text after it: a blank of its font.
+  int GapWidth(const TRVItemContext& ctx) const;
   TRVItemSize Measure(const TRVItemContext& ctx) const override;
   void Paint(QPainter& painter, const QRect& box, int baseline, const TRVItemContext& ctx) const override;
 };

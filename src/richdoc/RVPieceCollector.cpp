@@ -69,6 +69,8 @@ TRVPiece ObjectPiece(const TRVParaFormatInput& in, int itemNo, const TCustomRVIt
   } else if (item.StyleNo == rvsListMarker) {
     piece.Kind = TRVPieceKind::Marker;
     piece.BreakAfter = false;
+    // The text after a marker keeps at least this distance from it.
+    piece.SpaceWidth = static_cast<float>(static_cast<const TRVMarkerItemInfo&>(item).GapWidth(TRVItemContext{in.Style}));
   } else if (item.StyleNo == rvsTab) {
     piece.Kind = TRVPieceKind::Tab;
     const TRVStyleFont& font = in.Measurer.Font(static_cast<const TRVTabItemInfo&>(item).TextStyleNo);

@@ -426,6 +426,7 @@ void TRichDocEdit::paintEvent(QPaintEvent* event) {
   painter.translate(-HPos(), -VScrollPos());
   const QRect docRect = dirty.translated(HPos(), VScrollPos());
   TRVPaintOptions options;
+  options.ShowTableGridLines = true;
   options.FillBackground = backgroundStyle_ == bsNoBitmap || BackgroundBitmap.isNull();
   TRVPainter::Paint(doc_, painter, docRect, options);
   PaintSelection(painter, docRect);

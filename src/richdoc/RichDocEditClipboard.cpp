@@ -43,7 +43,7 @@ void TRichDocEdit::CopyDef() {
     if (format.Write) data->setData(format.MimeType, format.Write(fragment));
   if (fragment.Count() == 1)
     if (const auto* picture = dynamic_cast<const TRVGraphicItemInfo*>(fragment.GetItem(0)))
-      data->setImageData(picture->Image);
+      data->setImageData(picture->Picture());
   QApplication::clipboard()->setMimeData(data);
 }
 

@@ -11,7 +11,30 @@
 
 namespace richdoc {
 
-TCustomRVData::~TCustomRVData() = default;
+TCustomRVData::~TCustomRVData() {
+  for (auto& item : items_) item->AttachTo(nullptr);
+}
+
+void TCustomRVData::Changed() {
+  revision_ = NextRevision();
+  if (ownerItem_) ownerItem_->Touch();
+  if (ownerData_) ownerData_->Changed();
+}
+
+void TCustomRVData::DrainFrom(TCustomRVData& source) {
+  if (&source == this || source.items_.empty()) return;
+  items_.reserve(items_.size() + source.items_.size());
+  for (auto& item : source.items_) {
+    if (auto it = source.names_.find(item.get()); it != source.names_.end()) names_.insert(item.get(), it.value());
+    item->AttachTo(this);
+    item->Touch();
+    items_.push_back(std::move(item));
+  }
+  source.items_.clear();
+  source.names_.clear();
+  source.Changed();
+  Changed();
+}
 
 TCustomRVItemInfo* TCustomRVData::GetItem(int itemNo) const {
   if (itemNo < 0 || itemNo >= Count()) throw std::out_of_range("item index out of range");
@@ -51,6 +74,7 @@ int TCustomRVData::GetLastParaItem(int itemNo) const {
 }
 
 void TCustomRVData::Clear() {
+  for (auto& item : items_) item->AttachTo(nullptr);
   items_.clear();
   names_.clear();
   Changed();
@@ -157,6 +181,7 @@ TCustomRVItemInfo* TCustomRVData::InsertItem(int index, const QString& text, std
   if (index == 0) item->SetSameAsPrev(false);
   item->Touch();
   TCustomRVItemInfo* raw = item.get();
+  raw->AttachTo(this);
   items_.insert(items_.begin() + index, std::move(item));
   if (index + 1 < Count()) items_[static_cast<size_t>(index) + 1]->Touch();
   Changed();
@@ -168,6 +193,7 @@ std::unique_ptr<TCustomRVItemInfo> TCustomRVData::RemoveItem(int itemNo) {
   auto item = std::move(items_[static_cast<size_t>(itemNo)]);
   items_.erase(items_.begin() + itemNo);
   names_.remove(item.get());
+  item->AttachTo(nullptr);
   // The item after a removed paragraph start takes over the start of its paragraph.
   if (itemNo < Count() && !item->SameAsPrev() && items_[static_cast<size_t>(itemNo)]->SameAsPrev()) {
     items_[static_cast<size_t>(itemNo)]->SetSameAsPrev(false);
@@ -235,33 +261,6 @@ QString TCustomRVData::ReplaceTabs(const QString& text, int, bool) const {
   QString out = text;
   out.replace(QLatin1Char('\t'), spaces);
   return out;
-}
-
-void TCustomRVData::RecalcMarkers() {
-  if (!style_) return;
-  // counters[list][level]; a level's counter restarts whenever a higher level advances.
-  std::vector<std::vector<int>> counters(style_->ListStyles.size());
-  for (auto& item : items_) {
-    auto* marker = dynamic_cast<TRVMarkerItemInfo*>(item.get());
-    if (!marker) continue;
-    const TRVListLevel* level = marker->GetLevelInfo(*style_);
-    if (!level) {
-      marker->DisplayText.clear();
-      continue;
-    }
-    auto& c = counters[static_cast<size_t>(marker->ListNo)];
-    const int lv = std::max(0, marker->Level);
-    if (static_cast<int>(c.size()) <= lv) c.resize(static_cast<size_t>(lv) + 1, 0);
-    const int start = marker->Reset ? marker->StartFrom : level->StartFrom;
-    c[static_cast<size_t>(lv)] = (marker->Reset || c[static_cast<size_t>(lv)] == 0) ? start : c[static_cast<size_t>(lv)] + 1;
-    c.resize(static_cast<size_t>(lv) + 1);
-    const QString text = FormatMarkerText(*level, c);
-    if (marker->Counter != c[static_cast<size_t>(lv)] || marker->DisplayText != text) {
-      marker->Counter = c[static_cast<size_t>(lv)];
-      marker->DisplayText = text;
-      marker->Touch();
-    }
-  }
 }
 
 }  // namespace richdoc

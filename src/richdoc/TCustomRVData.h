@@ -106,19 +106,49 @@ class TCustomRVData {
   // ---- helpers other parts rely on ----
   // With SpacesInTab > 0, each tab character becomes that many blanks; otherwise unchanged.
   QString ReplaceTabs(const QString& text, int styleNo, bool unicode) const;
-  // Numbers the list markers of this data in document order.
+  // Numbers the list markers of this data and of the table cells in it, in document order
+  // (cells row by row). Each list style counts per level: a marker continues its level's
+  // count, or starts at its own StartFrom when Reset is set, or at the level's StartFrom
+  // when the level has not counted yet; a marker starts the levels below it again where they
+  // have rvloLevelReset. Layout runs this first, so changes only need to mark their items.
   void RecalcMarkers();
-  void RecalcMarker(int, bool) { RecalcMarkers(); }
-  // Stub hook the RTF builder calls after placing an item; numbering is recomputed by
-  // RecalcMarkers before every layout, so nothing is kept per call.
+  // The marker's list style or level changed: its numbering is due again.
+  void RecalcMarker(int itemNo, bool) { ItemChanged(itemNo); }
+  // Called after a reader placed an item; numbering is recomputed by RecalcMarkers before
+  // every layout, so nothing is kept per item.
   void AddMarkerInList(int) {}
+
+  // ---- lists (the editor's list commands) ----
+  // The marker that starts the paragraph of itemNo, or -1.
+  int GetParaMarker(int itemNo) const;
+  // Puts the paragraphs holding items first … last into level `level` of list style listNo:
+  // a paragraph with a marker has it changed, the others get a new marker before their first
+  // item. The first paragraph's marker starts counting at startFrom when reset is set.
+  // Returns how many paragraphs changed.
+  int ApplyListToParagraphs(int firstItemNo, int lastItemNo, int listNo, int level, int startFrom = 1,
+                            bool reset = false);
+  // Removes the markers of the paragraphs holding items first … last; a paragraph that held
+  // nothing but its marker keeps an empty text of textStyleNo. Returns how many markers went.
+  int RemoveListFromParagraphs(int firstItemNo, int lastItemNo, int textStyleNo = 0);
   int GetDefaultCodePage() const { return 1252; }
 
-  // Bumped by every change to the item list or an item.
+  // Moves every item of source (with its name) to the end of this data; source is empty
+  // afterwards.
+  void DrainFrom(TCustomRVData& source);
+
+  // Bumped by every change to the item list or an item; a change inside a table cell
+  // bumps the table item and the data holding it as well.
   std::uint64_t Revision() const { return revision_; }
+  // The item this data belongs to (a table, for its cells) and the data holding that item.
+  void SetOwner(TCustomRVItemInfo* ownerItem, TCustomRVData* ownerData) {
+    ownerItem_ = ownerItem;
+    ownerData_ = ownerData;
+  }
+  TCustomRVItemInfo* OwnerItem() const { return ownerItem_; }
+  TCustomRVData* OwnerData() const { return ownerData_; }
 
  protected:
-  void Changed() { revision_ = NextRevision(); }
+  void Changed();
 
  private:
   TRVTextItemInfo* NewTextItem(int styleNo, const QString& text);
@@ -128,6 +158,8 @@ class TCustomRVData {
   std::vector<std::unique_ptr<TCustomRVItemInfo>> items_;
   QHash<const TCustomRVItemInfo*, QString> names_;  // names of non-text items
   std::uint64_t revision_ = NextRevision();
+  TCustomRVItemInfo* ownerItem_ = nullptr;
+  TCustomRVData* ownerData_ = nullptr;
 };
 
 }  // namespace richdoc

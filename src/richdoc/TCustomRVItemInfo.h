@@ -77,6 +77,10 @@ class TCustomRVItemInfo {
   // Vertical alignment for inline objects.
   virtual TRVVAlign VAlign() const { return rvvaBaseline; }
 
+  // Called when the item is placed into a data (and with null when it leaves it), so an
+  // item with documents of its own (a table) can tell them whom a change concerns.
+  virtual void AttachTo(TCustomRVData*) {}
+
   // Bumped by every change that can alter this item's layout; the layout compares it.
   std::uint64_t Revision() const { return revision_; }
   void Touch();

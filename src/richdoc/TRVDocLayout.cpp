@@ -39,10 +39,16 @@ std::vector<ParaRange> SplitParagraphs(const TCustomRVData& data) {
 }  // namespace
 
 TRVLayoutStats TRVDocLayout::Update(const TCustomRVData& data, const TRVStyle& style, int textLeft, int textWidth,
-                                    int top) {
+                                    int top, TRVTextMeasurer* shared) {
   TRVLayoutStats stats;
-  if (!measurer_ || style_ != &style || styleRevision_ != style.Revision()) {
-    measurer_ = std::make_unique<TRVTextMeasurer>(style);
+  const bool newStyle = style_ != &style || styleRevision_ != style.Revision();
+  if (shared) {
+    if (measurer_ != shared || newStyle) paras_.clear();
+    ownMeasurer_.reset();
+    measurer_ = shared;
+  } else if (!ownMeasurer_ || newStyle) {
+    ownMeasurer_ = std::make_unique<TRVTextMeasurer>(style);
+    measurer_ = ownMeasurer_.get();
     paras_.clear();
   }
   // At a new width every paragraph is broken into lines again, from its kept pieces.

@@ -23,7 +23,10 @@ struct TRVLayoutStats {
 class TRVDocLayout {
  public:
   // Lays out what changed since the last call. textLeft is the document x of the text area.
-  TRVLayoutStats Update(const TCustomRVData& data, const TRVStyle& style, int textLeft, int textWidth, int top);
+  // A table cell passes the measurer of the document holding it (shared), so that fonts and
+  // word widths are measured once per document rather than once per cell.
+  TRVLayoutStats Update(const TCustomRVData& data, const TRVStyle& style, int textLeft, int textWidth, int top,
+                        TRVTextMeasurer* shared = nullptr);
   // Lays out again only the paragraphs holding the items [first, newEnd) of data, which were
   // [first, oldEnd) in the last layout, plus the paragraph before (a join changes it); the
   // paragraphs after move by the change in items and height. The caller vouches that nothing
@@ -48,7 +51,8 @@ class TRVDocLayout {
 
  private:
   std::vector<TRVParaLayout> paras_;
-  std::unique_ptr<TRVTextMeasurer> measurer_;
+  std::unique_ptr<TRVTextMeasurer> ownMeasurer_;
+  TRVTextMeasurer* measurer_ = nullptr;
   const TRVStyle* style_ = nullptr;
   std::uint64_t styleRevision_ = 0;
   int textLeft_ = -1;

@@ -12,6 +12,7 @@
 #include <QPoint>
 #include <optional>
 
+#include "richdoc/RVFileTypes.h"
 #include "richdoc/TCustomRVData.h"
 #include "richdoc/TRVDocLayout.h"
 
@@ -33,6 +34,13 @@ struct TRVCoords {
   int Baseline = 0;
 };
 
+// A place in the document or, through tables, in a cell of any depth.
+struct TRVDeepPosition {
+  const TCustomRVData* Data = nullptr;  // the document itself or a table cell
+  TRVPosition Position;                 // the place in Data
+  QPoint Origin;                        // where Data's own layout has (0, 0), document coordinates
+};
+
 class TRVDocument : public TCustomRVData {
  public:
   explicit TRVDocument(TRVStyle* style) : TCustomRVData(style) {}
@@ -45,6 +53,14 @@ class TRVDocument : public TCustomRVData {
   int MaxTextWidth = 0;
   std::uint32_t Options = rvoAllowSelection | rvoScrollToEnd | rvoShowCheckpoints | rvoShowPageBreaks |
                           rvoFormatInvalidate | rvoDblClickSelectsWord | rvoRClickDeselects;
+
+  // ---- files (RVFFile.h, RVTextFiles.h, RVRTFWriter.h, RVHTMLWriter.h) ----
+  std::uint32_t RVFOptions = kDefaultRVFOptions;  // TRVFOption bits
+  std::uint32_t RVFWarnings = 0;                  // TRVFWarning bits of the last RVF read
+  std::uint32_t RTFOptions = kDefaultRTFOptions;  // TRVRTFOption bits
+  TRVFileEvents FileEvents;
+  // Why the last file operation failed (a line naming the problem); empty after success.
+  QString FileError;
 
   // ---- layout ----
   // Lays the document out for a window whose client area is clientWidth pixels wide; only
@@ -74,7 +90,10 @@ class TRVDocument : public TCustomRVData {
   const TRVDocLayout& Layout() const { return layout_; }
 
   // ---- places ----
+  // The place under the point in the document's own items (a table counts as one item).
   TRVPosition HitTest(QPoint point) const;
+  // The same, but inside a table the place in the cell under the point.
+  TRVDeepPosition HitTestDeep(QPoint point) const;
   // The place nearest to x on the line after (down) or before the line whose top is at
   // lineTop, whatever space stands between the two; nullopt at the first or last line.
   std::optional<TRVPosition> HitTestAdjacentLine(int x, int lineTop, bool down) const;

@@ -21,24 +21,10 @@ QString Roman(int n) {
   return out;
 }
 
+// Letters as numbering writes them: a … z, then aa, bb … zz, then aaa.
 QString Alpha(int n) {
-  QString out;
-  while (n > 0) {
-    --n;
-    out.prepend(QChar('a' + n % 26));
-    n /= 26;
-  }
-  return out;
-}
-
-QString CounterText(TRVListType type, int n) {
-  switch (type) {
-    case rvlstLowerAlpha: return Alpha(n);
-    case rvlstUpperAlpha: return Alpha(n).toUpper();
-    case rvlstLowerRoman: return Roman(n);
-    case rvlstUpperRoman: return Roman(n).toUpper();
-    default: return QString::number(n);
-  }
+  constexpr int kLetters = 26;
+  return QString((n - 1) / kLetters + 1, QChar('a' + (n - 1) % kLetters));
 }
 
 }  // namespace
@@ -55,12 +41,59 @@ bool TRVListLevel::HasNumbers() const {
   }
 }
 
-QString FormatMarkerText(const TRVListLevel& level, const std::vector<int>& counters) {
+QString CounterText(TRVListType type, int n) {
+  if (n <= 0 && type != rvlstDecimal && type != rvlstImageListCounter) return QString::number(n);
+  switch (type) {
+    case rvlstLowerAlpha: return Alpha(n);
+    case rvlstUpperAlpha: return Alpha(n).toUpper();
+    case rvlstLowerRoman: return Roman(n);
+    case rvlstUpperRoman: return Roman(n).toUpper();
+    default: return QString::number(n);
+  }
+}
+
+QString FormatMarkerText(const TRVListInfo& list, int levelNo, const std::vector<int>& counters) {
+  if (levelNo < 0 || levelNo >= static_cast<int>(list.Levels.size())) return {};
+  const TRVListLevel& level = list.Levels[static_cast<size_t>(levelNo)];
   if (level.ListType == rvlstUnicodeBullet) return level.FormatStringW;
   if (!level.HasNumbers()) return level.FormatString;
-  QString out = level.FormatString;
-  for (int i = 0; i < static_cast<int>(counters.size()) && i < 9; ++i)
-    out.replace(QStringLiteral("%%1:s").arg(i), CounterText(level.ListType, counters[i]));
+  const bool legal = (level.Options & rvloLegalStyleNumbering) != 0;
+  auto number = [&](int i) -> QString {
+    if (i < 0 || i >= static_cast<int>(counters.size())) return {};
+    const TRVListType type = i < static_cast<int>(list.Levels.size()) ? list.Levels[static_cast<size_t>(i)].ListType
+                                                                       : rvlstDecimal;
+    return CounterText(legal ? rvlstDecimal : type, counters[static_cast<size_t>(i)]);
+  };
+  const QString& f = level.FormatString;
+  QString out;
+  int next = 0;
+  for (qsizetype i = 0; i < f.size(); ++i) {
+    if (f[i] != QLatin1Char('%') || i + 1 >= f.size()) {
+      out += f[i];
+      continue;
+    }
+    if (f[i + 1] == QLatin1Char('%')) {
+      out += QLatin1Char('%');
+      ++i;
+      continue;
+    }
+    if (f[i + 1] == QLatin1Char('s')) {
+      out += number(next++);
+      ++i;
+      continue;
+    }
+    // "%N:s"
+    qsizetype j = i + 1;
+    int index = 0;
+    while (j < f.size() && f[j].isDigit()) index = index * 10 + f[j++].digitValue();
+    if (j > i + 1 && j + 1 < f.size() && f[j] == QLatin1Char(':') && f[j + 1] == QLatin1Char('s')) {
+      out += number(index);
+      next = index + 1;
+      i = j + 1;
+      continue;
+    }
+    out += f[i];
+  }
   return out;
 }
 

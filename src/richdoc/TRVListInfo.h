@@ -2,6 +2,7 @@
 // List styles: a list style has levels; each level says how its markers look and where the
 // paragraph text stands.
 
+#include <QImage>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -28,7 +29,9 @@ enum TRVMarkerAlignment { rvmaLeft, rvmaRight, rvmaCenter };
 
 enum TRVListLevelOption : std::uint32_t {
   rvloContinuous = 1u << 0,
+  // A marker of a higher level (a lower level number) starts this level's numbering again.
   rvloLevelReset = 1u << 1,
+  // The numbers of all levels in this level's marker are shown as decimal numbers ("1.2.3").
   rvloLegalStyleNumbering = 1u << 2,
 };
 
@@ -44,16 +47,24 @@ class TRVListLevel {
  public:
   TRVListType ListType = rvlstBullet;
   int StartFrom = 1;
-  // Text of the marker; "%0:s" … "%8:s" stand for the counters of levels 0 … 8.
+  // Text of a numbered marker: "%N:s" stands for the number of level N (0 … 8) and "%s" for
+  // the level after the one named last (level 0 at the start); "%%" is a percent sign. A
+  // bullet shows the text as it is, rvlstUnicodeBullet shows FormatStringW.
   QString FormatString = QStringLiteral("\u00B7");
   QString FormatStringW;
+  // In pixels from the paragraph's left edge: the left side of every line after the first
+  // (LeftIndent), the marker's anchor (MarkerIndent; its left, right or centre edge by
+  // MarkerAlignment), and where the first line's text starts, relative to LeftIndent
+  // (FirstIndent). Text never starts before the end of its marker. The paragraph style's own
+  // left and first-line indents do not apply to a paragraph with a marker.
   int LeftIndent = 0;
   int FirstIndent = 10;
   int MarkerIndent = 0;
   TRVMarkerAlignment MarkerAlignment = rvmaLeft;
   TRVListFont Font;
   std::uint32_t Options = rvloContinuous | rvloLevelReset;
-  int ImageIndex = 0;
+  int ImageIndex = 0;  // rvlstImageList, rvlstImageListCounter: image of the program's list
+  QImage Picture;      // rvlstPicture
 
   TRVListFont& GetFont() { return Font; }
   bool HasNumbers() const;
@@ -69,7 +80,12 @@ class TRVListInfo {
   TRVListLevel& AddLevel() { return Levels.emplace_back(); }
 };
 
-// The marker text of a level for the given counters (one per level, 0 … level).
-QString FormatMarkerText(const TRVListLevel& level, const std::vector<int>& counters);
+// The counter of a level as its list type writes it ("iv", "D", "12"); types without numbers
+// write decimal numbers.
+QString CounterText(TRVListType type, int n);
+// The marker text of level levelNo of a list for the given counters (one per level, 0 …
+// levelNo). Each number is written in its own level's type, or as a decimal number when
+// levelNo has rvloLegalStyleNumbering.
+QString FormatMarkerText(const TRVListInfo& list, int levelNo, const std::vector<int>& counters);
 
 }  // namespace richdoc

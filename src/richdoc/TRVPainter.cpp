@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "richdoc/RVPaintUtils.h"
+#include "richdoc/RVTableItem.h"
+#include "richdoc/RVTableLayout.h"
+#include "richdoc/RVTablePaint.h"
 #include "richdoc/RVTextMeasurer.h"
 #include "richdoc/RVTextItems.h"
 #include "richdoc/TRVDocument.h"
@@ -19,11 +22,19 @@ namespace {
 constexpr int kOverhang = 64;
 constexpr int kDash = 4;
 
+// What a painter paints: the document, or one table cell with its own layout.
+struct PaintSource {
+  const TCustomRVData& Data;
+  const TRVDocLayout& Layout;
+  std::uint32_t Options;  // the document's TRVOption bits
+  int LineLeft;           // where page-break and checkpoint dashes start
+};
+
 class DocumentPainter {
  public:
-  DocumentPainter(const TRVDocument& doc, QPainter& painter, const QRect& rect, const TRVPaintOptions& options)
-      : doc_(doc), style_(*doc.GetRVStyle()), p_(painter), rect_(rect), options_(options),
-        fonts_(style_.TextStyles.size()) {}
+  DocumentPainter(const PaintSource& source, QPainter& painter, const QRect& rect, const TRVPaintOptions& options)
+      : doc_(source.Data), layout_(source.Layout), docOptions_(source.Options), lineLeft_(source.LineLeft),
+        style_(*source.Data.GetRVStyle()), p_(painter), rect_(rect), options_(options), fonts_(style_.TextStyles.size()) {}
 
   void Run();
 
@@ -37,9 +48,14 @@ class DocumentPainter {
   void PaintObject(const TCustomRVItemInfo& item, const TRVPiece& piece, const TRVParaLayout& para, const TRVLine& line,
                    int baseline);
   void HorizontalDashes(int y, int dash, graphics::TColor color);
+  void PaintTable(const TRVTableItemInfo& table, int left, int top);
+  void PaintCell(const TRVTableItemInfo& table, const TRVCellLayout& placed, QPoint origin);
   const QFont& FontOf(int styleNo);
 
-  const TRVDocument& doc_;
+  const TCustomRVData& doc_;
+  const TRVDocLayout& layout_;
+  std::uint32_t docOptions_;
+  int lineLeft_;
   const TRVStyle& style_;
   QPainter& p_;
   QRect rect_;
@@ -56,8 +72,8 @@ const QFont& DocumentPainter::FontOf(int styleNo) {
 
 void DocumentPainter::HorizontalDashes(int y, int dash, graphics::TColor color) {
   const QColor c = ToQColor(color);
-  const int left = doc_.LeftMargin;
-  const int right = doc_.LeftMargin + doc_.Layout().TextWidth();
+  const int left = lineLeft_;
+  const int right = lineLeft_ + layout_.TextWidth();
   for (int x = left; x < right; x += 2 * dash) p_.fillRect(QRect(x, y, std::min(dash, right - x), 1), c);
 }
 
@@ -148,6 +164,10 @@ void DocumentPainter::PaintTabLeader(const TCustomRVItemInfo& item, const TRVPie
 void DocumentPainter::PaintObject(const TCustomRVItemInfo& item, const TRVPiece& piece, const TRVParaLayout& para,
                                   const TRVLine& line, int baseline) {
   const TRVItemContext ctx{style_, options_.Antialias};
+  if (item.StyleNo == rvsTable) {
+    PaintTable(static_cast<const TRVTableItemInfo&>(item), static_cast<int>(piece.X), para.Top + line.Top);
+    return;
+  }
   if (piece.Kind == TRVPieceKind::FullWidth) {
     item.Paint(p_, QRect(static_cast<int>(piece.X), para.Top + line.Top, static_cast<int>(piece.Width), line.Height),
                baseline, ctx);
@@ -164,7 +184,7 @@ void DocumentPainter::PaintLine(const TRVParaLayout& para, const TRVLine& line, 
     const TRVPiece& piece = para.Pieces[static_cast<size_t>(i)];
     const int baseline = lineBaseline - piece.BaselineShift;
     const TCustomRVItemInfo& item = *doc_.GetItem(para.FirstItem + piece.ParaItem);
-    if ((doc_.Options & rvoShowCheckpoints) && item.Checkpoint && piece.Offset == 0)
+    if ((docOptions_ & rvoShowCheckpoints) && item.Checkpoint && piece.Offset == 0)
       HorizontalDashes(para.Top + line.Top, 1, style_.CheckpointColor);
     switch (piece.Kind) {
       case TRVPieceKind::Text: PaintText(item, piece, baseline, i == line.FirstPiece + line.PieceCount - 1); break;
@@ -178,12 +198,44 @@ void DocumentPainter::PaintParagraph(const TRVParaLayout& para) {
   const TParaInfo& info = style_.ParaStyle(doc_.GetItem(para.FirstItem)->ParaNo);
   PaintBackground(para, info);
   PaintBorder(para, info);
-  if (para.PageBreakBefore && (doc_.Options & rvoShowPageBreaks)) HorizontalDashes(para.Top, kDash, style_.PageBreakColor);
+  if (para.PageBreakBefore && (docOptions_ & rvoShowPageBreaks)) HorizontalDashes(para.Top, kDash, style_.PageBreakColor);
   for (const TRVLine& line : para.Lines) {
     const int top = para.Top + line.Top;
     if (top > rect_.bottom() + kOverhang || top + line.Height < rect_.top() - kOverhang) continue;
     PaintLine(para, line, info);
   }
+}
+
+// Cells are painted from their own layouts, each with the painter moved to the cell's
+// content origin and clipped to the part of the cell inside the area being painted.
+void DocumentPainter::PaintTable(const TRVTableItemInfo& table, int left, int top) {
+  const TRVTableLayoutCache& cache = table.LayoutCache();
+  const QRect box(left, top, cache.Width(), cache.Height());
+  if (!box.intersects(rect_.adjusted(-kOverhang, -kOverhang, kOverhang, kOverhang))) return;
+  TRVTableFrame frame{table, cache, QPoint(left, top), options_.ShowTableGridLines};
+  PaintTableBackground(p_, frame);
+  for (const TRVCellLayout& placed : cache.Cells()) {
+    const QRect cellBox = placed.Box.translated(left, top);
+    if (cellBox.top() > rect_.bottom() || cellBox.bottom() < rect_.top()) continue;
+    PaintCell(table, placed, QPoint(left, top));
+  }
+  PaintTableLines(p_, frame);
+}
+
+void DocumentPainter::PaintCell(const TRVTableItemInfo& table, const TRVCellLayout& placed, QPoint origin) {
+  const TRVDocLayout* layout = table.LayoutCache().CellLayout(placed.Cell);
+  if (!layout) return;
+  const QPoint content = placed.ContentOrigin + origin;
+  const int frame = std::max(table.CellBorderWidth, 0);
+  const QRect inside = placed.Box.translated(origin).adjusted(frame, frame, -frame, -frame);
+  const QRect visible = inside.intersected(rect_);
+  if (visible.isEmpty()) return;
+  p_.save();
+  p_.translate(content);
+  TRVPaintOptions cellOptions = options_;
+  cellOptions.FillBackground = false;
+  DocumentPainter(PaintSource{*placed.Cell, *layout, docOptions_, 0}, p_, visible.translated(-content), cellOptions).Run();
+  p_.restore();
 }
 
 void DocumentPainter::Run() {
@@ -193,8 +245,8 @@ void DocumentPainter::Run() {
   p_.setRenderHint(QPainter::Antialiasing, false);
   p_.setRenderHint(QPainter::SmoothPixmapTransform, false);
   if (options_.FillBackground) p_.fillRect(rect_, ToQColor(style_.Color));
-  const auto& paras = doc_.Layout().Paragraphs();
-  const int first = doc_.Layout().ParagraphAtY(rect_.top() - kOverhang);
+  const auto& paras = layout_.Paragraphs();
+  const int first = layout_.ParagraphAtY(rect_.top() - kOverhang);
   for (int i = std::max(first, 0); i < static_cast<int>(paras.size()); ++i) {
     if (paras[static_cast<size_t>(i)].Top > rect_.bottom() + kOverhang) break;
     PaintParagraph(paras[static_cast<size_t>(i)]);
@@ -205,7 +257,7 @@ void DocumentPainter::Run() {
 }  // namespace
 
 void TRVPainter::Paint(const TRVDocument& doc, QPainter& painter, const QRect& rect, const TRVPaintOptions& options) {
-  DocumentPainter(doc, painter, rect, options).Run();
+  DocumentPainter({doc, doc.Layout(), doc.Options, doc.LeftMargin}, painter, rect, options).Run();
 }
 
 }  // namespace richdoc

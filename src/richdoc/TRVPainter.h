@@ -16,6 +16,9 @@ class TRVDocument;
 struct TRVPaintOptions {
   bool Antialias = true;        // false: text without anti-aliasing (1- and 4-bit exports)
   bool FillBackground = true;   // fill rect with the style sheet's background colour first
+  // Dotted lines where table cells have no visible border (an editing aid; tables with
+  // rvtoHideGridLines never show them). Exports leave them off.
+  bool ShowTableGridLines = false;
 };
 
 class TRVPainter {

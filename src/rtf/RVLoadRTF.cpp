@@ -29,10 +29,19 @@ TRVRTFErrorCode LoadWith(TCustomRVData& data, TRVRTFReaderProperties& properties
 }  // namespace
 
 TRtfSignature CheckRtfSignature(const std::string& fileName) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(fileName, ec)) return TRtfSignature::Folder;
   std::ifstream in(fileName, std::ios::binary);
   if (!in) return TRtfSignature::Unreadable;
   constexpr std::string_view kSignature = "{\\rtf";
+  constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
   constexpr int kMaxLeadingSpace = 4096;
+  char mark[3] = {};
+  in.read(mark, sizeof mark);
+  if (std::string_view(mark, static_cast<std::size_t>(in.gcount())) != kUtf8ByteOrderMark) {
+    in.clear();
+    in.seekg(0);
+  }
   char c = 0;
   int skipped = 0;
   while (in.get(c) && std::isspace(static_cast<unsigned char>(c)) && skipped < kMaxLeadingSpace) ++skipped;
@@ -54,6 +63,8 @@ const char* RtfSignatureText(TRtfSignature signature) {
       return "not an RTF file";
     case TRtfSignature::Unreadable:
       return "cannot open the file";
+    case TRtfSignature::Folder:
+      return "a folder, not a file";
   }
   return "?";
 }

@@ -32,8 +32,8 @@ TRVRTFErrorCode LoadRTFFromStream(richdoc::TCustomRVData& data, std::istream& st
 
 // The reader takes any bytes as RTF text (an empty input reads as an empty document), so a
 // caller that must refuse other files looks at the start first.
-enum class TRtfSignature { Rtf, Empty, NotRtf, Unreadable };
-// Rtf when the file begins with "{\rtf", after optional white space.
+enum class TRtfSignature { Rtf, Empty, NotRtf, Unreadable, Folder };
+// Rtf when the file begins with "{\rtf", after an optional UTF-8 byte-order mark and white space.
 TRtfSignature CheckRtfSignature(const std::string& fileName);
 const char* RtfSignatureText(TRtfSignature signature);
 

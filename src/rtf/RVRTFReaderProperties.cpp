@@ -77,12 +77,14 @@ void TRVRTFReaderProperties::Assign(const TRVRTFReaderProperties& source) {
 template <typename Run>
 TRVRTFErrorCode TRVRTFReaderProperties::RunRead(TCustomRVData& data, Run&& run) {
   TRVRTFErrorCode code = rtf_ec_Exception;
+  errorText_.clear();
   {
     TRVRTFReader reader;
     try {
       InitReader(reader, data);
       work_.insertionIndex = data.Count();
       code = run(reader);
+      errorText_ = reader.ErrorText();
       AppendNotes();
     } catch (...) {
       code = rtf_ec_Exception;
@@ -93,6 +95,7 @@ TRVRTFErrorCode TRVRTFReaderProperties::RunRead(TCustomRVData& data, Run&& run) 
       code = rtf_ec_Exception;
     }
   }
+  if (code != rtf_ec_OK && errorText_.empty()) errorText_ = ErrorCodeReason(code);
   reader_ = nullptr;
   errorCode_ = code;
   return code;
@@ -130,6 +133,7 @@ TRVRTFErrorCode TRVRTFReaderProperties::InsertFromStreamEd(std::istream& stream,
   work_.insertMode = true;
   work_.insertionIndex = index;
   errorCode_ = reader.ReadFromStream(stream);
+  errorText_ = reader.ErrorText();
   AppendNotes();
   return errorCode_;
 }
@@ -149,6 +153,7 @@ void TRVRTFReaderProperties::InitReader(TRVRTFReader& reader, TCustomRVData& dat
   reader.TabAsText = style_->SpacesInTab == 0;
   Subscribe(reader);
   work_ = WorkState();
+  tables_.clear();
   work_.target = &data;
   work_.container = &data;
   work_.insertionIndex = data.Count();
@@ -193,6 +198,7 @@ void TRVRTFReaderProperties::Subscribe(TRVRTFReader& reader) {
 
 void TRVRTFReaderProperties::DoneReader() {
   if (reader_) ReaderUpdateMarker(*reader_);
+  tables_.clear();
   matchCache_.reset();
 }
 
@@ -288,10 +294,6 @@ void TRVRTFReaderProperties::ReaderImportPicture(TRVRTFReader&, const std::strin
   graphic.reset();
   invalid = false;
 }
-
-void TRVRTFReaderProperties::ReaderTable(TRVRTFReader&, TRVRTFTableEventKind) {}
-
-void TRVRTFReaderProperties::ReaderUpdateMarker(TRVRTFReader&) {}
 
 void TRVRTFReaderProperties::ReaderPageBreak(TRVRTFReader&) {
   work_.pageBreakPending = true;
@@ -514,7 +516,12 @@ void TRVRTFReaderProperties::InsertItem(QString& itemText, std::unique_ptr<TCust
   } else if (position == rtf_ts_NewLine && !LineBreaksAsParagraphs) {
     item->SetSameAsPrev(true);
     item->SetBR(true);
+  } else if (item->StyleNo != richdoc::rvsListMarker && item->StyleNo != richdoc::rvsTable &&
+             !work_.movingCellContent && InsertMarker(item->ParaNo)) {
+    item->SetSameAsPrev(true);  // the paragraph starts with its list marker
   }
+  const bool isMarker = item->StyleNo == richdoc::rvsListMarker;
+  TCustomRVData* container = work_.container;
   if (work_.pageBreakPending && work_.pageBreakContainer == work_.container) {
     item->SetPageBreakBefore(true);
     work_.pageBreakPending = false;
@@ -523,6 +530,10 @@ void TRVRTFReaderProperties::InsertItem(QString& itemText, std::unique_ptr<TCust
     PlaceInTarget(itemText, std::move(item));
   } else {
     PlaceInCell(itemText, std::move(item));
+  }
+  if (isMarker) {
+    work_.lastMarkerContainer = container;
+    work_.lastMarkerIndex = container == work_.target ? work_.lastInserted : container->Count() - 1;
   }
 }
 
@@ -584,6 +595,7 @@ void TRVRTFReaderProperties::PlaceInCell(QString& itemText, std::unique_ptr<TCus
   }
   cell.AddObject(itemText, std::move(item));
   cell.AddMarkerInList(cell.Count() - 1);
+  if (!tables_.empty()) tables_.back()->RowEnded = false;
 }
 
 }  // namespace rtf

@@ -14,6 +14,8 @@
 #include <functional>
 #include <istream>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +23,11 @@
 #include "richdoc/RVTypes.h"
 #include "richdoc/TCustomRVData.h"
 #include "rtf/RtfReader.h"
+#include "rtf/RtfTableInfo.h"
 
 namespace richdoc {
+class TRVListInfo;
+class TRVListLevel;
 class TRVStyle;
 class TParaInfo;
 class TFontInfo;
@@ -92,6 +97,8 @@ class TRVRTFReaderProperties {
 
   // ---- results of the last read ----
   TRVRTFErrorCode ErrorCode() const { return errorCode_; }
+  // Where and why the last read failed ("unmatched brace at byte 27"); empty when it ended well.
+  const std::string& ErrorText() const { return errorText_; }
   bool Aborted() const { return work_.aborted; }
   bool FullReformat() const { return work_.fullReformat; }
   int InsertedCount() const { return work_.insertedCount; }
@@ -140,6 +147,23 @@ class TRVRTFReaderProperties {
   // bookmark), its screen tip and the rest of the instruction. False outside such a field.
   bool IsHypertext(std::string& linkTarget, std::string& hint, std::string& extras) const;
 
+  // ---- list markers and list styles (ListMarkers.cpp) ----
+  // Puts a marker before the first item of a new paragraph when the paragraph is numbered;
+  // true when it did. Only while ParaStyleMode is rvrsAddIfNeeded.
+  bool InsertMarker(int paraNo);
+  void InsertMarker97(int paraNo);
+  // The list style for a \pn marker (found or added), or -1.
+  int GetMarkerIndex(const TRVRTFMarkerProperties* marker);
+  void MergeListTable97();
+  int FindListStyle97(const TRVRTFList97& list, const std::vector<int>& taken) const;
+  bool AreListStylesEqual97(const richdoc::TRVListInfo& info, const TRVRTFList97& list) const;
+  // For the table builder: while the content of a cell moves into the outer container, its
+  // paragraphs get no new markers; ending the move forgets the last marker, which now lives
+  // elsewhere.
+  void SetMovingCellContent(bool moving);
+  // The marker inserted last is complete, or gone with its container.
+  void ForgetLastMarker();
+
   // The container receiving items now (the target document or a table cell).
   richdoc::TCustomRVData* CurrentContainer() const { return work_.container; }
   void SetCurrentContainer(richdoc::TCustomRVData* container) { work_.container = container; }
@@ -158,11 +182,28 @@ class TRVRTFReaderProperties {
     bool pageBreakPending = false;
     richdoc::TCustomRVData* pageBreakContainer = nullptr;
     int emptyParaCache = -1;
+    // List bookkeeping. levelListStyles: the list style of each \pn level 1-11 (-1: none
+    // yet), empty until first use and emptied by every paragraph without \pn numbering.
+    // listTableMap: the list style of each list of the RTF list table, built at the first
+    // list paragraph; styles from listStylesBeforeMerge on were added by this read.
+    std::vector<int> levelListStyles;
+    std::optional<std::vector<int>> listTableMap;
+    int listStylesBeforeMerge = 0;
+    // (list, level) of the RTF list table whose marker size is settled.
+    std::set<std::pair<int, int>> sizedListLevels;
+    // (override, level) whose start value was used: only its first marker restarts.
+    std::set<std::pair<int, int>> startedOverrideLevels;
+    // The marker inserted last and not yet completed, in lastMarkerContainer.
     int lastMarkerIndex = -1;
+    richdoc::TCustomRVData* lastMarkerContainer = nullptr;
+    bool lastMarkerFromListTable = false;
+    bool movingCellContent = false;
     bool aborted = false;
     bool fullReformat = false;
     int insertedCount = 0;
     int lastInserted = -1;
+    int currentRow = -1;
+    int currentCol = -1;
     // The paragraph before the current one, for \contextualspace.
     richdoc::TCustomRVData* previousContainer = nullptr;
     bool previousContextual = false;
@@ -177,10 +218,35 @@ class TRVRTFReaderProperties {
   bool HiddenTextSkipped() const;
   void PlaceInTarget(QString& itemText, std::unique_ptr<richdoc::TCustomRVItemInfo> item);
   void PlaceInCell(QString& itemText, std::unique_ptr<richdoc::TCustomRVItemInfo> item);
+
+  // Tables (RtfTableBuilder.cpp).
+  void TableStart();
+  void TableCellEnd(TRVRTFReader& sender);
+  void TableRowEnd();
+  void TableEnd();
+  void AssignRowProperties(TTableInfo& info, const TRVRTFRowProperties& row);
+  void PlaceFirstRow(TTableInfo& info, const TRVRTFRowProperties& row);
+  void PlaceLaterRow(TTableInfo& info, const TRVRTFRowProperties& row);
+  void AssignCellProperties(TTableInfo& info, const TRVRTFRowProperties& row, const TRVRTFCellProperties& cellProps,
+                            richdoc::TRVTableCellData& cell, int startCol, int endCol);
+  void FinishTable(TTableInfo& info);
+  void ResetCell(richdoc::TRVTableItemInfo& table, int row, int col);
+  void SplitRepair(richdoc::TRVTableItemInfo& table, int col);
+  void MoveScratchContent(TTableInfo& info, int scratchCol, richdoc::TRVTableCellData& cell);
+  int PixelsOf(double twips) const;
   void AppendNotes();
   enum class FirstItemResult { Refused, Placed, Dropped };
   FirstItemResult InsertFirstItem(QString& itemText, std::unique_ptr<richdoc::TCustomRVItemInfo> item);
   QString DecodeAnsi(const std::string& text) const;
+  // A face name of the reader's font table, decoded.
+  const QString& FontTableName(std::size_t index) const;
+  // Text of a marker in the given font: symbol fonts keep their glyph numbers.
+  QString DecodeMarkerText(const std::string& text, std::int32_t fontListIndex) const;
+  struct ListLevelText;
+  ListLevelText ConvertLevelText(const TRVRTFListLevel97& level) const;
+  void FillListLevel(richdoc::TRVListLevel& target, const TRVRTFListLevel97& level) const;
+  std::int32_t LevelFontIndex(const TRVRTFListLevel97& level) const;
+  void CompleteListTableMarker(richdoc::TCustomRVItemInfo& marker);
   std::uint32_t CurrentFontCodePage() const;
 
   // Character-state facts the text-style searches compare (see TextStyleMatching.cpp).
@@ -204,6 +270,7 @@ class TRVRTFReaderProperties {
   int textStyleNo_ = 0;
   int paraStyleNo_ = 0;
   TRVRTFErrorCode errorCode_ = rtf_ec_OK;
+  std::string errorText_;
 
   TRVRTFReader* reader_ = nullptr;
   richdoc::TRVStyle* style_ = nullptr;
@@ -211,6 +278,8 @@ class TRVRTFReaderProperties {
   std::shared_ptr<MatchCache> matchCache_;             // for one read  // face names of the reader's font table, decoded once per read
   double pixelsPerTwip_ = 0;
   WorkState work_;
+  // Open tables, innermost last (RtfTableBuilder.cpp); for one read.
+  std::vector<std::unique_ptr<TTableInfo>> tables_;
   // Notes collected during one read, and the body's work state while a note is read.
   std::unique_ptr<richdoc::TCustomRVData> notes_;
   WorkState bodyWork_;

@@ -12,6 +12,9 @@
 
 namespace rtf {
 
+// The document's font style bits of the reader's font styles.
+std::uint32_t ToDocumentStyles(TFontStyles styles);
+
 struct TRVRTFReaderProperties::CharFacts {
   QString name;  // as written; compared without regard to case
   int charset = richdoc::kDefaultCharset;

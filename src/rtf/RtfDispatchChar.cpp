@@ -58,10 +58,10 @@ TRVRTFErrorCode TRVRTFReader::ParseChar(unsigned char c) {
       if (currentPN_) currentPN_->PNTextBefore += ch;
       break;
     case rdsListName:
-      LastOf(listTable_).ListName += ch;
+      if (c != kListSeparator) LastOf(listTable_).ListName += ch;
       break;
     case rdsListLevelText:
-      LastOf(LastOf(listTable_).Levels).LevelText += ch;
+      AddLevelTextByte(ch);
       break;
     case rdsListLevelNumbers:
       LastOf(LastOf(listTable_).Levels).LevelNumbers += ch;

@@ -64,7 +64,7 @@ TRVRTFErrorCode TRVRTFReader::ChangeDest(TRTFIDEST dest) {
     case idestField:
       // Text before the field never shares a run with its result; a failing handler here
       // does not stop the read.
-      OutputChar(0, true, true);
+      static_cast<void>(OutputChar(0, true, true));
       ds = rdsField;
       break;
     case idestFldInst:
@@ -265,8 +265,13 @@ TRVRTFErrorCode TRVRTFReader::EndGroupAction(TRTFrds ending) {
       InsertExternalPicture();
       InsertSymbol();
       break;
+    case rdsListLevelText:
+      EndLevelText();
+      break;
+    case rdsListLevelNumbers:
+      EndLevelNumbers();
+      break;
     default:
-      // The list level texts are finished by the lists work.
       break;
   }
   return rtf_ec_OK;

@@ -99,7 +99,7 @@ TRVRTFErrorCode TRVRTFReader::ApplyHidden(std::int32_t value) {
     // Going hidden reports even an empty run, so a pending paragraph break is not carried
     // into the hidden text. A failing handler here does not stop the read.
     forceTextEvent_ = !cf.Hidden;
-    OutputChar(0, false, false);
+    static_cast<void>(OutputChar(0, false, false));
     forceTextEvent_ = false;
   }
   cf.Hidden = hidden;
@@ -131,16 +131,7 @@ bool TRVRTFReader::ApplyParaProp(TRTFIPROP prop, std::int32_t value) {
     case ipropRtlPar: pf.RightToLeft = value != 0; break;
     case ipropContextualSpace: pf.ContextualSpace = value != 0; break;
     case ipropS: pf.StyleNumber = value; break;
-    case ipropLONumber: {
-      pf.ListOverrideIndex = -1;
-      for (std::size_t i = 0; i < listOverrideTable_.size(); ++i) {
-        if (listOverrideTable_[i].Number == value) {
-          pf.ListOverrideIndex = static_cast<std::int32_t>(i);
-          break;
-        }
-      }
-      break;
-    }
+    case ipropLONumber: pf.ListOverrideIndex = listOverrideTable_.FindListOverride(value); break;
     case ipropLevel: pf.ListLevel = value; break;
     case ipropTX:
       // A tab stop's alignment and leader come before its \tx; the list always ends with
@@ -169,7 +160,18 @@ bool TRVRTFReader::ApplyParaProp(TRTFIPROP prop, std::int32_t value) {
 
 TRVRTFBorderSide* TRVRTFReader::GetCurrentBorderSide() {
   TRVRTFReaderState& state = *currentState_;
-  if (state.BorderTarget != rtf_bt_Para) return nullptr;  // row and cell borders: tables work
+  switch (state.BorderTarget) {
+    case rtf_bt_Row: {
+      TRVRTFRowProperties& row = state.GetRowProps();
+      return &row.RowBorder.GetSides(row.RowBorderSide);
+    }
+    case rtf_bt_Cell: {
+      TRVRTFCellProperties& cell = state.GetRowProps().GetLastCellProp();
+      return &cell.CellBorder.GetSides(cell.CellBorderSide);
+    }
+    case rtf_bt_Para:
+      break;
+  }
   return &state.ParaFormat.GetBorder().GetSides(state.ParaFormat.BorderSide);
 }
 

@@ -1,7 +1,6 @@
-// Tables, pictures, objects and lists as far as the reader core needs them: the table
-// events, the picture and object records with their data, and the structure of the list
-// tables. Row and cell definitions and list numbering properties are added by their own
-// work and plug in here; pictures become graphics in RtfPictures.cpp.
+// Tables, pictures and objects as far as the reader core needs them: the table events and
+// the row and cell definitions, the picture and object records with their data. Pictures
+// become graphics in RtfPictures.cpp; lists and numbering are in RtfDispatchLists.cpp.
 
 #include "rtf/RtfLastOf.h"
 #include "rtf/RtfReader.h"
@@ -18,6 +17,7 @@ bool TRVRTFReader::ApplyTableProp(TRTFIPROP prop, std::int32_t value, TRVRTFErro
       DoTable(rvf_tbl_CellEnd);  // fires even when the flush failed
       return true;
     case ipropRowEnd:
+      state.GetRowProps().Finalize();
       CheckTable(true);
       DoTable(rvf_tbl_RowEnd);
       return true;
@@ -27,23 +27,115 @@ bool TRVRTFReader::ApplyTableProp(TRTFIPROP prop, std::int32_t value, TRVRTFErro
       return true;
     case ipropTRBorderSide:
       state.BorderTarget = rtf_bt_Row;
+      state.GetRowProps().RowBorderSide = static_cast<TRVRTFSide>(value);
       return true;
     case ipropCLBorderSide:
       state.BorderTarget = rtf_bt_Cell;
+      state.GetRowProps().GetLastCellProp().CellBorderSide = static_cast<TRVRTFSide>(value);
       return true;
-    case ipropTRowD: case ipropTRGapH: case ipropTRLeft: case ipropTRRowHeight:
-    case ipropTRHeader: case ipropTRPaddL: case ipropTRPaddR: case ipropTRPaddT:
-    case ipropTRPaddB: case ipropTRPaddFL: case ipropTRPaddFR: case ipropTRPaddFT:
-    case ipropTRPaddFB: case ipropTRSpdL: case ipropTRSpdR: case ipropTRSpdT: case ipropTRSpdB:
-    case ipropTRSpdFL: case ipropTRSpdFR: case ipropTRSpdFT: case ipropTRSpdFB:
-    case ipropTRwWidth: case ipropTRftsWidth: case ipropCLVMerge: case ipropCLHMerge:
-    case ipropCLwWidth: case ipropCLftsWidth: case ipropCLColor: case ipropCLFColor:
-    case ipropCLShading: case ipropCLVertAl: case ipropCellX: case ipropRVCellBestWidth:
-    case ipropRVCellBestHeight: case ipropRVTableBestWidth:
-      return true;  // the row definition record belongs to the tables work
+    default:
+      return ApplyRowProp(prop, value) || ApplyCellProp(prop, value);
+  }
+}
+
+namespace {
+
+// Keywords that give a width either in twips or, after \...ftsWidth2, in fiftieths of a
+// percent, which the record keeps negated.
+void SetWidth(std::int32_t& width, bool isPercent, std::int32_t value) { width = isPercent ? -value : value; }
+
+void SetWidthUnit(std::int32_t& width, bool& isPercent, std::int32_t unit) {
+  if (unit == 2) {
+    isPercent = true;
+    width = -width;
+  } else if (unit != 3) {
+    width = 0;
+  }
+}
+
+}  // namespace
+
+bool TRVRTFReader::ApplyRowProp(TRTFIPROP prop, std::int32_t value) {
+  TRVRTFRowProperties& row = currentState_->GetRowProps();
+  switch (prop) {
+    case ipropTRowD: row.Reset(); break;
+    case ipropTRGapH: row.GapHTw = value; break;
+    case ipropTRLeft: row.LeftTw = value; break;
+    case ipropTRRowHeight: row.RowHeightTw = value; break;
+    case ipropTRHeader: row.HeaderRow = true; break;
+    case ipropTRPaddL: row.PaddingTw[rtf_side_Left] = value; break;
+    case ipropTRPaddT: row.PaddingTw[rtf_side_Top] = value; break;
+    case ipropTRPaddR: row.PaddingTw[rtf_side_Right] = value; break;
+    case ipropTRPaddB: row.PaddingTw[rtf_side_Bottom] = value; break;
+    case ipropTRPaddFL: row.UsePadding[rtf_side_Left] = value == 3; break;
+    case ipropTRPaddFT: row.UsePadding[rtf_side_Top] = value == 3; break;
+    case ipropTRPaddFR: row.UsePadding[rtf_side_Right] = value == 3; break;
+    case ipropTRPaddFB: row.UsePadding[rtf_side_Bottom] = value == 3; break;
+    case ipropTRSpdL: row.SpacingTw[rtf_side_Left] = value; break;
+    case ipropTRSpdT: row.SpacingTw[rtf_side_Top] = value; break;
+    case ipropTRSpdR: row.SpacingTw[rtf_side_Right] = value; break;
+    case ipropTRSpdB: row.SpacingTw[rtf_side_Bottom] = value; break;
+    case ipropTRSpdFL: row.UseSpacing[rtf_side_Left] = value == 3; break;
+    case ipropTRSpdFT: row.UseSpacing[rtf_side_Top] = value == 3; break;
+    case ipropTRSpdFR: row.UseSpacing[rtf_side_Right] = value == 3; break;
+    case ipropTRSpdFB: row.UseSpacing[rtf_side_Bottom] = value == 3; break;
+    case ipropTRwWidth: SetWidth(row.TableWidth, row.WidthIsPercent, value); break;
+    case ipropTRftsWidth: SetWidthUnit(row.TableWidth, row.WidthIsPercent, value); break;
+    case ipropRVTableBestWidth:
+      row.TableWidth = value;
+      row.HasRVSizes = true;
+      break;
     default:
       return false;
   }
+  return true;
+}
+
+bool TRVRTFReader::ApplyCellProp(TRTFIPROP prop, std::int32_t value) {
+  switch (prop) {
+    case ipropCLHMerge: case ipropCLVMerge: case ipropCLwWidth: case ipropCLftsWidth:
+    case ipropRVCellBestWidth: case ipropRVCellBestHeight: case ipropCLColor: case ipropCLFColor:
+    case ipropCLShading: case ipropCLVertAl: case ipropCellX:
+      break;
+    default:
+      return false;
+  }
+  TRVRTFRowProperties& row = currentState_->GetRowProps();
+  TRVRTFCellProperties& cell = row.GetLastCellProp();
+  switch (prop) {
+    case ipropCLHMerge:
+      if (cell.HorzMerge != rtf_cm_First) cell.HorzMerge = static_cast<TRVRTFCellMerge>(value);
+      break;
+    case ipropCLVMerge:
+      if (cell.VertMerge != rtf_cm_First) cell.VertMerge = static_cast<TRVRTFCellMerge>(value);
+      break;
+    case ipropCLwWidth: SetWidth(cell.PreferredWidth, cell.WidthIsPercent, value); break;
+    case ipropCLftsWidth: SetWidthUnit(cell.PreferredWidth, cell.WidthIsPercent, value); break;
+    case ipropRVCellBestWidth:
+      cell.PreferredWidth = value;
+      row.HasRVSizes = true;
+      break;
+    case ipropRVCellBestHeight:
+      cell.PreferredHeight = value;
+      row.HasRVSizes = true;
+      break;
+    case ipropCLColor:
+      if (LookUpColor(value, cell.CellColor) && cell.CellColor == graphics::clWindowText) {
+        cell.CellColor = graphics::clNone;
+      }
+      break;
+    case ipropCLFColor: LookUpColor(value, cell.PatternColor); break;
+    case ipropCLShading: cell.ShadingLevel = value; break;
+    case ipropCLVertAl: cell.VertAlign = static_cast<TRVRTFVAlign>(value); break;
+    case ipropCellX:
+      cell.RightEdgeTw = value;
+      row.Cells.AddNew();
+      row.PendingCell = true;
+      break;
+    default:
+      break;
+  }
+  return true;
 }
 
 void TRVRTFReader::CheckTable(bool allowEnd) {
@@ -65,18 +157,6 @@ void TRVRTFReader::DoTable(TRVRTFTableEventKind whatHappens) {
   UpdateMarker();
   if (whatHappens == rvf_tbl_TableStart) rowAlignSet_ = false;
   if (OnTable) OnTable(*this, whatHappens);
-}
-
-void TRVRTFReader::UpdateMarker() {
-  if (OnUpdateMarker) OnUpdateMarker(*this);
-}
-
-bool TRVRTFReader::ApplyListProp(TRTFIPROP prop, std::int32_t value) {
-  if (prop != ipropPNSecLvl) return false;
-  // Section-wide numbering defaults of one level follow in this group.
-  pnSecLevel_ = value;
-  currentState_->DestState = rdsPNSecLvl;
-  return true;
 }
 
 void TRVRTFReader::ApplyPropChange_Picture(TRTFIPROP prop, std::int32_t value) {
@@ -115,27 +195,6 @@ void TRVRTFReader::ApplyPropChange_Object(TRTFIPROP prop, std::int32_t value) {
     case ipropObjHeight: currentObject_->ObjHeightTw = value; break;
     default: break;
   }
-}
-
-void TRVRTFReader::ApplyPropChange_PN(TRTFIPROP prop, std::int32_t value) {
-  if (prop == ipropPNF && currentPN_) {
-    currentPN_->FontIndex = fontTable_.GetFontIndex(value, currentState_->DefaultFontNumber);
-  }
-}
-
-void TRVRTFReader::ApplyPropChange_List(TRTFIPROP prop, std::int32_t value) {
-  if (prop == ipropListId) LastOf(listTable_).ListId = value;
-}
-
-void TRVRTFReader::ApplyPropChange_ListLevel(TRTFIPROP, std::int32_t) {}
-
-void TRVRTFReader::ApplyPropChange_LO(TRTFIPROP prop, std::int32_t value) {
-  if (prop == ipropListId) LastOf(listOverrideTable_).ListId = value;
-  if (prop == ipropLONumber) LastOf(listOverrideTable_).Number = value;
-}
-
-void TRVRTFReader::ApplyPropChange_LOLevel(TRTFIPROP prop, std::int32_t value) {
-  if (prop == ipropLOStart) LastOf(LastOf(listOverrideTable_).Levels).StartAt = value;
 }
 
 TRVRTFErrorCode TRVRTFReader::EndObjectData() {

@@ -180,9 +180,9 @@ TRVRTFErrorCode TRVRTFReader::ApplyUnicodeChar(std::int32_t value) {
     case rdsPNTextAfter:
     case rdsPNTextBefore:
       // Bullets in the Symbol font are written as U+F0xx; the font wants the low byte.
-      if (currentPN_ && currentPN_->FontIndex >= 0 &&
-          static_cast<std::size_t>(currentPN_->FontIndex) < fontTable_.Count() &&
-          EqualsIgnoringAsciiCase(fontTable_.Get(currentPN_->FontIndex).FaceName, "Symbol") &&
+      if (currentPN_ && currentPN_->FontListIndex >= 0 &&
+          static_cast<std::size_t>(currentPN_->FontListIndex) < fontTable_.Count() &&
+          EqualsIgnoringAsciiCase(fontTable_.Get(currentPN_->FontListIndex).FaceName, "Symbol") &&
           (code & 0xFF00) == kSymbolPrivateArea) {
         pendingSkip_ = currentState_->UnicodeSkip;
         return ParseChar(static_cast<unsigned char>(code & 0xFF));

@@ -15,21 +15,6 @@ namespace rtf {
 
 using graphics::TColor;
 
-enum TFontStyle : std::uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
-
-// A set of TFontStyle values.
-class TFontStyles {
- public:
-  constexpr bool Contains(TFontStyle style) const { return (bits_ >> style) & 1u; }
-  constexpr void Include(TFontStyle style) { bits_ |= static_cast<std::uint8_t>(1u << style); }
-  constexpr void Exclude(TFontStyle style) { bits_ &= static_cast<std::uint8_t>(~(1u << style)); }
-  constexpr bool Empty() const { return bits_ == 0; }
-  constexpr bool operator==(const TFontStyles&) const = default;
-
- private:
-  std::uint8_t bits_ = 0;
-};
-
 enum TRVRTFFontStyleEx : std::uint8_t { rtf_fs_AllCaps };
 using TRVRTFFontStylesEx = std::uint8_t;  // bit set of TRVRTFFontStyleEx
 
@@ -56,7 +41,6 @@ class TRVRTFCharProperties {
   void Assign(const TRVRTFCharProperties& source);
 };
 
-enum TRVRTFAlignment : std::uint8_t { rtf_al_Left, rtf_al_Right, rtf_al_Center, rtf_al_Justify };
 enum TRVRTFSide : std::uint8_t { rtf_side_Left, rtf_side_Top, rtf_side_Right, rtf_side_Bottom };
 
 enum TRVRTFBorderType : std::uint8_t {

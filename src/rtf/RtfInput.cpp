@@ -42,6 +42,11 @@ void TRVRTFInput::Finish() {
   progress_ = nullptr;
 }
 
+void TRVRTFInput::SkipPrefix(std::string_view prefix) {
+  if (pos_ >= len_ && !Refill()) return;
+  if (len_ - pos_ >= prefix.size() && std::string_view(block_ + pos_, prefix.size()) == prefix) pos_ += prefix.size();
+}
+
 bool TRVRTFInput::Refill() {
   if (sourcePos_ >= end_) return false;
   if (progress_) progress_(PercentOf(sourcePos_, end_));

@@ -25,6 +25,10 @@ class TRVRTFInput {
   void Finish();
 
   std::uint64_t TotalSize() const { return end_; }
+  // Offset from the start of the input of the byte the next GetC returns.
+  std::uint64_t Offset() const { return sourcePos_ - len_ + pos_ - (pushedBack_ ? 1 : 0); }
+  // Skips `prefix` when the input starts with it (a byte-order mark); call before reading.
+  void SkipPrefix(std::string_view prefix);
 
   bool IsEOF() const { return !pushedBack_ && pos_ >= len_ && sourcePos_ >= end_; }
 

@@ -1,7 +1,7 @@
 // Control words and symbols: reading them, looking them up, and the special keywords.
 
+#include <algorithm>
 #include <limits>
-#include <stdexcept>
 
 #include "rtf/RtfReader.h"
 
@@ -55,12 +55,12 @@ TRVRTFErrorCode TRVRTFReader::ParseRtfKeyword() {
   bool hasParam = false;
   if (!ended && IsDigit(c)) {
     hasParam = true;
+    // A value beyond 32 bits is clamped to the nearest 32-bit value and the digits after it
+    // are read on: one damaged number must not cost the user the document.
+    constexpr std::int64_t kLargest = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
     std::int64_t value = 0;
     for (;;) {
-      value = value * 10 + (c - '0');
-      if (value > std::numeric_limits<std::int32_t>::max()) {
-        throw std::out_of_range("control word parameter outside 32 bits");
-      }
+      value = std::min(value * 10 + (c - '0'), kLargest);
       if (input_.IsEOF()) {
         ended = true;
         break;
@@ -68,7 +68,9 @@ TRVRTFErrorCode TRVRTFReader::ParseRtfKeyword() {
       c = input_.GetC();
       if (!IsDigit(c)) break;
     }
-    param_ = static_cast<std::int32_t>(negative ? -value : value);
+    param_ = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(negative ? -value : value, std::numeric_limits<std::int32_t>::min(),
+                                 std::numeric_limits<std::int32_t>::max()));
   }
   if (!ended && c != ' ') input_.UngetC();
 

@@ -2,14 +2,19 @@
 
 #include "rtf/RtfReader.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <new>
+#include <string_view>
 
 namespace rtf {
 namespace {
 
 // Progress is reported only for inputs above this size.
 constexpr std::uint64_t kProgressThreshold = 20480;
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 // The program lays out at a fixed screen resolution.
 constexpr std::int32_t kScreenPixelsPerInch = 96;
 
@@ -76,8 +81,18 @@ void TRVRTFReader::Clear() {
 }
 
 TRVRTFErrorCode TRVRTFReader::ReadFromFile(const std::string& fileName) {
+  errorOffset_ = 0;
+  errorHasOffset_ = false;
+  std::error_code ec;
+  if (std::filesystem::is_directory(fileName, ec)) {
+    errorReason_ = std::string(ErrorCodeReason(rtf_ec_FileOpenError)) + ": " + std::strerror(EISDIR);
+    return rtf_ec_FileOpenError;
+  }
   std::ifstream file(fileName, std::ios::binary);
-  if (!file) return rtf_ec_FileOpenError;
+  if (!file) {
+    errorReason_ = std::string(ErrorCodeReason(rtf_ec_FileOpenError)) + ": " + std::strerror(errno);
+    return rtf_ec_FileOpenError;
+  }
   return ReadFromStream(file);
 }
 
@@ -97,19 +112,41 @@ void TRVRTFReader::FireProgress(TRVRTFProgressStage stage, std::uint8_t percent)
   if (progressOn_) OnProgress(*this, stage, percent);
 }
 
+std::string TRVRTFReader::ErrorText() const {
+  if (errorReason_.empty() || !errorHasOffset_) return errorReason_;
+  return errorReason_ + " at byte " + std::to_string(errorOffset_);
+}
+
 TRVRTFErrorCode TRVRTFReader::ReadInput() {
+  errorOffset_ = 0;
+  errorReason_.clear();
+  errorHasOffset_ = true;
+  groupOffsets_.clear();
   progressOn_ = input_.TotalSize() > kProgressThreshold && OnProgress != nullptr;
   FireProgress(rvprtfprStarting, 0);
   if (progressOn_) {
     input_.SetProgress([this](std::uint8_t percent) { FireProgress(rvprtfprRunning, percent); });
   }
+  // Editors that write RTF as UTF-8 text may put a byte-order mark before it.
+  input_.SkipPrefix(kUtf8ByteOrderMark);
   TRVRTFErrorCode result;
+  std::string exceptionText;
   try {
     result = Parse();
-  } catch (...) {
-    // A parameter out of range, an index outside a table in malformed input, a failing
-    // handler: the read ends, whatever was read so far stays in the reader.
+  } catch (const std::exception& e) {
+    // An index outside a table in malformed input, a failing handler: the read ends,
+    // whatever was read so far stays in the reader.
     result = rtf_ec_Exception;
+    exceptionText = e.what();
+  } catch (...) {
+    result = rtf_ec_Exception;
+  }
+  if (result != rtf_ec_OK) {
+    const std::uint64_t offset = input_.Offset();
+    errorOffset_ = offset > 0 ? offset - 1 : 0;  // the byte that was read last
+    if (result == rtf_ec_UnmatchedBrace && !groupOffsets_.empty()) errorOffset_ = groupOffsets_.back();
+    errorReason_ = ErrorCodeReason(result);
+    if (!exceptionText.empty()) errorReason_ += " (" + exceptionText + ")";
   }
   input_.Finish();
   FireProgress(rvprtfprEnding, 0);
@@ -129,9 +166,11 @@ TRVRTFErrorCode TRVRTFReader::Parse() {
       result = ParseRtfKeyword();
     } else if (c == '{') {
       pendingSkip_ = 0;
+      groupOffsets_.push_back(input_.Offset() - 1);
       result = PushRtfState();
     } else if (c == '}') {
       pendingSkip_ = 0;
+      if (!groupOffsets_.empty()) groupOffsets_.pop_back();
       result = PopRtfState();
       if (result == rtf_ec_OK && groupDepth_ == 0) break;  // text after the document is not read
     } else if (internalState == risNorm) {
@@ -162,7 +201,8 @@ bool TRVRTFReader::TakePlainRun(unsigned char c) {
   if (dest != rdsNorm || !ordinary[c]) return false;
   const std::string_view rest = input_.TakeRun(ordinary);
   CheckTable(true);  // once is enough: nothing in the run changes the paragraph
-  if (!wideText_.empty()) OutputChar(0, false, false);
+  // As in OutputChar: a failure reporting the UTF-16 run does not stop the 8-bit text after it.
+  if (!wideText_.empty()) static_cast<void>(OutputChar(0, false, false));
   ansiText_ += static_cast<char>(c);
   ansiText_.append(rest);
   return true;
@@ -247,9 +287,13 @@ TRVRTFErrorCode TRVRTFReader::PopRtfState() {
     OnHeaderFooter(*this, state.HFType, false, supported);
   }
   EndNoteOrShapeText(state, saved);
+  // Numbering defaults are section-wide: they outlive the \pnseclvl group that sets them.
+  std::unique_ptr<std::vector<TRVRTFMarkerProperties>> levelDefaults;
+  if (old == rdsPNSecLvl && saved.DestState != rdsPNSecLvl) levelDefaults = std::move(state.SectFormat.LevelDefaults);
   state.Assign(saved);
+  if (levelDefaults) state.SectFormat.LevelDefaults = std::move(levelDefaults);
   if (old == rdsPN && state.DestState != rdsPN && currentPN_) {
-    state.ParaFormat.GetMarkerProps().Assign(*currentPN_);
+    state.ParaFormat.GetMarkerProps().Assign(*currentPN_, false);
     currentPN_.reset();
   }
   --groupDepth_;

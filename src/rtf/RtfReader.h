@@ -105,6 +105,13 @@ class TRVRTFReader {
   bool RowAlignSet() const { return rowAlignSet_; }
   std::int32_t GroupDepth() const { return groupDepth_; }
 
+  // Where and why the last read failed, for the user: the byte offset (from 0) of the input
+  // where the first error was found and its reason. ErrorText() reads "unmatched brace at
+  // byte 27"; all are empty after a read that ended well.
+  std::uint64_t ErrorOffset() const { return errorOffset_; }
+  const std::string& ErrorReason() const { return errorReason_; }
+  std::string ErrorText() const;
+
   // First argument of a field instruction, without quotes; `index` receives the 1-based
   // position just behind it.
   static std::string GetFieldCommandValueEx(const std::string& code, int& index);
@@ -164,19 +171,29 @@ class TRVRTFReader {
   TRVRTFBorderSide* GetCurrentBorderSide();
   bool LookUpColor(std::int32_t index, TColor& color) const;
 
-  // Hooks of the tables, pictures and lists work (RtfDispatchHooks.cpp).
+  // Hooks of the tables and pictures work (RtfDispatchHooks.cpp).
   bool ApplyTableProp(TRTFIPROP prop, std::int32_t value, TRVRTFErrorCode& result);
-  bool ApplyListProp(TRTFIPROP prop, std::int32_t value);
+  bool ApplyRowProp(TRTFIPROP prop, std::int32_t value);
+  bool ApplyCellProp(TRTFIPROP prop, std::int32_t value);
   void ApplyPropChange_Picture(TRTFIPROP prop, std::int32_t value);
   void ApplyPropChange_Object(TRTFIPROP prop, std::int32_t value);
+  TRVRTFErrorCode EndObjectData();
+  void CheckTable(bool allowEnd);
+  void DoTable(TRVRTFTableEventKind whatHappens);
+
+  // Lists and numbering (RtfDispatchLists.cpp).
+  bool ApplyListProp(TRTFIPROP prop, std::int32_t value);
+  TRVRTFMarkerProperties* CurrentPNTarget();
   void ApplyPropChange_PN(TRTFIPROP prop, std::int32_t value);
   void ApplyPropChange_List(TRTFIPROP prop, std::int32_t value);
   void ApplyPropChange_ListLevel(TRTFIPROP prop, std::int32_t value);
   void ApplyPropChange_LO(TRTFIPROP prop, std::int32_t value);
   void ApplyPropChange_LOLevel(TRTFIPROP prop, std::int32_t value);
-  TRVRTFErrorCode EndObjectData();
-  void CheckTable(bool allowEnd);
-  void DoTable(TRVRTFTableEventKind whatHappens);
+  TRVRTFListLevel97& CurrentListLevel();
+  void AddLevelTextByte(char byte);
+  void AddLevelTextUnit(char16_t unit);
+  void EndLevelText();
+  void EndLevelNumbers();
   void UpdateMarker();
 
   // Text output (RtfTextOutput.cpp).
@@ -204,6 +221,12 @@ class TRVRTFReader {
   std::int32_t groupDepth_ = 0;
 
   TRVRTFInput input_;
+  std::uint64_t errorOffset_ = 0;
+  std::string errorReason_;
+  bool errorHasOffset_ = false;  // false for a file that could not be opened
+  // Offset of the '{' of every open group, innermost last: an input that ends with groups
+  // open is reported at the brace that was never closed.
+  std::vector<std::uint64_t> groupOffsets_;
   bool progressOn_ = false;
 
   std::int32_t param_ = 0;

@@ -18,6 +18,7 @@ void TRVRTFReaderState::Reset() {
   NoteType = rtf_note_None;
   InShapeText = false;
   UnicodeSkip = 1;
+  RowFormat.reset();
 }
 
 void TRVRTFReaderState::Assign(const TRVRTFReaderState& source) {
@@ -33,6 +34,16 @@ void TRVRTFReaderState::Assign(const TRVRTFReaderState& source) {
   NoteType = source.NoteType;
   InShapeText = source.InShapeText;
   UnicodeSkip = source.UnicodeSkip;
+  if (!source.RowFormat) {
+    RowFormat.reset();
+  } else {
+    GetRowProps().Assign(*source.RowFormat);
+  }
+}
+
+TRVRTFRowProperties& TRVRTFReaderState::GetRowProps() {
+  if (!RowFormat) RowFormat = std::make_unique<TRVRTFRowProperties>();
+  return *RowFormat;
 }
 
 void TRVRTFReaderState::ChangeFontStyle(TFontStyle style, std::int32_t value) {

@@ -8,6 +8,7 @@
 
 #include "rtf/RtfFormatting.h"
 #include "rtf/RtfPicture.h"
+#include "rtf/RtfTableProps.h"
 #include "rtf/RtfTypes.h"
 
 namespace rtf {
@@ -29,6 +30,9 @@ class TRVRTFReaderState {
   // \ucN: fallback characters after each \uN. Scoped by groups as RTF defines it, so a
   // \uc0 inside a group does not make later escapes keep their fallbacks.
   std::int32_t UnicodeSkip = 1;
+  // The current row definition; absent until the first table keyword. Closing a group into
+  // a state without one frees it.
+  std::unique_ptr<TRVRTFRowProperties> RowFormat;
 
   // Not group state.
   std::string FieldInstruction;  // text of the current \fldinst, kept until the field ends
@@ -41,6 +45,8 @@ class TRVRTFReaderState {
   void Reset();
   // Copies the group state of `source`.
   void Assign(const TRVRTFReaderState& source);
+
+  TRVRTFRowProperties& GetRowProps();
 
   void ChangeFontStyle(TFontStyle style, std::int32_t value);
   void ChangeFontStyleEx(TRVRTFFontStyleEx style, std::int32_t value);

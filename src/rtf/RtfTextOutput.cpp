@@ -34,7 +34,7 @@ TRVRTFErrorCode TRVRTFReader::OutputChar(unsigned char ch, bool allowEnd, bool c
     return rtf_ec_OK;
   }
   // A failure reporting the pending UTF-16 run does not stop the 8-bit text after it.
-  if (!wideText_.empty()) OutputChar(kFlushOnly, false, false);
+  if (!wideText_.empty()) static_cast<void>(OutputChar(kFlushOnly, false, false));
   ansiText_ += static_cast<char>(ch);
   return rtf_ec_OK;
 }
@@ -44,11 +44,12 @@ TRVRTFErrorCode TRVRTFReader::OutputWideChar(char16_t ch) {
     case rdsNorm:
       CheckTable(true);
       if (!OnNewUnicodeText) break;
-      if (!ansiText_.empty()) OutputChar(kFlushOnly, false, false);
+      // Likewise the 8-bit run before UTF-16 text.
+      if (!ansiText_.empty()) static_cast<void>(OutputChar(kFlushOnly, false, false));
       if (ch != 0) wideText_ += ch;
       break;
     case rdsListLevelText:
-      if (ch != 0) LastOf(LastOf(listTable_).Levels).LevelTextW += ch;
+      if (ch != 0) AddLevelTextUnit(ch);
       break;
     default:
       break;
@@ -57,7 +58,8 @@ TRVRTFErrorCode TRVRTFReader::OutputWideChar(char16_t ch) {
 }
 
 TRVRTFErrorCode TRVRTFReader::FlushOutput(TRVRTFPosition& position) {
-  if (!wideText_.empty()) OutputWideChar(0);
+  // Always OK: it only flushes a pending 8-bit run ahead of the UTF-16 one.
+  if (!wideText_.empty()) static_cast<void>(OutputWideChar(0));
   return DoNewText(nextPosition_, position);
 }
 

@@ -13,6 +13,22 @@ const char* ErrorCodeName(TRVRTFErrorCode code) {
   return code < std::size(kNames) ? kNames[code] : "?";
 }
 
+const char* ErrorCodeReason(TRVRTFErrorCode code) {
+  static constexpr const char* kReasons[] = {"no error",
+                                             "closing brace without an open group",
+                                             "groups nested too deeply",
+                                             "unmatched brace",
+                                             "invalid hex digit after \\'",
+                                             "damaged keyword table",
+                                             "internal reader state damaged",
+                                             "the input ends after a backslash",
+                                             "cannot open the file",
+                                             "unexpected error",
+                                             "invalid picture data",
+                                             "reading stopped by the document builder"};
+  return code < std::size(kReasons) ? kReasons[code] : "?";
+}
+
 const char* PositionName(TRVRTFPosition position) {
   static constexpr const char* kNames[] = {"ContinuePara", "NewLine", "NewPara"};
   return position < std::size(kNames) ? kNames[position] : "?";

@@ -29,7 +29,8 @@ enum TRTFIDEST : std::int32_t {
 
 enum TRTFIPFN : std::int32_t { ipfnBin, ipfnHex, ipfnSkipDest };
 
-enum TRVRTFErrorCode : std::uint8_t {
+// Every function that returns a result code says how a read went: the code must be looked at.
+enum [[nodiscard]] TRVRTFErrorCode : std::uint8_t {
   rtf_ec_OK, rtf_ec_StackUnderflow, rtf_ec_StackOverflow, rtf_ec_UnmatchedBrace,
   rtf_ec_InvalidHex, rtf_ec_BadTable, rtf_ec_Assertion, rtf_ec_EndOfFile, rtf_ec_FileOpenError,
   rtf_ec_Exception, rtf_ec_InvalidPicture, rtf_ec_Aborted,
@@ -53,10 +54,29 @@ enum TRVRTFHighlightConvert : std::uint8_t {
   rtf_hl_Ignore, rtf_hl_FixedColors, rtf_hl_ColorTable,
 };
 
+enum TRVRTFAlignment : std::uint8_t { rtf_al_Left, rtf_al_Right, rtf_al_Center, rtf_al_Justify };
+
+enum TFontStyle : std::uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+
+// A set of TFontStyle values.
+class TFontStyles {
+ public:
+  constexpr bool Contains(TFontStyle style) const { return (bits_ >> style) & 1u; }
+  constexpr void Include(TFontStyle style) { bits_ |= static_cast<std::uint8_t>(1u << style); }
+  constexpr void Exclude(TFontStyle style) { bits_ &= static_cast<std::uint8_t>(~(1u << style)); }
+  constexpr bool Empty() const { return bits_ == 0; }
+  constexpr bool operator==(const TFontStyles&) const = default;
+
+ private:
+  std::uint8_t bits_ = 0;
+};
+
 enum TRVRTFCurrentBorderType : std::uint8_t { rtf_bt_Para, rtf_bt_Row, rtf_bt_Cell };
 
 // Names for messages and the event dump of the command line.
 const char* ErrorCodeName(TRVRTFErrorCode code);
+// What went wrong, in words a user reads: "unmatched brace", "invalid hex digit" …
+const char* ErrorCodeReason(TRVRTFErrorCode code);
 const char* PositionName(TRVRTFPosition position);
 
 }  // namespace rtf

@@ -52,14 +52,6 @@ int RaisePercent(std::int32_t halfPoints, int size) {
 constexpr std::uint32_t kFontStyleBits[] = {richdoc::fsBold, richdoc::fsItalic, richdoc::fsUnderline,
                                             richdoc::fsStrikeOut};
 
-std::uint32_t ToDocumentStyles(TFontStyles styles) {
-  std::uint32_t bits = 0;
-  for (const TFontStyle s : {fsBold, fsItalic, fsUnderline, fsStrikeOut}) {
-    if (styles.Contains(s)) bits |= kFontStyleBits[s];
-  }
-  return bits;
-}
-
 TRVRTFSScriptType ScriptOf(const TFontInfo& font) {
   if (font.VShift < 0) return rtf_ss_Subscript;
   return font.VShift > 0 ? rtf_ss_Superscript : rtf_ss_Normal;
@@ -78,6 +70,24 @@ QString DecodeFaceName(const std::string& name, std::uint8_t charset) {
 
 }  // namespace
 
+std::uint32_t ToDocumentStyles(TFontStyles styles) {
+  std::uint32_t bits = 0;
+  for (const TFontStyle s : {fsBold, fsItalic, fsUnderline, fsStrikeOut}) {
+    if (styles.Contains(s)) bits |= kFontStyleBits[s];
+  }
+  return bits;
+}
+
+// The font table is complete before the body starts, so its names are decoded once.
+const QString& TRVRTFReaderProperties::FontTableName(std::size_t index) const {
+  const TRVRTFFontList& fonts = reader_->FontTable();
+  auto& names = fontNames_;
+  if (names.size() != fonts.Count()) {
+    names.assign(fonts.Count(), QString());
+    for (std::size_t i = 0; i < fonts.Count(); ++i) names[i] = DecodeFaceName(fonts.Get(i).FaceName, fonts.Get(i).FontCharset);
+  }
+  return names.at(index);
+}
 
 TRVRTFReaderProperties::CharFacts TRVRTFReaderProperties::CurrentCharFacts() const {
   const TRVRTFCharProperties& chars = reader_->CurrentState().CharFormat;
@@ -87,13 +97,7 @@ TRVRTFReaderProperties::CharFacts TRVRTFReaderProperties::CurrentCharFacts() con
   if (inTable) {
     const auto index = static_cast<std::size_t>(chars.FontListIndex);
     const TRVRTFFont& font = fonts.Get(index);
-    // The font table is complete before the body starts, so its names are decoded once.
-    auto& names = fontNames_;
-    if (names.size() != fonts.Count()) {
-      names.assign(fonts.Count(), QString());
-      for (std::size_t i = 0; i < fonts.Count(); ++i) names[i] = DecodeFaceName(fonts.Get(i).FaceName, fonts.Get(i).FontCharset);
-    }
-    facts.name = names[index];
+    facts.name = FontTableName(index);
     facts.charset = font.FontCharset;
   }
   if (!chars.FontNameOverride.empty()) {

@@ -101,7 +101,7 @@ TEST_F(MainWindowTest, FileMenuCopiesTheButtonCaptionAndLaterPartsAreDisabled) {
   emit main_.mpdFile->aboutToShow();
   EXPECT_EQ(main_.mitPng->text(), QStringLiteral("Export To Png"));
   EXPECT_TRUE(main_.mitExit->isEnabled());
-  for (const char* name : {"mitSave", "mitPreview", "mitPrint", "mitCut", "mitDelete", "mitInsertFile"})
+  for (const char* name : {"mitPreview", "mitPrint", "mitCut", "mitDelete"})
     EXPECT_FALSE(Find<QAction>(name)->isEnabled()) << name;
 }
 

@@ -121,10 +121,11 @@ struct BadFile {
 
 TEST_F(RtfCommands, BadInputGivesOneLineNamingFileAndResult) {
   const BadFile cases[] = {
-      {"plain.rtf", "just some words, no RTF at all\n", "not an RTF file (reader result rtf_ec_OK)"},
-      {"empty.rtf", "", "empty file (reader result rtf_ec_OK)"},
-      {"truncated.rtf", R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 kept\par lo)", "rtf_ec_UnmatchedBrace"},
-      {"missing.rtf", nullptr, "rtf_ec_FileOpenError"},
+      // Files that are not RTF are refused before reading, as in the desktop program.
+      {"plain.rtf", "just some words, no RTF at all\n", "not an RTF file"},
+      {"empty.rtf", "", "empty file"},
+      {"truncated.rtf", R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 kept\par lo)", "unmatched brace at byte 0 (rtf_ec_UnmatchedBrace)"},
+      {"missing.rtf", nullptr, "cannot open the file"},
   };
   for (const BadFile& c : cases) {
     const fs::path p = c.bytes ? Write(c.name, c.bytes) : dir_ / c.name;

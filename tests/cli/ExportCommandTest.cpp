@@ -112,6 +112,10 @@ TEST_F(ExportCommand, WrongArgumentsExitWithTwoAndWriteNothing) {
       in + out + " --smooth maybe",
       in + out + " --width 2",               // not larger than the two 1-pixel margins
       in + out + " --frobnicate",
+      in + out + " --threads 0",
+      in + out + " --max-tiles -5",
+      in + " --pack " + Quote(dir_ / "x.jar") + " --label 'a\nSheet-Rows: 99'",
+      in + " --pack " + Quote(dir_ / "x.jar") + " --label ../../outside",
       in + out + " --pack x.jar",            // -o and --pack together
   };
   for (const std::string& args : kCases) {
@@ -120,18 +124,36 @@ TEST_F(ExportCommand, WrongArgumentsExitWithTwoAndWriteNothing) {
     EXPECT_EQ(o.output.rfind("lumentile-cli: ", 0), 0u) << args << ": " << o.output;
   }
   EXPECT_TRUE(Pngs().empty());
+  EXPECT_NE(Run("export " + in + out + " --x").output.find("unknown option --x"), std::string::npos);
+}
+
+TEST_F(ExportCommand, LimitsAreCheckedBeforeAnyTileIsWritten) {
+  const std::string in = Quote(input_);
+  const std::string out = " -o " + Quote(dir_ / "doc");
+  const Outcome tooMany = Run("export " + in + out + " --grid 3x2 --max-tiles 5");
+  EXPECT_EQ(tooMany.exitCode, 1) << tooMany.output;
+  EXPECT_NE(tooMany.output.find("The grid has 6 tiles, more than the limit of 5."), std::string::npos) << tooMany.output;
+  EXPECT_TRUE(Pngs().empty());
+
+  const Outcome threads = Run("export " + in + out + " --threads 100000");
+  EXPECT_EQ(threads.exitCode, 0) << threads.output;
+  EXPECT_NE(threads.output.find("warning: --threads 100000 is more than useful; using 64"), std::string::npos);
 }
 
 TEST_F(ExportCommand, FailedWorkExitsWithOne) {
   std::ofstream(dir_ / "old.rvf") << "RVF";
+  std::ofstream(dir_ / "open.rtf") << "{\\rtf1 {\\b bold}";
+  fs::create_directory(dir_ / "folder.rtf");
   struct Case {
     std::string args;
     std::string message;
   };
   const Case kCases[] = {
       {Quote(dir_ / "missing.txt") + " -o " + Quote(dir_ / "doc"), "cannot read"},
-      {Quote(dir_ / "old.rvf") + " -o " + Quote(dir_ / "doc"), "RVF input is not supported yet"},
+      {Quote(dir_ / "old.rvf") + " -o " + Quote(dir_ / "doc"), "not an RVF file"},
       {Quote(input_) + " -o " + Quote(dir_ / "no-such-folder" / "doc"), "Cannot create file "},
+      {Quote(dir_ / "open.rtf") + " -o " + Quote(dir_ / "doc"), "unmatched brace at byte 0 (rtf_ec_UnmatchedBrace)"},
+      {Quote(dir_ / "folder.rtf") + " -o " + Quote(dir_ / "doc"), "a folder, not a file"},
   };
   for (const Case& c : kCases) {
     const Outcome o = Run("export " + c.args);
@@ -150,13 +172,28 @@ TEST_F(ExportCommand, HelpShowsExamplesAndExitCodes) {
 
 // The packing tiles go to pngs/ of the program folder (or the per-user folder); a command that
 // fails stands for a missing Java runtime.
-TEST_F(ExportCommand, AFailingPackingCommandShowsTheJvmMessage) {
+TEST_F(ExportCommand, AFailingPackingCommandSaysWhatFailed) {
   const std::string label = "clitest" + std::to_string(getpid());
-  const Outcome o = Run("export " + Quote(input_) + " --pack " + Quote(dir_ / "story.jar") + " --label " + label +
-                        " --pack-command 'sh -c \"exit 3\" x'");
-  EXPECT_EQ(o.exitCode, 1) << o.output;
-  EXPECT_NE(o.output.find("Please, install JVM and repeat (if You want:)."), std::string::npos) << o.output;
-  EXPECT_FALSE(fs::exists(dir_ / "story.jar"));
+  struct Case {
+    std::string command;
+    std::string message;
+  };
+  const Case kCases[] = {
+      {"'sh -c \"echo garbage > story.jar; echo the tool broke >&2; exit 3\" x'",
+       "The packing tool failed with exit status 3.\nthe tool broke"},
+      {"no-such-packing-command-here", "Please, install JVM and repeat (if You want:)."},
+  };
+  std::ofstream(dir_ / "story.jar") << "good jar";
+  for (const Case& c : kCases) {
+    const Outcome o = Run("export " + Quote(input_) + " --pack " + Quote(dir_ / "story.jar") + " --label " + label +
+                          " --pack-command " + c.command);
+    EXPECT_EQ(o.exitCode, 1) << o.output;
+    EXPECT_NE(o.output.find(c.message), std::string::npos) << o.output;
+    std::ifstream in(dir_ / "story.jar");
+    std::string jar;
+    std::getline(in, jar);
+    EXPECT_EQ(jar, "good jar") << "the earlier package stays";
+  }
   for (const fs::path& work : {fs::path(LT_BIN_DIR) / "pngs", fs::path(std::getenv("HOME") ? std::getenv("HOME") : "/") /
                                                                   ".cache/lumentile/pngs"}) {
     std::error_code ec;

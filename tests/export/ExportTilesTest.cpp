@@ -169,6 +169,7 @@ TEST_F(ExportTilesTest, EmptyFilterSetWritesEveryRowWithTheNoneFilter) {
   for (int type : subTypes) EXPECT_TRUE(type == 0 || type == 1) << type;
 }
 
+// Past 99 rows both numbers take three digits, so every name has the same length.
 TEST_F(ExportTilesTest, RowNumbersOfAHundredAndMoreTakeThreeDigitsInRowOrder) {
   constexpr PageSize kTall{1, 101};
   std::string prefix = scratch_.Prefix("t");
@@ -176,9 +177,9 @@ TEST_F(ExportTilesTest, RowNumbersOfAHundredAndMoreTakeThreeDigitsInRowOrder) {
   TileExportOptions options = WithGrid(tiles::GridFromCounts(kTall, 1, 101));
   tiles::ExportTiles(PatternPainter(kTall), kTall, prefix, &files, options);
   ASSERT_EQ(files.size(), 101u);
-  EXPECT_EQ(files[0], scratch_.Prefix("t101x1_0101.png"));
-  EXPECT_EQ(files[99], scratch_.Prefix("t101x1_10001.png"));
-  EXPECT_EQ(files[100], scratch_.Prefix("t101x1_10101.png"));
+  EXPECT_EQ(files[0], scratch_.Prefix("t101x1_001001.png"));
+  EXPECT_EQ(files[99], scratch_.Prefix("t101x1_100001.png"));
+  EXPECT_EQ(files[100], scratch_.Prefix("t101x1_101001.png"));
 }
 
 TEST_F(ExportTilesTest, ExistingFilesOfTheSameNamesAreReplaced) {
@@ -200,7 +201,7 @@ TEST_P(FailureTest, ATileThatCannotBeWrittenStopsTheExportAndEarlierTilesStay) {
     tiles::ExportTiles(PatternPainter(kPage), kPage, prefix, &files, options);
     FAIL() << "the export went on";
   } catch (const png::EFCreateError& e) {
-    EXPECT_EQ(e.message(), "Cannot create file " + scratch_.Prefix("doc2x2_0201.png"));
+    EXPECT_EQ(e.message(), "Cannot create file " + scratch_.Prefix("doc2x2_0201.png") + ": Is a directory");
   }
   EXPECT_EQ(prefix, scratch_.Prefix("doc")) << "the prefix is extended only after the last tile";
   EXPECT_EQ(files, (std::vector<std::string>{scratch_.Prefix("doc2x2_0101.png"), scratch_.Prefix("doc2x2_0102.png")}));
@@ -223,6 +224,8 @@ TEST_F(ExportTilesTest, SettingsThatCannotBeExportedAreRefusedBeforeAnythingIsWr
       {"zero-pixel tiles", kPage, {1, 1, 50, 0}, 8},
       {"compression level past max", kPage, {1, 1, 50, 37}, png::kMaxEffortCompressionLevel + 1},
       {"negative compression level", kPage, {1, 1, 50, 37}, -1},
+      {"more tiles than the limit", kPage, {1000, 101, 1, 1}, 8},
+      {"a tile of more pixels than a picture may have", kPage, {1, 1, 10001, 10000}, 8},
   };
   for (const Case& c : kCases) {
     TileExportOptions options = WithGrid(c.grid);
@@ -233,6 +236,23 @@ TEST_F(ExportTilesTest, SettingsThatCannotBeExportedAreRefusedBeforeAnythingIsWr
     EXPECT_EQ(prefix, scratch_.Prefix("doc"));
   }
   EXPECT_TRUE(scratch_.Files().empty());
+}
+
+TEST_F(ExportTilesTest, TheTileLimitNamesTheCountAndCanBeRaised) {
+  TileExportOptions options = WithGrid({20, 10, 3, 4});
+  options.MaxTiles = 199;
+  std::string prefix = scratch_.Prefix("doc");
+  try {
+    tiles::ExportTiles(PatternPainter(kPage), kPage, prefix, nullptr, options);
+    ADD_FAILURE() << "200 tiles passed a limit of 199";
+  } catch (const tiles::ExportError& e) {
+    EXPECT_STREQ(e.what(), "The grid has 200 tiles, more than the limit of 199.");
+  }
+  EXPECT_TRUE(scratch_.Files().empty());
+  options.MaxTiles = 0;
+  options.Threads = 100000;  // far more than useful: clamped, not a crash
+  tiles::ExportTiles(PatternPainter(kPage), kPage, prefix, nullptr, options);
+  EXPECT_EQ(scratch_.Files().size(), 200u);
 }
 
 }  // namespace

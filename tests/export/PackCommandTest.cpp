@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <stdexcept>
 
 #include "export/PackCommand.h"
 #include "export/PackTexts.h"
+#include "export/TileNames.h"
 #include "export/PackTestSupport.h"
 
 namespace {
@@ -119,14 +121,12 @@ TEST_F(PackCommandTest, EarlierPackageAtTheDestinationIsReplaced) {
   WriteText(destination_ / "story.jar", "old jar");
   WriteText(destination_ / "story.jad", "old jad");
   FakeTool tool;
-  std::string jarSeenByTool;
   tool.whileRunning = [&] {
-    jarSeenByTool = ReadText(program_ / "story.jar");
-    EXPECT_FALSE(fs::exists(destination_ / "story.jar")) << "the earlier jar moved out of the way";
+    EXPECT_EQ(ReadText(destination_ / "story.jar"), "old jar") << "the earlier package stays until the tool ends well";
+    EXPECT_FALSE(fs::exists(program_ / "story.jar"));
   };
   pack::Pack(Request(destination_ / "story.jar"), FakeTiles(1, 1), tool.Runner());
 
-  EXPECT_EQ(jarSeenByTool, "old jar");
   EXPECT_EQ(ReadText(destination_ / "story.jar"), "new jar");
   EXPECT_EQ(ReadText(destination_ / "story.jad"), "new jad");
 }
@@ -142,8 +142,8 @@ TEST_F(PackCommandTest, FailedToolShowsTheMessageAndKeepsTheEarlierPackage) {
   EXPECT_EQ(result.status, pack::PackStatus::kToolFailed);
   EXPECT_EQ(result.failureFlag, 1);
   ASSERT_TRUE(result.message);
-  EXPECT_EQ(result.message->text, "Please, install JVM and repeat (if You want:).");
-  EXPECT_EQ(result.message->caption, "JVM may be absent?!?");
+  EXPECT_EQ(result.message->text, "The packing tool failed with exit status 1.");
+  EXPECT_EQ(result.message->caption, "Packing failed");
   EXPECT_EQ(ReadText(destination_ / "story.jar"), "old jar");
   EXPECT_EQ(ReadText(destination_ / "story.jad"), "old jad");
   EXPECT_FALSE(fs::exists(program_ / "story.jar"));
@@ -258,12 +258,112 @@ TEST(PackPrefixTest, InputBoxEditsThePrefixAndCancelKeepsIt) {
   EXPECT_EQ(pack::EditCommandPrefix("mine", cancelled), "mine");
 }
 
-TEST(PackPrefixTest, OnlyAFailureFlagGivesTheMessage) {
+TEST(PackPrefixTest, OnlyAFailureFlagGivesTheMessageAndOnlyAMissingCommandBlamesJava) {
   EXPECT_FALSE(pack::FailureMessage(0));
-  for (int flag : {1, -1, 127}) {
+  for (int flag : {-1, 127}) {
     ASSERT_TRUE(pack::FailureMessage(flag)) << flag;
     EXPECT_EQ(pack::FailureMessage(flag)->text, pack::kJvmMessage);
+    EXPECT_EQ(pack::FailureMessage(flag)->caption, pack::kJvmCaption);
   }
+  const auto failed = pack::FailureMessage(3, "Packsmith: pngs/one1x1_0101.png is not a PNG picture");
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(failed->text, "The packing tool failed with exit status 3.");
+  EXPECT_EQ(failed->detail, "Packsmith: pngs/one1x1_0101.png is not a PNG picture");
+}
+
+// Whatever fails after the earlier package was found, it is still at the destination, intact.
+TEST_F(PackCommandTest, AFailedPackKeepsTheEarlierPackageIntact) {
+  struct Case {
+    const char* what;
+    bool inProgramFolder;
+    bool tilesFail;
+    int status;
+  };
+  const Case cases[] = {
+      {"tiles fail", false, true, 0},
+      {"tool leaves a broken jar and fails", false, false, 3},
+      {"tiles fail, name in the program folder", true, true, 0},
+      {"broken jar in the program folder", true, false, 3},
+  };
+  for (const Case& c : cases) {
+    const fs::path folder = c.inProgramFolder ? program_ : destination_;
+    WriteText(folder / "story.jar", "old jar");
+    WriteText(folder / "story.jad", "old jad");
+    FakeTool tool;
+    tool.status = c.status;
+    const pack::TileWriter failing = [](std::string&, std::vector<std::string>&) -> bool {
+      throw std::runtime_error("Cannot create file pngs/one1x1_0101.png: No space left on device");
+    };
+    const pack::PackResult result =
+        pack::Pack(Request(folder / "story.jar"), c.tilesFail ? failing : FakeTiles(1, 1), tool.Runner());
+    EXPECT_NE(result.status, pack::PackStatus::kPacked) << c.what;
+    EXPECT_EQ(ReadText(folder / "story.jar"), "old jar") << c.what;
+    EXPECT_EQ(ReadText(folder / "story.jad"), "old jad") << c.what;
+    if (!c.inProgramFolder) {
+      EXPECT_FALSE(fs::exists(program_ / "story.jar")) << c.what << ": the broken jar is gone";
+    }
+    std::size_t leftovers = 0;
+    for (const auto& entry : fs::directory_iterator(program_)) leftovers += entry.path().filename().string().find(".kept-") != std::string::npos;
+    EXPECT_EQ(leftovers, 0u) << c.what;
+  }
+}
+
+// Thousands of picture names do not fit in one shell argument: they reach the tool in a file.
+TEST_F(PackCommandTest, ALongPictureListReachesTheToolInAFile) {
+  constexpr int kRows = 6000;
+  const pack::TileWriter manyTiles = [](std::string& prefix, std::vector<std::string>& fileList) {
+    for (int r = 0; r < kRows; ++r) fileList.push_back(tiles::TileFileName(prefix, kRows, 1, r, 0));
+    prefix += tiles::GridSuffix(kRows, 1);
+    return true;
+  };
+  FakeTool tool;
+  std::vector<std::string> listed;
+  tool.whileRunning = [&] {
+    const std::string line = tool.lines.back();
+    const std::size_t at = line.find(" @");
+    ASSERT_NE(at, std::string::npos) << line.substr(0, 200);
+    const std::string listFile = line.substr(at + 2, line.find(' ', at + 2) - at - 2);
+    std::istringstream names(ReadText(listFile));
+    for (std::string name; std::getline(names, name);) listed.push_back(name);
+  };
+  const pack::PackResult result = pack::Pack(Request(destination_ / "story.jar"), manyTiles, tool.Runner());
+
+  EXPECT_EQ(result.status, pack::PackStatus::kPacked);
+  ASSERT_EQ(tool.lines.size(), 1u);
+  EXPECT_LT(tool.lines[0].size(), 200u);
+  EXPECT_TRUE(tool.lines[0].starts_with("java -cp ./ qmx/Packsmith story:pngs/one6000x1_ qmx/MANIFEST.MF @pngs/"));
+  EXPECT_TRUE(tool.lines[0].ends_with(" qmx/Sheetview.class qmx/Sheetpaint.class"));
+  ASSERT_EQ(listed.size(), std::size_t{kRows});
+  EXPECT_EQ(listed.front(), "pngs/one6000x1_00010001.png");
+  EXPECT_EQ(listed.back(), "pngs/one6000x1_60000001.png");
+  std::size_t leftovers = 0;
+  for (const auto& entry : fs::directory_iterator(program_ / "pngs")) leftovers += entry.path().filename().string().starts_with(".pictures-");
+  EXPECT_EQ(leftovers, 0u) << "the list file goes when the tool is done";
+}
+
+TEST_F(PackCommandTest, LabelsAndNamesThatWouldBreakOutAreRefused) {
+  struct Case {
+    std::string chosen;
+    std::string label;
+  };
+  const Case cases[] = {
+      {"story.jar", "a\nSheet-Rows: 99"},
+      {"story.jar", "../../outside"},
+      {"story.jar", "sub/dir"},
+      {"sto\nry.jar", "one"},
+      {"story\r.jar", "one"},
+  };
+  for (const Case& c : cases) {
+    FakeTool tool;
+    pack::PackRequest request = Request(destination_ / c.chosen);
+    request.label = c.label;
+    const pack::PackResult result = pack::Pack(request, FakeTiles(1, 1), tool.Runner());
+    EXPECT_EQ(result.status, pack::PackStatus::kRefused) << c.label;
+    EXPECT_FALSE(result.error.empty());
+    EXPECT_TRUE(tool.lines.empty());
+    EXPECT_FALSE(fs::exists(program_ / "pngs"));
+  }
+  EXPECT_TRUE(pack::CheckPackNames("my story.jar", "one two").empty()) << "blanks are data, not a break-out";
 }
 
 }  // namespace

@@ -71,7 +71,10 @@ TEST_F(PackRealToolTest, ToolErrorReachesTheUserAsTheMessage) {
   const pack::PackResult result = pack::Pack(Request(destination_ / "story.jar"), FakeTiles(1, 1));
 
   EXPECT_EQ(result.status, pack::PackStatus::kToolFailed);
-  EXPECT_TRUE(result.message);
+  ASSERT_TRUE(result.message);
+  EXPECT_EQ(result.message->text, "The packing tool failed with exit status 1.");
+  EXPECT_TRUE(result.message->detail.starts_with("Packsmith: ")) << result.message->detail;
+  EXPECT_NE(result.message->detail.find("MANIFEST.MF"), std::string::npos) << result.message->detail;
   EXPECT_FALSE(fs::exists(destination_ / "story.jar"));
 }
 

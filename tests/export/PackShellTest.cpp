@@ -47,6 +47,19 @@ TEST(PackShellTest, ExitStatusComesBack) {
   EXPECT_EQ(pack::RunThroughShell("kill -9 $$"), 128 + 9);
 }
 
+TEST(PackShellTest, TheCommandsOwnMessageIsKept) {
+  const pack::CommandOutcome failed = pack::RunThroughShellKeepingErrors("echo out; echo 'tool: broken' >&2; exit 4");
+  EXPECT_EQ(failed.status, 4);
+  EXPECT_EQ(failed.errorOutput, "tool: broken");
+  const pack::CommandOutcome missing = pack::RunThroughShellKeepingErrors("/no/such/program-of-ours");
+  EXPECT_EQ(missing.status, 127);
+  EXPECT_NE(missing.errorOutput.find("/no/such/program-of-ours"), std::string::npos) << missing.errorOutput;
+  // Only the end of a long message is kept.
+  const pack::CommandOutcome chatty = pack::RunThroughShellKeepingErrors("yes line | head -c 100000 >&2; exit 1");
+  EXPECT_LE(chatty.errorOutput.size(), 4096u);
+  EXPECT_TRUE(chatty.errorOutput.ends_with("line"));
+}
+
 TEST(PackFoldersTest, UserCacheFolderFollowsTheBaseDirectoryRules) {
   struct Case {
     const char* xdg;

@@ -109,13 +109,18 @@ std::array<std::uint8_t, 256> GammaTable(double gamma) {
 }
 
 // The expected 0xAARRGGBB of every pixel: libpng's samples, 8-bit high bytes, grey scaled to
-// 0..255, the gamma lookup, and tRNS as the codec applies it (16-bit samples compared by their
-// high bytes, which is all an 8-bit picture keeps; RGB keys compared after the gamma lookup).
+// 0..255, the gamma lookup, and tRNS as the codec applies it (grey keys compared with the high
+// bytes of 16-bit samples, which is all an 8-bit picture keeps; RGB keys compared with the raw
+// samples, all 16 bits of them, before gamma, as the PNG standard says).
 std::vector<std::uint32_t> Expected(const RawImage& raw) {
   const auto gamma = GammaTable(raw.gamma);
   const int bytesPerSample = raw.depth == 16 ? 2 : 1;
   const auto sample = [&](std::size_t index) { return raw.pixels[index * bytesPerSample]; };
   const auto high = [&](std::uint16_t v) { return raw.depth == 16 ? v >> 8 : v; };
+  const auto full = [&](std::size_t index) -> std::uint16_t {
+    return raw.depth == 16 ? static_cast<std::uint16_t>((raw.pixels[2 * index] << 8) | raw.pixels[2 * index + 1])
+                           : raw.pixels[index];
+  };
   std::vector<std::uint32_t> out;
   for (std::uint32_t y = 0; y < raw.height; ++y)
     for (std::uint32_t x = 0; x < raw.width; ++x) {
@@ -142,10 +147,8 @@ std::vector<std::uint32_t> Expected(const RawImage& raw) {
           r = gamma[sample(first)], g = gamma[sample(first + 1)], b = gamma[sample(first + 2)];
           if (raw.colorType == PNG_COLOR_TYPE_RGB_ALPHA) a = sample(first + 3);
           const auto& t = raw.transparentSample;
-          // The pixels keep only the shown colour, so the key is compared as shown: with a gamma
-          // lookup that maps neighbours together, they turn transparent too.
-          if (raw.hasTransparentSample && gamma[high(t.red)] == r && gamma[high(t.green)] == g &&
-              gamma[high(t.blue)] == b)
+          if (raw.colorType == PNG_COLOR_TYPE_RGB && raw.hasTransparentSample && full(first) == t.red &&
+              full(first + 1) == t.green && full(first + 2) == t.blue)
             a = 0;
         }
       }

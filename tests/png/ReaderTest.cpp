@@ -11,6 +11,7 @@
 #include "png/PngLang.h"
 #include "png/Stream.h"
 #include "png/TChunkIHDR.h"
+#include "png/TChunktEXt.h"
 #include "png/TPNGObject.h"
 
 using namespace pngtest;
@@ -39,6 +40,11 @@ struct DamagedCase {
   std::function<bool(const Exception&)> matches;
   std::string_view message;
 };
+
+FileBytes WithFilterMethod(FileBytes ihdr, std::uint8_t method) {
+  ihdr[11] = method;
+  return ihdr;
+}
 
 FileBytes WithoutTail(FileBytes file, std::size_t count) {
   file.resize(file.size() - count);
@@ -104,6 +110,17 @@ TEST(Reader, DamagedFilesRaiseTheirException) {
       {"file ends inside a chunk", WithoutTail(PngFile({Chunk("IHDR", kRgbHeader)}), 6), Is<EPngUnexpectedEnd>,
        EPNGUnexpectedEndText},
       {"no IEND", WithoutTail(SimplePng(kRgbHeader, kRgbRows), 12), Is<EPngUnexpectedEnd>, EPNGUnexpectedEndText},
+      {"32768 x 32768 pixels", PngFile({Chunk("IHDR", IhdrData(32768, 32768, 8, COLOR_RGB))}), Is<EPNGSizeExceeds>,
+       EPNGPixelLimitText},
+      {"IHDR filter method 1", PngFile({Chunk("IHDR", WithFilterMethod(kRgbHeader, 1))}), Is<EPngInvalidIHDR>,
+       EPNGInvalidIHDRText},
+      {"filter type 5", SimplePng(IhdrData(2, 1, 8, COLOR_GRAYSCALE), {5, 10, 20}), Is<EPNGUnknownFilter>,
+       EPNGUnknownFilterText},
+      {"palette image without PLTE", SimplePng(IhdrData(2, 1, 8, COLOR_PALETTE), {0, 0, 0}), Is<EPNGMissingPalette>,
+       EPNGMissingPaletteText},
+      {"PLTE after IDAT",
+       PngFile({Chunk("IHDR", kRgbHeader), Chunk("IDAT", deflated), Chunk("PLTE", FileBytes(6)), Chunk("IEND", {})}),
+       Is<EPNGInvalidPalette>, EPNGInvalidPaletteText},
   };
   for (const auto& c : cases)
     for (Road road : {Road::kWhole, Road::kStreamed}) {
@@ -219,11 +236,82 @@ TEST(Reader, DataThatOnlyStreamingAcceptsLoadsOnBothRoads) {
     }
 }
 
-TEST(Reader, UnknownFilterTypesLeaveTheRowAsItIs) {
+
+// Ancillary chunks that are damaged, repeated, out of place or too large are passed over as
+// libpng passes over them; the image loads as if they were not there.
+TEST(Reader, BadAncillaryChunksAreSkipped) {
+  const FileBytes indexed = IhdrData(2, 1, 8, COLOR_PALETTE);
+  const FileBytes palette = Chunk("PLTE", {10, 20, 30, 40, 50, 60});
+  const FileBytes indexRows = {0, 0, 1};
+  const FileBytes bigText(kMaxAncillaryChunkBytes + 1, 'x');
+  FileBytes bomb(kMaxAncillaryChunkBytes + 1, 'a');
+  FileBytes zText = {'k', 0, 0};
+  const FileBytes deflatedBomb = Compress(bomb);
+  zText.insert(zText.end(), deflatedBomb.begin(), deflatedBomb.end());
+  struct Case {
+    const char* what;
+    FileBytes file;
+    std::vector<std::string> chunks;
+  };
+  const Case cases[] = {
+      {"gAMA of 3 bytes", SimplePng(indexed, indexRows, {Chunk("gAMA", {0, 1, 2}), palette}), {"IHDR", "PLTE", "IDAT", "IEND"}},
+      {"second gAMA", SimplePng(indexed, indexRows, {Gama(45455), Gama(100000), palette}),
+       {"IHDR", "gAMA", "PLTE", "IDAT", "IEND"}},
+      {"tRNS before PLTE", SimplePng(indexed, indexRows, {Chunk("tRNS", {0}), palette}), {"IHDR", "PLTE", "IDAT", "IEND"}},
+      {"tRNS longer than the palette", SimplePng(indexed, indexRows, {palette, Chunk("tRNS", {0, 0, 0})}),
+       {"IHDR", "PLTE", "IDAT", "IEND"}},
+      {"tRNS of 4 bytes for RGB", SimplePng(kRgbHeader, kRgbRows, {Chunk("tRNS", {0, 1, 0, 2})}), {"IHDR", "IDAT", "IEND"}},
+      {"tEXt over the size limit", SimplePng(kRgbHeader, kRgbRows, {Chunk("tEXt", bigText)}), {"IHDR", "IDAT", "IEND"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TPNGObject image;
+    Load(image, c.file);
+    EXPECT_EQ(ChunkNames(image), c.chunks);
+    EXPECT_EQ(image.GetTransparencyMode(), ptmNone);
+  }
+  TPNGObject plain;
+  Load(plain, SimplePng(indexed, indexRows, {palette}));
+  TPNGObject badGamma;
+  Load(badGamma, SimplePng(indexed, indexRows, {Chunk("gAMA", {0, 1, 2}), palette}));
+  EXPECT_EQ(badGamma.GetPixels(1, 0), plain.GetPixels(1, 0)) << "a damaged gAMA changes no colour";
+  TPNGObject twice;
+  Load(twice, SimplePng(indexed, indexRows, {Gama(45455), Gama(100000), palette}));
+  EXPECT_EQ(twice.GetPixels(1, 0), plain.GetPixels(1, 0)) << "the second gAMA is not applied";
+
+  // A small zTXt chunk whose text inflates past the limit loads with an empty text.
+  TPNGObject zipped;
+  Load(zipped, SimplePng(kRgbHeader, kRgbRows, {Chunk("zTXt", zText)}));
+  const auto* text = zipped.Chunks.ItemFromClass<TChunkzTXt>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->Keyword, "k");
+  EXPECT_TRUE(text->Text.empty());
+}
+
+// The PNG standard compares a tRNS colour with the raw samples: gamma that makes 254 read as
+// 255 must not make a 254 pixel transparent.
+TEST(Reader, TransparentColourIsComparedBeforeGamma) {
+  const FileBytes header = IhdrData(2, 1, 8, COLOR_RGB);
+  const FileBytes rows = {0, 254, 254, 254, 255, 255, 255};
+  const FileBytes whiteKey = Chunk("tRNS", {0, 255, 0, 255, 0, 255});
   TPNGObject image;
-  Load(image, SimplePng(IhdrData(2, 1, 8, COLOR_GRAYSCALE), {5, 10, 20}));
-  EXPECT_EQ(image.GetHeader().Scanline(0)[0], 10);
-  EXPECT_EQ(image.GetHeader().Scanline(0)[1], 20);
+  Load(image, SimplePng(header, rows, {Gama(100000), whiteKey}));
+  ASSERT_EQ(image.GetTransparencyMode(), ptmBit);
+  EXPECT_EQ(image.GetPixels(0, 0), graphics::clWhite) << "gamma reads 254 as 255";
+  graphics::Bitmap canvas(2, 1, graphics::PixelFormat::pf32bit);
+  canvas.Fill(graphics::clBlue);
+  image.Draw(canvas, {0, 0, 2, 1});
+  EXPECT_EQ(canvas.Pixel(0, 0), graphics::clWhite) << "raw 254 is not the key";
+  EXPECT_EQ(canvas.Pixel(1, 0), graphics::clBlue) << "raw 255 is the key";
+
+  // At 16 bits the low bytes count too.
+  const FileBytes deepRows = {0, 255, 0, 255, 0, 255, 0, 255, 255, 255, 255, 255, 255};
+  TPNGObject deep;
+  Load(deep, SimplePng(IhdrData(2, 1, 16, COLOR_RGB), deepRows, {Chunk("tRNS", {255, 255, 255, 255, 255, 255})}));
+  canvas.Fill(graphics::clBlue);
+  deep.Draw(canvas, {0, 0, 2, 1});
+  EXPECT_EQ(canvas.Pixel(0, 0), graphics::clWhite);
+  EXPECT_EQ(canvas.Pixel(1, 0), graphics::clBlue);
 }
 
 TEST(Reader, TwoBitGreyThreeIsRampIndexFifteenAndWhite) {

@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 
 #include "PngTestSupport.h"
 #include "png/PNGExceptions.h"
@@ -74,7 +80,7 @@ TEST_F(WriterErrors, MissingFolderGivesCannotCreateFileAndWritesNothing) {
     image_.SaveToFile(target);
     ADD_FAILURE() << "saved into a missing folder";
   } catch (const EFCreateError& e) {
-    EXPECT_EQ(e.message(), "Cannot create file " + target);
+    EXPECT_EQ(e.message(), "Cannot create file " + target + ": No such file or directory");
   }
   EXPECT_TRUE(Files().empty());
   EXPECT_EQ(SaveToBytes(image_), original_);
@@ -83,9 +89,81 @@ TEST_F(WriterErrors, MissingFolderGivesCannotCreateFileAndWritesNothing) {
 TEST_F(WriterErrors, TargetThatCannotBeReplacedLeavesNoPartialFile) {
   const fs::path target = dir_ / "tile.png";
   fs::create_directory(target);  // a folder where the file should go
-  EXPECT_THROW(image_.SaveToFile(target.string()), EFCreateError);
+  try {
+    image_.SaveToFile(target.string());
+    ADD_FAILURE() << "replaced a folder";
+  } catch (const EFCreateError& e) {
+    EXPECT_EQ(e.message(), "Cannot create file " + target.string() + ": Is a directory");
+  }
   EXPECT_EQ(Files(), std::vector<std::string>{"tile.png"});
   EXPECT_TRUE(fs::is_directory(target));
+}
+
+TEST(FileStreamErrors, MessagesNameTheFileAndTheSystemsReason) {
+  struct Case {
+    const char* what;
+    std::function<void()> action;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"full disk",
+       [] {
+         TFileStream full("/dev/full", TFileMode::fmCreate);
+         const std::vector<char> bytes(1 << 16, 'x');
+         full.Write(bytes.data(), bytes.size());
+         full.Close();
+       },
+       "Stream write error: /dev/full: No space left on device"},
+      {"folder read as a file", [] { TFileStream folder("/tmp", TFileMode::fmOpenRead); },
+       "Cannot open file /tmp: Is a directory"},
+      {"missing file", [] { TFileStream missing("/no/such/file.png", TFileMode::fmOpenRead); },
+       "Cannot open file /no/such/file.png: No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.action();
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.message(), c.expected) << c.what;
+    }
+  }
+}
+
+// Each writer has a partial file of its own, even for the same name at the same time; the one
+// that finishes last wins, whole, and no partial file stays.
+TEST_F(WriterErrors, WritersOfOneNameNeverShareAPartialFile) {
+  const std::string target = (dir_ / "tile.png").string();
+  WriteFileReplacing(target, [&](TFileStream& outer) {
+    outer.Write("outer", 5);
+    WriteFileReplacing(target, [&](TFileStream& inner) {
+      EXPECT_EQ(Files().size(), 2u) << "two partial files of their own";
+      inner.Write("inner", 5);
+    });
+    outer.Write("-done", 5);
+  });
+  std::ifstream in(target, std::ios::binary);
+  const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(content, "outer-done");
+  EXPECT_EQ(Files(), std::vector<std::string>{"tile.png"});
+}
+
+// A writer stopped by SIGTERM in the middle of a file removes its partial file on the way out.
+TEST_F(WriterErrors, ATerminatedWriterLeavesNoPartialFile) {
+  const std::string target = (dir_ / "tile.png").string();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    RemoveTemporaryFilesOnSignals();
+    WriteFileReplacing(target, [](TFileStream& stream) {
+      stream.Write("half", 4);
+      ::raise(SIGTERM);
+    });
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+  EXPECT_TRUE(Files().empty());
 }
 
 TEST_F(WriterErrors, WriteFailureMidwayPassesThroughAndKeepsTheImage) {

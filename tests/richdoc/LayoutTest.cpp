@@ -70,6 +70,31 @@ TEST(Layout, WordsAreNotCutUnlessWiderThanTheLine) {
   EXPECT_EQ(f.Para(0).Pieces.back().Length, word.size());
 }
 
+// A word of thousands of characters (with combining accents, so clusters are longer than one
+// character) is cut line by line: nothing lost, no cluster split, every line fits and is full.
+TEST(Layout, AVeryLongWordIsCutIntoFullLines) {
+  QString word;
+  for (int i = 0; word.size() < 6000; ++i) {
+    word += QChar(u'a' + i % 26);
+    if (i % 7 == 0) word += QChar(0x0301);  // combining acute accent
+  }
+  DocFixture f;
+  f.AddParagraphs({word});
+  f.FormatAt(240);
+  const TRVParaLayout& p = f.Para(0);
+  ASSERT_GT(p.Lines.size(), 100u);
+  QString joined;
+  for (const TRVPiece& piece : p.Pieces) {
+    EXPECT_NE(word[piece.Offset].unicode(), 0x0301) << "a line starts inside a cluster at " << piece.Offset;
+    joined += word.mid(piece.Offset, piece.Length);
+  }
+  EXPECT_EQ(joined, word);
+  for (size_t i = 0; i + 1 < p.Lines.size(); ++i) {
+    EXPECT_LE(p.Lines[i].Right, f.TextRight() + kEps) << "line " << i;
+    EXPECT_GT(p.Lines[i].Right, f.TextRight() - 20) << "line " << i << " could hold more";
+  }
+}
+
 TEST(Layout, AlignmentPlacesLines) {
   struct Case { int paraNo; TRVAlignment align; };
   for (const Case c : {Case{0, rvaLeft}, Case{2, rvaCenter}, Case{3, rvaRight}, Case{4, rvaJustify}}) {

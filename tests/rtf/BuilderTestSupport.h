@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "richdoc/RVTableItem.h"
 #include "richdoc/RVTextItems.h"
 #include "richdoc/TRVDocument.h"
 #include "richdoc/TRVStyle.h"
@@ -42,13 +43,21 @@ struct DocFixture {
   }
 };
 
-// Paragraphs separated by "\n", new lines inside a paragraph by "\n", tab items as "\t".
+// Paragraphs separated by "\n", new lines inside a paragraph by "\n", tab items as "\t";
+// a table gives its cells' text in reading order, one cell after another.
 inline QString DocumentText(const richdoc::TCustomRVData& data) {
   QString out;
   for (int i = 0; i < data.Count(); ++i) {
     if (i > 0 && data.IsFromNewLine(i)) out += QLatin1Char('\n');
     const richdoc::TCustomRVItemInfo* item = data.GetItem(i);
-    if (item->StyleNo == richdoc::rvsTab) {
+    if (const auto* table = dynamic_cast<const richdoc::TRVTableItemInfo*>(item)) {
+      bool first = true;
+      table->ForEachCell([&](int, int, const richdoc::TRVTableCellData& cell) {
+        if (!first) out += QLatin1Char('\n');
+        first = false;
+        out += DocumentText(cell);
+      });
+    } else if (item->StyleNo == richdoc::rvsTab) {
       out += QLatin1Char('\t');
     } else if (item->IsText()) {
       out += data.GetItemText(i);

@@ -83,7 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {"text NewPara }{\\"}},
         ResultCase{"BinZeroTakesNothing", "{\\rtf1 \\bin0 a}", rtf_ec_OK, {"text NewPara a"}},
         ResultCase{"BinWithoutParameter", "{\\rtf1 \\bin a}", rtf_ec_OK, {"text NewPara a"}},
-        ResultCase{"ParameterOutside32Bits", "{\\rtf1 \\li99999999999 a}", rtf_ec_Exception, {}},
+        ResultCase{"ParameterOutside32BitsIsClamped", "{\\rtf1 \\li99999999999 a}", rtf_ec_OK, {"text NewPara a"}},
+        ResultCase{"HugeBinIsClamped", "{\\rtf1 {\\*\\foo \\bin4294967296 }}", rtf_ec_UnmatchedBrace, {}},
+        ResultCase{"Utf8ByteOrderMarkIsSkipped", "\xEF\xBB\xBF{\\rtf1 a}", rtf_ec_OK, {"text NewPara a"}},
         ResultCase{"LargestParameter", "{\\rtf1 \\li2147483647 a}", rtf_ec_OK,
                    {"text NewPara a"}},
         ResultCase{"ControlSymbolsAreText", "{\\rtf1 \\{\\}\\\\\\~}", rtf_ec_OK,
@@ -212,6 +214,57 @@ TEST(RtfReaderCore, StreamsAreReadFromTheirCurrentPosition) {
 TEST(RtfReaderCore, MissingFileGivesFileOpenError) {
   TRVRTFReader reader;
   EXPECT_EQ(reader.ReadFromFile("/nonexistent/dir/file.rtf"), rtf_ec_FileOpenError);
+  EXPECT_EQ(reader.ErrorText(), "cannot open the file: No such file or directory");
+  EXPECT_EQ(reader.ReadFromFile("/tmp"), rtf_ec_FileOpenError);
+  EXPECT_EQ(reader.ErrorText(), "cannot open the file: Is a directory");
+}
+
+TEST(RtfReaderCore, NumbersBeyond32BitsAreClampedAndTheReadGoesOn) {
+  struct Case {
+    std::string_view input;
+    std::int32_t leftIndent;
+  };
+  constexpr Case kCases[] = {
+      {"{\\rtf1 \\li99999999999 a}", 2147483647},
+      {"{\\rtf1 \\li-99999999999 a}", -2147483647 - 1},
+      {"{\\rtf1 \\li-2147483648 a}", -2147483647 - 1},
+      {"{\\rtf1 \\li2147483648 a}", 2147483647},
+      {"{\\rtf1 \\li123456789012345678901234567890 a}", 2147483647},
+  };
+  for (const Case& c : kCases) {
+    RtfEventRecorder rec;
+    std::int32_t seen = 0;
+    rec.reader.OnNewText = [&](TRVRTFReader& r, const std::string&, TRVRTFPosition) {
+      seen = r.CurrentState().ParaFormat.LeftIndentTw;
+    };
+    EXPECT_EQ(rec.Read(c.input), rtf_ec_OK) << c.input;
+    EXPECT_EQ(seen, c.leftIndent) << c.input;
+  }
+  RtfEventRecorder unicode(RecordOptions{.unicode = true});
+  EXPECT_EQ(unicode.Read("{\\rtf1 \\u99999999999?b}"), rtf_ec_OK);
+}
+
+// The first error keeps its place and a reason a user can act on.
+TEST(RtfReaderCore, ErrorsSayWhereAndWhy) {
+  struct Case {
+    std::string_view input;
+    TRVRTFErrorCode code;
+    const char* text;
+  };
+  constexpr Case kCases[] = {
+      {"{\\rtf1 {\\b abc}", rtf_ec_UnmatchedBrace, "unmatched brace at byte 0"},
+      {"{\\rtf1 {\\b abc} {x", rtf_ec_UnmatchedBrace, "unmatched brace at byte 16"},
+      {"{\\rtf1 a}}", rtf_ec_OK, ""},
+      {"}", rtf_ec_StackUnderflow, "closing brace without an open group at byte 0"},
+      {"{\\rtf1 \\'4g}", rtf_ec_InvalidHex, "invalid hex digit after \\' at byte 10"},
+      {"{\\rtf1 abc\\", rtf_ec_EndOfFile, "the input ends after a backslash at byte 10"},
+      {"\xEF\xBB\xBF{\\rtf1 \\'4g}", rtf_ec_InvalidHex, "invalid hex digit after \\' at byte 13"},
+  };
+  for (const Case& c : kCases) {
+    RtfEventRecorder rec;
+    EXPECT_EQ(rec.Read(c.input), c.code) << c.input;
+    EXPECT_EQ(rec.reader.ErrorText(), c.text) << c.input;
+  }
 }
 
 TEST(RtfReaderCore, HandlerExceptionsEndTheReadWithTheirCodes) {

@@ -1,0 +1,208 @@
+// The File menu: loading and saving through the filter tables, the messages of failed loads
+// and saves, the options dialog, and the question before unsaved edits are thrown away.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "AppTestSupport.h"
+#include "app/AppWindows.h"
+#include "app/DocumentFiles.h"
+#include "app/EditorDialogs.h"
+#include "app/MainWindow.h"
+#include "richdoc/RVControlItem.h"
+#include "richdoc/RVFFile.h"
+#include "richdoc/RichDocEdit.h"
+
+namespace {
+
+using apptest::Dump;
+using apptest::Type;
+
+class FileMenuTest : public ::testing::Test {
+ protected:
+  FileMenuTest() : main_(*windows_.Form1) {
+    main_.show();
+    main_.RichDocEdit1->setFocus();
+  }
+  ~FileMenuTest() override {
+    app::TDocumentFileDialog::Override() = nullptr;
+    app::MainWindow::UnsavedPromptOverride() = nullptr;
+  }
+
+  // The next file dialog answers with this file and filter index.
+  void Choose(const QString& fileName, int filterIndex) {
+    app::TDocumentFileDialog::Override() = [=, this](QWidget*, const app::DocumentFileRequest& request) {
+      lastRequest_ = request;
+      return std::optional<app::DocumentFileChoice>({fileName, filterIndex});
+    };
+  }
+  // Closes the next message box (or dialog) and keeps its text.
+  void ExpectMessage() {
+    QTimer::singleShot(0, [this] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        messages_ << box->windowTitle() + QStringLiteral(": ") + box->text();
+        box->accept();
+      }
+    });
+  }
+  QString Path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+  richdoc::TRVDocument& Doc() { return main_.RichDocEdit1->Document(); }
+
+  QTemporaryDir dir_;
+  app::AppWindows windows_;
+  app::MainWindow& main_;
+  app::DocumentFileRequest lastRequest_;
+  QStringList messages_;
+};
+
+TEST_F(FileMenuTest, SavesAndLoadsEachFormatByFilterIndex) {
+  Type(main_.RichDocEdit1, QStringLiteral("Hello file"));
+  EXPECT_TRUE(main_.windowTitle().startsWith(QLatin1Char('*')));
+  Choose(Path("doc"), 1);  // no extension typed: the filter's is added
+  main_.mitSaveClick();
+  EXPECT_EQ(lastRequest_.title, QStringLiteral("Save & Export"));
+  EXPECT_EQ(lastRequest_.filters.size(), 6);
+  EXPECT_EQ(lastRequest_.filters[4], QStringLiteral("HTML - with CSS (*.htm;*.html)|*.htm;*.html"));
+  ASSERT_TRUE(QFile::exists(Path("doc.rvf")));
+  EXPECT_EQ(main_.windowTitle(), QStringLiteral("doc.rvf - Lumentile"));
+  for (int index : {2, 3, 4, 5, 6}) {
+    Choose(Path("doc.other"), index);
+    main_.mitSaveClick();
+    EXPECT_TRUE(QFile::exists(Path("doc.other"))) << index;
+    QFile::remove(Path("doc.other"));
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+
+  main_.mitClear->trigger();
+  EXPECT_EQ(Doc().Count(), 0);
+  Choose(Path("doc.rvf"), 1);
+  main_.mitLoad->trigger();
+  EXPECT_EQ(lastRequest_.title, QStringLiteral("Loading & Import"));
+  EXPECT_EQ(Dump(Doc()), QStringLiteral("#0 Hello file:0"));
+}
+
+TEST_F(FileMenuTest, FailedLoadsShowTheirMessage) {
+  QFile garbage(Path("garbage.rtf"));
+  ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+  garbage.write(QByteArray("\x89PNG\r\n\x1a\nbinary", 14));
+  garbage.close();
+  Choose(Path("garbage.rtf"), 2);
+  ExpectMessage();
+  main_.mitLoad->trigger();
+  // The fixed message, then a line naming the file and what is wrong with it.
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].startsWith(QStringLiteral("Error: Error during loading\ncannot load ") + Path("garbage.rtf") +
+                                      QStringLiteral(": ")))
+      << messages_[0].toStdString();
+  EXPECT_EQ(Doc().Count(), 0);
+
+  // An RVF load that fails on an unknown control class names it in parentheses.
+  richdoc::TRVStyle style = richdoc::TRVStyle::CreateDefault();
+  richdoc::TRVDocument other(&style);
+  richdoc::TRVControl gauge;
+  gauge.ClassName = QStringLiteral("TGauge");
+  other.AddControlEx({}, gauge, 0);
+  ASSERT_TRUE(richdoc::SaveRVF(other, Path("gauge.rvf")));
+  Doc().RVFOptions &= ~static_cast<std::uint32_t>(richdoc::rvfoIgnoreUnknownCtrls);
+  messages_.clear();
+  Choose(Path("gauge.rvf"), 1);
+  ExpectMessage();
+  main_.mitLoad->trigger();
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].startsWith(QStringLiteral("Error: Error during loading\n(unknown control class;)\ncannot load ")))
+      << messages_[0].toStdString();
+  EXPECT_TRUE(messages_[0].contains(QStringLiteral("TGauge"))) << messages_[0].toStdString();
+
+  // With the option the program answers with a "from file" button.
+  Doc().RVFOptions |= richdoc::rvfoIgnoreUnknownCtrls;
+  messages_.clear();
+  main_.mitLoad->trigger();
+  EXPECT_TRUE(messages_.isEmpty());
+  ASSERT_EQ(Doc().Count(), 1);
+  EXPECT_EQ(dynamic_cast<const richdoc::TRVControlItemInfo&>(*Doc().GetItem(0)).Control.Caption, QStringLiteral("from file"));
+}
+
+TEST_F(FileMenuTest, FailedSaveKeepsTheFileAndSaysWhy) {
+  QFile old(Path("old.rtf"));
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("old");
+  old.close();
+  QFile::setPermissions(Path("old.rtf"), QFile::ReadOwner);
+  Type(main_.RichDocEdit1, QStringLiteral("new"));
+  Choose(Path("old.rtf"), 2);
+  ExpectMessage();
+  main_.mitSaveClick();
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].startsWith(QStringLiteral("Error: Error during saving\ncannot write "))) << messages_[0].toStdString();
+  QFile::setPermissions(Path("old.rtf"), QFile::ReadOwner | QFile::WriteOwner);
+  ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+  EXPECT_EQ(old.readAll(), QByteArray("old"));
+}
+
+TEST_F(FileMenuTest, OptionsDialogReplacesTheSetsOnlyOnOk) {
+  app::OptionsDialog& dialog = *windows_.frmOptions;
+  const std::uint32_t before = Doc().RVFOptions;
+  QTimer::singleShot(0, [&] {
+    dialog.findChild<QCheckBox*>(QStringLiteral("cbRVFBinary"))->setChecked(false);
+    dialog.txtHTMLTitle->setText(QStringLiteral("Changed"));
+    dialog.reject();
+  });
+  main_.OptionsforSavingLoading1Click();
+  EXPECT_EQ(Doc().RVFOptions, before);
+  EXPECT_EQ(main_.HTMLTitle, QStringLiteral("Demo File"));
+
+  QTimer::singleShot(0, [&] {
+    EXPECT_TRUE(dialog.findChild<QCheckBox*>(QStringLiteral("cbHTMLSaveImageSizes"))->isChecked());
+    dialog.findChild<QCheckBox*>(QStringLiteral("cbRVFBinary"))->setChecked(false);
+    dialog.findChild<QCheckBox*>(QStringLiteral("cbHTMLOverrideImages"))->setChecked(true);
+    dialog.txtHTMLTitle->setText(QStringLiteral("My page"));
+    dialog.accept();
+  });
+  main_.OptionsforSavingLoading1Click();
+  EXPECT_EQ(Doc().RVFOptions, before & ~static_cast<std::uint32_t>(richdoc::rvfoSaveBinary));
+  EXPECT_EQ(main_.HTMLSaveOptions, richdoc::rvsoImageSizes | richdoc::rvsoUseCheckpointsNames | richdoc::rvsoOverrideImages);
+
+  // The title typed there is the title of the next HTML file.
+  Type(main_.RichDocEdit1, QStringLiteral("x"));
+  Choose(Path("page.html"), 5);
+  main_.mitSaveClick();
+  QFile page(Path("page.html"));
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(page.readAll().contains("<title>My page</title>"));
+}
+
+TEST_F(FileMenuTest, UnsavedEditsAreNotLostWithoutAQuestion) {
+  Type(main_.RichDocEdit1, QStringLiteral("precious"));
+  int asked = 0;
+  app::MainWindow::UnsavedPromptOverride() = [&](QWidget*) {
+    ++asked;
+    return static_cast<int>(QMessageBox::Cancel);
+  };
+  main_.mitClear->trigger();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(Dump(Doc()), QStringLiteral("#0 precious:0"));
+  EXPECT_FALSE(main_.close());
+
+  // Save: the document is written first, then cleared.
+  app::MainWindow::UnsavedPromptOverride() = [](QWidget*) { return static_cast<int>(QMessageBox::Save); };
+  Choose(Path("kept.rvf"), 1);
+  main_.mitClear->trigger();
+  EXPECT_TRUE(QFile::exists(Path("kept.rvf")));
+  EXPECT_EQ(Doc().Count(), 0);
+  EXPECT_FALSE(main_.IsModified());
+
+  Type(main_.RichDocEdit1, QStringLiteral("scratch"));
+  app::MainWindow::UnsavedPromptOverride() = [](QWidget*) { return static_cast<int>(QMessageBox::Discard); };
+  main_.mitClear->trigger();
+  EXPECT_EQ(Doc().Count(), 0);
+}
+
+}  // namespace

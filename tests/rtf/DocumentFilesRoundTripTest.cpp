@@ -1,0 +1,159 @@
+// Every real RTF file, once loaded, goes through the document formats and comes back the same:
+// RVF (both modes) gives the identical document, and our RTF gives the same text with the
+// same formatting on every character, the same tables, markers and pictures.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "BuilderTestSupport.h"
+#include "pictures/Picture.h"
+#include "richdoc/RVFFile.h"
+#include "richdoc/RVMarkerItem.h"
+#include "richdoc/RVPictureItems.h"
+#include "richdoc/RVRTFWriter.h"
+#include "richdoc/RVTableItem.h"
+
+namespace {
+
+using buildertest::DocFixture;
+
+std::vector<std::string> RealFiles() {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(LT_TEST_DATA_DIR) + "/rtf")) {
+    if (entry.path().extension() == ".rtf") files.push_back(entry.path().string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// What a picture must keep: the encoding it was read in, its bytes and its shown size.
+struct PictureKind {
+  std::string format;
+  std::vector<std::uint8_t> data;
+  int width = 0, height = 0;
+  bool operator==(const PictureKind&) const = default;
+};
+
+struct Counts {
+  int tables = 0, pictures = 0, markers = 0, cells = 0;
+  std::vector<PictureKind> pictureKinds;
+  bool operator==(const Counts&) const = default;
+};
+
+void Count(const richdoc::TCustomRVData& data, Counts& counts) {
+  for (int i = 0; i < data.Count(); ++i) {
+    const richdoc::TCustomRVItemInfo* item = data.GetItem(i);
+    if (const auto* picture = dynamic_cast<const richdoc::TRVGraphicItemInfo*>(item)) {
+      ++counts.pictures;
+      PictureKind kind;
+      if (picture->Graphic) {
+        kind.format = picture->Graphic->FormatName();
+        kind.data = picture->Graphic->OriginalData();
+      }
+      kind.width = picture->DesiredSize().width();
+      kind.height = picture->DesiredSize().height();
+      counts.pictureKinds.push_back(std::move(kind));
+    }
+    if (dynamic_cast<const richdoc::TRVMarkerItemInfo*>(item)) ++counts.markers;
+    if (const auto* table = dynamic_cast<const richdoc::TRVTableItemInfo*>(item)) {
+      ++counts.tables;
+      for (int r = 0; r < table->RowCount(); ++r)
+        for (int c = 0; c < table->ColCount(); ++c)
+          if (const auto* cell = table->GetCells(r, c)) {
+            ++counts.cells;
+            Count(*cell, counts);
+          }
+    }
+  }
+}
+
+// Each character with the look of its run; the look is what a reader must give back.
+struct StyledChar {
+  QChar ch;
+  QString font;
+  int size;
+  std::uint32_t style;
+  graphics::TColor color;
+  bool operator==(const StyledChar&) const = default;
+};
+
+void Styled(const richdoc::TCustomRVData& data, const richdoc::TRVStyle& style, std::vector<StyledChar>& out) {
+  for (int i = 0; i < data.Count(); ++i) {
+    const richdoc::TCustomRVItemInfo* item = data.GetItem(i);
+    if (const auto* table = dynamic_cast<const richdoc::TRVTableItemInfo*>(item)) {
+      for (int r = 0; r < table->RowCount(); ++r)
+        for (int c = 0; c < table->ColCount(); ++c)
+          if (const auto* cell = table->GetCells(r, c)) Styled(*cell, style, out);
+      continue;
+    }
+    if (!item->IsText()) continue;
+    const richdoc::TFontInfo& f = style.TextStyles.at(static_cast<size_t>(item->StyleNo));
+    for (const QChar ch : data.GetItemText(i)) {
+      if (!ch.isSpace()) out.push_back({ch, f.FontName, f.Size, f.Style, f.Color});
+    }
+  }
+}
+
+class RoundTrip : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(RoundTrip, RvfGivesTheIdenticalDocument) {
+  DocFixture source;
+  rtf::LoadRTF(source.doc, GetParam());
+  for (const bool binary : {true, false}) {
+    source.doc.RVFOptions = binary ? richdoc::kDefaultRVFOptions
+                                   : richdoc::kDefaultRVFOptions & ~static_cast<std::uint32_t>(richdoc::rvfoSaveBinary);
+    const QByteArray bytes = richdoc::SaveRVFToBytes(source.doc);
+    DocFixture copy;
+    copy.doc.RVFOptions = source.doc.RVFOptions;
+    const richdoc::TRVFLoadResult result = richdoc::LoadRVFFromBytes(copy.doc, bytes);
+    ASSERT_TRUE(result.Ok) << result.Error.toStdString();
+    EXPECT_EQ(richdoc::SaveRVFToBytes(copy.doc), bytes) << (binary ? "binary" : "text");
+  }
+}
+
+TEST_P(RoundTrip, RtfGivesTheSameTextFormattingAndStructure) {
+  DocFixture source;
+  rtf::LoadRTF(source.doc, GetParam());
+  const QByteArray rtfBytes = richdoc::SaveRTFToBytes(source.doc);
+  DocFixture copy;
+  ASSERT_EQ(copy.Load(rtfBytes.toStdString()), rtf::rtf_ec_OK);
+  Counts a, b;
+  Count(source.doc, a);
+  Count(copy.doc, b);
+  EXPECT_EQ(a.tables, b.tables);
+  EXPECT_EQ(a.cells, b.cells);
+  EXPECT_EQ(a.pictures, b.pictures);
+  EXPECT_EQ(a.markers, b.markers);
+  ASSERT_EQ(a.pictureKinds.size(), b.pictureKinds.size());
+  for (size_t i = 0; i < a.pictureKinds.size(); ++i) {
+    EXPECT_EQ(a.pictureKinds[i].format, b.pictureKinds[i].format) << "picture " << i;
+    EXPECT_TRUE(a.pictureKinds[i].data == b.pictureKinds[i].data) << "picture " << i << " bytes differ";
+    EXPECT_EQ(a.pictureKinds[i].width, b.pictureKinds[i].width) << "picture " << i;
+    EXPECT_EQ(a.pictureKinds[i].height, b.pictureKinds[i].height) << "picture " << i;
+  }
+  std::vector<StyledChar> sa, sb;
+  Styled(source.doc, source.style, sa);
+  Styled(copy.doc, copy.style, sb);
+  ASSERT_EQ(sa.size(), sb.size());
+  for (size_t i = 0; i < sa.size(); ++i) {
+    ASSERT_EQ(sa[i], sb[i]) << "character " << i << " '" << QString(sa[i].ch).toStdString() << "' font "
+                            << sa[i].font.toStdString() << "/" << sb[i].font.toStdString() << " size " << sa[i].size << "/"
+                            << sb[i].size << " style " << sa[i].style << "/" << sb[i].style << " color " << std::hex
+                            << sa[i].color << "/" << sb[i].color;
+  }
+}
+
+std::string Name(const ::testing::TestParamInfo<std::string>& info) {
+  std::string name = std::filesystem::path(info.param).stem().string();
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(RealFiles, RoundTrip, ::testing::ValuesIn(RealFiles()), Name);
+
+}  // namespace
