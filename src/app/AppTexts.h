@@ -100,6 +100,46 @@ inline constexpr std::array<const char*, 16> kUndoWords = {
     "tag modification",    "changing text style", "inserting checkpoint", "removing checkpoint",
     "editing checkpoint",  "modifying",       "",                    ""};
 
+// Checkpoints and hyperlinks
+inline constexpr const char* kCheckpointCaption = "Edit Checkpoint";
+inline constexpr const char* kNameLabel = "Name:";
+inline constexpr const char* kTagLabel = "Tag:";
+inline constexpr const char* kDelete = "Delete";
+inline constexpr const char* kAdd = "Add";
+inline constexpr const char* kEditingCheckpoint = "Editing checkpoint #";
+inline constexpr const char* kNoCheckpoint = "Checkpoint does not exist";
+inline constexpr const char* kListCaption = "List";
+inline constexpr const char* kGoTo = "Go to";
+// %1 X, %2 Y, %3 the name, %4 the tag as text.
+inline constexpr const char* kCheckpointLine = "(X:%1,Y:%2) Name:'%3' Tag:'%4'";
+// %1 the tag as text; shown on click and in the status line on hover.
+inline constexpr const char* kHyperlinkTag = "Tag of clicked hyperlink is '%1'";
+inline constexpr const char* kHypertextClick = "Hypertext Click";
+
+// Item properties dialog
+inline constexpr const char* kPropCaption = "frmProp";
+inline constexpr std::array<const char*, 6> kPropPages = {"Bullet", "HotSpot", "Picture", "Text", "Component", "Break"};
+inline constexpr const char* kBulletGroup = "Image";
+inline constexpr std::array<const char*, 3> kBulletImages = {"Help", "Help Search", "Properties"};
+inline constexpr const char* kHotspotGroup = "Bullet";
+inline constexpr std::array<const char*, 2> kHotspotImages = {"Add Image", "Add Text"};
+inline constexpr const char* kChangePicture = "Change...";
+inline constexpr const char* kVAlignGroup = "Vertical Align";
+inline constexpr std::array<const char*, 2> kVAligns = {"baseline", "middle"};
+inline constexpr const char* kWidthLabel = "Width:";
+inline constexpr const char* kHeightLabel = "Height:";
+inline constexpr const char* kBreakColorGroup = "Color";
+inline constexpr std::array<const char*, 4> kBreakColors = {"As normal text", "Red", "Green", "Blue"};
+inline constexpr const char* kPropNameLabel = "Name :";
+inline constexpr const char* kPropTagLabel = "Tag :";
+inline constexpr const char* kNoNameForText = "(not available for text)";
+inline constexpr const char* kNoNameForBreaks = "(not available for breaks)";
+inline constexpr const char* kChangingImage = "Changing Image";
+inline constexpr std::array<FilterRow, 2> kChangePictureFilters = {{
+    {"Graphics(*.bmp;*.wmf;*.ico;*.jpg)", "*.bmp;*.wmf;*.ico;*.jpg"},
+    {"All(*.*)", "*.*"},
+}};
+
 // Options dialog
 inline constexpr const char* kOptionsCaption = "Options";
 inline constexpr const char* kOk = "OK";

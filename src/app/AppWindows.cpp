@@ -3,6 +3,7 @@
 #include "app/EditorDialogs.h"
 #include "app/ExportDialog.h"
 #include "app/MainWindow.h"
+#include "app/PropFrm.h"
 
 namespace app {
 

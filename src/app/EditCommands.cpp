@@ -52,8 +52,11 @@ constexpr std::array<PictureKind, 7> kPictureKinds{{{".JPG", "JPG"},
 }  // namespace
 
 void MainWindow::ShowMessage(const char* text, const char* caption, int icon) {
-  QMessageBox box(static_cast<QMessageBox::Icon>(icon), QString::fromUtf8(caption), QString::fromUtf8(text),
-                  QMessageBox::Ok, this);
+  ShowMessage(QString::fromUtf8(text), caption, icon);
+}
+
+void MainWindow::ShowMessage(const QString& text, const char* caption, int icon) {
+  QMessageBox box(static_cast<QMessageBox::Icon>(icon), QString::fromUtf8(caption), text, QMessageBox::Ok, this);
   box.exec();
 }
 

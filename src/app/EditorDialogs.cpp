@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,6 +15,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <array>
+
+#include "app/AppTexts.h"
 
 namespace app {
 
@@ -97,18 +100,18 @@ QWidget* OptionPage(const char* group, const std::array<OptionBox, N>& boxes, QL
 }  // namespace
 
 CheckpointDialog::CheckpointDialog(QWidget* parent) : QDialog(parent) {
-  SetUp(this, "TfrmCP", "Edit Checkpoint");
+  SetUp(this, "TfrmCP", texts::kCheckpointCaption);
   lblStatus = Named(new QLabel, "lblStatus");
   txtName = Named(new QLineEdit, "txtName");
   txtTag = Named(new QLineEdit, "txtTag");
-  btnDelete = Button("btnDelete", "Delete");
-  btnOk = Button("btnOk", "OK");
+  btnDelete = Button("btnDelete", texts::kDelete);
+  btnOk = Button("btnOk", texts::kOk);
   btnOk->setDefault(true);
-  btnCancel = Button("btnCancel", "Cancel");
+  btnCancel = Button("btnCancel", texts::kCancel);
   auto* form = new QFormLayout;
   form->addRow(lblStatus);
-  form->addRow(QStringLiteral("Name:"), txtName);
-  form->addRow(QStringLiteral("Tag:"), txtTag);
+  form->addRow(QString::fromLatin1(texts::kNameLabel), txtName);
+  form->addRow(QString::fromLatin1(texts::kTagLabel), txtTag);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(btnDelete);
   buttons->addStretch(1);
@@ -117,20 +120,37 @@ CheckpointDialog::CheckpointDialog(QWidget* parent) : QDialog(parent) {
   auto* column = new QVBoxLayout(this);
   column->addLayout(form);
   column->addLayout(buttons);
-  connect(btnDelete, &QPushButton::clicked, this, [this] { done(QDialogButtonBox::Yes); });
-  connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(btnDelete, &QPushButton::clicked, this, [this] { done(mrYes); });
+  connect(btnOk, &QPushButton::clicked, this, [this] { done(mrOk); });
+  connect(btnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
 }
 
 CheckpointListDialog::CheckpointListDialog(QWidget* parent) : QDialog(parent) {
-  SetUp(this, "TfrmList", "List");
+  SetUp(this, "TfrmList", texts::kListCaption);
+  resize(420, 240);
   lst = Named(new QListWidget, "lst");
-  Button1 = Button("Button1", "Go to");
+  Button1 = Button("Button1", texts::kGoTo);
   Button1->setDefault(true);
   auto* column = new QVBoxLayout(this);
   column->addWidget(lst);
   column->addWidget(Button1);
-  connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+  connect(Button1, &QPushButton::clicked, this, [this] { done(mrOk); });
+  connect(lst, &QListWidget::itemSelectionChanged, this, &CheckpointListDialog::lstClick);
+  connect(lst, &QListWidget::itemDoubleClicked, Button1, &QPushButton::click);
+}
+
+void CheckpointListDialog::FormShow() { lstClick(); }
+
+void CheckpointListDialog::lstClick() { Button1->setEnabled(!lst->selectedItems().isEmpty()); }
+
+void CheckpointListDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FormShow();
+}
+
+void CheckpointListDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && Button1->isEnabled()) return Button1->click();
+  QDialog::keyPressEvent(event);
 }
 
 PreviewWindow::PreviewWindow(QWidget* parent) : QDialog(parent) {
@@ -153,24 +173,6 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QDialog(parent) {
   auto* column = new QVBoxLayout(this);
   column->addWidget(panel);
   column->addWidget(Named(new QWidget, "rvpp"), 1);
-}
-
-ItemPropertiesDialog::ItemPropertiesDialog(QWidget* parent) : QDialog(parent) {
-  SetUp(this, "TfrmProp", "frmProp");
-  setFixedSize(316, 304);
-  PageControl1 = Named(new QTabWidget, "PageControl1");
-  for (const char* page : {"Bullet", "HotSpot", "Picture", "Text", "Component", "Break"})
-    PageControl1->addTab(new QWidget, QString::fromLatin1(page));
-  txtName = Named(new QLineEdit, "txtName");
-  txtTag = Named(new QLineEdit, "txtTag");
-  auto* form = new QFormLayout;
-  form->addRow(QStringLiteral("Name :"), txtName);
-  form->addRow(QStringLiteral("Tag :"), txtTag);
-  auto* buttons = OkCancelRow(this);
-  auto* column = new QVBoxLayout(this);
-  column->addWidget(PageControl1, 1);
-  column->addLayout(form);
-  column->addLayout(buttons);
 }
 
 OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {

@@ -14,6 +14,9 @@ class QPlainTextEdit;
 
 namespace app {
 
+// The modal results the dialogs end with, as the commands that show them read them.
+enum ModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6 };
+
 class CheckpointDialog : public QDialog {  // TfrmCP
  public:
   explicit CheckpointDialog(QWidget* parent);
@@ -25,24 +28,24 @@ class CheckpointDialog : public QDialog {  // TfrmCP
   QPushButton* btnCancel;
 };
 
+// "Go to" is the default and the cancel button: Enter and Esc both go to the selected entry.
 class CheckpointListDialog : public QDialog {  // TfrmList
  public:
   explicit CheckpointListDialog(QWidget* parent);
   QListWidget* lst;
   QPushButton* Button1;
+
+  void FormShow();
+  void lstClick();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 class PreviewWindow : public QDialog {  // TfrmPreview
  public:
   explicit PreviewWindow(QWidget* parent);
-};
-
-class ItemPropertiesDialog : public QDialog {  // TfrmProp
- public:
-  explicit ItemPropertiesDialog(QWidget* parent);
-  QTabWidget* PageControl1;
-  QLineEdit* txtName;
-  QLineEdit* txtTag;
 };
 
 // The RVF and HTML options (OptionsFrm.cpp fills and reads the boxes).

@@ -120,8 +120,8 @@ void MainWindow::CreateEditMenu() {
   connect(mitInsertPageBreak, &QAction::triggered, RichDocEdit1, &TRichDocEdit::InsertPageBreak);
   connect(mitRemovePageBreak, &QAction::triggered, RichDocEdit1, &TRichDocEdit::RemoveCurrentPageBreak);
   mpdEdit->addSeparator();
-  AddEntry(mpdEdit, "mitEditCheckpoint", "Checkpoint...");
-  AddEntry(mpdEdit, "mitEditProps", "Current Item Properties...");
+  mitEditCheckpoint = AddEntry(mpdEdit, "mitEditCheckpoint", "Checkpoint...", true);
+  mitEditProps = AddEntry(mpdEdit, "mitEditProps", "Current Item Properties...", true);
 }
 
 void MainWindow::CreatePasteAsMenu() {
@@ -159,8 +159,8 @@ void MainWindow::CreateOtherMenus() {
 
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-  AddEntry(PopupMenu1, "mitEditCheckpoint1", "Edit Checkpoint...");
-  AddEntry(PopupMenu1, "mitEditProp1", "Edit Current Item Properties...");
+  mitEditCheckpoint1 = AddEntry(PopupMenu1, "mitEditCheckpoint1", "Edit Checkpoint...", true);
+  mitEditProp1 = AddEntry(PopupMenu1, "mitEditProp1", "Edit Current Item Properties...", true);
   RichDocEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(RichDocEdit1, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { PopupMenu1->popup(RichDocEdit1->mapToGlobal(at)); });
@@ -229,7 +229,7 @@ void MainWindow::CreateMiscMenu() {
     ++tag;
   }
   mpdMisc->addSeparator();
-  AddEntry(mpdMisc, "mitCheckpointList", "Go To Checkpoint...");
+  mitCheckpointList = AddEntry(mpdMisc, "mitCheckpointList", "Go To Checkpoint...", true);
   mpdMisc->addSeparator();
   mitReadOnly = AddEntry(mpdMisc, "mitReadOnly", "Read-Only", true);
   mitReadOnly->setCheckable(true);

@@ -56,6 +56,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), RVStyle1(richdoc:
   StatusBar1->setSizeGripEnabled(false);
   CreateMenus();
   ConnectStylePickers();
+  ConnectItemCommands();
   resize(kInitialSize);
   if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
 }

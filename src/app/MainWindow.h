@@ -127,6 +127,18 @@ class MainWindow : public QMainWindow {
   QAction* mitReadOnly;
   FindDialog* FindDialog1;
 
+  // ---- checkpoints, hyperlinks and item properties (ItemCommands.cpp) ----
+  QAction* mitEditCheckpoint;
+  QAction* mitEditProps;
+  QAction* mitEditCheckpoint1;
+  QAction* mitEditProp1;
+  QAction* mitCheckpointList;
+  void mitEditCheckpointClick();
+  void mitCheckpointListClick();
+  void mitEditPropsClick();
+  void RichDocEdit1Jump(int id);
+  void RichDocEdit1RVMouseMove(int id);
+
   // Commands that tests and the menus share; the menu handlers add the dialogs.
   void InsertPicture(const QString& fileName);
   void InsertControl(bool button);
@@ -182,6 +194,10 @@ class MainWindow : public QMainWindow {
   void mitReadOnlyClick();
   void mitPasteAsOLEClick();
   void ShowMessage(const char* text, const char* caption, int icon);
+  void ShowMessage(const QString& text, const char* caption, int icon);
+  void ConnectItemCommands();
+  // The tag of a hyperlink as the click message and the status line say it.
+  QString HyperlinkText(int id) const;
 
   AppWindows* windows_ = nullptr;
   QString fileName_;

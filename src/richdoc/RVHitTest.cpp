@@ -101,7 +101,40 @@ TRVDeepPosition HitTestDeep(const TCustomRVData& data, const TRVDocLayout& layou
   return HitTestDeep(*placed.Cell, *cellLayout, point, tableOrigin + placed.ContentOrigin);
 }
 
+// The item under the point in data laid out with its (0, 0) at origin.
+std::optional<TRVDocument::DeepItem> ItemAtDeep(const TCustomRVData& data, const TRVDocLayout& layout, QPoint point,
+                                                 QPoint origin) {
+  const QPoint local = point - origin;
+  const int paraIndex = layout.ParagraphAtY(local.y());
+  if (paraIndex < 0) return std::nullopt;
+  const TRVParaLayout& para = layout.Paragraphs()[static_cast<size_t>(paraIndex)];
+  for (const TRVLine& line : para.Lines) {
+    if (local.y() < para.Top + line.Top || local.y() >= para.Top + line.Top + line.Height) continue;
+    for (int i = line.FirstPiece; i < line.FirstPiece + line.PieceCount; ++i) {
+      const TRVPiece& p = para.Pieces[static_cast<size_t>(i)];
+      // The blanks after a word belong to its item, so a link of several words has no holes.
+      if (local.x() < p.X || local.x() >= p.X + p.Width + p.SpaceWidth) continue;
+      const int itemNo = para.FirstItem + p.ParaItem;
+      const auto* table = dynamic_cast<const TRVTableItemInfo*>(data.GetItem(itemNo));
+      if (!table) return TRVDocument::DeepItem{&data, itemNo};
+      const TRVTableLayoutCache& cache = table->LayoutCache();
+      const QPoint tableOrigin = origin + QPoint(static_cast<int>(p.X), para.Top + line.Top);
+      const int cellIndex = cache.CellAt(point - tableOrigin);
+      if (cellIndex < 0) return TRVDocument::DeepItem{&data, itemNo};
+      const TRVCellLayout& placed = cache.Cells()[static_cast<size_t>(cellIndex)];
+      const TRVDocLayout* cellLayout = cache.CellLayout(placed.Cell);
+      if (!cellLayout) return TRVDocument::DeepItem{&data, itemNo};
+      return ItemAtDeep(*placed.Cell, *cellLayout, point, tableOrigin + placed.ContentOrigin);
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<TRVDocument::DeepItem> TRVDocument::ItemAtDeep(QPoint point) const {
+  return richdoc::ItemAtDeep(*this, Layout(), point, QPoint(0, 0));
+}
 
 TRVPosition TRVDocument::HitTest(QPoint point) const { return HitTestLayout(*this, Layout(), point); }
 

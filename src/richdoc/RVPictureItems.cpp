@@ -69,8 +69,9 @@ TRVItemSize TRVBulletItemInfo::Measure(const TRVItemContext&) const {
   return {list.Width(), list.Height(), list.Height()};
 }
 
-void TRVBulletItemInfo::Paint(QPainter& painter, const QRect& box, int, const TRVItemContext&) const {
-  const QImage& image = List().Image(ImageIndex);
+void TRVBulletItemInfo::Paint(QPainter& painter, const QRect& box, int, const TRVItemContext& ctx) const {
+  const auto* hotspot = dynamic_cast<const TRVHotspotItemInfo*>(this);
+  const QImage& image = List().Image(ctx.Hot && hotspot ? hotspot->HotImageIndex : ImageIndex);
   if (!image.isNull()) painter.drawImage(box.topLeft(), image);
 }
 

@@ -37,6 +37,35 @@ class FieldsStep : public TRVUndoStep {
   TRVItemFields fields_;
 };
 
+class TagStep : public TRVUndoStep {
+ public:
+  TagStep(int itemNo, TRVTag tag) : itemNo_(itemNo), tag_(std::move(tag)) {}
+  void Swap(TRVDocument& doc) override {
+    TRVTag current = doc.GetItemTag(itemNo_);
+    doc.SetItemTag(itemNo_, tag_);
+    tag_ = std::move(current);
+  }
+
+ private:
+  int itemNo_;
+  TRVTag tag_;
+};
+
+// Keeps the other state of the item's checkpoint: null stands for "no checkpoint".
+class CheckpointStep : public TRVUndoStep {
+ public:
+  CheckpointStep(int itemNo, std::unique_ptr<TRVCheckpointData> checkpoint)
+      : itemNo_(itemNo), checkpoint_(std::move(checkpoint)) {}
+  void Swap(TRVDocument& doc) override {
+    std::swap(doc.GetItem(itemNo_)->Checkpoint, checkpoint_);
+    doc.ItemChanged(itemNo_);
+  }
+
+ private:
+  int itemNo_;
+  std::unique_ptr<TRVCheckpointData> checkpoint_;
+};
+
 // Holds the item while it is out of the document. Removing a paragraph's first item hands
 // the paragraph start to the next item; putting it back gives the next item its old fields.
 class PlacementStep : public TRVUndoStep {
@@ -119,6 +148,16 @@ void TRVStepRecorder::SetFields(int itemNo, const TRVItemFields& fields) {
   Note(itemNo, 1);
   if (doc_.GetItem(itemNo)->StyleNo == rvsListMarker || fields.StyleNo == rvsListMarker) range_.MarkersChanged = true;
   Run(std::make_unique<FieldsStep>(itemNo, fields));
+}
+
+void TRVStepRecorder::SetTag(int itemNo, const TRVTag& tag) {
+  Note(itemNo, 1);
+  Run(std::make_unique<TagStep>(itemNo, tag));
+}
+
+void TRVStepRecorder::SetCheckpoint(int itemNo, std::unique_ptr<TRVCheckpointData> checkpoint) {
+  Note(itemNo, 1);
+  Run(std::make_unique<CheckpointStep>(itemNo, std::move(checkpoint)));
 }
 
 void TRVStepRecorder::Insert(int itemNo, const QString& text, std::unique_ptr<TCustomRVItemInfo> item) {

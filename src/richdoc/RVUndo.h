@@ -81,6 +81,9 @@ class TRVStepRecorder {
 
   void SetText(int itemNo, const QString& text);
   void SetFields(int itemNo, const TRVItemFields& fields);
+  void SetTag(int itemNo, const TRVTag& tag);
+  // Gives the item this checkpoint (null: none).
+  void SetCheckpoint(int itemNo, std::unique_ptr<TRVCheckpointData> checkpoint);
   void Insert(int itemNo, const QString& text, std::unique_ptr<TCustomRVItemInfo> item);
   void Remove(int itemNo);
 

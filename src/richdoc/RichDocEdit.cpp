@@ -29,6 +29,8 @@ TRichDocEdit::TRichDocEdit(TRVStyle* style, QWidget* parent)
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled);
   viewport()->setCursor(Qt::IBeamCursor);
+  // Hyperlinks react to the mouse passing over them.
+  viewport()->setMouseTracking(true);
   viewport()->setAutoFillBackground(false);
   // The paint event fills what it paints, which lets scrolling shift pixels instead of
   // painting the whole view again.
@@ -61,6 +63,7 @@ void TRichDocEdit::Format() {
 }
 
 void TRichDocEdit::DocumentReplaced() {
+  SetHover({}, false);
   ForgetControls();
   editor_.Reset();
   desiredX_ = -1;
@@ -213,6 +216,8 @@ std::optional<TRichDocEdit::ChangedBand> TRichDocEdit::Relayout() {
 }
 
 void TRichDocEdit::AfterEdit() {
+  // The link under the mouse may have moved or gone; the next mouse move finds it again.
+  SetHover({}, false);
   const QPoint scrollBefore(HPos(), VScrollPos());
   const std::optional<ChangedBand> band = Relayout();
   UpdateScrollBars();
@@ -328,10 +333,18 @@ TRVPosition TRichDocEdit::PositionAt(QPoint viewportPoint) const {
 void TRichDocEdit::mousePressEvent(QMouseEvent* event) {
   if (OnClick) OnClick();
   if (event->button() != Qt::LeftButton) return;
+  if (JumpsActive(event->modifiers())) {
+    const TRVJumpPoint jump = JumpAt(event->position().toPoint());
+    if (jump.IsValid()) {
+      if (OnJump) OnJump(GetJumpPointId(jump));
+      return;
+    }
+  }
   MoveCaret(PositionAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
 }
 
 void TRichDocEdit::mouseMoveEvent(QMouseEvent* event) {
+  UpdateHover(event->position().toPoint(), event->modifiers());
   if (!(event->buttons() & Qt::LeftButton)) return;
   MoveCaret(PositionAt(event->position().toPoint()), true);
 }
@@ -428,6 +441,10 @@ void TRichDocEdit::paintEvent(QPaintEvent* event) {
   TRVPaintOptions options;
   options.ShowTableGridLines = true;
   options.FillBackground = backgroundStyle_ == bsNoBitmap || BackgroundBitmap.isNull();
+  if (hoverHot_) {
+    options.HoverData = hover_.Data;
+    options.HoverItemNo = hover_.ItemNo;
+  }
   TRVPainter::Paint(doc_, painter, docRect, options);
   PaintSelection(painter, docRect);
   painter.resetTransform();

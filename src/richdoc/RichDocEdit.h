@@ -15,17 +15,63 @@
 #include <optional>
 #include <vector>
 
+#include "richdoc/RVControlItem.h"
 #include "richdoc/RVKeyTable.h"
+#include "richdoc/RVPictureItems.h"
 #include "richdoc/TRVDocument.h"
 #include "richdoc/TRVEditor.h"
 
 namespace richdoc {
+
+class TRVImageList;
 
 // Options of the editor itself (the component's EditorOptions).
 enum TRVEditorOption : std::uint32_t {
   rvoClearTagOnStyleApp = 1u << 0,
   rvoCtrlJumps = 1u << 1,
   rvoWantTabs = 1u << 2,  // Tab inserts a tab instead of moving the focus
+};
+
+// What the current-item operations read and write, per kind of item.
+struct TRVPictureInfo {
+  QString Name;
+  std::shared_ptr<const pictures::TGraphic> Graphic;  // null for a picture of plain pixels
+  QImage Image;                                       // the pixels when Graphic is null
+  TRVVAlign VAlign = rvvaBaseline;
+  TRVTag Tag;
+};
+struct TRVBulletInfo {
+  QString Name;
+  int ImageIndex = 0;
+  int HotImageIndex = 0;  // hot spots only
+  const TRVImageList* ImageList = nullptr;
+  TRVTag Tag;
+};
+struct TRVControlInfo {
+  QString Name;
+  TRVControl Control;
+  TRVVAlign VAlign = rvvaBaseline;
+  TRVTag Tag;
+};
+struct TRVBreakInfo {
+  std::uint8_t Width = 1;  // a break's line width is one byte
+  TRVBreakStyle Style = rvbsLine;
+  graphics::TColor Color = graphics::clNone;
+  TRVTag Tag;
+};
+
+// A checkpoint as the editor hands it out: the item of the document that carries it.
+struct TRVCheckpointRef {
+  int ItemNo = -1;
+  bool IsValid() const { return ItemNo >= 0; }
+};
+
+// A hyperlink: an item of a data (the document or a table cell) of any depth.
+struct TRVJumpPoint {
+  const TCustomRVData* Data = nullptr;
+  int ItemNo = -1;
+  bool IsValid() const { return Data != nullptr; }
+  bool operator==(const TRVJumpPoint&) const = default;
 };
 
 // How BackgroundBitmap is shown behind the text.
@@ -118,6 +164,57 @@ class TRichDocEdit : public QAbstractScrollArea {
   void ApplyListStyle(int listNo, int level, int startFrom, bool useStartFrom, bool recursive);
   void RemoveLists(bool recursive);
 
+  // ---- the current item (the item at the caret) ----
+  // Each Set operation is one undoable action (see BeginUndoGroup to join several) and does
+  // nothing while read-only or when the current item is not of that kind. Null image lists
+  // keep the item's list.
+  int GetCurItemStyle() const;
+  QString GetCurrentItemText() const;
+  std::string GetCurrentItemTextA() const;
+  void SetCurrentItemText(const QString& text);
+  TRVTag GetCurrentTag() const;
+  void SetCurrentTag(const TRVTag& tag);
+  std::optional<TRVPictureInfo> GetCurrentPictureInfo() const;
+  void SetCurrentPictureInfo(const TRVPictureInfo& info);
+  std::optional<TRVBulletInfo> GetCurrentBulletInfo() const;  // bullets and hot spots
+  void SetCurrentBulletInfo(const QString& name, int imageIndex, const TRVImageList* imageList, const TRVTag& tag);
+  void SetCurrentHotspotInfo(const QString& name, int imageIndex, int hotImageIndex, const TRVImageList* imageList,
+                             const TRVTag& tag);
+  std::optional<TRVControlInfo> GetCurrentControlInfo() const;
+  void SetCurrentControlInfo(const QString& name, TRVVAlign align, const TRVTag& tag);
+  void ResizeCurrentControl(int width, int height);
+  std::optional<TRVBreakInfo> GetCurrentBreakInfo() const;
+  void SetCurrentBreakInfo(std::uint8_t width, TRVBreakStyle style, graphics::TColor color, const TRVTag& tag);
+  void BeginUndoGroup(TRVUndoType type) { editor_.BeginUndoGroup(type); }
+  void SetUndoGroupMode(bool on) { editor_.SetUndoGroupMode(on); }
+
+  // ---- checkpoints (in document order, numbered from 0) ----
+  TRVCheckpointRef GetCurrentCheckpoint() const;
+  TRVCheckpointRef GetFirstCheckpoint() const;
+  TRVCheckpointRef GetNextCheckpoint(TRVCheckpointRef checkpoint) const;
+  const TRVCheckpointData& GetCheckpointInfo(TRVCheckpointRef checkpoint) const;
+  int GetCheckpointNo(TRVCheckpointRef checkpoint) const;
+  QPoint GetCheckpointXY(TRVCheckpointRef checkpoint) const;
+  int GetCheckpointY(int checkpointNo) const { return doc_.GetCheckpointY(checkpointNo); }
+  // Gives the current item a checkpoint, or changes the one it has.
+  void SetCurrentCheckpointInfo(const TRVTag& tag, const QString& name, bool raiseEvent);
+  void RemoveCurrentCheckpoint();
+  // Scrolls so that the document's y stands at the top of the view (as far as it can).
+  void ScrollTo(int y) { SetVScrollPos(y); }
+
+  // ---- hyperlinks ----
+  // Text of a Jump style, hypertext pictures and hot spots, numbered from 0 in document
+  // order (table cells row by row, where their table stands).
+  TRVJumpPoint GetJumpPointLocation(int id) const;
+  int GetJumpPointId(TRVJumpPoint point) const;
+  // The hyperlink under a point of the viewport, if any.
+  TRVJumpPoint JumpAt(QPoint viewportPoint) const;
+  // The hyperlink the mouse is over.
+  TRVJumpPoint HoveredJump() const { return hover_; }
+  // Whether a click on a hyperlink follows it now: in read-only mode always, while editing
+  // only with Ctrl held (rvoCtrlJumps) or never (without it).
+  bool JumpsActive(Qt::KeyboardModifiers modifiers) const;
+
   // ---- clipboard ----
   // Formats besides plain text and images that the program reads and writes (its own RVF,
   // RTF): copying writes every one that has a writer, pasting reads the first one present.
@@ -160,6 +257,10 @@ class TRichDocEdit : public QAbstractScrollArea {
   std::function<void()> OnClick;
   // The selection may have changed (moved, grown, collapsed).
   std::function<void()> OnSelect;
+  // A hyperlink was clicked (its id).
+  std::function<void(int id)> OnJump;
+  // The mouse moved onto a hyperlink (its id) or off every hyperlink (-1).
+  std::function<void(int id)> OnRVMouseMove;
   // After the document is painted; the painter's x is document x, its y the window's y.
   std::function<void(TRichDocEdit&, QPainter&)> OnPaint;
 
@@ -171,6 +272,8 @@ class TRichDocEdit : public QAbstractScrollArea {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void timerEvent(QTimerEvent* event) override;
@@ -208,6 +311,16 @@ class TRichDocEdit : public QAbstractScrollArea {
   void NotifyStyles();
   void PaintSelection(QPainter& painter, const QRect& docRect) const;
   void SelectWordAt(TRVPosition position);
+  // The current item if it exists and is of the given kind.
+  template <class Item>
+  const Item* CurrentAs() const;
+  // Puts a changed copy of the current item in its place with the given name.
+  void ReplaceCurrent(std::unique_ptr<TCustomRVItemInfo> copy, const QString& name);
+  void UpdateHover(QPoint viewportPoint, Qt::KeyboardModifiers modifiers);
+  // The link under the mouse (none: invalid) and whether it is drawn hot; tells OnRVMouseMove
+  // when the link changed.
+  void SetHover(TRVJumpPoint point, bool hot);
+  void HoverKey(QKeyEvent* event, bool pressed);
   bool PasteFormat(const QString& mimeType);
   void PlaceControls();
   void ForgetControls();
@@ -227,6 +340,8 @@ class TRichDocEdit : public QAbstractScrollArea {
   bool readOnly_ = false;
   TBackgroundStyle backgroundStyle_ = bsNoBitmap;
   Controls* controls_ = nullptr;  // a child object, created with the first control shown
+  TRVJumpPoint hover_;
+  bool hoverHot_ = false;  // the hovered link is drawn in its hover colours
 };
 
 }  // namespace richdoc

@@ -131,6 +131,7 @@ bool TRichDocEdit::event(QEvent* event) {
 }
 
 void TRichDocEdit::keyPressEvent(QKeyEvent* event) {
+  HoverKey(event, true);
   if (HandleKey(event)) {
     event->accept();
     return;

@@ -39,6 +39,7 @@ struct TRVItemContext {
   const TRVStyle& Style;
   bool Antialias = true;
   int MaxWidth = 0;  // the width of the text area while laying out; 0: no limit
+  bool Hot = false;  // painting a hyperlink under the mouse (hot spots show their hot image)
 };
 
 enum TRVItemBoolProperty { rvbpFullWidth };

@@ -94,6 +94,13 @@ class TRVDocument : public TCustomRVData {
   TRVPosition HitTest(QPoint point) const;
   // The same, but inside a table the place in the cell under the point.
   TRVDeepPosition HitTestDeep(QPoint point) const;
+  // The item whose box holds the point (text with the blanks after its words), down into table
+  // cells; nullopt between items and outside the text.
+  struct DeepItem {
+    const TCustomRVData* Data;
+    int ItemNo;
+  };
+  std::optional<DeepItem> ItemAtDeep(QPoint point) const;
   // The place nearest to x on the line after (down) or before the line whose top is at
   // lineTop, whatever space stands between the two; nullopt at the first or last line.
   std::optional<TRVPosition> HitTestAdjacentLine(int x, int lineTop, bool down) const;

@@ -123,6 +123,7 @@ void TRVEditor::UpdateCurTextStyle() {
 
 void TRVEditor::Reset() {
   undo_.Clear();
+  group_ = nullptr;
   pending_ = TRVChangeRange();
   curTextStyle_ = 0;
   SetCaret(DocumentStart(), false);
@@ -220,8 +221,20 @@ void TRVEditor::Finish(std::unique_ptr<TRVUndoAction> action, TRVStepRecorder& r
   anchor_ = Normalize(anchor);
   action->CaretAfter = caret_;
   action->AnchorAfter = anchor_;
-  undo_.Push(std::move(action));
   typingOpen_ = false;
+  if (groupMode_ && !action->Steps.empty()) {
+    if (TRVUndoAction* open = undo_.Last(); group_ && open == group_) {
+      for (auto& step : action->Steps) open->Steps.push_back(std::move(step));
+      open->Range.Append(action->Range);
+      open->CaretAfter = caret_;
+      open->AnchorAfter = anchor_;
+      UpdateCurTextStyle();
+      return;
+    }
+    action->Type = groupType_;
+    group_ = action.get();
+  }
+  undo_.Push(std::move(action));
   UpdateCurTextStyle();
 }
 
@@ -535,6 +548,7 @@ void TRVEditor::ApplyParaStyle(int paraNo) {
 TRVChangeRange TRVEditor::TakeChange() { return std::exchange(pending_, TRVChangeRange()); }
 
 bool TRVEditor::Undo() {
+  group_ = nullptr;
   const std::uint64_t revision = doc_.Revision();
   const TRVUndoAction* action = undo_.Undo(doc_);
   if (!action) return false;
@@ -546,6 +560,7 @@ bool TRVEditor::Undo() {
 }
 
 bool TRVEditor::Redo() {
+  group_ = nullptr;
   const std::uint64_t revision = doc_.Revision();
   const TRVUndoAction* action = undo_.Redo(doc_);
   if (!action) return false;

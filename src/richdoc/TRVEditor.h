@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "richdoc/RVUndo.h"
@@ -80,7 +81,14 @@ class TRVEditor {
   // on the same style sheet) to the caret, in place of the selection; fragment ends empty.
   void InsertFragment(TCustomRVData& fragment, TRVUndoType type = rvutInsert);
   // Puts item in the place of item itemNo (a changed copy of it), as one action.
-  void ReplaceItem(int itemNo, std::unique_ptr<TCustomRVItemInfo> item, TRVUndoType type = rvutModifyItem);
+  // With a name, the item gets that name instead of keeping the old one.
+  void ReplaceItem(int itemNo, std::unique_ptr<TCustomRVItemInfo> item, TRVUndoType type = rvutModifyItem,
+                   const std::optional<QString>& name = std::nullopt);
+  // The tag, name (a text item's text) or checkpoint (null: none) of one item, as one action
+  // each: rvutTag, rvutModifyItem, and adding, editing or removing a checkpoint.
+  void SetItemTag(int itemNo, const TRVTag& tag);
+  void SetItemName(int itemNo, const QString& name);
+  void SetItemCheckpoint(int itemNo, const TRVCheckpointData* checkpoint);
   // Lists: the selected paragraphs get markers of list style listNo at level, or lose them.
   void ApplyListStyle(int listNo, int level, int startFrom, bool useStartFrom, bool recursive);
   void RemoveLists(bool recursive);
@@ -109,6 +117,10 @@ class TRVEditor {
   QString RedoName() const { return undo_.RedoName(); }
   bool Undo();
   bool Redo();
+  // Undo groups: after BeginUndoGroup(type) and SetUndoGroupMode(true), every action up to
+  // SetUndoGroupMode(false) joins one action of that type, undone and redone as one.
+  void BeginUndoGroup(TRVUndoType type);
+  void SetUndoGroupMode(bool on);
 
   // The document was replaced or cleared: caret to the start, nothing to undo.
   void Reset();
@@ -158,6 +170,9 @@ class TRVEditor {
   TRVPosition anchor_;
   int curTextStyle_ = 0;
   bool typingOpen_ = false;  // the last action is typing that the next key may extend
+  bool groupMode_ = false;
+  TRVUndoType groupType_ = rvutModifyItem;
+  const TRVUndoAction* group_ = nullptr;  // the open group's action once it has steps
   TRVChangeRange pending_;
 };
 

@@ -161,16 +161,17 @@ void TRVEditor::RemoveLists(bool recursive) {
 
 namespace richdoc {
 
-void TRVEditor::ReplaceItem(int itemNo, std::unique_ptr<TCustomRVItemInfo> item, TRVUndoType type) {
+void TRVEditor::ReplaceItem(int itemNo, std::unique_ptr<TCustomRVItemInfo> item, TRVUndoType type,
+                            const std::optional<QString>& name) {
   if (!item || itemNo < 0 || itemNo >= doc_.Count()) return;
   auto action = Action::Start(*this, type);
   TRVStepRecorder rec(doc_);
   // Removing a paragraph's first item hands the start to the next item; it gets it back.
   std::optional<TRVItemFields> next;
   if (itemNo + 1 < doc_.Count() && !doc_.IsParaStart(itemNo + 1)) next = TRVItemFields::Of(*doc_.GetItem(itemNo + 1));
-  const QString name = doc_.GetItemText(itemNo);
+  const QString newName = name.value_or(doc_.GetItemText(itemNo));
   rec.Remove(itemNo);
-  rec.Insert(itemNo, name, std::move(item));
+  rec.Insert(itemNo, newName, std::move(item));
   if (next) rec.SetFields(itemNo + 1, *next);
   Finish(std::move(action), rec, caret_, anchor_);
 }

@@ -43,10 +43,10 @@ class DocumentPainter {
   void PaintBackground(const TRVParaLayout& para, const TParaInfo& info);
   void PaintBorder(const TRVParaLayout& para, const TParaInfo& info);
   void PaintLine(const TRVParaLayout& para, const TRVLine& line, const TParaInfo& info);
-  void PaintText(const TCustomRVItemInfo& item, const TRVPiece& piece, int baseline, bool lastOnLine);
+  void PaintText(const TCustomRVItemInfo& item, const TRVPiece& piece, int baseline, bool lastOnLine, bool hot);
   void PaintTabLeader(const TCustomRVItemInfo& item, const TRVPiece& piece, int baseline, const TParaInfo& info);
   void PaintObject(const TCustomRVItemInfo& item, const TRVPiece& piece, const TRVParaLayout& para, const TRVLine& line,
-                   int baseline);
+                   int baseline, bool hot);
   void HorizontalDashes(int y, int dash, graphics::TColor color);
   void PaintTable(const TRVTableItemInfo& table, int left, int top);
   void PaintCell(const TRVTableItemInfo& table, const TRVCellLayout& placed, QPoint origin);
@@ -124,14 +124,24 @@ void DocumentPainter::PaintBorder(const TRVParaLayout& para, const TParaInfo& in
   }
 }
 
-void DocumentPainter::PaintText(const TCustomRVItemInfo& textItem, const TRVPiece& piece, int baseline, bool lastOnLine) {
+// A hyperlink under the mouse shows its style's hover colours; a style without a hover text
+// colour takes the style sheet's.
+void DocumentPainter::PaintText(const TCustomRVItemInfo& textItem, const TRVPiece& piece, int baseline, bool lastOnLine,
+                                bool hot) {
   const auto& item = static_cast<const TRVTextItemInfo&>(textItem);
   const TFontInfo& info = style_.TextStyle(item.StyleNo);
   const int length = lastOnLine ? piece.Length - piece.SpaceLength : piece.Length;
-  if (info.BackColor != graphics::clNone) {
+  graphics::TColor color = info.Color;
+  graphics::TColor back = info.BackColor;
+  if (hot) {
+    color = info.HoverColor != graphics::clNone ? info.HoverColor : style_.HoverColor;
+    if (color == graphics::clNone) color = info.Color;
+    if (info.HoverBackColor != graphics::clNone) back = info.HoverBackColor;
+  }
+  if (back != graphics::clNone) {
     const int left = static_cast<int>(std::floor(piece.X));
     const int right = static_cast<int>(std::floor(piece.X + piece.Width + (lastOnLine ? 0 : piece.SpaceWidth)));
-    p_.fillRect(QRect(left, baseline - piece.Ascent, right - left, piece.Ascent + piece.Descent), ToQColor(info.BackColor));
+    p_.fillRect(QRect(left, baseline - piece.Ascent, right - left, piece.Ascent + piece.Descent), ToQColor(back));
   }
   if (length <= 0) return;
   // Not through the layout's measurer: the export paints on another thread than the editor.
@@ -140,7 +150,7 @@ void DocumentPainter::PaintText(const TCustomRVItemInfo& textItem, const TRVPiec
   // before it; the word alone stands where the layout put it.
   if (text.isRightToLeft()) text.truncate(std::max(piece.Length - piece.SpaceLength, 0));
   p_.setFont(FontOf(item.StyleNo));
-  p_.setPen(ToQColor(info.Color));
+  p_.setPen(ToQColor(color));
   p_.drawText(QPointF(piece.X, baseline), text);
 }
 
@@ -162,8 +172,9 @@ void DocumentPainter::PaintTabLeader(const TCustomRVItemInfo& item, const TRVPie
 }
 
 void DocumentPainter::PaintObject(const TCustomRVItemInfo& item, const TRVPiece& piece, const TRVParaLayout& para,
-                                  const TRVLine& line, int baseline) {
-  const TRVItemContext ctx{style_, options_.Antialias};
+                                  const TRVLine& line, int baseline, bool hot) {
+  TRVItemContext ctx{style_, options_.Antialias};
+  ctx.Hot = hot;
   if (item.StyleNo == rvsTable) {
     PaintTable(static_cast<const TRVTableItemInfo&>(item), static_cast<int>(piece.X), para.Top + line.Top);
     return;
@@ -183,13 +194,15 @@ void DocumentPainter::PaintLine(const TRVParaLayout& para, const TRVLine& line, 
   for (int i = line.FirstPiece; i < line.FirstPiece + line.PieceCount; ++i) {
     const TRVPiece& piece = para.Pieces[static_cast<size_t>(i)];
     const int baseline = lineBaseline - piece.BaselineShift;
-    const TCustomRVItemInfo& item = *doc_.GetItem(para.FirstItem + piece.ParaItem);
+    const int itemNo = para.FirstItem + piece.ParaItem;
+    const TCustomRVItemInfo& item = *doc_.GetItem(itemNo);
+    const bool hot = options_.HoverData == &doc_ && options_.HoverItemNo == itemNo;
     if ((docOptions_ & rvoShowCheckpoints) && item.Checkpoint && piece.Offset == 0)
       HorizontalDashes(para.Top + line.Top, 1, style_.CheckpointColor);
     switch (piece.Kind) {
-      case TRVPieceKind::Text: PaintText(item, piece, baseline, i == line.FirstPiece + line.PieceCount - 1); break;
+      case TRVPieceKind::Text: PaintText(item, piece, baseline, i == line.FirstPiece + line.PieceCount - 1, hot); break;
       case TRVPieceKind::Tab: PaintTabLeader(item, piece, baseline, info); break;
-      default: PaintObject(item, piece, para, line, baseline); break;
+      default: PaintObject(item, piece, para, line, baseline, hot); break;
     }
   }
 }

@@ -11,6 +11,7 @@ class QPainter;
 
 namespace richdoc {
 
+class TCustomRVData;
 class TRVDocument;
 
 struct TRVPaintOptions {
@@ -19,6 +20,10 @@ struct TRVPaintOptions {
   // Dotted lines where table cells have no visible border (an editing aid; tables with
   // rvtoHideGridLines never show them). Exports leave them off.
   bool ShowTableGridLines = false;
+  // The hyperlink drawn in its hover colours (an item of the document or of a cell); the
+  // editor sets it while the mouse is over a link that a click would follow.
+  const TCustomRVData* HoverData = nullptr;
+  int HoverItemNo = -1;
 };
 
 class TRVPainter {
