@@ -1,9 +1,11 @@
 #include "app/AppWindows.h"
 
+#include "app/AboutBox.h"
 #include "app/EditorDialogs.h"
 #include "app/ExportDialog.h"
 #include "app/MainWindow.h"
 #include "app/PropFrm.h"
+#include "app/PreviewWindow.h"
 
 namespace app {
 

@@ -10,7 +10,6 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
-class QPlainTextEdit;
 
 namespace app {
 
@@ -43,11 +42,6 @@ class CheckpointListDialog : public QDialog {  // TfrmList
   void keyPressEvent(QKeyEvent* event) override;
 };
 
-class PreviewWindow : public QDialog {  // TfrmPreview
- public:
-  explicit PreviewWindow(QWidget* parent);
-};
-
 // The RVF and HTML options (OptionsFrm.cpp fills and reads the boxes).
 class OptionsDialog : public QDialog {  // TfrmOptions
  public:
@@ -60,12 +54,6 @@ class OptionsDialog : public QDialog {  // TfrmOptions
   // The sets built anew from the ticked boxes (members without a box end up absent).
   std::uint32_t RVFOptions() const;
   std::uint32_t HTMLOptions() const;
-};
-
-class AboutBox : public QDialog {  // TFormAbout
- public:
-  explicit AboutBox(QWidget* parent);
-  QPlainTextEdit* MAbout;
 };
 
 }  // namespace app
