@@ -13,6 +13,7 @@
 
 #include "cli/CliCommand.h"
 #include "cli/CliDocument.h"
+#include "cli/ProgressBar.h"
 #include "richdoc/RVFileTypes.h"
 #include "richdoc/TRVDocument.h"
 #include "richdoc/TRVPrint.h"
@@ -88,6 +89,8 @@ int WritePdf(const richdoc::TRVDocument& doc, const ConvertArgs& ca, const QPage
   print.PageSize = paper;
   print.AssignSource(&doc);
   print.FormatPages(0);
+  ProgressBar progress;
+  print.OnProgress = [&progress](int done, int total) { progress.Update(done, total); };
   QSaveFile file(QFile::decodeName(ca.output.c_str()));
   if (!file.open(QIODevice::WriteOnly)) {
     return Fail(kExitFailure, "cannot write " + ca.output + ": " + file.errorString().toStdString());

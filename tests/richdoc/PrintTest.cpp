@@ -241,8 +241,15 @@ TEST(Print, WritesEveryPageOfEveryCopy) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
+    std::vector<int> reported;
+    f.Print.OnProgress = [&](int done, int total) {
+      reported.push_back(done);
+      EXPECT_EQ(total, pages * copies);
+    };
     ASSERT_TRUE(f.Print.Print(writer, copies, collate)) << f.Print.Error.toStdString();
     EXPECT_EQ(PdfPageCount(buffer.data()), pages * copies) << copies << " copies";
+    ASSERT_EQ(static_cast<int>(reported.size()), pages * copies);
+    EXPECT_EQ(reported.back(), pages * copies);
     EXPECT_EQ(writer.pageLayout().pageSize().id(), QPageSize::A4);
   }
 }
