@@ -248,7 +248,8 @@ bool TRVPrint::Print(QPagedPaintDevice& device, int copies, bool collate) {
   auto emitPage = [&](int pageNo) {
     if (done > 0 && !device.newPage()) return false;
     DrawPage(pageNo, painter, scale);
-    if (OnProgress) OnProgress(++done, pages * copies);
+    ++done;
+    if (OnProgress) OnProgress(done, pages * copies);
     return true;
   };
   bool ok = true;
