@@ -18,6 +18,10 @@ class TRVDocument;
 struct TRVPaintOptions {
   bool Antialias = true;        // false: text without anti-aliasing (1- and 4-bit exports)
   bool FillBackground = true;   // fill rect with the style sheet's background colour first
+  // Lines just outside rect are painted too (clipped), since their ink may reach into it (a
+  // border, an italic overhang). A printed page, whose edges fall between lines, leaves them
+  // out, so that a PDF holds no text hidden under the clip.
+  bool PaintNeighbours = true;
   // Dotted lines where table cells have no visible border (an editing aid; tables with
   // rvtoHideGridLines never show them). Exports leave them off.
   bool ShowTableGridLines = false;
