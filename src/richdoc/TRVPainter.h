@@ -5,6 +5,8 @@
 // layout alone and draws text at integer baselines, so painting a document in bands of
 // any height gives exactly the pixels of painting it whole.
 
+#include <vector>
+
 #include <QRect>
 
 class QPainter;
@@ -23,6 +25,9 @@ struct TRVPaintOptions {
   // Dotted lines where table cells have no visible border (an editing aid; tables with
   // rvtoHideGridLines never show them). Exports leave them off.
   bool ShowTableGridLines = false;
+  // When set, receives the device rectangle (the painter's transform applied) of every
+  // picture painted, inside table cells too.
+  std::vector<QRect>* PictureBoxes = nullptr;
 };
 
 class TRVPainter {
