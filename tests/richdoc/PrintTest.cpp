@@ -146,6 +146,20 @@ TEST(Pagination, RowTallerThanAPageBreaksBetweenItsCellLines) {
   ExpectNoLineCut(pages, LinesOf(f.Doc), pageHeight);
 }
 
+TEST(Pagination, TableInsideATallRowBreaksBetweenItsOwnRows) {
+  DocFixture f;
+  TRVTableItemInfo& outer = AddTable(f.Doc, 1, 2, QStringLiteral("outer %1 %2"));
+  TRVTableCellData& cell = *outer.GetCells(0, 1);
+  AddTable(cell, 80, 2, QStringLiteral("inner %1 %2"));
+  outer.Changed();
+  f.FormatAt(600);
+  const int pageHeight = 400;
+  ASSERT_GT(f.Doc.Layout().Bottom(), 2 * pageHeight);
+  const auto pages = PaginateDocument(f.Doc, pageHeight);
+  EXPECT_GT(pages.size(), 2u);
+  ExpectNoLineCut(pages, LinesOf(f.Doc), pageHeight);
+}
+
 TEST(Pagination, RowsJoinedByASpanningCellStayTogether) {
   DocFixture f;
   TRVTableItemInfo& table = AddTable(f.Doc, 40, 2, QStringLiteral("%1 %2"));
