@@ -214,6 +214,8 @@ class MainWindow : public QMainWindow {
   QString HyperlinkText(int id) const;
 
   bool RunPrintDialog();
+  // Shows why the last formatting or printing failed; false when nothing failed.
+  bool ShowPrintError();
 
   AppWindows* windows_ = nullptr;
   std::unique_ptr<QPrinter> psd_;  // the printer the set-up dialog chose, kept between prints

@@ -189,6 +189,9 @@ void DocumentPainter::PaintObject(const TCustomRVItemInfo& item, const TRVPiece&
   const QRect box(static_cast<int>(std::lround(piece.X)), baseline - piece.Ascent, static_cast<int>(std::lround(piece.Width)),
                   piece.Ascent + piece.Descent);
   item.Paint(p_, box, baseline, ctx);
+  if (options_.PictureBoxes && (item.StyleNo == rvsPicture || item.StyleNo == rvsHotPicture)) {
+    options_.PictureBoxes->push_back(p_.transform().mapRect(box));
+  }
 }
 
 void DocumentPainter::PaintLine(const TRVParaLayout& para, const TRVLine& line, const TParaInfo& info) {

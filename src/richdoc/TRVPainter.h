@@ -5,6 +5,8 @@
 // layout alone and draws text at integer baselines, so painting a document in bands of
 // any height gives exactly the pixels of painting it whole.
 
+#include <vector>
+
 #include <QRect>
 
 class QPainter;
@@ -28,6 +30,9 @@ struct TRVPaintOptions {
   // editor sets it while the mouse is over a link that a click would follow.
   const TCustomRVData* HoverData = nullptr;
   int HoverItemNo = -1;
+  // When set, receives the device rectangle (the painter's transform applied) of every
+  // picture painted, inside table cells too.
+  std::vector<QRect>* PictureBoxes = nullptr;
 };
 
 class TRVPainter {

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include "RichDocFixture.h"
+#include "richdoc/RVControlItem.h"
 #include "richdoc/RVTableItem.h"
 #include "richdoc/RVTableLayout.h"
 #include "richdoc/TRVPrint.h"
@@ -146,6 +147,20 @@ TEST(Pagination, RowTallerThanAPageBreaksBetweenItsCellLines) {
   ExpectNoLineCut(pages, LinesOf(f.Doc), pageHeight);
 }
 
+TEST(Pagination, TableInsideATallRowBreaksBetweenItsOwnRows) {
+  DocFixture f;
+  TRVTableItemInfo& outer = AddTable(f.Doc, 1, 2, QStringLiteral("outer %1 %2"));
+  TRVTableCellData& cell = *outer.GetCells(0, 1);
+  AddTable(cell, 80, 2, QStringLiteral("inner %1 %2"));
+  outer.Changed();
+  f.FormatAt(600);
+  const int pageHeight = 400;
+  ASSERT_GT(f.Doc.Layout().Bottom(), 2 * pageHeight);
+  const auto pages = PaginateDocument(f.Doc, pageHeight);
+  EXPECT_GT(pages.size(), 2u);
+  ExpectNoLineCut(pages, LinesOf(f.Doc), pageHeight);
+}
+
 TEST(Pagination, RowsJoinedByASpanningCellStayTogether) {
   DocFixture f;
   TRVTableItemInfo& table = AddTable(f.Doc, 40, 2, QStringLiteral("%1 %2"));
@@ -207,6 +222,37 @@ TEST(Print, FormatsACopyAtThePagesTextWidth) {
   EXPECT_EQ(f.Print.GetPagesCount(), 0);
 }
 
+TEST(Print, CopiesEveryKindOfItem) {
+  DocFixture f;
+  f.AddParagraphs({"text"});
+  QImage picture(40, 30, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  f.Doc.AddPictureEx(QStringLiteral("picture"), picture, 0);
+  TRVControl button;
+  button.Caption = QStringLiteral("Press");
+  f.Doc.AddControlEx(QStringLiteral("button"), button, 0);
+  f.Doc.AddBreak();
+  TRVControl gauge;
+  gauge.ClassName = QStringLiteral("TGauge");  // a class no reader knows
+  gauge.Caption = QStringLiteral("42");
+  f.Doc.AddControlEx(QStringLiteral("gauge"), gauge, 0);
+  AddTable(f.Doc, 2, 2, QStringLiteral("%1 %2"));
+  f.FormatAt(400);
+  TRVPrint print;
+  print.AssignSource(&f.Doc);
+  print.FormatPages(0);
+  EXPECT_TRUE(print.Error.isEmpty()) << print.Error.toStdString();
+  EXPECT_EQ(print.GetPagesCount(), 1);
+  ASSERT_NE(print.Formatted(), nullptr);
+  EXPECT_EQ(print.Formatted()->Count(), f.Doc.Count());
+  for (int i = 0; i < f.Doc.Count(); ++i)
+    EXPECT_EQ(print.Formatted()->GetItemStyle(i), f.Doc.GetItemStyle(i)) << "item " << i;
+  for (int i : {2, 4}) {
+    const auto* control = static_cast<const TRVControlItemInfo*>(print.Formatted()->GetItem(i));
+    EXPECT_EQ(control->Control.Caption, i == 2 ? QStringLiteral("Press") : QStringLiteral("42"));
+  }
+}
+
 TEST(Print, DrawsOnlyTheTextAreaOfAPage) {
   PrintFixture f;
   f.Print.FormatPages(0);
@@ -241,8 +287,15 @@ TEST(Print, WritesEveryPageOfEveryCopy) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
+    std::vector<int> reported;
+    f.Print.OnProgress = [&](int done, int total) {
+      reported.push_back(done);
+      EXPECT_EQ(total, pages * copies);
+    };
     ASSERT_TRUE(f.Print.Print(writer, copies, collate)) << f.Print.Error.toStdString();
     EXPECT_EQ(PdfPageCount(buffer.data()), pages * copies) << copies << " copies";
+    ASSERT_EQ(static_cast<int>(reported.size()), pages * copies);
+    EXPECT_EQ(reported.back(), pages * copies);
     EXPECT_EQ(writer.pageLayout().pageSize().id(), QPageSize::A4);
   }
 }
