@@ -13,6 +13,7 @@
 
 #include "cli/CliCommand.h"
 #include "cli/CliDocument.h"
+#include "cli/ProgressBar.h"
 #include "richdoc/RVFileTypes.h"
 #include "richdoc/TRVDocument.h"
 #include "richdoc/TRVPrint.h"
@@ -49,7 +50,7 @@ struct ConvertArgs {
   bool unicode = false;
   bool htmlSimple = false;
   std::string title = "Demo File";
-  std::string page = "a4";
+  std::string page;  // --page; empty: A4
 };
 
 // The paper of --page; false for a size that leaves no room inside the margins.
@@ -58,7 +59,7 @@ constexpr double kMaxPaperMM = 5000;  // PDF pages end at 200 inches
 
 bool ParsePage(const std::string& text, QPageSize& size, std::string& error) {
   const QString t = QString::fromStdString(text).toLower();
-  if (t == QLatin1String("a4")) {
+  if (t.isEmpty() || t == QLatin1String("a4")) {
     size = QPageSize(QPageSize::A4);
     return true;
   }
@@ -88,6 +89,8 @@ int WritePdf(const richdoc::TRVDocument& doc, const ConvertArgs& ca, const QPage
   print.PageSize = paper;
   print.AssignSource(&doc);
   print.FormatPages(0);
+  ProgressBar progress;
+  print.OnProgress = [&progress](int done, int total) { progress.Update(done, total); };
   QSaveFile file(QFile::decodeName(ca.output.c_str()));
   if (!file.open(QIODevice::WriteOnly)) {
     return Fail(kExitFailure, "cannot write " + ca.output + ": " + file.errorString().toStdString());
@@ -122,7 +125,7 @@ std::string Parse(const std::vector<std::string>& args, ConvertArgs& out) {
       if (i + 1 >= args.size()) return "--title needs a text";
       out.title = args[++i];
     } else if (a == "--page") {
-      if (i + 1 >= args.size()) return "--page needs a4, letter or WxHmm";
+      if (i + 1 >= args.size() || args[i + 1].empty()) return "--page needs a4, letter or WxHmm";
       out.page = args[++i];
     } else if (!a.empty() && a[0] == '-') {
       return "unknown option " + a;
@@ -142,6 +145,7 @@ int RunConvert(const std::vector<std::string>& args) {
   const QString output = QFile::decodeName(ca.output.c_str());
   const bool pdf = output.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
   QPageSize paper;
+  if (!pdf && !ca.page.empty()) return Fail(kExitUsage, "--page applies to PDF output only");
   if (std::string error; pdf && !ParsePage(ca.page, paper, error)) return Fail(kExitUsage, error);
   if (pdf) {
     const auto app = EnsureGuiApplication();

@@ -244,11 +244,12 @@ bool TRVPrint::Print(QPagedPaintDevice& device, int copies, bool collate) {
   painter.translate(-paint.topLeft());
   copies = std::max(copies, 1);
   const int pages = GetPagesCount();
-  bool first = true;
+  int done = 0;
   auto emitPage = [&](int pageNo) {
-    if (!first && !device.newPage()) return false;
-    first = false;
+    if (done > 0 && !device.newPage()) return false;
     DrawPage(pageNo, painter, scale);
+    ++done;
+    if (OnProgress) OnProgress(done, pages * copies);
     return true;
   };
   bool ok = true;

@@ -27,6 +27,7 @@
 #include <QRect>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -96,6 +97,8 @@ class TRVPrint {
   // saying why, when the device could not be painted on.
   bool Print(QPagedPaintDevice& device, int copies, bool collate);
   QString Error;
+  // Called by Print after each page with the pages drawn so far and the pages to draw.
+  std::function<void(int done, int total)> OnProgress;
 
  private:
   QPageLayout Layout() const;

@@ -139,6 +139,9 @@ TEST_F(ConvertPdf, ErrorsLeaveNoFile) {
   for (const char* page : {"a5", "30x30mm", "100x6000mm", "100x150", "x150mm", "--"})
     EXPECT_EQ(Run("convert '" + in.string() + "' '" + out.string() + "' --page " + page), 2) << page;
   EXPECT_EQ(Run("convert '" + in.string() + "' '" + out.string() + "' --page"), 2);
+  EXPECT_EQ(Run("convert '" + in.string() + "' '" + (dir_ / "out.rtf").string() + "' --page a4"), 2)
+      << "--page is for PDF only";
+  EXPECT_FALSE(fs::exists(dir_ / "out.rtf"));
   EXPECT_EQ(Run("convert '" + (dir_ / "missing.rtf").string() + "' '" + out.string() + "'"), 1);
   EXPECT_EQ(Run("convert '" + in.string() + "' '" + (dir_ / "no" / "such" / "out.pdf").string() + "'"), 1);
   EXPECT_FALSE(fs::exists(out));

@@ -146,6 +146,20 @@ TEST(Pagination, RowTallerThanAPageBreaksBetweenItsCellLines) {
   ExpectNoLineCut(pages, LinesOf(f.Doc), pageHeight);
 }
 
+TEST(Pagination, TableInsideATallRowBreaksBetweenItsOwnRows) {
+  DocFixture f;
+  TRVTableItemInfo& outer = AddTable(f.Doc, 1, 2, QStringLiteral("outer %1 %2"));
+  TRVTableCellData& cell = *outer.GetCells(0, 1);
+  AddTable(cell, 80, 2, QStringLiteral("inner %1 %2"));
+  outer.Changed();
+  f.FormatAt(600);
+  const int pageHeight = 400;
+  ASSERT_GT(f.Doc.Layout().Bottom(), 2 * pageHeight);
+  const auto pages = PaginateDocument(f.Doc, pageHeight);
+  EXPECT_GT(pages.size(), 2u);
+  ExpectNoLineCut(pages, LinesOf(f.Doc), pageHeight);
+}
+
 TEST(Pagination, RowsJoinedByASpanningCellStayTogether) {
   DocFixture f;
   TRVTableItemInfo& table = AddTable(f.Doc, 40, 2, QStringLiteral("%1 %2"));
@@ -241,8 +255,15 @@ TEST(Print, WritesEveryPageOfEveryCopy) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
+    std::vector<int> reported;
+    f.Print.OnProgress = [&](int done, int total) {
+      reported.push_back(done);
+      EXPECT_EQ(total, pages * copies);
+    };
     ASSERT_TRUE(f.Print.Print(writer, copies, collate)) << f.Print.Error.toStdString();
     EXPECT_EQ(PdfPageCount(buffer.data()), pages * copies) << copies << " copies";
+    ASSERT_EQ(static_cast<int>(reported.size()), pages * copies);
+    EXPECT_EQ(reported.back(), pages * copies);
     EXPECT_EQ(writer.pageLayout().pageSize().id(), QPageSize::A4);
   }
 }
