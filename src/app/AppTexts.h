@@ -117,6 +117,48 @@ inline constexpr std::array<const char*, 16> kUndoWords = {
     "tag modification",    "changing text style", "inserting checkpoint", "removing checkpoint",
     "editing checkpoint",  "modifying",       "",                    ""};
 
+// Printing and the preview window
+inline constexpr const char* kPrintTitle = "RichDoc Edit Demo";  // the print job's name
+inline constexpr const char* kPreviewCaption = "Print Preview";
+inline constexpr const char* kPageOfPages = "%1 of %2";
+inline constexpr std::array<const char*, 9> kZoomChoices = {"200%", "150%", "100%",       "75%",      "50%",
+                                                            "25%",  "10%",  "Page width", "Full page"};
+inline constexpr const char* kZoomPageWidth = "Page width";
+inline constexpr const char* kZoomFullPage = "Full page";
+inline constexpr int kMinZoom = 10;
+inline constexpr int kMaxZoom = 500;
+inline constexpr const char* kZoomRangeError = "Please enter number from 10 to 500";
+inline constexpr const char* kZoomCaption = "Scale";
+inline constexpr const char* kPrintErrorCaption = "Print";
+
+// About box: the lines of its text box, in order.
+inline constexpr const char* kAboutCaption = "About";
+inline constexpr std::array<const char*, 23> kAboutLines = {
+    "'Lumentile' 2004",
+    " v1.0a",
+    "",
+    "Преобразование информации, ",
+    "представленной в Rtf (Doc) формате, ",
+    "в графический образ (файл/набор ",
+    "файлов) PNG формата.",
+    "Возможна автоматическая упаковка ",
+    "результирующих данных в J2ME ",
+    "приложение для последующего их ",
+    "просмотра в мобильном телефоне.",
+    "",
+    "В программе было использовано: ",
+    "редактор и разметка RichDoc, ",
+    "чтение RTF и кодек PNG Lumentile, ",
+    "библиотека Qt 6 (окна, шрифты, печать), ",
+    "zlib и libdeflate (сжатие данных). ",
+    "",
+    "Возможные обновления: ",
+    "https://lumentile.example.org/download ",
+    "Обсуждение: ",
+    "https://lumentile.example.org/forum ",
+    "Вопросы и предложения: support@lumentile.example.org",
+};
+
 // Options dialog
 inline constexpr const char* kOptionsCaption = "Options";
 inline constexpr const char* kOk = "OK";
@@ -132,6 +174,8 @@ inline constexpr const char* kCompressionLevel = "Compression Level";
 inline constexpr const char* kFilters = "Filters";
 inline constexpr const char* kTextSmoothing = "Text smoothing";
 inline constexpr std::array<const char*, 3> kSmoothingChoices = {"Smooth: auto", "Smooth: on", "Smooth: off"};
+inline constexpr const char* kDithering = "Error diffusion at 1, 4 and 8 bits (text keeps the nearest colour)";
+inline constexpr std::array<const char*, 3> kDitherChoices = {"Dither: pictures", "Dither: none", "Dither: all"};
 inline constexpr const char* kPagePix = "Page (pix)";
 inline constexpr const char* kItemsN = "Items (n)";
 inline constexpr const char* kScreenPix = "Screen (pix)";

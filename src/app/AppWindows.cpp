@@ -1,8 +1,10 @@
 #include "app/AppWindows.h"
 
+#include "app/AboutBox.h"
 #include "app/EditorDialogs.h"
 #include "app/ExportDialog.h"
 #include "app/MainWindow.h"
+#include "app/PreviewWindow.h"
 
 namespace app {
 

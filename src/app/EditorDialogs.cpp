@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -133,28 +132,6 @@ CheckpointListDialog::CheckpointListDialog(QWidget* parent) : QDialog(parent) {
   connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-PreviewWindow::PreviewWindow(QWidget* parent) : QDialog(parent) {
-  SetUp(this, "TfrmPreview", "Print Preview");
-  resize(499, 337);
-  auto* panel = Named(new QWidget, "Panel1");
-  auto* row = new QHBoxLayout(panel);
-  row->addWidget(Named(new QLabel(QStringLiteral("Label1")), "Label1"));
-  auto* zoom = Named(new QComboBox, "cmb");
-  zoom->setEditable(true);
-  zoom->setMaxVisibleItems(20);
-  zoom->addItems({QStringLiteral("200%"), QStringLiteral("150%"), QStringLiteral("100%"), QStringLiteral("75%"),
-                  QStringLiteral("50%"), QStringLiteral("25%"), QStringLiteral("10%"), QStringLiteral("Page width"),
-                  QStringLiteral("Full page")});
-  row->addWidget(zoom);
-  row->addWidget(Button("Button1", "First"));
-  row->addWidget(Button("Button2", "Previous"));
-  row->addWidget(Button("Button3", "Next"));
-  row->addWidget(Button("Button4", "Last"));
-  auto* column = new QVBoxLayout(this);
-  column->addWidget(panel);
-  column->addWidget(Named(new QWidget, "rvpp"), 1);
-}
-
 ItemPropertiesDialog::ItemPropertiesDialog(QWidget* parent) : QDialog(parent) {
   SetUp(this, "TfrmProp", "frmProp");
   setFixedSize(316, 304);
@@ -187,17 +164,6 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
   auto* column = new QVBoxLayout(this);
   column->addWidget(PageControl1);
   column->addLayout(buttons);
-}
-
-AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
-  SetUp(this, "TFormAbout", "About");
-  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setFixedSize(329, 173);
-  MAbout = Named(new QPlainTextEdit, "MAbout");
-  MAbout->setReadOnly(true);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->addWidget(MAbout);
 }
 
 }  // namespace app

@@ -10,7 +10,6 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
-class QPlainTextEdit;
 
 namespace app {
 
@@ -30,11 +29,6 @@ class CheckpointListDialog : public QDialog {  // TfrmList
   explicit CheckpointListDialog(QWidget* parent);
   QListWidget* lst;
   QPushButton* Button1;
-};
-
-class PreviewWindow : public QDialog {  // TfrmPreview
- public:
-  explicit PreviewWindow(QWidget* parent);
 };
 
 class ItemPropertiesDialog : public QDialog {  // TfrmProp
@@ -57,12 +51,6 @@ class OptionsDialog : public QDialog {  // TfrmOptions
   // The sets built anew from the ticked boxes (members without a box end up absent).
   std::uint32_t RVFOptions() const;
   std::uint32_t HTMLOptions() const;
-};
-
-class AboutBox : public QDialog {  // TFormAbout
- public:
-  explicit AboutBox(QWidget* parent);
-  QPlainTextEdit* MAbout;
 };
 
 }  // namespace app

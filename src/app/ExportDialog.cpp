@@ -162,8 +162,13 @@ QWidget* ExportDialog::CreateButtons() {
   // In the order of tiles::TextSmoothing.
   for (const char* choice : texts::kSmoothingChoices) CBSmoothing->addItem(QString::fromLatin1(choice));
   CBSmoothing->setToolTip(QString::fromLatin1(texts::kTextSmoothing));
+  CBDither = Named(new QComboBox, "CBDither");
+  // In the order of tiles::Dithering.
+  for (const char* choice : texts::kDitherChoices) CBDither->addItem(QString::fromLatin1(choice));
+  CBDither->setToolTip(QString::fromLatin1(texts::kDithering));
   saveRow->addWidget(BSave);
   saveRow->addWidget(CBSmoothing);
+  saveRow->addWidget(CBDither);
   column->addLayout(saveRow);
 
   ELabel = Named(new QLineEdit(QString::fromLatin1(pack::kDefaultLabel.data(), pack::kDefaultLabel.size())), "ELabel");
@@ -222,6 +227,7 @@ tiles::TileExportOptions ExportDialog::ExportOptions() {
   options.InterlaceMethod = CBInterlace->isChecked() ? png::imAdam7 : png::imNone;
   options.Transparent = CBTransparent->isChecked();
   options.Smoothing = static_cast<tiles::TextSmoothing>(CBSmoothing->currentIndex());
+  options.Dither = static_cast<tiles::Dithering>(CBDither->currentIndex());
   options.MaxTiles = allowManyTiles_ ? 0 : tiles::kDefaultMaxTiles;
   return options;
 }

@@ -52,6 +52,7 @@ class ExportDialog : public QDialog {
   QCheckBox* CBTransparent;
   QCheckBox* CBInterlace;
   QComboBox* CBSmoothing;
+  QComboBox* CBDither;
   TCSpinEdit* CSE_DW;
   QLineEdit* ERO_DH;
   TCSpinEdit* CSE_INW;

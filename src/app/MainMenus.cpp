@@ -41,7 +41,8 @@ QAction* MainWindow::AddEntry(QMenu* menu, const char* name, const char* caption
 
 void MainWindow::CreateMenus() {
   mpdHelp = AddMenu(menuBar(), "mpdHelp", "Help");
-  mitAbout = AddEntry(mpdHelp, "mitAbout", "About");
+  mitAbout = AddEntry(mpdHelp, "mitAbout", "About", true);
+  connect(mitAbout, &QAction::triggered, this, &MainWindow::mitAboutClick);
   CreateFileMenu();
   CreateEditMenu();
   CreateOtherMenus();
@@ -55,8 +56,8 @@ void MainWindow::CreateFileMenu() {
   mpdFile->addSeparator();
   OptionsforSavingLoading1 = AddEntry(mpdFile, "OptionsforSavingLoading1", "Options for Saving && Loading", true);
   mpdFile->addSeparator();
-  AddEntry(mpdFile, "mitPreview", "Print Preview...");
-  AddEntry(mpdFile, "mitPrint", "Print...");
+  mitPreview = AddEntry(mpdFile, "mitPreview", "Print Preview...", true);
+  mitPrint = AddEntry(mpdFile, "mitPrint", "Print...", true);
   mpdFile->addSeparator();
   mitClear = AddEntry(mpdFile, "mitClear", "Clear", true);
   mpdFile->addSeparator();
@@ -66,6 +67,8 @@ void MainWindow::CreateFileMenu() {
   connect(mitLoad, &QAction::triggered, this, &MainWindow::mitLoadClick);
   connect(mitSave, &QAction::triggered, this, &MainWindow::mitSaveClick);
   connect(OptionsforSavingLoading1, &QAction::triggered, this, &MainWindow::OptionsforSavingLoading1Click);
+  connect(mitPreview, &QAction::triggered, this, &MainWindow::mitPreviewClick);
+  connect(mitPrint, &QAction::triggered, this, &MainWindow::mitPrintClick);
   connect(mitClear, &QAction::triggered, this, &MainWindow::mitClearClick);
   connect(mitExit, &QAction::triggered, this, &MainWindow::mitExitClick);
 }

@@ -6,13 +6,16 @@
 #include <QMainWindow>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "richdoc/TRVPrint.h"
 #include "richdoc/TRVStyle.h"
 
 class QAction;
 class QComboBox;
 class QMenu;
+class QPrinter;
 class QPushButton;
 class QStatusBar;
 class QToolButton;
@@ -69,7 +72,16 @@ class MainWindow : public QMainWindow {
   void WarnUnicodeStyle();
   QString RVFWarningsText() const;
 
+  // ---- printing (PrintCommands.cpp) ----
+  void mitPreviewClick();
+  void mitPrintClick();
+  void mitAboutClick();
+  // Replaces the printer set-up dialog in tests: answers whether to print, and may set the
+  // printer up (a PDF file, say).
+  static std::function<bool(QPrinter& printer, QWidget* parent)>& PrintDialogOverride();
+
   richdoc::TRVStyle RVStyle1;
+  richdoc::TRVPrint RVPrint1;
   QWidget* Panel1;
   QComboBox* cmbText;
   QComboBox* cmbPara;
@@ -111,6 +123,8 @@ class MainWindow : public QMainWindow {
   QAction* mitLoad;
   QAction* mitSave;
   QAction* mitPng;
+  QAction* mitPreview;
+  QAction* mitPrint;
   QAction* mitClear;
   QAction* OptionsforSavingLoading1;
   QAction* mitExit;
@@ -213,7 +227,10 @@ class MainWindow : public QMainWindow {
   void mitPasteAsOLEClick();
   void ShowMessage(const char* text, const char* caption, int icon);
 
+  bool RunPrintDialog();
+
   AppWindows* windows_ = nullptr;
+  std::unique_ptr<QPrinter> psd_;  // the printer the set-up dialog chose, kept between prints
   QString fileName_;
   std::uint64_t savedRevision_ = 0;
 };

@@ -5,11 +5,18 @@
 #include <string>
 
 #include <QFile>
+#include <QPainter>
+#include <QFileInfo>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QSaveFile>
 
 #include "cli/CliCommand.h"
 #include "cli/CliDocument.h"
+#include "cli/ProgressBar.h"
 #include "richdoc/RVFileTypes.h"
 #include "richdoc/TRVDocument.h"
+#include "richdoc/TRVPrint.h"
 #include "richdoc/TRVStyle.h"
 #include "rtf/RVDocumentFiles.h"
 
@@ -24,11 +31,14 @@ constexpr const char* kUsage =
     "  .txt        text: read as UTF-16 when it tests so, else UTF-8 (or code page 1252);\n"
     "              written as UTF-8, or UTF-16 with --unicode\n"
     "  .html .htm  HTML with a CSS style sheet (written only); pictures go beside it as imgN.png\n"
+    "  .pdf        the printed pages (written only): 20 mm margins, pages broken as the\n"
+    "              editor prints them\n"
     "Options:\n"
     "  --rvf-text      write RVF in its text mode\n"
     "  --unicode       write text as UTF-16 with a byte order mark\n"
     "  --html-simple   write HTML with the formatting on each element instead of CSS classes\n"
     "  --title T       the HTML title (default \"Demo File\")\n"
+    "  --page P        PDF paper: a4 (default), letter, or WxHmm such as 148x210mm\n"
     "OUT is written through a temporary file beside it, so a failed write leaves an existing\n"
     "OUT as it was. Exit status: 0 written, 1 the input could not be read or OUT not written,\n"
     "2 wrong arguments.\n";
@@ -40,7 +50,66 @@ struct ConvertArgs {
   bool unicode = false;
   bool htmlSimple = false;
   std::string title = "Demo File";
+  std::string page;  // --page; empty: A4
 };
+
+// The paper of --page; false for a size that leaves no room inside the margins.
+constexpr double kMinPaperMM = 50;    // 20 mm margins on each side and 10 mm of text
+constexpr double kMaxPaperMM = 5000;  // PDF pages end at 200 inches
+
+bool ParsePage(const std::string& text, QPageSize& size, std::string& error) {
+  const QString t = QString::fromStdString(text).toLower();
+  if (t.isEmpty() || t == QLatin1String("a4")) {
+    size = QPageSize(QPageSize::A4);
+    return true;
+  }
+  if (t == QLatin1String("letter")) {
+    size = QPageSize(QPageSize::Letter);
+    return true;
+  }
+  static const QRegularExpression custom(QStringLiteral("^(\\d+(?:\\.\\d+)?)x(\\d+(?:\\.\\d+)?)mm$"));
+  const QRegularExpressionMatch m = custom.match(t);
+  if (!m.hasMatch()) {
+    error = "--page takes a4, letter or WxHmm (such as 148x210mm), not " + text;
+    return false;
+  }
+  const double w = m.captured(1).toDouble();
+  const double h = m.captured(2).toDouble();
+  if (w < kMinPaperMM || h < kMinPaperMM || w > kMaxPaperMM || h > kMaxPaperMM) {
+    error = "--page " + text + ": width and height must be from 50 to 5000 mm";
+    return false;
+  }
+  size = QPageSize(QSizeF(w, h), QPageSize::Millimeter);
+  return true;
+}
+
+// The document's printed pages into a PDF file, through a temporary file beside it.
+int WritePdf(const richdoc::TRVDocument& doc, const ConvertArgs& ca, const QPageSize& paper) {
+  richdoc::TRVPrint print;
+  print.PageSize = paper;
+  print.AssignSource(&doc);
+  print.FormatPages(0);
+  ProgressBar progress;
+  print.OnProgress = [&progress](int done, int total) { progress.Update(done, total); };
+  QSaveFile file(QFile::decodeName(ca.output.c_str()));
+  if (!file.open(QIODevice::WriteOnly)) {
+    return Fail(kExitFailure, "cannot write " + ca.output + ": " + file.errorString().toStdString());
+  }
+  {
+    QPdfWriter writer(&file);
+    writer.setTitle(QFileInfo(QFile::decodeName(ca.input.c_str())).completeBaseName());
+    writer.setCreator(QStringLiteral("lumentile-cli"));
+    if (print.GetPagesCount() == 0) {
+      // An empty document still makes a valid file: one blank page.
+      QPainter blank(&writer);
+    } else if (!print.Print(writer, 1, false)) {
+      file.cancelWriting();
+      return Fail(kExitFailure, "cannot write " + ca.output + ": " + print.Error.toStdString());
+    }
+  }
+  if (!file.commit()) return Fail(kExitFailure, "cannot write " + ca.output + ": " + file.errorString().toStdString());
+  return kExitOk;
+}
 
 std::string Parse(const std::vector<std::string>& args, ConvertArgs& out) {
   std::vector<std::string> files;
@@ -55,6 +124,9 @@ std::string Parse(const std::vector<std::string>& args, ConvertArgs& out) {
     } else if (a == "--title") {
       if (i + 1 >= args.size()) return "--title needs a text";
       out.title = args[++i];
+    } else if (a == "--page") {
+      if (i + 1 >= args.size() || args[i + 1].empty()) return "--page needs a4, letter or WxHmm";
+      out.page = args[++i];
     } else if (!a.empty() && a[0] == '-') {
       return "unknown option " + a;
     } else {
@@ -71,9 +143,20 @@ int RunConvert(const std::vector<std::string>& args) {
   ConvertArgs ca;
   if (const std::string error = Parse(args, ca); !error.empty()) return Fail(kExitUsage, error);
   const QString output = QFile::decodeName(ca.output.c_str());
+  const bool pdf = output.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+  QPageSize paper;
+  if (!pdf && !ca.page.empty()) return Fail(kExitUsage, "--page applies to PDF output only");
+  if (std::string error; pdf && !ParsePage(ca.page, paper, error)) return Fail(kExitUsage, error);
+  if (pdf) {
+    const auto app = EnsureGuiApplication();
+    richdoc::TRVStyle style = richdoc::TRVStyle::CreateDefault();
+    richdoc::TRVDocument doc(&style);
+    if (const LoadResult loaded = LoadDocumentFile(ca.input, doc); !loaded.ok) return Fail(kExitFailure, loaded.error);
+    return WritePdf(doc, ca, paper);
+  }
   rtf::TDocFormat format = rtf::FormatForSaving(output);
   if (format == rtf::TDocFormat::Unknown) {
-    return Fail(kExitUsage, "cannot write " + ca.output + ": unknown file type (use .rtf, .rvf, .txt or .html)");
+    return Fail(kExitUsage, "cannot write " + ca.output + ": unknown file type (use .rtf, .rvf, .txt, .html or .pdf)");
   }
   if (format == rtf::TDocFormat::TextAnsi && ca.unicode) format = rtf::TDocFormat::TextUnicode;
   if (format == rtf::TDocFormat::HTML && ca.htmlSimple) format = rtf::TDocFormat::HTMLSimple;
@@ -88,7 +171,7 @@ int RunConvert(const std::vector<std::string>& args) {
   return kExitOk;
 }
 
-const CliCommandRegistrar kConvert({"convert", "convert a document between RTF, RVF, text and HTML", kUsage, RunConvert});
+const CliCommandRegistrar kConvert({"convert", "convert a document between RTF, RVF, text and HTML, or print it to PDF", kUsage, RunConvert});
 
 }  // namespace
 }  // namespace cli

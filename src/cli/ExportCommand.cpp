@@ -62,6 +62,8 @@ constexpr const char* kUsage =
     "  --interlace            Adam7 interlacing\n"
     "  --transparent          the colour of the page's top-left pixel becomes transparent\n"
     "  --smooth on|off|auto   anti-aliased text; auto (default): off at 1 and 4 bits, on at 8, 24\n"
+    "  --dither pictures|none|all  error diffusion at 1, 4 and 8 bits: where pictures are drawn\n"
+    "                         (default; text keeps the nearest colour), nowhere, or everywhere\n"
     "  --threads N            encoder threads (default: one per processor; at most 64)\n"
   "  --max-tiles N          refuse an export of more than N tiles (default 100000; 0: no limit)\n"
     "  --pack NAME.jar        build a phone application from the tiles (needs java on PATH)\n"
@@ -194,6 +196,11 @@ std::string ParseValueOption(const std::string& option, const std::string& value
     if (!ParseFilters(value, o.Filters)) return "--filters must be none, all, or a comma list of sub,up,average,paeth";
   } else if (option == "--smooth") {
     if (!ParseSmoothing(value, o.Smoothing)) return "--smooth must be on, off or auto";
+  } else if (option == "--dither") {
+    if (value == "pictures") o.Dither = tiles::Dithering::kPictures;
+    else if (value == "none") o.Dither = tiles::Dithering::kNone;
+    else if (value == "all") o.Dither = tiles::Dithering::kAll;
+    else return "--dither must be pictures, none or all";
   } else if (option == "--threads") {
     if (!ParseInt(value, o.Threads) || o.Threads < 1) return "--threads needs a positive number";
     if (o.Threads > tiles::kMaxThreads) {
@@ -226,7 +233,7 @@ std::string ParseValueOption(const std::string& option, const std::string& value
 bool IsFlag(const std::string& a) { return a == "--interlace" || a == "--transparent"; }
 
 constexpr std::string_view kValueOptions[] = {"-o",        "--width",   "--grid",    "--tile",  "--bits",
-                                              "--level",   "--filters", "--smooth",  "--threads", "--max-tiles",
+                                              "--level",   "--filters", "--smooth",  "--dither",  "--threads", "--max-tiles",
                                               "--notes",   "--cut",     "--pack",    "--label",   "--pack-command"};
 
 bool IsValueOption(const std::string& a) {

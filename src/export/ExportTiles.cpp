@@ -19,6 +19,7 @@
 #include "export/TileEncoder.h"
 #include "export/TileNames.h"
 #include "richdoc/TRVDocument.h"
+#include "export/Dither.h"
 #include "richdoc/TRVPainter.h"
 
 namespace tiles {
@@ -43,9 +44,11 @@ graphics::Bitmap MakeBitmap(int width, int height, graphics::PixelFormat format)
 // page row Top().
 class PageBand {
  public:
-  PageBand(const PagePainter& paint, PageSize page, int rows, bool smooth)
+  PageBand(const PagePainter& paint, PageSize page, int rows, bool smooth, const TileExportOptions& options)
       : paint_(paint), page_(page), smooth_(smooth),
-        pixels_(MakeBitmap(page.Width, rows, graphics::PixelFormat::pf32bit)) {}
+        pixels_(MakeBitmap(page.Width, rows, graphics::PixelFormat::pf32bit)), dither_(options.Dither) {
+    if (Diffuses(options.Dither, options.Bits)) diffusion_.emplace(PixelFormatOf(options.Bits));
+  }
 
   void Cover(int pageRow) {
     if (top_ < 0 || pageRow < top_ || pageRow >= Bottom()) PaintFrom(pageRow);
@@ -60,15 +63,24 @@ class PageBand {
     pixels_.Fill(graphics::clWhite);
     // The 32-bit bitmap has QImage's RGB32 layout, so Qt paints straight into it.
     QImage image(pixels_.ScanLine(0), pixels_.Width(), pixels_.Height(), pixels_.RowStride(), QImage::Format_RGB32);
-    QPainter painter(&image);
-    painter.translate(0, -top);
-    paint_(painter, QRect(0, top, page_.Width, Bottom() - top), smooth_);
+    std::vector<QRect> pictures;
+    const bool picturesOnly = diffusion_ && dither_ == Dithering::kPictures;
+    {
+      QPainter painter(&image);
+      painter.translate(0, -top);
+      paint_(painter, QRect(0, top, page_.Width, Bottom() - top), smooth_, picturesOnly ? &pictures : nullptr);
+    }
+    if (diffusion_ && (!picturesOnly || !pictures.empty())) {
+      diffusion_->Apply(pixels_, top, Bottom() - top, picturesOnly ? &pictures : nullptr);
+    }
   }
 
   const PagePainter& paint_;
   PageSize page_;
   bool smooth_;
   graphics::Bitmap pixels_;
+  Dithering dither_;
+  std::optional<ErrorDiffusion> diffusion_;
   int top_ = -1;
 };
 
@@ -208,7 +220,7 @@ void ExportTiles(const PagePainter& paint, PageSize page, std::string& prefix, s
   CheckExport(page, options);
   const Grid& grid = options.Grid;
   const int bandRows = options.WholePage ? page.Height : std::min(grid.TileHeight, kMaxBandRows);
-  PageBand band(paint, page, bandRows, SmoothText(options.Smoothing, options.Bits));
+  PageBand band(paint, page, bandRows, SmoothText(options.Smoothing, options.Bits), options);
   band.Cover(0);
 
   EncoderSettings settings;
@@ -232,9 +244,10 @@ void ExportTiles(const PagePainter& paint, PageSize page, std::string& prefix, s
 void ExportTiles(const richdoc::TRVDocument& doc, PageSize page, std::string& prefix,
                  std::vector<std::string>* fileList, const TileExportOptions& options,
                  const ExportProgress& progress) {
-  const PagePainter paint = [&doc](QPainter& painter, const QRect& rect, bool smooth) {
+  const PagePainter paint = [&doc](QPainter& painter, const QRect& rect, bool smooth, std::vector<QRect>* pictures) {
     richdoc::TRVPaintOptions paintOptions;
     paintOptions.Antialias = smooth;
+    paintOptions.PictureBoxes = pictures;
     richdoc::TRVPainter::Paint(doc, painter, rect, paintOptions);
   };
   ExportTiles(paint, page, prefix, fileList, options, progress);

@@ -29,8 +29,9 @@
 #include "export/PageGeometry.h"
 #include "export/TileExportOptions.h"
 
+#include <QRect>
+
 class QPainter;
-class QRect;
 
 namespace richdoc {
 class TRVDocument;
@@ -45,8 +46,10 @@ inline constexpr int kMaxBandRows = 1024;
 using ExportProgress = std::function<void(std::int64_t written, std::int64_t total)>;
 
 // Paints the part rect of the page (page coordinates) with painter, whose origin is the
-// page's top-left corner; smooth says whether text is anti-aliased.
-using PagePainter = std::function<void(QPainter& painter, const QRect& rect, bool smooth)>;
+// page's top-left corner; smooth says whether text is anti-aliased. When pictures is not
+// null, the painter adds the device rectangle of every picture it draws (the areas that
+// get error diffusion).
+using PagePainter = std::function<void(QPainter& painter, const QRect& rect, bool smooth, std::vector<QRect>* pictures)>;
 
 // Checks what ExportTiles checks before writing anything (an empty page or grid, the
 // compression level, more tiles than options.MaxTiles); throws ExportError.

@@ -41,6 +41,15 @@ constexpr bool SmoothText(TextSmoothing smoothing, ColorDepth depth) {
   return true;
 }
 
+// Where tiles of 1, 4 and 8 bits get error diffusion instead of nearest colour: the areas
+// where pictures are drawn (text stays crisp), nowhere, or the whole page. True colour needs
+// none.
+enum class Dithering { kPictures, kNone, kAll };
+
+constexpr bool Diffuses(Dithering dithering, ColorDepth depth) {
+  return dithering != Dithering::kNone && depth != ColorDepth::k24;
+}
+
 inline constexpr png::TCompressionLevel kDefaultCompressionLevel = 8;
 
 // More encoder threads than this only cost memory: each holds a tile and its deflate state.
@@ -59,6 +68,7 @@ struct TileExportOptions {
   // The colour of the page's top-left pixel becomes transparent in every tile.
   bool Transparent = false;
   TextSmoothing Smoothing = TextSmoothing::kAuto;
+  Dithering Dither = Dithering::kPictures;
   // Threads that encode tiles while the page is painted; 0: one per processor, 1: everything
   // on the calling thread; more than kMaxThreads count as kMaxThreads. The files are the same
   // whatever the number.

@@ -34,7 +34,8 @@ class DocumentPainter {
  public:
   DocumentPainter(const PaintSource& source, QPainter& painter, const QRect& rect, const TRVPaintOptions& options)
       : doc_(source.Data), layout_(source.Layout), docOptions_(source.Options), lineLeft_(source.LineLeft),
-        style_(*source.Data.GetRVStyle()), p_(painter), rect_(rect), options_(options), fonts_(style_.TextStyles.size()) {}
+        style_(*source.Data.GetRVStyle()), p_(painter), rect_(rect), options_(options),
+        overhang_(options.PaintNeighbours ? kOverhang : 0), fonts_(style_.TextStyles.size()) {}
 
   void Run();
 
@@ -60,6 +61,7 @@ class DocumentPainter {
   QPainter& p_;
   QRect rect_;
   TRVPaintOptions options_;
+  int overhang_;  // how far beyond rect lines are painted
   std::vector<std::optional<QFont>> fonts_;
 };
 
@@ -176,6 +178,9 @@ void DocumentPainter::PaintObject(const TCustomRVItemInfo& item, const TRVPiece&
   const QRect box(static_cast<int>(std::lround(piece.X)), baseline - piece.Ascent, static_cast<int>(std::lround(piece.Width)),
                   piece.Ascent + piece.Descent);
   item.Paint(p_, box, baseline, ctx);
+  if (options_.PictureBoxes && (item.StyleNo == rvsPicture || item.StyleNo == rvsHotPicture)) {
+    options_.PictureBoxes->push_back(p_.transform().mapRect(box));
+  }
 }
 
 void DocumentPainter::PaintLine(const TRVParaLayout& para, const TRVLine& line, const TParaInfo& info) {
@@ -201,7 +206,7 @@ void DocumentPainter::PaintParagraph(const TRVParaLayout& para) {
   if (para.PageBreakBefore && (docOptions_ & rvoShowPageBreaks)) HorizontalDashes(para.Top, kDash, style_.PageBreakColor);
   for (const TRVLine& line : para.Lines) {
     const int top = para.Top + line.Top;
-    if (top > rect_.bottom() + kOverhang || top + line.Height < rect_.top() - kOverhang) continue;
+    if (top > rect_.bottom() + overhang_ || top + line.Height <= rect_.top() - overhang_) continue;
     PaintLine(para, line, info);
   }
 }
@@ -211,7 +216,7 @@ void DocumentPainter::PaintParagraph(const TRVParaLayout& para) {
 void DocumentPainter::PaintTable(const TRVTableItemInfo& table, int left, int top) {
   const TRVTableLayoutCache& cache = table.LayoutCache();
   const QRect box(left, top, cache.Width(), cache.Height());
-  if (!box.intersects(rect_.adjusted(-kOverhang, -kOverhang, kOverhang, kOverhang))) return;
+  if (!box.intersects(rect_.adjusted(-overhang_, -overhang_, overhang_, overhang_))) return;
   TRVTableFrame frame{table, cache, QPoint(left, top), options_.ShowTableGridLines};
   PaintTableBackground(p_, frame);
   for (const TRVCellLayout& placed : cache.Cells()) {
@@ -246,9 +251,9 @@ void DocumentPainter::Run() {
   p_.setRenderHint(QPainter::SmoothPixmapTransform, false);
   if (options_.FillBackground) p_.fillRect(rect_, ToQColor(style_.Color));
   const auto& paras = layout_.Paragraphs();
-  const int first = layout_.ParagraphAtY(rect_.top() - kOverhang);
+  const int first = layout_.ParagraphAtY(rect_.top() - overhang_);
   for (int i = std::max(first, 0); i < static_cast<int>(paras.size()); ++i) {
-    if (paras[static_cast<size_t>(i)].Top > rect_.bottom() + kOverhang) break;
+    if (paras[static_cast<size_t>(i)].Top > rect_.bottom() + overhang_) break;
     PaintParagraph(paras[static_cast<size_t>(i)]);
   }
   p_.restore();

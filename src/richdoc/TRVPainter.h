@@ -5,6 +5,8 @@
 // layout alone and draws text at integer baselines, so painting a document in bands of
 // any height gives exactly the pixels of painting it whole.
 
+#include <vector>
+
 #include <QRect>
 
 class QPainter;
@@ -16,9 +18,16 @@ class TRVDocument;
 struct TRVPaintOptions {
   bool Antialias = true;        // false: text without anti-aliasing (1- and 4-bit exports)
   bool FillBackground = true;   // fill rect with the style sheet's background colour first
+  // Lines just outside rect are painted too (clipped), since their ink may reach into it (a
+  // border, an italic overhang). A printed page, whose edges fall between lines, leaves them
+  // out, so that a PDF holds no text hidden under the clip.
+  bool PaintNeighbours = true;
   // Dotted lines where table cells have no visible border (an editing aid; tables with
   // rvtoHideGridLines never show them). Exports leave them off.
   bool ShowTableGridLines = false;
+  // When set, receives the device rectangle (the painter's transform applied) of every
+  // picture painted, inside table cells too.
+  std::vector<QRect>* PictureBoxes = nullptr;
 };
 
 class TRVPainter {

@@ -247,6 +247,7 @@ TRVRTFErrorCode TRVRTFReader::EndGroupAction(TRTFrds ending) {
   switch (ending) {
     case rdsFontTable:
       fontTable_.RemoveChasetFromNames();
+      fontTable_.SettleSymbolFonts();
       break;
     case rdsPict:
       return EndPicture();

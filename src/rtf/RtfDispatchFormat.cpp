@@ -136,22 +136,12 @@ bool TRVRTFReader::ApplyParaProp(TRTFIPROP prop, std::int32_t value) {
     case ipropTX:
       // A tab stop's alignment and leader come before its \tx; the list always ends with
       // the stop under construction.
-      if (!pf.HasTabs()) pf.GetTabs().AddNew();
-      pf.GetTabs().GetLastTab().TabPosTw = value;
+      pf.GetTabs().Building().TabPosTw = value;
       pf.GetTabs().AddNew();
       break;
-    case ipropTabAlign:
-      if (!pf.HasTabs()) pf.GetTabs().AddNew();
-      pf.GetTabs().GetLastTab().TabAlign = static_cast<TRVRTFTabAlign>(value);
-      break;
-    case ipropTabLeader:
-      if (!pf.HasTabs()) pf.GetTabs().AddNew();
-      pf.GetTabs().GetLastTab().TabLeader = static_cast<TRVRTFTabLeader>(value);
-      break;
-    case ipropListTab:
-      if (!pf.HasTabs()) pf.GetTabs().AddNew();
-      pf.GetTabs().GetLastTab().FromListTab = true;
-      break;
+    case ipropTabAlign: pf.GetTabs().Building().TabAlign = static_cast<TRVRTFTabAlign>(value); break;
+    case ipropTabLeader: pf.GetTabs().Building().TabLeader = static_cast<TRVRTFTabLeader>(value); break;
+    case ipropListTab: pf.GetTabs().Building().FromListTab = true; break;
     default:
       return false;
   }

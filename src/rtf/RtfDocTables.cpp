@@ -56,6 +56,16 @@ void TRVRTFFontList::RemoveChasetFromNames() {
   }
 }
 
+void TRVRTFFontList::SettleSymbolFonts() {
+  for (TRVRTFFont& font : fonts_) {
+    const auto is = [&](std::string_view lowerName) {
+      return font.FaceName.size() == lowerName.size() && EndsWithIgnoringCase(font.FaceName, lowerName);
+    };
+    const bool symbolFace = is("symbol") || is("wingdings");
+    if (symbolFace && (font.FontCharset == kDefaultCharset || font.FontCharset == 0)) font.FontCharset = kSymbolCharset;
+  }
+}
+
 void TRVRTFColorList::ResetLast() {
   TColor& last = colors_.at(colors_.size() - 1);
   if (last == graphics::clWindowText) last = 0;

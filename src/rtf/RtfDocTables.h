@@ -17,6 +17,7 @@ enum TRVRTFFontFamily : std::uint8_t {
 };
 
 constexpr std::uint8_t kDefaultCharset = 1;   // the Windows "default" character set
+constexpr std::uint8_t kSymbolCharset = 2;
 constexpr std::uint8_t kOversizeCharset = 77;  // what a \fcharset above 255 stores
 
 struct TRVRTFFont {
@@ -39,6 +40,9 @@ class TRVRTFFontList {
   std::int32_t GetFontIndex(std::int32_t number, std::int32_t defNumber) const;
   // Drops the " Cyr"-like suffixes some writers append to face names of other charsets.
   void RemoveChasetFromNames();
+  // The Symbol and Wingdings fonts draw their own glyphs whatever character set a file
+  // names for them; written without \fcharset2 they still get the symbol set.
+  void SettleSymbolFonts();
 
  private:
   std::vector<TRVRTFFont> fonts_;

@@ -58,8 +58,8 @@ void TRVRTFParaBorder::Reset() {
 }
 
 void TRVRTFTabList::Finalize() {
-  if (tabs_.empty()) return;
-  tabs_.pop_back();
+  if (building_ && !tabs_.empty()) tabs_.pop_back();
+  building_ = false;
   std::erase_if(tabs_, [](const TRVRTFTab& tab) { return tab.FromListTab; });
 }
 

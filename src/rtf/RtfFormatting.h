@@ -88,17 +88,27 @@ struct TRVRTFTab {
 
 class TRVRTFTabList {
  public:
-  TRVRTFTab& AddNew() { return tabs_.emplace_back(); }
+  TRVRTFTab& AddNew() {
+    building_ = true;
+    return tabs_.emplace_back();
+  }
   TRVRTFTab& GetLastTab() { return tabs_.back(); }
+  // The tab stop whose words are being read: the last one, added when there is none.
+  TRVRTFTab& Building() { return building_ ? tabs_.back() : AddNew(); }
   const TRVRTFTab& Get(std::size_t index) const { return tabs_.at(index); }
   void Put(std::size_t index, const TRVRTFTab& tab) { tabs_.at(index) = tab; }
   std::size_t Count() const { return tabs_.size(); }
-  void Assign(const TRVRTFTabList& source) { tabs_ = source.tabs_; }
-  // Drops the tab under construction and the tabs that only came from list numbering.
+  void Assign(const TRVRTFTabList& source) {
+    tabs_ = source.tabs_;
+    building_ = source.building_;
+  }
+  // Drops the tab under construction and the tabs that only came from list numbering. It
+  // runs before every text of a paragraph, so only a tab still under construction goes.
   void Finalize();
 
  private:
   std::vector<TRVRTFTab> tabs_;
+  bool building_ = false;
 };
 
 class TRVRTFParaProperties {

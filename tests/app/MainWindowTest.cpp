@@ -96,13 +96,13 @@ TEST_F(MainWindowTest, HelpStandsAtTheRightEndOfTheMenuBar) {
   EXPECT_EQ(corner->menu(), main_.mpdHelp);
 }
 
-TEST_F(MainWindowTest, FileMenuCopiesTheButtonCaptionAndLaterPartsAreDisabled) {
+TEST_F(MainWindowTest, FileMenuCopiesTheButtonCaptionAndSelectionCommandsWaitForASelection) {
   EXPECT_EQ(main_.mitPng->text(), QString());
   emit main_.mpdFile->aboutToShow();
   EXPECT_EQ(main_.mitPng->text(), QStringLiteral("Export To Png"));
-  EXPECT_TRUE(main_.mitExit->isEnabled());
-  for (const char* name : {"mitPreview", "mitPrint", "mitCut", "mitDelete"})
-    EXPECT_FALSE(Find<QAction>(name)->isEnabled()) << name;
+  for (const char* name : {"mitExit", "mitPreview", "mitPrint", "mitAbout"})
+    EXPECT_TRUE(Find<QAction>(name)->isEnabled()) << name;
+  for (const char* name : {"mitCut", "mitDelete"}) EXPECT_FALSE(Find<QAction>(name)->isEnabled()) << name;
 }
 
 TEST_F(MainWindowTest, PickersFollowTheCaret) {

@@ -1,15 +1,18 @@
 // The export of a real laid-out document: page geometry, painting in bands against painting
 // the whole page, text smoothing, and nothing of the editor beyond the page.
 
+#include <QImage>
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "TileTestSupport.h"
 #include "export/ExportError.h"
 #include "export/ExportTiles.h"
 #include "export/PageGeometry.h"
+#include "richdoc/RVTypes.h"
 #include "richdoc/TRVDocument.h"
 #include "richdoc/TRVStyle.h"
 
@@ -106,6 +109,7 @@ TEST_F(DocumentExportTest, BandsAndEncoderThreadsGiveTheFilesOfTheWholePageOnOne
     png::TFilters filters;
     png::TInterlaceMethod interlace;
     bool transparent;
+    tiles::Dithering dither = tiles::Dithering::kPictures;
   };
   const Case kCases[] = {
       {"odd tile height, 1 bit", tiles::GridFromTileSize(page, 240, 37), ColorDepth::k1, {}, png::imNone, false},
@@ -114,6 +118,11 @@ TEST_F(DocumentExportTest, BandsAndEncoderThreadsGiveTheFilesOfTheWholePageOnOne
       {"interlaced 8 bits", tiles::GridFromCounts(page, 1, 5), ColorDepth::k8, {png::pfPaeth}, png::imAdam7, false},
       {"one tile taller than a band, 24 bits", tiles::GridFromTileSize(page, 0, 0), ColorDepth::k24, {png::pfSub},
        png::imNone, true},
+      // Error diffusion carries its error from band to band.
+      {"diffused everywhere, odd tile height, 4 bits", tiles::GridFromTileSize(page, 240, 37), ColorDepth::k4, {},
+       png::imNone, false, tiles::Dithering::kAll},
+      {"diffused everywhere, one tile, 8 bits", tiles::GridFromTileSize(page, 0, 0), ColorDepth::k8, {}, png::imNone,
+       false, tiles::Dithering::kAll},
   };
   for (const Case& c : kCases) {
     TileExportOptions options;
@@ -122,6 +131,7 @@ TEST_F(DocumentExportTest, BandsAndEncoderThreadsGiveTheFilesOfTheWholePageOnOne
     options.Filters = c.filters;
     options.InterlaceMethod = c.interlace;
     options.Transparent = c.transparent;
+    options.Dither = c.dither;
     options.WholePage = true;
     options.Threads = 1;
     const std::vector<Bytes> original = ExportBytes(options, "whole");
@@ -176,6 +186,63 @@ TEST_F(DocumentExportTest, TextSmoothingChoosesWhetherTextEdgesAreMixedColours) 
         << "smoothing " << static_cast<int>(c.smoothing) << " at " << static_cast<int>(c.bits) << " bits: "
         << colours.size() << " colours";
   }
+}
+
+// A photograph-like picture between two lines of text at 4 bits: by default its area is
+// diffused (many palette colours, mixed finely) while the text keeps black and white; without
+// diffusion the picture is flat nearest-colour areas; diffusing all changes nothing for the
+// black and white text.
+TEST_F(DocumentExportTest, PictureAreasAreDiffusedAndTextIsNot) {
+  QImage gradient(120, 60, QImage::Format_RGB32);
+  for (int y = 0; y < gradient.height(); ++y)
+    for (int x = 0; x < gradient.width(); ++x) gradient.setPixel(x, y, qRgb(40 + x, 90 + y, 200 - x));
+  doc_.AddNL(QStringLiteral("Text above the picture."), kNormal, 0);
+  doc_.AddPictureEx(QStringLiteral("photo"), gradient, 0, richdoc::rvvaBaseline);
+  doc_.AddNL(QStringLiteral("Text below the picture."), kNormal, 0);
+  tiles::ApplyPageWidth(doc_, 240);
+  const tiles::PageSize page = tiles::CurrentPage(doc_);
+
+  struct Result {
+    std::set<std::uint32_t> picture, text;
+    int changesAlongRows = 0;  // neighbours of different colour inside the picture
+  };
+  const auto exportWith = [&](tiles::Dithering dither) {
+    TileExportOptions options;
+    options.Grid = tiles::GridFromTileSize(page, 0, 0);
+    options.Bits = ColorDepth::k4;
+    options.Dither = dither;
+    const DecodedTile tile = Decode(ExportBytes(options, "doc")[0]);
+    EXPECT_TRUE(tile.ok);
+    // Text at 4 bits is black and white only; the picture is the box of every other colour.
+    const std::uint32_t black = OpaqueRgba(graphics::clBlack), white = OpaqueRgba(graphics::clWhite);
+    int top = tile.height, bottom = -1, left = tile.width, right = -1;
+    for (int y = 0; y < tile.height; ++y) {
+      for (int x = 0; x < tile.width; ++x) {
+        if (tile.At(x, y) == black || tile.At(x, y) == white) continue;
+        top = std::min(top, y), bottom = std::max(bottom, y), left = std::min(left, x), right = std::max(right, x);
+      }
+    }
+    EXPECT_GE(right - left + 1, 110);
+    EXPECT_GE(bottom - top + 1, 50);
+    Result r;
+    for (int y = 0; y < tile.height; ++y) {
+      for (int x = 0; x < tile.width; ++x) {
+        const bool inPicture = y >= top && y <= bottom && x >= left && x <= right;
+        (inPicture ? r.picture : r.text).insert(tile.At(x, y));
+        if (inPicture && x > left && tile.At(x, y) != tile.At(x - 1, y)) ++r.changesAlongRows;
+      }
+    }
+    return r;
+  };
+  const Result none = exportWith(tiles::Dithering::kNone);
+  const Result pictures = exportWith(tiles::Dithering::kPictures);
+  const Result all = exportWith(tiles::Dithering::kAll);
+  EXPECT_GT(pictures.picture.size(), none.picture.size());
+  EXPECT_GT(pictures.changesAlongRows, 10 * std::max(none.changesAlongRows, 1));
+  const std::set<std::uint32_t> blackAndWhite{OpaqueRgba(graphics::clBlack), OpaqueRgba(graphics::clWhite)};
+  EXPECT_EQ(pictures.text, blackAndWhite);
+  EXPECT_EQ(none.text, blackAndWhite);
+  EXPECT_EQ(all.text, blackAndWhite);
 }
 
 }  // namespace

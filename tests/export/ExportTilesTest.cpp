@@ -38,7 +38,7 @@ QColor PatternColor(int x, int y) {
 }
 
 tiles::PagePainter PatternPainter(PageSize page) {
-  return [page](QPainter& painter, const QRect& rect, bool) {
+  return [page](QPainter& painter, const QRect& rect, bool, std::vector<QRect>*) {
     for (int y = rect.top(); y <= rect.bottom(); ++y)
       for (int x = 0; x < page.Width; ++x) painter.fillRect(QRect(x, y, 1, 1), PatternColor(x, y));
   };

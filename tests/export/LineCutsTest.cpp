@@ -50,7 +50,7 @@ class LineCutsDocument : public ::testing::Test {
     }
     tiles::ApplyPageWidth(doc_, 160);
     page_ = tiles::CurrentPage(doc_);
-    paint_ = [this](QPainter& painter, const QRect& rect, bool smooth) {
+    paint_ = [this](QPainter& painter, const QRect& rect, bool smooth, std::vector<QRect>*) {
       richdoc::TRVPaintOptions options;
       options.Antialias = smooth;
       richdoc::TRVPainter::Paint(doc_, painter, rect, options);

@@ -98,7 +98,7 @@ graphics::Bitmap PaintWholePage(const tiles::PagePainter& paint, tiles::PageSize
   pixels.Fill(graphics::clWhite);
   QImage image(pixels.ScanLine(0), page.Width, page.Height, pixels.RowStride(), QImage::Format_RGB32);
   QPainter painter(&image);
-  paint(painter, QRect(0, 0, page.Width, page.Height), smooth);
+  paint(painter, QRect(0, 0, page.Width, page.Height), smooth, nullptr);
   return pixels;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "BuilderTestSupport.h"
 
@@ -100,6 +101,23 @@ TEST(BuilderParaStyleTest, TabStopsAreConvertedWithLeaders) {
   EXPECT_TRUE(tabs[1].Leader.isEmpty());
   EXPECT_EQ(tabs[2].Position, 192);
   EXPECT_EQ(tabs[2].Leader, QString(QChar(0xB7)));
+}
+
+// Tab stops are paragraph properties: every text of the paragraph and the paragraphs after
+// it (until \pard) keep them, and a stop added mid-paragraph is added, not written over one.
+TEST(BuilderParaStyleTest, TabStopsLastUntilPard) {
+  DocFixture f;
+  ASSERT_EQ(f.Load(Doc(R"(\pard\li355\fi-355\tx355 a\tab one\par b\tab two\par\tx720 c\tab three\par\pard d\par)")),
+            rtf::rtf_ec_OK);
+  struct Case {
+    const char* text;
+    std::vector<int> stops;
+  };
+  for (const Case& c : {Case{"one", {24}}, Case{"two", {24}}, Case{"three", {24, 48}}, Case{"d", {}}}) {
+    std::vector<int> stops;
+    for (const auto& tab : f.ParaStyleOf(f.FindText(c.text)).Tabs) stops.push_back(tab.Position);
+    EXPECT_EQ(stops, c.stops) << c.text;
+  }
 }
 
 TEST(BuilderParaStyleTest, TabStopsAreIgnoredWhenTabsBecomeSpaces) {

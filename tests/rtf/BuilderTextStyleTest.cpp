@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "BuilderTestSupport.h"
+#include "richdoc/RVTextMeasurer.h"
 #include "rtf/RVStyleCompare.h"
 
 namespace {
@@ -212,6 +213,19 @@ TEST(BuilderTextStyleTest, EightBitTextIsDecodedInItsFontCodePage) {
             rtf::rtf_ec_OK);
   EXPECT_GE(f.FindText(QString::fromUtf8("Пр")), 0);
   EXPECT_GE(f.FindText(QString::fromUtf8("café")), 0);
+}
+
+// Older writers name the Symbol font without its character set; its bytes are still glyph
+// numbers, so a "\'b7" bullet is shown as a bullet, not as a middle dot.
+TEST(BuilderTextStyleTest, SymbolFontWithoutCharsetShowsItsGlyphs) {
+  DocFixture f;
+  ASSERT_EQ(f.Load(R"({\rtf1\ansi{\fonttbl{\f1 Arial;}{\f3\froman Symbol;}}\f3 \'b7\f1  item\par})"), rtf::rtf_ec_OK);
+  int bullet = -1;
+  for (int i = 0; i < f.doc.Count(); ++i)
+    if (f.doc.GetItem(i)->IsText() && f.TextStyleOf(i).FontName == QStringLiteral("Symbol")) bullet = i;
+  ASSERT_GE(bullet, 0);
+  EXPECT_TRUE(f.TextStyleOf(bullet).IsSymbolCharset());
+  EXPECT_EQ(richdoc::DisplayTextOf(f.TextStyleOf(bullet), f.doc.GetItemText(bullet)), QString(QChar(0x2022)));
 }
 
 }  // namespace

@@ -42,7 +42,10 @@ TEST(RtfDocTables, FontEntriesKeepTheirKeywordsWhereverTheNumberStands) {
       {"{\\fswiss\\fcharset177\\f3 David;} {\\froman\\fcharset0\\f5 Times;}",
        {{3, "David", rtf_ff_Swiss, 177}, {5, "Times", rtf_ff_Roman, 0}}},
       {"\\f0\\fswiss Arial;\\fcharset204\\f1 Arial Cyr;", {{0, "Arial", rtf_ff_Swiss, 1}, {1, "Arial", rtf_ff_Default, 204}}},
-      {"{\\f2 Symbol; }", {{2, "Symbol", rtf_ff_Default, 1}}},
+      // The symbol fonts keep the symbol set when a file names none or the ANSI set.
+      {"{\\f2 Symbol; }", {{2, "Symbol", rtf_ff_Default, 2}}},
+      {"{\\f2\\fcharset0 WINGDINGS;}{\\f3\\fcharset204 Symbol;}{\\f4 Symbol Sans;}",
+       {{2, "WINGDINGS", rtf_ff_Default, 2}, {3, "Symbol", rtf_ff_Default, 204}, {4, "Symbol Sans", rtf_ff_Default, 1}}},
       {" Arial;", {{0, "Arial", rtf_ff_Default, 1}}},
   };
   for (const Case& c : cases) {

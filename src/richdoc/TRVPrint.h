@@ -1,0 +1,111 @@
+#pragma once
+// The print object: a document broken into printer pages and drawn page by page on a printer,
+// a PDF file or the preview.
+//
+//   TRVPrint print;                          // A4, portrait, 20 mm margins
+//   print.AssignSource(&doc);
+//   print.FormatPages(0);                    // lays a copy of doc out at the page's text width
+//   for (int p = 1; p <= print.GetPagesCount(); ++p) print.DrawPage(p, painter, scale);
+//   print.Print(pdfWriter, 1, false);
+//
+// Layout is in screen pixels at 96 per inch, as everywhere in the component; a page is drawn
+// at any scale (the printer's dots per inch / 96, the preview's zoom). FormatPages lays out a
+// copy of the source, so the editor's own layout and table layouts stay as they are, and the
+// pages keep showing the document as it was when they were formatted.
+//
+// Where pages break:
+// - before a paragraph that starts with a page break (rvioPageBreakBefore);
+// - otherwise at the lowest place that cuts no line and no table row: lines stay whole, tables
+//   break between rows (cells spanning rows keep their rows together);
+// - a table row taller than a page breaks between the lines of its cells;
+// - a line taller than a page (a big picture) is cut at the page's bottom.
+// A page after a natural break starts at the next line, so the space between paragraphs does
+// not open a page.
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QRect>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPagedPaintDevice;
+class QPainter;
+
+namespace richdoc {
+
+class TRVDocument;
+
+// What pages show besides the document (FormatPages); the editor shows both, printing
+// usually neither.
+enum TRVDisplayOption : std::uint32_t {
+  rvdoShowCheckpoints = 1u << 0,
+  rvdoShowPageBreaks = 1u << 1,
+};
+
+// A page as a band of the laid-out document: document y from Top (inclusive) to Bottom.
+struct TRVPageBand {
+  int Top = 0;
+  int Bottom = 0;
+};
+
+// Where a page may break, found in a laid-out document (see the rules above). Exposed for
+// tests; FormatPages is its user.
+std::vector<TRVPageBand> PaginateDocument(const TRVDocument& doc, int pageHeight);
+
+class TRVPrint {
+ public:
+  TRVPrint();
+  ~TRVPrint();
+  TRVPrint(const TRVPrint&) = delete;
+  TRVPrint& operator=(const TRVPrint&) = delete;
+
+  // Margins in millimetres on each side of the paper.
+  double LeftMarginMM = 20;
+  double TopMarginMM = 20;
+  double RightMarginMM = 20;
+  double BottomMarginMM = 20;
+  QPageSize PageSize{QPageSize::A4};
+  QPageLayout::Orientation Orientation = QPageLayout::Portrait;
+
+  // The document the next FormatPages takes (null: none). It is read only by FormatPages.
+  void AssignSource(const TRVDocument* source) { source_ = source; }
+  const TRVDocument* Source() const { return source_; }
+  // Copies the source, lays it out at the text width of the page and breaks it into pages.
+  // displayOptions: TRVDisplayOption bits. Without a source, or when the copy cannot be
+  // made, there are no pages.
+  void FormatPages(std::uint32_t displayOptions);
+  int GetPagesCount() const { return static_cast<int>(pages_.size()); }
+  const std::vector<TRVPageBand>& Pages() const { return pages_; }
+  // The formatted copy, or null before FormatPages.
+  const TRVDocument* Formatted() const { return copy_.get(); }
+
+  // The paper and the text area on it, in pixels at 96 per inch.
+  QSizeF PaperSize() const;
+  QRect TextArea() const;
+
+  // Draws page pageNo (from 1) with the paper's top-left corner at the painter's origin,
+  // scale device pixels per layout pixel. Only the content is drawn, not the paper. A page
+  // number out of range draws nothing.
+  void DrawPage(int pageNo, QPainter& painter, double scale) const;
+
+  // Prints every page on device (a printer or a PDF writer): the device gets this object's
+  // paper size and orientation, and copies copies of the document, whole copies one after
+  // another when collate is set, else each page copies times. Returns false, with Error
+  // saying why, when the device could not be painted on.
+  bool Print(QPagedPaintDevice& device, int copies, bool collate);
+  QString Error;
+  // Called by Print after each page with the pages drawn so far and the pages to draw.
+  std::function<void(int done, int total)> OnProgress;
+
+ private:
+  QPageLayout Layout() const;
+
+  const TRVDocument* source_ = nullptr;
+  std::unique_ptr<TRVDocument> copy_;
+  std::vector<TRVPageBand> pages_;
+};
+
+}  // namespace richdoc

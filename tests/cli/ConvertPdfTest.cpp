@@ -1,0 +1,155 @@
+// lumentile-cli convert IN OUT.pdf: the printed pages of a document, read back with poppler's
+// pdftotext and pdfinfo (tools/install-deps.sh installs them).
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A 4 x 3 red PNG, shown 3 by 2 inches.
+constexpr const char* kPicture =
+    "{\\pict\\pngblip\\picw4\\pich3\\picwgoal4320\\pichgoal2880 "
+    "89504e470d0a1a0a0000000d49484452000000040000000308020000003b963991000000104944415408d763fccf80004c0cb8380026"
+    "7601052f9ad64f0000000049454e44ae426082}";
+constexpr int kRows = 90;
+
+// A heading, a table of kRows rows (longer than a page), a page break, three pictures.
+std::string Fixture() {
+  std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard\\fs24 Opening START paragraph.\\par\n";
+  for (int r = 1; r <= kRows; ++r) {
+    rtf += "\\trowd\\trgaph108\\cellx2500\\cellx9600 \\pard\\intbl Row " + std::to_string(r) +
+           "\\cell Cell text of row " + std::to_string(r) + ".\\cell\\row\n";
+  }
+  rtf += "\\pard Text after the table.\\par\n\\pard\\page AFTERBREAK first paragraph.\\par\n";
+  for (const char* name : {"one", "two", "three"}) rtf += std::string("\\pard Picture ") + name + ": " + kPicture + "\\par\n";
+  return rtf + "\\pard Closing END paragraph.\\par}";
+}
+
+class ConvertPdf : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("lt_convert_pdf_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path Write(const std::string& name, const std::string& text) {
+    const fs::path p = dir_ / name;
+    std::ofstream(p, std::ios::binary) << text;
+    return p;
+  }
+  static int Run(const std::string& args) {
+    const std::string command = std::string("'") + LT_BIN_DIR + "/lumentile-cli' " + args + " 2>/dev/null";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  // The standard output of a command; the test fails when it cannot run.
+  static std::string Capture(const std::string& command) {
+    std::string out;
+    FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
+    if (!pipe) return out;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0;) out.append(buffer, n);
+    EXPECT_EQ(::pclose(pipe), 0) << command;
+    return out;
+  }
+  static std::vector<std::string> PageTexts(const fs::path& pdf) {
+    std::vector<std::string> pages;
+    std::string all = Capture("pdftotext '" + pdf.string() + "' -");
+    for (size_t start = 0, end; (end = all.find('\f', start)) != std::string::npos; start = end + 1)
+      pages.push_back(all.substr(start, end - start));
+    return pages;
+  }
+  static std::string PdfInfo(const fs::path& pdf, const std::string& field) {
+    std::istringstream lines(Capture("pdfinfo '" + pdf.string() + "'"));
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind(field + ":", 0) == 0) return line.substr(line.find_first_not_of(' ', field.size() + 1));
+    return {};
+  }
+  static int PageOf(const std::vector<std::string>& pages, const std::string& text) {
+    for (size_t p = 0; p < pages.size(); ++p)
+      if (pages[p].find(text) != std::string::npos) return static_cast<int>(p) + 1;
+    return 0;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(ConvertPdf, LongTableBreakAndPicturesGiveTheTextInOrderOnTheirPages) {
+  const fs::path in = Write("doc.rtf", Fixture());
+  const fs::path out = dir_ / "doc.pdf";
+  ASSERT_EQ(Run("convert '" + in.string() + "' '" + out.string() + "'"), 0);
+  const std::vector<std::string> pages = PageTexts(out);
+  ASSERT_GE(pages.size(), 3u);
+  EXPECT_EQ(PdfInfo(out, "Page size"), "595 x 842 pts (A4)");
+  EXPECT_EQ(PageOf(pages, "Opening START"), 1);
+  // Every row once, in order; the table goes on over more than one page.
+  int previousPage = 1;
+  for (int r = 1; r <= kRows; ++r) {
+    const std::string row = "Row " + std::to_string(r) + "\n";
+    const int page = PageOf(pages, row);
+    ASSERT_GE(page, previousPage) << "row " << r;
+    EXPECT_EQ(pages[static_cast<size_t>(page - 1)].find(row), pages[static_cast<size_t>(page - 1)].rfind(row))
+        << "row " << r << " twice on page " << page;
+    EXPECT_NE(pages[static_cast<size_t>(page - 1)].find("Cell text of row " + std::to_string(r) + "."), std::string::npos)
+        << "row " << r << " is split from its cell";
+    previousPage = page;
+  }
+  EXPECT_GT(previousPage, 1) << "the table is longer than a page";
+  EXPECT_EQ(PageOf(pages, "Text after the table."), previousPage);
+  // The page break: the paragraph after it opens the next page, the pictures follow it.
+  const int broken = PageOf(pages, "AFTERBREAK");
+  EXPECT_EQ(broken, previousPage + 1);
+  EXPECT_EQ(pages[static_cast<size_t>(broken - 1)].find("AFTERBREAK"), 0u);
+  EXPECT_EQ(PageOf(pages, "Closing END"), static_cast<int>(pages.size()));
+  for (const char* picture : {"Picture one:", "Picture two:", "Picture three:"}) EXPECT_GE(PageOf(pages, picture), broken);
+}
+
+TEST_F(ConvertPdf, PageSizes) {
+  const fs::path in = Write("short.txt", "A short text.\n");
+  struct Case {
+    const char* option;
+    const char* size;
+  };
+  for (const Case& c : {Case{"", "595 x 842 pts (A4)"}, Case{"--page letter", "612 x 792 pts (letter)"},
+                        Case{"--page A4", "595 x 842 pts (A4)"}, Case{"--page 100x150mm", "283 x 425 pts"},
+                        Case{"--page 99.5x60mm", "282 x 170 pts"}}) {
+    const fs::path out = dir_ / "short.pdf";
+    ASSERT_EQ(Run("convert '" + in.string() + "' '" + out.string() + "' " + c.option), 0) << c.option;
+    EXPECT_EQ(PdfInfo(out, "Page size"), c.size) << c.option;
+    EXPECT_EQ(PdfInfo(out, "Pages"), "1") << c.option;
+    EXPECT_NE(PageTexts(out).at(0).find("A short text."), std::string::npos) << c.option;
+  }
+}
+
+TEST_F(ConvertPdf, ErrorsLeaveNoFile) {
+  const fs::path in = Write("short.txt", "text\n");
+  const fs::path out = dir_ / "out.pdf";
+  for (const char* page : {"a5", "30x30mm", "100x6000mm", "100x150", "x150mm", "--"})
+    EXPECT_EQ(Run("convert '" + in.string() + "' '" + out.string() + "' --page " + page), 2) << page;
+  EXPECT_EQ(Run("convert '" + in.string() + "' '" + out.string() + "' --page"), 2);
+  EXPECT_EQ(Run("convert '" + in.string() + "' '" + (dir_ / "out.rtf").string() + "' --page a4"), 2)
+      << "--page is for PDF only";
+  EXPECT_FALSE(fs::exists(dir_ / "out.rtf"));
+  EXPECT_EQ(Run("convert '" + (dir_ / "missing.rtf").string() + "' '" + out.string() + "'"), 1);
+  EXPECT_EQ(Run("convert '" + in.string() + "' '" + (dir_ / "no" / "such" / "out.pdf").string() + "'"), 1);
+  EXPECT_FALSE(fs::exists(out));
+
+  // An empty document still gives a valid file, of one blank page.
+  const fs::path empty = Write("empty.txt", "");
+  ASSERT_EQ(Run("convert '" + empty.string() + "' '" + out.string() + "'"), 0);
+  EXPECT_EQ(PdfInfo(out, "Pages"), "1");
+}
+
+}  // namespace
