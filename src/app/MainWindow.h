@@ -228,6 +228,8 @@ class MainWindow : public QMainWindow {
   void ShowMessage(const char* text, const char* caption, int icon);
 
   bool RunPrintDialog();
+  // Shows why the last formatting or printing failed; false when nothing failed.
+  bool ShowPrintError();
 
   AppWindows* windows_ = nullptr;
   std::unique_ptr<QPrinter> psd_;  // the printer the set-up dialog chose, kept between prints

@@ -40,6 +40,7 @@ void MainWindow::mitPreviewClick() {
     RVPrint1.AssignSource(&RichDocEdit1->Document());
     RVPrint1.FormatPages(0);
   }
+  if (ShowPrintError()) return;
   if (RVPrint1.GetPagesCount() < 1 || !windows_) return;
   PreviewWindow* preview = windows_->frmPreview;
   preview->rvpp->SetRVPrint(&RVPrint1);
@@ -73,16 +74,21 @@ void MainWindow::mitPrintClick() {
     RVPrint1.Orientation = psd_->pageLayout().orientation();
     RVPrint1.AssignSource(&RichDocEdit1->Document());
     RVPrint1.FormatPages(0);
-    if (RVPrint1.GetPagesCount() == 0) return;
-    psd_->setDocName(QString::fromUtf8(texts::kPrintTitle));
-    printed = RVPrint1.Print(*psd_, 1, false);
+    if (RVPrint1.GetPagesCount() > 0) {
+      psd_->setDocName(QString::fromUtf8(texts::kPrintTitle));
+      printed = RVPrint1.Print(*psd_, 1, false);
+    }
   }
-  if (!printed) {
-    QString text = RVPrint1.Error;
-    if (!psd_->outputFileName().isEmpty()) text = psd_->outputFileName() + QStringLiteral(": ") + text;
-    const QByteArray utf8 = text.toUtf8();
-    ShowMessage(utf8.constData(), texts::kPrintErrorCaption, QMessageBox::Critical);
-  }
+  if (!printed && !psd_->outputFileName().isEmpty())
+    RVPrint1.Error = psd_->outputFileName() + QStringLiteral(": ") + RVPrint1.Error;
+  ShowPrintError();
+}
+
+bool MainWindow::ShowPrintError() {
+  if (RVPrint1.Error.isEmpty()) return false;
+  const QByteArray text = RVPrint1.Error.toUtf8();
+  ShowMessage(text.constData(), texts::kPrintErrorCaption, QMessageBox::Critical);
+  return true;
 }
 
 void MainWindow::mitAboutClick() {

@@ -194,11 +194,21 @@ QRect TRVPrint::TextArea() const {
 void TRVPrint::FormatPages(std::uint32_t displayOptions) {
   pages_.clear();
   copy_.reset();
+  Error.clear();
   if (!source_) return;
   auto copy = std::make_unique<TRVDocument>(source_->GetRVStyle());
   TRVFContext context;
-  context.Options = source_->RVFOptions | rvfoSavePicturesBody | rvfoSaveControlsBody | rvfoSaveBinary;
-  if (source_->Count() > 0 && !InsertRVFFromBytes(*copy, -1, SaveRVFDataToBytes(*source_, context), context).Ok) return;
+  // Everything the document holds is copied whole and taken back as it is: a control whose
+  // class this program does not register, a picture no reader decodes.
+  context.Options = source_->RVFOptions | rvfoSavePicturesBody | rvfoSaveControlsBody | rvfoSaveBinary |
+                    rvfoIgnoreUnknownCtrls | rvfoIgnoreUnknownPicFmt;
+  if (source_->Count() > 0) {
+    const TRVFLoadResult copied = InsertRVFFromBytes(*copy, -1, SaveRVFDataToBytes(*source_, context), context);
+    if (!copied.Ok) {
+      Error = QStringLiteral("the document could not be prepared for printing: ") + copied.Error;
+      return;
+    }
+  }
   copy->LeftMargin = copy->RightMargin = copy->TopMargin = copy->BottomMargin = 0;
   copy->Options &= ~static_cast<std::uint32_t>(rvoShowCheckpoints | rvoShowPageBreaks);
   if (displayOptions & rvdoShowCheckpoints) copy->Options |= rvoShowCheckpoints;

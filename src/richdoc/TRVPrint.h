@@ -74,8 +74,8 @@ class TRVPrint {
   void AssignSource(const TRVDocument* source) { source_ = source; }
   const TRVDocument* Source() const { return source_; }
   // Copies the source, lays it out at the text width of the page and breaks it into pages.
-  // displayOptions: TRVDisplayOption bits. Without a source, or when the copy cannot be
-  // made, there are no pages.
+  // displayOptions: TRVDisplayOption bits. Without a source there are no pages; when the
+  // copy cannot be made there are none either, and Error says why.
   void FormatPages(std::uint32_t displayOptions);
   int GetPagesCount() const { return static_cast<int>(pages_.size()); }
   const std::vector<TRVPageBand>& Pages() const { return pages_; }
@@ -96,6 +96,7 @@ class TRVPrint {
   // another when collate is set, else each page copies times. Returns false, with Error
   // saying why, when the device could not be painted on.
   bool Print(QPagedPaintDevice& device, int copies, bool collate);
+  // Why the last FormatPages or Print failed; empty when it did not.
   QString Error;
   // Called by Print after each page with the pages drawn so far and the pages to draw.
   std::function<void(int done, int total)> OnProgress;

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include "RichDocFixture.h"
+#include "richdoc/RVControlItem.h"
 #include "richdoc/RVTableItem.h"
 #include "richdoc/RVTableLayout.h"
 #include "richdoc/TRVPrint.h"
@@ -219,6 +220,37 @@ TEST(Print, FormatsACopyAtThePagesTextWidth) {
   f.Print.AssignSource(nullptr);
   f.Print.FormatPages(0);
   EXPECT_EQ(f.Print.GetPagesCount(), 0);
+}
+
+TEST(Print, CopiesEveryKindOfItem) {
+  DocFixture f;
+  f.AddParagraphs({"text"});
+  QImage picture(40, 30, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  f.Doc.AddPictureEx(QStringLiteral("picture"), picture, 0);
+  TRVControl button;
+  button.Caption = QStringLiteral("Press");
+  f.Doc.AddControlEx(QStringLiteral("button"), button, 0);
+  f.Doc.AddBreak();
+  TRVControl gauge;
+  gauge.ClassName = QStringLiteral("TGauge");  // a class no reader knows
+  gauge.Caption = QStringLiteral("42");
+  f.Doc.AddControlEx(QStringLiteral("gauge"), gauge, 0);
+  AddTable(f.Doc, 2, 2, QStringLiteral("%1 %2"));
+  f.FormatAt(400);
+  TRVPrint print;
+  print.AssignSource(&f.Doc);
+  print.FormatPages(0);
+  EXPECT_TRUE(print.Error.isEmpty()) << print.Error.toStdString();
+  EXPECT_EQ(print.GetPagesCount(), 1);
+  ASSERT_NE(print.Formatted(), nullptr);
+  EXPECT_EQ(print.Formatted()->Count(), f.Doc.Count());
+  for (int i = 0; i < f.Doc.Count(); ++i)
+    EXPECT_EQ(print.Formatted()->GetItemStyle(i), f.Doc.GetItemStyle(i)) << "item " << i;
+  for (int i : {2, 4}) {
+    const auto* control = static_cast<const TRVControlItemInfo*>(print.Formatted()->GetItem(i));
+    EXPECT_EQ(control->Control.Caption, i == 2 ? QStringLiteral("Press") : QStringLiteral("42"));
+  }
 }
 
 TEST(Print, DrawsOnlyTheTextAreaOfAPage) {
