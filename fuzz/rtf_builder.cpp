@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   const rtf::TRVRTFErrorCode code = props.ReadFromString(bytes, doc);
   if (code > rtf::rtf_ec_Aborted) std::abort();
-  rtf::MassSimpleConcate(doc, 0, doc.Count() - 1);
+  doc.MassSimpleConcate(0, doc.Count() - 1);
   CheckStyles(doc, style);
   return 0;
 }

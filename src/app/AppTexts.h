@@ -185,6 +185,16 @@ inline constexpr const char* kSave = "Save";
 inline constexpr const char* kPacketGroup = "Create J2ME packet";
 inline constexpr const char* kPack = "Pack";
 inline constexpr const char* kRun = "@";
+inline constexpr const char* kKeepLinesWhole = "Keep lines whole";
+inline constexpr const char* kKeepLinesWholeHint =
+    "Move each cut between rows of tiles up to a gap between lines, so no tile shows half a line";
+inline constexpr const char* kComicBook = "CBZ";
+inline constexpr const char* kComicBookHint = "A comic-book archive of the tiles, for comic and e-book readers";
+inline constexpr const char* kWebPage = "HTML";
+inline constexpr const char* kWebPageHint = "One self-contained web page that reads like the phone viewer";
+inline constexpr const char* kComicBookFilter = "Comic book archive (*.cbz)|*.cbz";
+inline constexpr const char* kWebPageFilter = "Web page (*.html)|*.html";
+inline constexpr const char* kPhoneWarningCaption = "Warning";
 inline constexpr const char* kExportProgress = "Writing tiles...";
 inline constexpr const char* kExportCancelling = "Stopping after the tile being written...";
 inline constexpr const char* kExportCancelledCaption = "Export cancelled";

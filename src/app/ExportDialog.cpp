@@ -14,6 +14,7 @@
 
 #include "app/AppTexts.h"
 #include "app/TCSpinEdit.h"
+#include "export/LineCuts.h"
 #include "export/PackCommand.h"
 #include "export/ExportTexts.h"
 #include "export/PageGeometry.h"
@@ -109,9 +110,12 @@ QWidget* ExportDialog::CreateOptions() {
 
   CBTransparent = Check("CBTransparent", "Transparent");
   CBInterlace = Check("CBInterlace", "Interlace");
+  CBKeepLines = Check("CBKeepLines", texts::kKeepLinesWhole);
+  CBKeepLines->setToolTip(QString::fromLatin1(texts::kKeepLinesWholeHint));
   auto* flags = new QVBoxLayout;
   flags->addWidget(CBTransparent);
   flags->addWidget(CBInterlace);
+  flags->addWidget(CBKeepLines);
   row->addLayout(flags);
   return box;
 }
@@ -181,9 +185,19 @@ QWidget* ExportDialog::CreateButtons() {
   packRow->addWidget(BRun);
   column->addWidget(Group(texts::kPacketGroup, packRow));
 
+  // The same tiles for today's readers: a comic-book archive and a web page.
+  BComicBook = Named(new QPushButton(QString::fromLatin1(texts::kComicBook)), "BComicBook");
+  BComicBook->setToolTip(QString::fromLatin1(texts::kComicBookHint));
+  BWebPage = Named(new QPushButton(QString::fromLatin1(texts::kWebPage)), "BWebPage");
+  BWebPage->setToolTip(QString::fromLatin1(texts::kWebPageHint));
+  packRow->addWidget(BComicBook);
+  packRow->addWidget(BWebPage);
+
   connect(BSave, &QPushButton::clicked, this, [this] { BSaveClick(BSave); });
   connect(BPack, &QPushButton::clicked, this, [this] { BSaveClick(BPack); });
   connect(BRun, &QPushButton::clicked, this, &ExportDialog::BRunClick);
+  connect(BComicBook, &QPushButton::clicked, this, [this] { WriteReaderBook(true); });
+  connect(BWebPage, &QPushButton::clicked, this, [this] { WriteReaderBook(false); });
   return box;
 }
 
@@ -229,6 +243,10 @@ tiles::TileExportOptions ExportDialog::ExportOptions() {
   options.Smoothing = static_cast<tiles::TextSmoothing>(CBSmoothing->currentIndex());
   options.Dither = static_cast<tiles::Dithering>(CBDither->currentIndex());
   options.MaxTiles = allowManyTiles_ ? 0 : tiles::kDefaultMaxTiles;
+  if (CBKeepLines->isChecked()) {
+    const richdoc::TRVDocument& doc = document_->Document();
+    tiles::KeepLinesWhole(doc, tiles::CurrentPage(doc), options);
+  }
   return options;
 }
 

@@ -51,6 +51,7 @@ class ExportDialog : public QDialog {
   QCheckBox* CBPaeth;
   QCheckBox* CBTransparent;
   QCheckBox* CBInterlace;
+  QCheckBox* CBKeepLines;
   QComboBox* CBSmoothing;
   QComboBox* CBDither;
   TCSpinEdit* CSE_DW;
@@ -63,6 +64,8 @@ class ExportDialog : public QDialog {
   QLineEdit* ELabel;
   QPushButton* BPack;
   QPushButton* BRun;
+  QPushButton* BComicBook;
+  QPushButton* BWebPage;
   TExportFileDialog DlgExp;
 
  protected:
@@ -79,6 +82,7 @@ class ExportDialog : public QDialog {
   void BSaveClick(QPushButton* sender);
   void SaveTiles();
   void PackTiles();
+  void WriteReaderBook(bool comicBook);
   void BRunClick();
   bool WriteTilesScrolledToTop(std::string& prefix, std::vector<std::string>* fileList);
   bool ConfirmTileCount();

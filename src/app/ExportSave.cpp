@@ -1,17 +1,22 @@
 // "Save" and "Pack" of the export dialog: the file name, the view scrolled to the top-left
 // while the page is painted, the tiles written, and the packing command.
 
+#include <QFile>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QStringList>
+#include <filesystem>
 
 #include "app/AppTexts.h"
 #include "app/ExportDialog.h"
 #include "app/ExportWithProgress.h"
 #include "export/ExportError.h"
+#include "export/PackAdvice.h"
 #include "export/PackCommand.h"
 #include "export/PackTexts.h"
 #include "export/ExportTexts.h"
 #include "export/ExportTiles.h"
+#include "export/ReaderBooks.h"
 #include "export/TileNames.h"
 #include "richdoc/RichDocEdit.h"
 
@@ -96,7 +101,21 @@ void ExportDialog::PackTiles() {
   request.label = ELabel->text().toStdString();
   request.commandPrefix = commandPrefix_;
   const pack::PackResult result = pack::Pack(request, [this](std::string& prefix, std::vector<std::string>& fileList) {
-    return WriteTilesScrolledToTop(prefix, &fileList);
+    if (!WriteTilesScrolledToTop(prefix, &fileList)) return false;
+    // What a phone may not take is said before the package is built; it is built anyway.
+    std::uint64_t bytes = 0;
+    for (const std::string& file : fileList) {
+      std::error_code ec;
+      const std::uintmax_t size = std::filesystem::file_size(file, ec);
+      if (!ec) bytes += size;
+    }
+    const std::vector<std::string> warnings = pack::PackWarnings(ExportOptions().Grid, bytes);
+    if (!warnings.empty()) {
+      QStringList lines;
+      for (const std::string& w : warnings) lines << QString::fromStdString(w);
+      ShowPlainMessage(this, QString::fromLatin1(texts::kPhoneWarningCaption), lines.join(QLatin1Char('\n')));
+    }
+    return true;
   });
   DlgExp.FileName = QString::fromStdString(result.storedName);
   failureFlag_ |= result.failureFlag;
@@ -104,6 +123,26 @@ void ExportDialog::PackTiles() {
   if (result.status == pack::PackStatus::kTilesFailed || result.status == pack::PackStatus::kNoWorkFolder ||
       result.status == pack::PackStatus::kRefused)
     ShowPlainMessage(this, QString::fromLatin1(texts::kErrorCaption), QString::fromStdString(result.error));
+}
+
+void ExportDialog::WriteReaderBook(bool comicBook) {
+  failureFlag_ = 0;
+  if (!ConfirmTileCount()) return;
+  DlgExp.Filter = QString::fromLatin1(comicBook ? texts::kComicBookFilter : texts::kWebPageFilter);
+  if (!DlgExp.Execute(this)) return;
+  std::filesystem::path target = QFile::encodeName(DlgExp.FileName).toStdString();
+  if (!tiles::BookKindOf(target)) target += comicBook ? ".cbz" : ".html";
+  const tiles::BookKind kind = comicBook ? tiles::BookKind::kComicArchive : tiles::BookKind::kHtmlPage;
+  const tiles::BookRequest request{target, target.stem().string(), ExportOptions().Grid};
+  try {
+    tiles::WriteBook(kind, request, [this](std::string& prefix, std::vector<std::string>& files) {
+      WriteTilesScrolledToTop(prefix, &files);
+    });
+  } catch (const tiles::ExportCancelled& cancelled) {
+    ShowPlainMessage(this, QString::fromLatin1(texts::kExportCancelledCaption), QString::fromUtf8(cancelled.what()));
+  } catch (const std::exception& e) {
+    ShowPlainMessage(this, QString::fromLatin1(texts::kErrorCaption), QString::fromUtf8(e.what()));
+  }
 }
 
 void ExportDialog::BRunClick() {

@@ -239,11 +239,11 @@ void TRVPrint::DrawPage(int pageNo, QPainter& painter, double scale) const {
 bool TRVPrint::Print(QPagedPaintDevice& device, int copies, bool collate) {
   Error.clear();
   if (GetPagesCount() == 0) return true;
-  // The device's own margins are set to none, so the painter's origin is the paper's corner.
-  QPageLayout deviceLayout = Layout();
-  deviceLayout.setMargins(QMarginsF(0, 0, 0, 0));
-  deviceLayout.setMinimumMargins(QMarginsF(0, 0, 0, 0));
-  device.setPageLayout(deviceLayout);
+  // The paper the pages were broken for. The device's own margins are asked to be none; a
+  // printer may keep its hardware margins, and the painter is moved back by them below.
+  device.setPageSize(PageSize);
+  device.setPageOrientation(Orientation);
+  device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
   QPainter painter;
   if (!painter.begin(&device)) {
     Error = QStringLiteral("the printer or file could not be opened for printing");

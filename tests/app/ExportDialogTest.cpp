@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QApplication>
 #include <QLineEdit>
+#include <QFile>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -270,6 +271,53 @@ TEST_F(ExportSaveTest, CancelKeepsTheTilesWrittenAndSaysHowMany) {
   EXPECT_LT(written, total);
   EXPECT_EQ(message, QStringLiteral("The export was cancelled: %1 of %2 tiles were written.").arg(written).arg(total));
   EXPECT_EQ(edit_.VScrollPos(), 25);
+}
+
+// The same tiles as a comic-book archive and as a web page, named as the user chose (the
+// extension added when missing); a cancelled choice writes nothing.
+TEST_F(ExportSaveTest, ComicBookAndWebPageHoldTheTilesInReadingOrder) {
+  dialog_.FormActivate();
+  Enter("CSE_INW", "1");
+  Enter("CSE_INH", "3");
+  answer_ = std::nullopt;
+  dialog_.BComicBook->click();
+  EXPECT_TRUE(Written().isEmpty());
+  answer_ = folder_ + QStringLiteral("/book");
+  dialog_.BComicBook->click();
+  dialog_.BWebPage->click();
+  ASSERT_EQ(requests_.size(), 3u);
+  EXPECT_EQ(requests_[1].filter, QStringLiteral("Comic book archive (*.cbz)|*.cbz"));
+  EXPECT_EQ(requests_[2].filter, QStringLiteral("Web page (*.html)|*.html"));
+  EXPECT_EQ(Written(), QStringList({"book.cbz", "book.html"}));
+  QFile cbz(QDir(folder_).filePath(QStringLiteral("book.cbz")));
+  ASSERT_TRUE(cbz.open(QIODevice::ReadOnly));
+  const QByteArray archive = cbz.readAll();
+  EXPECT_TRUE(archive.startsWith("PK\x03\x04"));
+  EXPECT_TRUE(archive.contains("ComicInfo.xml"));
+  EXPECT_TRUE(archive.contains("<Title>book</Title>"));
+  QFile html(QDir(folder_).filePath(QStringLiteral("book.html")));
+  ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+  EXPECT_EQ(html.readAll().count("src=\"data:image/png;base64,"), 3);
+}
+
+// With "Keep lines whole" the cuts between rows of tiles move up to gaps between lines: the
+// rows start elsewhere than at multiples of the tile height, and no fewer rows are needed.
+TEST_F(ExportSaveTest, KeepLinesWholeMovesTheCutsToGapsBetweenLines) {
+  dialog_.FormActivate();
+  Enter("CSE_INW", "1");
+  Enter("CSE_IPH", "25");  // shorter than two lines: plain cuts go through text
+  const tiles::TileExportOptions plain = dialog_.ExportOptions();
+  EXPECT_TRUE(plain.RowTops.empty());
+  dialog_.CBKeepLines->setChecked(true);
+  const tiles::TileExportOptions kept = dialog_.ExportOptions();
+  ASSERT_EQ(kept.RowTops.size(), static_cast<std::size_t>(kept.Grid.Rows));
+  EXPECT_GE(kept.Grid.Rows, plain.Grid.Rows);
+  int moved = 0;
+  for (int r = 0; r < kept.Grid.Rows; ++r) moved += kept.RowTops[static_cast<std::size_t>(r)] != r * 25;
+  EXPECT_GT(moved, 0);
+  answer_ = folder_ + QStringLiteral("/doc.png");
+  dialog_.BSave->click();
+  EXPECT_EQ(Written().size(), kept.Grid.Rows);
 }
 
 }  // namespace
