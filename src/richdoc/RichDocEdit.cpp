@@ -183,6 +183,7 @@ void TRichDocEdit::NotifyStyles() {
 }
 
 void TRichDocEdit::AfterCaretMove() {
+  TrackActiveTable();
   EnsureCaretVisible();
   RestartBlink();
   viewport()->update();
@@ -340,12 +341,14 @@ void TRichDocEdit::mousePressEvent(QMouseEvent* event) {
       return;
     }
   }
+  if (PressOnCell(event->position().toPoint(), event->modifiers() & Qt::ShiftModifier)) return;
   MoveCaret(PositionAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
 }
 
 void TRichDocEdit::mouseMoveEvent(QMouseEvent* event) {
   UpdateHover(event->position().toPoint(), event->modifiers());
   if (!(event->buttons() & Qt::LeftButton)) return;
+  if (DragOverCells(event->position().toPoint())) return;
   MoveCaret(PositionAt(event->position().toPoint()), true);
 }
 
@@ -447,6 +450,7 @@ void TRichDocEdit::paintEvent(QPaintEvent* event) {
   }
   TRVPainter::Paint(doc_, painter, docRect, options);
   PaintSelection(painter, docRect);
+  PaintCellSelection(painter);
   painter.resetTransform();
   caretPainted_.reset();
   if (caretShown_ && hasFocus()) {
