@@ -81,6 +81,23 @@ inline constexpr std::array<const char*, 10> kButtonCaptions = {
 inline constexpr std::array<const char*, 10> kEditBoxTexts = {
     "0", "Hello", "1", "$0", "2x2=4", "enter text here", "x<y", "to be or not to be?", "(empty)", "(full)"};
 
+// Table menu: the example tables' texts and the split prompts
+inline constexpr const char* kTable1Title = " Example 1 ";
+inline constexpr const char* kTable1Text =
+    "All cells have 100 pixels width, width of table itself is calculated basing on width of cells.";
+inline constexpr const char* kTable2Text1 = "Another example.";
+inline constexpr const char* kTable2Button = "With button inside";
+inline constexpr const char* kTable2Text2 = "Width of table = 90% of document width. Widths of cells = 16%";
+inline constexpr const char* kTable3Intro =
+    "Third example: width of table = 400 pixels, widths of cells - unspecified.";
+inline constexpr const char* kTable4Intro = "Transparent table with rules";
+inline constexpr const char* kTable4Cell = "%1,%2";
+inline constexpr const char* kSplitVertCaption = "Split Vertically";
+inline constexpr const char* kSplitVertPrompt = "Columns (in each selected cell):";
+inline constexpr const char* kSplitHorzCaption = "Split Horizontally";
+inline constexpr const char* kSplitHorzPrompt = "Rows (in each selected cell):";
+inline constexpr const char* kSplitDefault = "2";
+
 // Find dialog
 inline constexpr const char* kFindCaption = "Find";
 inline constexpr const char* kFindWhat = "Find what:";

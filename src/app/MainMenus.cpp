@@ -155,8 +155,7 @@ void MainWindow::CreateOtherMenus() {
   connect(mitApplyLists, &QAction::triggered, this, &MainWindow::mitApplyListsClick);
   connect(mitRemoveLists, &QAction::triggered, this, &MainWindow::mitRemoveListsClick);
 
-  mpdTable = AddMenu(menuBar(), "mpdTable", "Table");
-  mpdTable->setEnabled(false);
+  CreateTableMenu();
 
   CreateMiscMenu();
 

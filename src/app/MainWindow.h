@@ -96,6 +96,27 @@ class MainWindow : public QMainWindow {
   QMenu* mpdInsert;
   QMenu* mpdLists;
   QMenu* mpdTable;
+  // Table menu (TableMenu.cpp); the cell entries carry their operation's tag as data.
+  QAction* mitInserttable1;
+  QAction* mitInsertTable2;
+  QAction* mitInsertTable3;
+  QAction* mitInsertTable4;
+  QMenu* Insert1;
+  QMenu* Delete1;
+  QMenu* Split1;
+  QMenu* Unmerge1;
+  QAction* mitRowsAbove;
+  QAction* mitRowsBelow;
+  QAction* mitColsLeft;
+  QAction* mitColsRight;
+  QAction* mitDelRows;
+  QAction* mitDelColumns;
+  QAction* mitMergeCells;
+  QAction* mitSplitVertically;
+  QAction* mitSplitHorizontally;
+  QAction* mitUmRows;
+  QAction* mitUmCols;
+  QAction* mitUmRowsandCols;
   QMenu* mpdMisc;
   QMenu* PopupMenu1;
   QAction* mitAbout;
@@ -141,6 +162,14 @@ class MainWindow : public QMainWindow {
   QAction* mitReadOnly;
   FindDialog* FindDialog1;
 
+  // Table menu: the four example tables at the caret, the menu's states, a cell operation.
+  void mitInserttable1Click();
+  void mitInsertTable2Click();
+  void mitInsertTable3Click();
+  void mitInsertTable4Click();
+  void mpdTableClick();
+  void mitCellOperation(QAction* sender);
+
   // Commands that tests and the menus share; the menu handlers add the dialogs.
   void InsertPicture(const QString& fileName);
   void InsertControl(bool button);
@@ -181,6 +210,7 @@ class MainWindow : public QMainWindow {
   void CreatePasteAsMenu();
   void CreateInsertMenu();
   void CreateMiscMenu();
+  void CreateTableMenu();
   void mpdEditClick();
   void RichDocEdit1Select();
   void mpdBackgroundClick();

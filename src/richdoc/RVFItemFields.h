@@ -84,6 +84,10 @@ void TableFields(V& v, T& t) {
   v("bestwidth", t.BestWidth);
   v("headingrows", t.HeadingRowCount);
   v("options", t.Options);
+  v("vrulew", t.VRuleWidth);
+  v("hrulew", t.HRuleWidth);
+  v("vrulecolor", t.VRuleColor);
+  v("hrulecolor", t.HRuleColor);
 }
 
 template <class V, class C>

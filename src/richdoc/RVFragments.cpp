@@ -3,6 +3,7 @@
 #include "richdoc/RVControlItem.h"
 #include "richdoc/RVMarkerItem.h"
 #include "richdoc/RVPictureItems.h"
+#include "richdoc/RVTableItem.h"
 #include "richdoc/RVTextItems.h"
 
 namespace richdoc {
@@ -36,6 +37,7 @@ std::unique_ptr<TCustomRVItemInfo> NewOfKind(const TCustomRVItemInfo& item) {
     copy->Resizable = control->Resizable;
     return copy;
   }
+  if (const auto* table = As<TRVTableItemInfo>(item)) return table->Clone();
   if (const auto* marker = As<TRVMarkerItemInfo>(item))
     return std::make_unique<TRVMarkerItemInfo>(marker->ListNo, marker->Level, marker->StartFrom, marker->Reset);
   return nullptr;

@@ -8,8 +8,8 @@
 
 namespace richdoc {
 
-// A copy of the item with its tag, hint and checkpoint, or null for a kind that cannot be
-// copied (tables: their cells come with the table editing).
+// A copy of the item with its tag, hint and checkpoint (a table with its cells), or null for
+// a kind that cannot be copied.
 std::unique_ptr<TCustomRVItemInfo> CloneItem(const TCustomRVItemInfo& item);
 
 // Appends copies of the items between start and end (in document order) of from to into,

@@ -11,6 +11,7 @@
 // Sizes are pixels. BestWidth: pixels when positive, percent of the available width when
 // negative, 0 for "from the content". Layout lives in RVTableLayout.h.
 
+#include <QString>
 #include <memory>
 #include <vector>
 
@@ -131,6 +132,57 @@ class TRVTableItemInfo : public TCustomRVItemInfo {
   // After changing a property directly: the next layout takes it into account.
   void Changed();
 
+  // ---- the editor's cell selection (RVTableEditing.cpp) ----
+  // Cells are selected from an anchor position to a current position; the rectangle between
+  // them, grown until it holds every merged cell it touches whole, is the selection. A cell
+  // can be edited (the caret stands in it) with no cells selected.
+  void SelectCells(int anchorRow, int anchorCol, int row, int col);
+  // No cells selected (the edited cell stays).
+  void DeselectCells();
+  bool HasSelectedCells() const { return selAnchorRow_ >= 0; }
+  // The cell holding (row, col) becomes the edited one; -1 for none.
+  void SetEditedCell(int row, int col);
+  // The edited cell and its position, or null.
+  TRVTableCellData* GetEditedCell(int& row, int& col) const;
+  // The anchor and current positions of the cell selection; false when none.
+  bool GetSelectionEnds(int& anchorRow, int& anchorCol, int& row, int& col) const;
+  // The selected rectangle; with includeEditedCell and no cells selected, the edited cell's
+  // rectangle. False when neither gives one.
+  bool GetNormalizedSelectionBounds(bool includeEditedCell, int& topRow, int& leftCol, int& colSpan,
+                                    int& rowSpan) const;
+  // True when the selection holds two cells or more. Without allowMergeRC, a merge that would
+  // leave a row or a column where no cell starts is refused.
+  bool CanMergeSelectedCells(bool allowMergeRC) const;
+
+  // ---- cell operations on the selection (or the edited cell) ----
+  // New rows / columns copy the look of the row / column they are put beside; a merged cell
+  // that the new ones cut through grows across them.
+  void InsertRowsAbove(int count);
+  void InsertRowsBelow(int count);
+  void InsertColsLeft(int count);
+  void InsertColsRight(int count);
+  // Removes the rows (columns) of the selection; a merged cell reaching out of them keeps
+  // its other part. Nothing is removed when that would leave no row (column): deleting the
+  // whole table is the editor's business.
+  void DeleteSelectedRows();
+  void DeleteSelectedCols();
+  void MergeSelectedCells(bool allowMergeRC);
+  // Every merged cell of the selection is cut back into one cell per row and/or column; the
+  // first keeps the content, the others are empty with the same look.
+  void UnmergeSelectedCells(bool unmergeRows, bool unmergeCols);
+  // Every selected cell becomes count cells side by side (vertically) or one above the other
+  // (horizontally). A merged cell wide (tall) enough is divided along its own columns (rows);
+  // otherwise columns (rows) are added after it, and the cells beside it in those columns
+  // (rows) grow across them. A count below 2 changes nothing.
+  void SplitSelectedCellsVertically(int count);
+  void SplitSelectedCellsHorizontally(int count);
+
+  // Empty when every position of the grid is covered by exactly one cell lying inside the
+  // grid, every span is at least 1 and the grid has rows and columns; otherwise what is wrong.
+  QString CheckGrid() const;
+  // A deep copy: properties, the grid with its cells' look and items, the selection.
+  std::unique_ptr<TRVTableItemInfo> Clone() const;
+
   bool GetBoolValue(TRVItemBoolProperty prop) const override { return prop == rvbpFullWidth; }
   void AttachTo(TCustomRVData* data) override;
   TCustomRVData* Container() const { return container_; }
@@ -149,6 +201,21 @@ class TRVTableItemInfo : public TCustomRVItemInfo {
   void MergeRect(int top, int left, int colSpan, int rowSpan);
   void DeleteOneCol(int col);
   void DeleteOneRow(int row);
+  // Inserts count grid columns (rows) at boundary index; the cells ending at or running
+  // across the boundary grow over them, so no new cell is made.
+  void WidenAcrossCols(int index, int count);
+  void WidenAcrossRows(int index, int count);
+  // Where a cell of the grid stands; false when it is not in the grid.
+  bool FindCell(const TRVTableCellData* cell, int& row, int& col) const;
+  // The main cells whose positions lie in the normalized selection, in reading order.
+  std::vector<TRVTableCellData*> SelectedCells() const;
+  void GrowToMergedCells(int& top, int& left, int& bottom, int& right) const;
+  void SplitCell(TRVTableCellData* cell, int count, bool vertically);
+  // Moves the selection and the edited cell back into the grid after its shape changed.
+  void KeepSelectionValid();
+
+  int selAnchorRow_ = -1, selAnchorCol_ = -1, selRow_ = -1, selCol_ = -1;
+  int editedRow_ = -1, editedCol_ = -1;
 
   TRVStyle* style_;
   TCustomRVData* container_ = nullptr;

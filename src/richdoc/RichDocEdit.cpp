@@ -180,6 +180,7 @@ void TRichDocEdit::NotifyStyles() {
 }
 
 void TRichDocEdit::AfterCaretMove() {
+  TrackActiveTable();
   EnsureCaretVisible();
   RestartBlink();
   viewport()->update();
@@ -328,11 +329,13 @@ TRVPosition TRichDocEdit::PositionAt(QPoint viewportPoint) const {
 void TRichDocEdit::mousePressEvent(QMouseEvent* event) {
   if (OnClick) OnClick();
   if (event->button() != Qt::LeftButton) return;
+  if (PressOnCell(event->position().toPoint(), event->modifiers() & Qt::ShiftModifier)) return;
   MoveCaret(PositionAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
 }
 
 void TRichDocEdit::mouseMoveEvent(QMouseEvent* event) {
   if (!(event->buttons() & Qt::LeftButton)) return;
+  if (DragOverCells(event->position().toPoint())) return;
   MoveCaret(PositionAt(event->position().toPoint()), true);
 }
 
@@ -430,6 +433,7 @@ void TRichDocEdit::paintEvent(QPaintEvent* event) {
   options.FillBackground = backgroundStyle_ == bsNoBitmap || BackgroundBitmap.isNull();
   TRVPainter::Paint(doc_, painter, docRect, options);
   PaintSelection(painter, docRect);
+  PaintCellSelection(painter);
   painter.resetTransform();
   caretPainted_.reset();
   if (caretShown_ && hasFocus()) {

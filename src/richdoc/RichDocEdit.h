@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "richdoc/RVKeyTable.h"
+#include "richdoc/RVTableCommands.h"
 #include "richdoc/TRVDocument.h"
 #include "richdoc/TRVEditor.h"
 
@@ -118,6 +119,22 @@ class TRichDocEdit : public QAbstractScrollArea {
   void ApplyListStyle(int listNo, int level, int startFrom, bool useStartFrom, bool recursive);
   void RemoveLists(bool recursive);
 
+  // ---- tables ----
+  // False while the document is read-only.
+  bool CanChange() const { return !readOnly_; }
+  // The table at the caret (the caret on it or in one of its cells), with its item number;
+  // null when the caret is elsewhere.
+  TRVTableItemInfo* GetCurrentTable(int* itemNo = nullptr) const;
+  // The caret goes into cell (row, col) of the table at itemNo; no cells stay selected.
+  void EditCell(int itemNo, int row, int col);
+  // Selects the cells of the table at itemNo from the anchor position to (row, col).
+  void SelectCells(int itemNo, int anchorRow, int anchorCol, int row, int col);
+  // Runs a cell command on the table at the caret as one undoable action; false when there
+  // is no table there, the document is read-only or nothing changed.
+  bool RunTableCommand(TRVTableCommand command, int parts = 0);
+  // Where cell (row, col) of the table at itemNo stands in the viewport, if laid out.
+  std::optional<QRect> CellRect(int itemNo, int row, int col) const;
+
   // ---- clipboard ----
   // Formats besides plain text and images that the program reads and writes (its own RVF,
   // RTF): copying writes every one that has a writer, pasting reads the first one present.
@@ -213,6 +230,23 @@ class TRichDocEdit : public QAbstractScrollArea {
   void ForgetControls();
   void ResizeControl(int itemNo, QSize size);
   struct Controls;
+  // ---- tables (RichDocEditTables.cpp) ----
+  struct CellHit {
+    int ItemNo = -1;  // the table under the point, or -1
+    int Row = -1;     // the cell's position, -1 between cells
+    int Col = -1;
+  };
+  CellHit CellAt(QPoint viewportPoint) const;
+  // Mouse press and drag over tables; false when the point is on no table cell.
+  bool PressOnCell(QPoint viewportPoint, bool extend);
+  bool DragOverCells(QPoint viewportPoint);
+  // Tab and Shift+Tab in a table: to the next or previous cell; Tab in the last cell adds a
+  // row. False when the caret is in no cell.
+  bool MoveToNextCell(bool back);
+  bool InTableCell() const;
+  // The cell state of a table the caret has left is cleared.
+  void TrackActiveTable();
+  void PaintCellSelection(QPainter& painter) const;
 
   TRVDocument doc_;
   TRVEditor editor_;
@@ -227,6 +261,8 @@ class TRichDocEdit : public QAbstractScrollArea {
   bool readOnly_ = false;
   TBackgroundStyle backgroundStyle_ = bsNoBitmap;
   Controls* controls_ = nullptr;  // a child object, created with the first control shown
+  TRVTableItemInfo* activeTable_ = nullptr;  // the table whose cells the caret was last in
+  std::optional<CellHit> cellPress_;          // where a press on a table cell began
 };
 
 }  // namespace richdoc

@@ -102,6 +102,9 @@ TRVPosition TRichDocEdit::LineEdge(bool end) const {
 // ---------------------------------------------------------------- key events
 
 bool TRichDocEdit::HandleKey(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && InTableCell() &&
+      !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    return MoveToNextCell(event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier));
   if (const auto match = FindKeyCommand(*event, EditorOptions & rvoWantTabs)) {
     RunCommand(match->Command, match->Extend);
     return true;
@@ -119,10 +122,12 @@ bool TRichDocEdit::event(QEvent* event) {
       event->accept();
       return true;
     }
-  } else if (event->type() == QEvent::KeyPress && (EditorOptions & rvoWantTabs)) {
-    // Tab would otherwise move the focus before the key reaches keyPressEvent.
+  } else if (event->type() == QEvent::KeyPress) {
+    // Tab would otherwise move the focus before the key reaches keyPressEvent; in a table
+    // cell it moves between cells.
     auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Tab && FindKeyCommand(*key, true)) {
+    if ((key->key() == Qt::Key_Tab && (EditorOptions & rvoWantTabs) && FindKeyCommand(*key, true)) ||
+        ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && InTableCell())) {
       keyPressEvent(key);
       return true;
     }

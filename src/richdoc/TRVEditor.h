@@ -9,6 +9,7 @@
 // style is the style of the text left of the caret.
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -16,6 +17,8 @@
 #include "richdoc/TRVDocument.h"
 
 namespace richdoc {
+
+class TRVTableItemInfo;
 
 class TRVEditor {
  public:
@@ -81,6 +84,11 @@ class TRVEditor {
   void InsertFragment(TCustomRVData& fragment, TRVUndoType type = rvutInsert);
   // Puts item in the place of item itemNo (a changed copy of it), as one action.
   void ReplaceItem(int itemNo, std::unique_ptr<TCustomRVItemInfo> item, TRVUndoType type = rvutModifyItem);
+  // Runs change on a copy of the table at itemNo and puts the copy in its place, as one
+  // action of type rvutModifyItem however many grid operations change makes; false (and
+  // nothing recorded) when itemNo is no table or change left the grid and its cells as they
+  // were.
+  bool ModifyTable(int itemNo, const std::function<void(TRVTableItemInfo&)>& change);
   // Lists: the selected paragraphs get markers of list style listNo at level, or lose them.
   void ApplyListStyle(int listNo, int level, int startFrom, bool useStartFrom, bool recursive);
   void RemoveLists(bool recursive);

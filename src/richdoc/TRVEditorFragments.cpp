@@ -4,7 +4,9 @@
 #include <optional>
 #include <vector>
 
+#include "richdoc/RVFragments.h"
 #include "richdoc/RVMarkerItem.h"
+#include "richdoc/RVTableItem.h"
 #include "richdoc/RVTextItems.h"
 #include "richdoc/TRVEditorAction.h"
 
@@ -173,6 +175,19 @@ void TRVEditor::ReplaceItem(int itemNo, std::unique_ptr<TCustomRVItemInfo> item,
   rec.Insert(itemNo, name, std::move(item));
   if (next) rec.SetFields(itemNo + 1, *next);
   Finish(std::move(action), rec, caret_, anchor_);
+}
+
+bool TRVEditor::ModifyTable(int itemNo, const std::function<void(TRVTableItemInfo&)>& change) {
+  if (itemNo < 0 || itemNo >= doc_.Count()) return false;
+  const auto* table = dynamic_cast<const TRVTableItemInfo*>(doc_.GetItem(itemNo));
+  if (!table) return false;
+  std::unique_ptr<TCustomRVItemInfo> copy = CloneItem(*table);
+  auto& modified = static_cast<TRVTableItemInfo&>(*copy);
+  const std::uint64_t before = modified.Revision();
+  change(modified);
+  if (modified.Revision() == before) return false;
+  ReplaceItem(itemNo, std::move(copy), rvutModifyItem);
+  return true;
 }
 
 }  // namespace richdoc

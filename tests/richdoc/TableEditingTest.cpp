@@ -1,0 +1,284 @@
+// The editor's table operations: selection bounds, merging, unmerging and splitting keep the
+// grid sound, and every command is one undo step that gives back exactly the document before.
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "RichDocFixture.h"
+#include "TableDump.h"
+#include "richdoc/RVTableCommands.h"
+#include "richdoc/RVTableItem.h"
+#include "richdoc/TRVEditor.h"
+
+namespace richdoc {
+namespace {
+
+using test::DocFixture;
+using test::DumpData;
+using test::DumpTable;
+
+// A rows x cols table whose cells read "r,c".
+std::unique_ptr<TRVTableItemInfo> NumberedTable(TRVStyle* style, int rows, int cols) {
+  auto table = std::make_unique<TRVTableItemInfo>(rows, cols, style);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) table->GetCells(r, c)->AddNL(QStringLiteral("%1,%2").arg(r).arg(c), 0, 0);
+  return table;
+}
+
+// The grid as rows of letters: each cell gets the next letter at all the positions it covers.
+QString Shape(const TRVTableItemInfo& table) {
+  std::vector<QString> rows(static_cast<size_t>(table.RowCount()), QString(table.ColCount(), QLatin1Char('?')));
+  char letter = 'a';
+  table.ForEachCell([&](int r, int c, const TRVTableCellData& cell) {
+    for (int rr = r; rr < r + cell.RowSpan && rr < table.RowCount(); ++rr)
+      for (int cc = c; cc < c + cell.ColSpan && cc < table.ColCount(); ++cc) rows[static_cast<size_t>(rr)][cc] = QLatin1Char(letter);
+    ++letter;
+  });
+  QStringList out(rows.begin(), rows.end());
+  return out.join(QLatin1Char('/'));
+}
+
+TEST(TableSelection, BoundsGrowOverMergedCellsAndFallBackToTheEditedCell) {
+  DocFixture f;
+  auto table = NumberedTable(&f.Style, 4, 4);
+  table->MergeCells(1, 1, 2, 2, false);  // (1,1) covers rows 1-2, columns 1-2
+  int top, left, colSpan, rowSpan;
+  EXPECT_FALSE(table->GetNormalizedSelectionBounds(true, top, left, colSpan, rowSpan));
+
+  table->SetEditedCell(2, 2);  // a covered position edits the cell covering it
+  int row, col;
+  ASSERT_EQ(table->GetEditedCell(row, col), table->GetCells(1, 1));
+  EXPECT_EQ(std::make_pair(row, col), std::make_pair(1, 1));
+  EXPECT_FALSE(table->GetNormalizedSelectionBounds(false, top, left, colSpan, rowSpan));
+  ASSERT_TRUE(table->GetNormalizedSelectionBounds(true, top, left, colSpan, rowSpan));
+  EXPECT_EQ((std::vector{top, left, colSpan, rowSpan}), (std::vector{1, 1, 2, 2}));
+  EXPECT_FALSE(table->CanMergeSelectedCells(true)) << "one cell alone cannot merge";
+
+  // From (3,0) up to (2,1): the rectangle reaches the merged cell and grows to hold it.
+  table->SelectCells(3, 0, 2, 1);
+  ASSERT_TRUE(table->GetNormalizedSelectionBounds(true, top, left, colSpan, rowSpan));
+  EXPECT_EQ((std::vector{top, left, colSpan, rowSpan}), (std::vector{1, 0, 3, 3}));
+  EXPECT_TRUE(table->CanMergeSelectedCells(true));
+}
+
+TEST(TableSelection, MergeWithoutRowsAndColumnsRefusesToLeaveARowWithoutCells) {
+  DocFixture f;
+  auto table = NumberedTable(&f.Style, 2, 3);
+  table->SelectCells(0, 0, 1, 0);  // column 0, both rows: row 1 keeps cells in columns 1-2
+  EXPECT_TRUE(table->CanMergeSelectedCells(false));
+  table->SelectCells(0, 0, 1, 2);  // everything: row 1 and columns 1-2 would be left empty
+  EXPECT_FALSE(table->CanMergeSelectedCells(false));
+  EXPECT_TRUE(table->CanMergeSelectedCells(true));
+}
+
+struct GridCase {
+  const char* name;
+  std::function<void(TRVTableItemInfo&)> run;
+  const char* shape;  // after the operation, as Shape writes it
+};
+
+TEST(TableOperations, ChangeTheGridAsExpected) {
+  const GridCase cases[] = {
+      {"merge a 2x2 block", [](TRVTableItemInfo& t) { t.SelectCells(0, 0, 1, 1); t.MergeSelectedCells(true); },
+       "aab/aac/def"},
+      {"unmerge rows keeps the columns merged",
+       [](TRVTableItemInfo& t) {
+         t.MergeCells(0, 0, 2, 2, false);
+         t.SetEditedCell(0, 0);
+         t.UnmergeSelectedCells(true, false);
+       },
+       "aab/ccd/efg"},
+      {"unmerge columns keeps the rows merged",
+       [](TRVTableItemInfo& t) {
+         t.MergeCells(0, 0, 2, 2, false);
+         t.SetEditedCell(0, 0);
+         t.UnmergeSelectedCells(false, true);
+       },
+       "abc/abd/efg"},
+      {"unmerge both gives single cells",
+       [](TRVTableItemInfo& t) {
+         t.MergeCells(0, 0, 2, 2, false);
+         t.SetEditedCell(0, 0);
+         t.UnmergeSelectedCells(true, true);
+       },
+       "abc/def/ghi"},
+      {"split one cell into 3 columns widens the column's other cells",
+       [](TRVTableItemInfo& t) { t.SetEditedCell(1, 1); t.SplitSelectedCellsVertically(3); },
+       "abbbc/defgh/ijjjk"},
+      {"split two stacked cells adds columns once",
+       [](TRVTableItemInfo& t) { t.SelectCells(0, 0, 1, 0); t.SplitSelectedCellsVertically(2); },
+       "abcd/efgh/iijk"},
+      {"split a merged cell along its own columns",
+       [](TRVTableItemInfo& t) {
+         t.MergeCells(0, 0, 3, 1, false);
+         t.SetEditedCell(0, 0);
+         t.SplitSelectedCellsVertically(2);
+       },
+       "aab/cde/fgh"},
+      {"split horizontally into 2 rows",
+       [](TRVTableItemInfo& t) { t.SetEditedCell(0, 2); t.SplitSelectedCellsHorizontally(2); },
+       "abc/abd/efg/hij"},
+      {"split into 0 or 1 parts changes nothing",
+       [](TRVTableItemInfo& t) {
+         t.SetEditedCell(0, 0);
+         t.SplitSelectedCellsVertically(0);
+         t.SplitSelectedCellsHorizontally(1);
+         t.SplitSelectedCellsVertically(-3);
+       },
+       "abc/def/ghi"},
+      {"row above a merged cell's lower row runs through it",
+       [](TRVTableItemInfo& t) {
+         t.MergeCells(0, 0, 1, 2, false);
+         t.SetEditedCell(1, 1);
+         t.InsertRowsAbove(1);
+       },
+       "abc/ade/afg/hij"},
+      {"column right of a selection spanning two columns",
+       [](TRVTableItemInfo& t) { t.SelectCells(0, 0, 0, 1); t.InsertColsRight(1); },
+       "abcd/efgh/ijkl"},
+      {"deleting a row cuts a merged cell short",
+       [](TRVTableItemInfo& t) {
+         t.MergeCells(0, 0, 1, 3, false);
+         t.SetEditedCell(1, 1);
+         t.DeleteSelectedRows();
+       },
+       "abc/ade"},
+      {"deleting the merged cell's first column keeps the rest of it",
+       [](TRVTableItemInfo& t) {
+         t.MergeCells(0, 0, 2, 1, false);
+         t.SelectCells(1, 0, 2, 0);
+         t.DeleteSelectedCols();
+       },
+       "ab/cd/ef"},
+      {"deleting every row is refused", [](TRVTableItemInfo& t) { t.SelectCells(0, 0, 2, 0); t.DeleteSelectedRows(); },
+       "abc/def/ghi"},
+  };
+  for (const GridCase& c : cases) {
+    DocFixture f;
+    auto table = NumberedTable(&f.Style, 3, 3);
+    c.run(*table);
+    EXPECT_EQ(table->CheckGrid(), QString()) << c.name;
+    EXPECT_EQ(Shape(*table), QString::fromLatin1(c.shape)) << c.name;
+  }
+}
+
+TEST(TableOperations, MergeKeepsEveryCellsTextAndUnmergeLeavesItInTheFirstCell) {
+  DocFixture f;
+  auto table = NumberedTable(&f.Style, 2, 2);
+  table->GetCells(1, 1)->Clear();
+  table->GetCells(1, 1)->AddNL(QString(), 0, 0);  // an empty cell adds nothing
+  table->SelectCells(0, 0, 1, 1);
+  table->MergeSelectedCells(true);
+  EXPECT_EQ(DumpData(*table->GetCells(0, 0)), QStringLiteral("#0 0,0:0|#0 0,1:0|#0 1,0:0"));
+  table->UnmergeSelectedCells(true, true);
+  EXPECT_EQ(table->CheckGrid(), QString());
+  EXPECT_EQ(DumpData(*table->GetCells(0, 0)), QStringLiteral("#0 0,0:0|#0 0,1:0|#0 1,0:0"));
+  EXPECT_TRUE(table->GetCells(1, 1)->IsEmpty());
+}
+
+TEST(TableOperations, CheckGridNamesWhatIsWrong) {
+  DocFixture f;
+  auto table = NumberedTable(&f.Style, 2, 2);
+  table->GetCells(0, 0)->ColSpan = 2;  // overlaps (0,1)
+  EXPECT_EQ(table->CheckGrid(), QStringLiteral("position (0,1) is covered twice"));
+  table->GetCells(0, 0)->ColSpan = 3;
+  EXPECT_EQ(table->CheckGrid(), QStringLiteral("cell (0,0) spans 1x3 out of the grid"));
+  auto other = NumberedTable(&f.Style, 2, 2);
+  other->SelectCells(0, 0, 0, 1);
+  other->MergeSelectedCells(true);
+  other->GetCells(0, 0)->ColSpan = 1;  // (0,1) now belongs to no cell
+  EXPECT_EQ(other->CheckGrid(), QStringLiteral("position (0,1) has no cell"));
+}
+
+TEST(TableCommands, StatesFollowTheSelection) {
+  DocFixture f;
+  auto table = NumberedTable(&f.Style, 3, 3);
+  const auto states = [&] {
+    const TRVTableCommandStates s = TableCommandStates(*table);
+    return std::vector{s.InsertAndDelete, s.Merge, s.SplitAndUnmerge};
+  };
+  EXPECT_EQ(states(), (std::vector{false, false, false})) << "no cell edited, none selected";
+  table->SetEditedCell(1, 1);
+  EXPECT_EQ(states(), (std::vector{true, false, true})) << "caret in one cell: split, no merge";
+  table->SelectCells(0, 0, 0, 1);
+  EXPECT_EQ(states(), (std::vector{true, true, true}));
+  table->SetEditedCell(-1, -1);
+  table->SelectCells(2, 2, 2, 2);
+  EXPECT_EQ(states(), (std::vector{true, false, false})) << "one selected cell, none edited";
+}
+
+TEST(TableCommands, DeletingAllRowsOrAllColumnsRemovesTheTable) {
+  for (const TRVTableCommand command : {TRVTableCommand::DeleteRows, TRVTableCommand::DeleteCols}) {
+    DocFixture f;
+    f.Doc.AddNL(QStringLiteral("before"), 0, 0);
+    f.Doc.AddItem({}, NumberedTable(&f.Style, 2, 3));
+    f.Doc.AddNL(QStringLiteral("after"), 0, 0);
+    TRVEditor editor(f.Doc);
+    auto& table = static_cast<TRVTableItemInfo&>(*f.Doc.GetItem(1));
+    if (command == TRVTableCommand::DeleteRows)
+      table.SelectCells(0, 1, 1, 1);
+    else
+      table.SelectCells(1, 0, 1, 2);
+    const QString before = DumpData(f.Doc);
+    ASSERT_TRUE(RunTableCommand(editor, 1, command));
+    EXPECT_EQ(DumpData(f.Doc).contains(QStringLiteral("table")), false) << DumpData(f.Doc).toStdString();
+    ASSERT_TRUE(editor.Undo());
+    EXPECT_EQ(DumpData(f.Doc), before);
+  }
+}
+
+// Random selections and commands on a table between two paragraphs; after each step the grid
+// is sound, undo gives back exactly the document before the step and redo the one after.
+TEST(TableCommands, RandomSequencesKeepTheGridSoundAndUndoExact) {
+  std::mt19937 random(20);
+  int steps = 0, changed = 0;
+  for (int run = 0; run < 40; ++run) {
+    DocFixture f;
+    f.Doc.AddNL(QStringLiteral("before"), 0, 0);
+    f.Doc.AddItem({}, NumberedTable(&f.Style, 1 + static_cast<int>(random() % 4), 1 + static_cast<int>(random() % 4)));
+    f.Doc.AddNL(QStringLiteral("after"), 0, 0);
+    TRVEditor editor(f.Doc);
+    std::vector<QString> history{DumpData(f.Doc)};
+    for (int step = 0; step < 30; ++step, ++steps) {
+      auto* table = dynamic_cast<TRVTableItemInfo*>(f.Doc.GetItem(1));
+      if (!table) break;  // the table was deleted whole
+      const int rows = table->RowCount(), cols = table->ColCount();
+      auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+      table->DeselectCells();
+      table->SetEditedCell(-1, -1);
+      if (random() % 3 == 0)
+        table->SetEditedCell(pick(rows), pick(cols));
+      else
+        table->SelectCells(pick(rows), pick(cols), pick(rows), pick(cols));
+      const auto command = static_cast<TRVTableCommand>(1 + pick(12));
+      const QString before = DumpData(f.Doc);
+      const bool allowed = TableCommandStates(*table).Allows(command);
+      const bool ran = allowed && RunTableCommand(editor, 1, command, 1 + pick(3));
+      const QString after = DumpData(f.Doc);
+      if (auto* now = dynamic_cast<TRVTableItemInfo*>(f.Doc.GetItem(1)))
+        ASSERT_EQ(now->CheckGrid(), QString()) << "after command " << int(command) << " on " << before.toStdString();
+      if (!ran) {
+        EXPECT_EQ(after, before);
+        continue;
+      }
+      ++changed;
+      ASSERT_NE(after, before) << int(command);
+      ASSERT_TRUE(editor.Undo());
+      ASSERT_EQ(DumpData(f.Doc), before) << "undo of command " << int(command);
+      ASSERT_TRUE(editor.Redo());
+      ASSERT_EQ(DumpData(f.Doc), after) << "redo of command " << int(command);
+      history.push_back(after);
+    }
+    // Undoing everything walks back through every state to the first.
+    for (size_t k = history.size() - 1; k > 0; --k) {
+      ASSERT_TRUE(editor.Undo());
+      ASSERT_EQ(DumpData(f.Doc), history[k - 1]);
+    }
+    EXPECT_FALSE(editor.Undo());
+  }
+  EXPECT_GT(changed, steps / 3) << "most steps should change the table";
+}
+
+}  // namespace
+}  // namespace richdoc
