@@ -226,6 +226,10 @@ inline constexpr const char* kPacketGroup = "Create J2ME packet";
 inline constexpr const char* kPack = "Pack";
 inline constexpr const char* kRun = "@";
 inline constexpr const char* kKeepLinesWhole = "Keep lines whole";
+inline constexpr const char* kNotesHint =
+    "Footnotes and endnotes of RTF documents: dropped, or numbered after the text (an unmodified "
+    "document is read again from its file)";
+inline constexpr std::array<const char*, 2> kNotesChoices = {"Notes: skip", "Notes: at the end"};
 inline constexpr const char* kKeepLinesWholeHint =
     "Move each cut between rows of tiles up to a gap between lines, so no tile shows half a line";
 inline constexpr const char* kComicBook = "CBZ";

@@ -116,6 +116,13 @@ QWidget* ExportDialog::CreateOptions() {
   flags->addWidget(CBTransparent);
   flags->addWidget(CBInterlace);
   flags->addWidget(CBKeepLines);
+  CBNotes = Named(new QComboBox, "CBNotes");
+  for (const char* choice : texts::kNotesChoices) CBNotes->addItem(QString::fromLatin1(choice));
+  CBNotes->setToolTip(QString::fromLatin1(texts::kNotesHint));
+  flags->addWidget(CBNotes);
+  connect(CBNotes, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (NotesChanged && NotesChanged(index)) FormActivate();
+  });
   row->addLayout(flags);
   return box;
 }

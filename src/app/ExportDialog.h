@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ class ExportDialog : public QDialog {
 
  public:
   ExportDialog(richdoc::TRichDocEdit* document, QWidget* parent = nullptr);
+  // Called with the notes choice (0: skip, 1: at the end) when the user changes it; true when
+  // the document was read again.
+  std::function<bool(int)> NotesChanged;
 
   // Page geometry of the document component.
   int PageWidth();
@@ -52,6 +56,7 @@ class ExportDialog : public QDialog {
   QCheckBox* CBTransparent;
   QCheckBox* CBInterlace;
   QCheckBox* CBKeepLines;
+  QComboBox* CBNotes;
   QComboBox* CBSmoothing;
   QComboBox* CBDither;
   TCSpinEdit* CSE_DW;

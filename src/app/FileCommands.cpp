@@ -22,6 +22,7 @@
 #include "richdoc/RVTextFiles.h"
 #include "richdoc/RichDocEdit.h"
 #include "richdoc/TRVImageList.h"
+#include "rtf/RVLoadRTF.h"
 #include "rtf/RVDocumentFiles.h"
 
 namespace app {
@@ -162,8 +163,10 @@ bool MainWindow::LoadByFilter(const QString& fileName, int filterIndex) {
     const int paraStyle = RichDocEdit1->CurParaStyleNo();
     doc.Clear();
     RVStyle1.DefUnicodeStyle = -1;
+    rtf::TRVRTFReaderProperties properties = rtf::MainWindowRTFProperties();
+    properties.NotesMode = notesMode_;
     auto load = [&](rtf::TDocFormat format) {
-      const rtf::TDocLoadResult result = rtf::LoadDocument(doc, fileName, format, textStyle, paraStyle);
+      const rtf::TDocLoadResult result = rtf::LoadDocument(doc, fileName, format, textStyle, paraStyle, &properties);
       reason = result.Error;
       return result.Ok;
     };
@@ -198,6 +201,13 @@ bool MainWindow::LoadByFilter(const QString& fileName, int filterIndex) {
   savedRevision_ = doc.Revision();
   UpdateTitle();
   return ok;
+}
+
+bool MainWindow::SetNotesMode(rtf::TRVReaderNotes mode) {
+  if (mode == notesMode_) return false;
+  notesMode_ = mode;
+  if (fileName_.isEmpty() || IsModified() || rtf::FormatForLoading(fileName_) != rtf::TDocFormat::RTF) return false;
+  return OpenDocument(fileName_);
 }
 
 bool MainWindow::OpenDocument(const QString& fileName) {

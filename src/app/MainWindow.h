@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "rtf/RVRTFReaderProperties.h"
 #include "richdoc/TRVPrint.h"
 #include "richdoc/TRVStyle.h"
 
@@ -61,6 +62,11 @@ class MainWindow : public QMainWindow {
   // The file the document was last loaded from or saved to; empty for a new document.
   QString DocumentFileName() const { return fileName_; }
   bool IsModified() const;
+  // Footnotes and endnotes of RTF files: dropped (the default) or numbered after the text.
+  // Changing it reads an unmodified RTF document again from its file; a modified one keeps
+  // its text and the choice holds for the next load. True when the document was read again.
+  bool SetNotesMode(rtf::TRVReaderNotes mode);
+  rtf::TRVReaderNotes NotesMode() const { return notesMode_; }
   // Asks Save / Discard / Cancel when the document has unsaved edits; true when the caller
   // may go on (saved, discarded or nothing to save).
   bool ConfirmDiscard();
@@ -249,6 +255,7 @@ class MainWindow : public QMainWindow {
   AppWindows* windows_ = nullptr;
   std::unique_ptr<QPrinter> psd_;  // the printer the set-up dialog chose, kept between prints
   QString fileName_;
+  rtf::TRVReaderNotes notesMode_ = rtf::rvrnSkip;
   std::uint64_t savedRevision_ = 0;
 };
 

@@ -2,15 +2,39 @@
 
 #include <algorithm>
 
+#include "richdoc/RVTableItem.h"
+#include "richdoc/RVTableLayout.h"
 #include "richdoc/TRVDocument.h"
 
 namespace tiles {
+
+namespace {
+
+// A table is one line of its paragraph, but may be cut between its rows: every cell box is a
+// band of its own (a cell spanning rows keeps them together), and a row is never cut.
+bool AddTableBands(const richdoc::TRVDocument& doc, const richdoc::TRVParaLayout& para, const richdoc::TRVLine& line,
+                   std::vector<KeepWhole>& bands) {
+  bool found = false;
+  for (int i = line.FirstPiece; i < line.FirstPiece + line.PieceCount; ++i) {
+    const richdoc::TRVPiece& piece = para.Pieces[static_cast<std::size_t>(i)];
+    const auto* table = dynamic_cast<const richdoc::TRVTableItemInfo*>(doc.GetItem(para.FirstItem + piece.ParaItem));
+    if (!table) continue;
+    found = true;
+    const int top = para.Top + line.Top;
+    for (const richdoc::TRVCellLayout& cell : table->LayoutCache().Cells())
+      bands.push_back({top + cell.Box.top(), top + cell.Box.top() + cell.Box.height()});
+  }
+  return found;
+}
+
+}  // namespace
 
 std::vector<KeepWhole> TextLineBands(const richdoc::TRVDocument& doc) {
   std::vector<KeepWhole> bands;
   for (const richdoc::TRVParaLayout& para : doc.Layout().Paragraphs()) {
     for (const richdoc::TRVLine& line : para.Lines) {
-      if (line.Height > 0) bands.push_back({para.Top + line.Top, para.Top + line.Top + line.Height});
+      if (line.Height <= 0 || AddTableBands(doc, para, line, bands)) continue;
+      bands.push_back({para.Top + line.Top, para.Top + line.Top + line.Height});
     }
   }
   std::sort(bands.begin(), bands.end(), [](const KeepWhole& a, const KeepWhole& b) { return a.Top < b.Top; });

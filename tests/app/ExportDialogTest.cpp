@@ -320,4 +320,37 @@ TEST_F(ExportSaveTest, KeepLinesWholeMovesTheCutsToGapsBetweenLines) {
   EXPECT_EQ(Written().size(), kept.Grid.Rows);
 }
 
+// The notes choice reads an unmodified RTF document again with its notes at the end or
+// without them; a modified document keeps its text, and the choice holds for the next load.
+TEST_F(ExportDialogTest, TheNotesChoiceReadsTheDocumentAgain) {
+  const QString file = QDir::temp().filePath(QStringLiteral("lumentile-notes-%1.rtf").arg(QCoreApplication::applicationPid()));
+  {
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(R"({\rtf1{\fonttbl{\f0 Arial;}}\f0 Text{\super\chftn}{\footnote\pard\plain\f0{\super\chftn} First note.} more.\par})");
+  }
+  app::MainWindow& main = *windows_.Form1;
+  ASSERT_TRUE(main.OpenDocument(file));
+  const auto text = [this] {
+    QString all;
+    for (int i = 0; i < edit_.Document().Count(); ++i) all += edit_.Document().GetItemText(i);
+    return all;
+  };
+  EXPECT_FALSE(text().contains(QStringLiteral("First note.")));
+  dialog_.CBNotes->setCurrentIndex(1);
+  EXPECT_TRUE(text().contains(QStringLiteral("First note.")));
+  dialog_.CBNotes->setCurrentIndex(0);
+  EXPECT_FALSE(text().contains(QStringLiteral("First note.")));
+
+  edit_.Document().AddNL(QStringLiteral("an edit"), 0, 0);
+  edit_.DocumentReplaced();
+  ASSERT_TRUE(main.IsModified());
+  dialog_.CBNotes->setCurrentIndex(1);
+  EXPECT_TRUE(text().contains(QStringLiteral("an edit")));
+  EXPECT_FALSE(text().contains(QStringLiteral("First note.")));
+  ASSERT_TRUE(main.OpenDocument(file));
+  EXPECT_TRUE(text().contains(QStringLiteral("First note.")));
+  QFile::remove(file);
+}
+
 }  // namespace

@@ -5,6 +5,8 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "TileTestSupport.h"
 #include "export/ExportTiles.h"
 #include "export/LineCuts.h"
@@ -12,6 +14,8 @@
 #include "richdoc/TRVDocument.h"
 #include "richdoc/TRVPainter.h"
 #include "richdoc/TRVStyle.h"
+#include "rtf/RVLoadRTF.h"
+#include "rtf/RVRTFReaderProperties.h"
 
 namespace {
 
@@ -115,6 +119,33 @@ TEST_F(LineCutsDocument, NoCutRunsThroughALineAndTheTilesHoldThemAll) {
     pageRow = bottom;
   }
   EXPECT_EQ(pageRow, page_.Height) << "the stacked tiles cover the page";
+}
+
+// A table is cut between its rows, never through one, and not only above the whole table.
+TEST(LineCutsTable, CutsFallBetweenTableRows) {
+  richdoc::TRVStyle style = richdoc::TRVStyle::CreateDefault();
+  richdoc::TRVDocument doc(&style);
+  std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Before the table.\\par ";
+  for (int r = 0; r < 12; ++r) {
+    rtf += "\\trowd\\cellx1500\\cellx3000\\pard\\intbl Row " + std::to_string(r) +
+           " has words that wrap\\cell second\\cell\\row ";
+  }
+  rtf += "\\pard After.\\par}";
+  rtf::TRVRTFReaderProperties props = rtf::MainWindowRTFProperties();
+  ASSERT_EQ(props.ReadFromString(rtf, doc), rtf::rtf_ec_OK);
+  tiles::ApplyPageWidth(doc, 200);
+  const tiles::PageSize page = tiles::CurrentPage(doc);
+  const std::vector<tiles::KeepWhole> bands = tiles::TextLineBands(doc);
+  tiles::TileExportOptions options;
+  options.Grid = tiles::GridFromTileSize(page, 0, 57);
+  tiles::KeepLinesWhole(doc, page, options);
+  int cutsInsideTheTable = 0;
+  for (std::size_t r = 1; r < options.RowTops.size(); ++r) {
+    const int cut = options.RowTops[r];
+    for (const tiles::KeepWhole& band : bands) EXPECT_FALSE(band.Top < cut && cut < band.Bottom) << "cut at " << cut;
+    cutsInsideTheTable += cut > bands[1].Top && cut < bands[bands.size() - 2].Bottom;
+  }
+  EXPECT_GE(cutsInsideTheTable, 2);
 }
 
 }  // namespace
