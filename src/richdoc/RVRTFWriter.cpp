@@ -157,26 +157,51 @@ class RtfWriter {
 
   // \leveltext holds the marker text with each counter as the byte of its level number;
   // \levelnumbers lists where those bytes stand.
+  // The level's text with its number placeholders as RTF wants them: each "%N:s" (level N's
+  // number) or "%s" (the next level's) becomes the byte N, and \levelnumbers says where they
+  // stand; "%%" is a percent sign. The same syntax the markers are shown with.
   void LevelText(const TRVListLevel& level) {
     const QString format = level.FormatStringW.isEmpty() ? level.FormatString : level.FormatStringW;
     QByteArray text, numbers;
     int length = 0;
-    for (qsizetype i = 0; i < format.size(); ++i) {
-      if (format[i] == QLatin1Char('%') && i + 3 < format.size() && format[i + 1].isDigit() &&
-          format.mid(i + 2, 2) == QLatin1String(":s")) {
-        const int lv = format[i + 1].digitValue();
-        text += "\\'" + Hex2(lv);
-        numbers += "\\'" + Hex2(length + 1);
-        ++length;
-        i += 3;
-        continue;
-      }
+    int next = 0;
+    const auto placeholder = [&](int lv) {
+      text += "\\'" + Hex2(lv);
+      numbers += "\\'" + Hex2(length + 1);
+      ++length;
+    };
+    const auto literal = [&](QChar ch) {
       QByteArray saved;
       std::swap(saved, out_);
-      Char(format[i], level.Font.Charset);
+      Char(ch, level.Font.Charset);
       std::swap(saved, out_);
       text += saved;
       ++length;
+    };
+    const bool numbered = level.HasNumbers();
+    for (qsizetype i = 0; i < format.size(); ++i) {
+      if (numbered && format[i] == QLatin1Char('%') && i + 1 < format.size()) {
+        if (format[i + 1] == QLatin1Char('%')) {
+          literal(QLatin1Char('%'));
+          ++i;
+          continue;
+        }
+        if (format[i + 1] == QLatin1Char('s')) {
+          placeholder(next++);
+          ++i;
+          continue;
+        }
+        qsizetype j = i + 1;
+        int index = 0;
+        while (j < format.size() && format[j].isDigit()) index = index * 10 + format[j++].digitValue();
+        if (j > i + 1 && j + 1 < format.size() && format[j] == QLatin1Char(':') && format[j + 1] == QLatin1Char('s')) {
+          placeholder(index);
+          next = index + 1;
+          i = j + 1;
+          continue;
+        }
+      }
+      literal(format[i]);
     }
     out_ += "{\\leveltext\\'" + Hex2(length) + text + ";}{\\levelnumbers" + numbers + ";}";
   }

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "richdoc/RVPictureItems.h"
 #include "richdoc/RVRTFWriter.h"
 #include "richdoc/RVTableItem.h"
+#include "richdoc/TRVListInfo.h"
 
 namespace {
 
@@ -95,6 +97,35 @@ void Styled(const richdoc::TCustomRVData& data, const richdoc::TRVStyle& style, 
     for (const QChar ch : data.GetItemText(i)) {
       if (!ch.isSpace()) out.push_back({ch, f.FontName, f.Size, f.Style, f.Color});
     }
+  }
+}
+
+// Marker texts go to RTF with RTF's placeholders: a byte per level number and its places in
+// \levelnumbers. Other word processors show a literal "%s" otherwise.
+TEST(RtfWriterLists, LevelTextsUseRtfPlaceholders) {
+  struct Case {
+    const char* format;
+    const char* rtf;
+  };
+  const Case kCases[] = {
+      {"%s.", R"({\leveltext\'02\'00.;}{\levelnumbers\'01;})"},
+      {"%0:s.%1:s)", R"({\leveltext\'04\'00.\'01);}{\levelnumbers\'01\'03;})"},
+      {"(%s%%", R"({\leveltext\'03(\'00%;}{\levelnumbers\'02;})"},
+  };
+  for (const Case& c : kCases) {
+    DocFixture f;
+    richdoc::TRVListInfo list;
+    richdoc::TRVListLevel level;
+    level.ListType = richdoc::rvlstDecimal;
+    level.FormatString = QString::fromLatin1(c.format);
+    list.Levels = {level, level};
+    f.style.ListStyles.push_back(list);
+    auto marker = std::make_unique<richdoc::TRVMarkerItemInfo>(static_cast<int>(f.style.ListStyles.size()) - 1, 0);
+    marker->ParaNo = 0;
+    f.doc.AddItem(QString(), std::move(marker));
+    f.doc.AddNL(QStringLiteral("item"), 0, -1);
+    const QByteArray rtf = richdoc::SaveRTFToBytes(f.doc);
+    EXPECT_TRUE(rtf.contains(c.rtf)) << c.format << "\n" << rtf.toStdString();
   }
 }
 
