@@ -11,6 +11,7 @@
 #include "pictures/PictureFormats.h"
 #include "richdoc/RVFragments.h"
 #include "richdoc/RVPictureItems.h"
+#include "richdoc/RVTextFiles.h"
 #include "richdoc/RichDocEdit.h"
 
 namespace richdoc {
@@ -29,6 +30,9 @@ constexpr MetafileType kMetafileTypes[] = {{"image/x-emf", "EMF"}, {"image/x-wmf
 
 }  // namespace
 
+// Width in characters of a break line in the clipboard's text.
+constexpr int kClipboardBreakWidth = 80;
+
 QString TRichDocEdit::RTFMimeType() { return QStringLiteral("text/rtf"); }
 QString TRichDocEdit::RVFMimeType() { return QStringLiteral("application/x-lumentile-rvf"); }
 
@@ -36,9 +40,15 @@ void TRichDocEdit::CopyDef() {
   if (!editor_.HasSelection()) return;
   const auto [start, end] = editor_.Selection();
   auto* data = new QMimeData;
-  data->setText(editor_.GetSelText());
   TRVDocument fragment(doc_.GetRVStyle());
   CopyRange(doc_, start, end, fragment);
+  // The selection's text as the main text holds it; a table in the selection gives its cells'
+  // text, a line each, as a text file does.
+  bool holdsTable = false;
+  for (int i = 0; i < fragment.Count() && !holdsTable; ++i) holdsTable = fragment.GetItem(i)->StyleNo == rvsTable;
+  QString text = holdsTable ? DocumentToText(fragment, kClipboardBreakWidth) : editor_.GetSelText();
+  if (holdsTable && text.endsWith(QLatin1Char('\n'))) text.chop(1);
+  data->setText(text);
   for (const ClipboardFormat& format : ClipboardFormats)
     if (format.Write) data->setData(format.MimeType, format.Write(fragment));
   if (fragment.Count() == 1)

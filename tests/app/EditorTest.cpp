@@ -13,6 +13,7 @@
 #include "AppTestSupport.h"
 #include "richdoc/RVControlItem.h"
 #include "richdoc/RVPictureItems.h"
+#include "richdoc/RVTableItem.h"
 #include "richdoc/RVTextItems.h"
 #include "richdoc/RichDocEdit.h"
 #include "richdoc/TRVStyle.h"
@@ -491,6 +492,22 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- clipboard
+
+// A selection holding a table puts the cells' text on the clipboard too, a line each.
+TEST_F(EditorTest, CopiedTextHoldsTheTextOfTablesInTheSelection) {
+  Load({"before"});
+  auto table = std::make_unique<TRVTableItemInfo>(2, 2, &style_);
+  const char* const kCells[2][2] = {{"A1", "B1"}, {"A2", "B2"}};
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c) table->GetCells(r, c)->AddNL(QString::fromLatin1(kCells[r][c]), 0, 0);
+  table->ParaNo = 0;
+  Doc().AddItem(QString(), std::move(table));
+  Doc().AddNL(QStringLiteral("after"), 0, 0);
+  edit_.DocumentReplaced();
+  Key(&edit_, Qt::Key_A, Qt::ControlModifier);
+  Key(&edit_, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before\nA1\nB1\nA2\nB2\nafter"));
+}
 
 TEST_F(EditorTest, CopyPutsTheSelectedTextOnTheClipboardAndCutRemovesIt) {
   Load({"alpha beta", "gamma"});
