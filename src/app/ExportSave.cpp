@@ -103,13 +103,7 @@ void ExportDialog::PackTiles() {
   const pack::PackResult result = pack::Pack(request, [this](std::string& prefix, std::vector<std::string>& fileList) {
     if (!WriteTilesScrolledToTop(prefix, &fileList)) return false;
     // What a phone may not take is said before the package is built; it is built anyway.
-    std::uint64_t bytes = 0;
-    for (const std::string& file : fileList) {
-      std::error_code ec;
-      const std::uintmax_t size = std::filesystem::file_size(file, ec);
-      if (!ec) bytes += size;
-    }
-    const std::vector<std::string> warnings = pack::PackWarnings(ExportOptions().Grid, bytes);
+    const std::vector<std::string> warnings = pack::PackWarnings(ExportOptions().Grid, pack::TotalFileBytes(fileList));
     if (!warnings.empty()) {
       QStringList lines;
       for (const std::string& w : warnings) lines << QString::fromStdString(w);

@@ -109,12 +109,10 @@ struct NamedFilter {
 constexpr NamedFilter kFilterNames[] = {
     {"sub", png::pfSub}, {"up", png::pfUp}, {"average", png::pfAverage}, {"paeth", png::pfPaeth}};
 
-struct NamedSmoothing {
-  std::string_view name;
-  tiles::TextSmoothing smoothing;
-};
-constexpr NamedSmoothing kSmoothingNames[] = {
+constexpr std::pair<std::string_view, tiles::TextSmoothing> kSmoothingNames[] = {
     {"auto", tiles::TextSmoothing::kAuto}, {"on", tiles::TextSmoothing::kOn}, {"off", tiles::TextSmoothing::kOff}};
+constexpr std::pair<std::string_view, tiles::Dithering> kDitherNames[] = {
+    {"pictures", tiles::Dithering::kPictures}, {"none", tiles::Dithering::kNone}, {"all", tiles::Dithering::kAll}};
 
 bool ParseInt(std::string_view text, int& value) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -161,10 +159,12 @@ bool ParseBits(std::string_view text, tiles::ColorDepth& depth) {
   return false;
 }
 
-bool ParseSmoothing(std::string_view text, tiles::TextSmoothing& smoothing) {
-  for (const NamedSmoothing& s : kSmoothingNames) {
-    if (s.name == text) {
-      smoothing = s.smoothing;
+// The value of the table entry named text.
+template <class Value, std::size_t N>
+bool ParseNamed(std::string_view text, const std::pair<std::string_view, Value> (&names)[N], Value& value) {
+  for (const auto& [name, v] : names) {
+    if (name == text) {
+      value = v;
       return true;
     }
   }
@@ -195,12 +195,9 @@ std::string ParseValueOption(const std::string& option, const std::string& value
   } else if (option == "--filters") {
     if (!ParseFilters(value, o.Filters)) return "--filters must be none, all, or a comma list of sub,up,average,paeth";
   } else if (option == "--smooth") {
-    if (!ParseSmoothing(value, o.Smoothing)) return "--smooth must be on, off or auto";
+    if (!ParseNamed(value, kSmoothingNames, o.Smoothing)) return "--smooth must be on, off or auto";
   } else if (option == "--dither") {
-    if (value == "pictures") o.Dither = tiles::Dithering::kPictures;
-    else if (value == "none") o.Dither = tiles::Dithering::kNone;
-    else if (value == "all") o.Dither = tiles::Dithering::kAll;
-    else return "--dither must be pictures, none or all";
+    if (!ParseNamed(value, kDitherNames, o.Dither)) return "--dither must be pictures, none or all";
   } else if (option == "--threads") {
     if (!ParseInt(value, o.Threads) || o.Threads < 1) return "--threads needs a positive number";
     if (o.Threads > tiles::kMaxThreads) {
@@ -289,16 +286,6 @@ void PrintWarnings(const std::vector<std::string>& warnings) {
   for (const std::string& w : warnings) std::fprintf(stderr, "lumentile-cli: warning: %s\n", w.c_str());
 }
 
-std::uintmax_t TotalBytes(const std::vector<std::string>& files, const std::filesystem::path& folder) {
-  std::uintmax_t total = 0;
-  for (const std::string& file : files) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(folder / file, ec);
-    if (!ec) total += size;
-  }
-  return total;
-}
-
 // "R x C grid (rows x columns) of WxH tiles at B bits, N bytes, T s": the part every summary shares.
 void PrintGrid(const ExportArgs& args, std::uintmax_t bytes, std::chrono::steady_clock::duration elapsed) {
   const tiles::Grid& g = args.options.Grid;
@@ -336,7 +323,7 @@ int ExportFiles(const ExportArgs& args, const richdoc::TRVDocument& doc, tiles::
     return Fail(kExitFailure, e.what());
   }
   progress.Clear();
-  PrintSummary(args, files, TotalBytes(files, {}), Clock::now() - start);
+  PrintSummary(args, files, pack::TotalFileBytes(files, {}), Clock::now() - start);
   return kExitOk;
 }
 
@@ -352,7 +339,7 @@ int PackFiles(const ExportArgs& args, const richdoc::TRVDocument& doc, tiles::Pa
                        Reporting(progress));
     progress.Clear();
     files = fileList;
-    PrintWarnings(pack::PackWarnings(args.options.Grid, TotalBytes(files, {})));
+    PrintWarnings(pack::PackWarnings(args.options.Grid, pack::TotalFileBytes(files, {})));
     return true;
   };
   const pack::PackResult result = pack::Pack(request, writeTiles);
@@ -365,7 +352,7 @@ int PackFiles(const ExportArgs& args, const richdoc::TRVDocument& doc, tiles::Pa
         return Fail(kExitFailure, "the packing command ended well but left no " + result.jar.string() + " and " +
                                       result.jad.string());
       }
-      PrintSummary(args, files, TotalBytes(files, result.workFolder), Clock::now() - start);
+      PrintSummary(args, files, pack::TotalFileBytes(files, result.workFolder), Clock::now() - start);
       std::printf("package: %s %s\n", result.jar.string().c_str(), result.jad.string().c_str());
       return kExitOk;
     case pack::PackStatus::kToolFailed:

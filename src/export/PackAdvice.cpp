@@ -29,4 +29,14 @@ std::vector<std::string> PackWarnings(const tiles::Grid& grid, std::uint64_t til
   return warnings;
 }
 
+std::uintmax_t TotalFileBytes(const std::vector<std::string>& files, const std::filesystem::path& folder) {
+  std::uintmax_t total = 0;
+  for (const std::string& file : files) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(folder / file, ec);
+    if (!ec) total += size;
+  }
+  return total;
+}
+
 }  // namespace pack

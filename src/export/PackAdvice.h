@@ -5,6 +5,7 @@
 // OutOfMemoryError in the viewer; many phones refuse a .jar above kPhoneJarBytes.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,5 +23,9 @@ inline constexpr int kScreenTileHeight = 320;
 // One sentence each, ready for a message box or a line on stderr.
 // tileBytes is the size of all tile files together (the package is about that large).
 std::vector<std::string> PackWarnings(const tiles::Grid& grid, std::uint64_t tileBytes);
+
+// The size of the files together (names relative to folder, when given); a file that cannot
+// be read counts 0.
+std::uintmax_t TotalFileBytes(const std::vector<std::string>& files, const std::filesystem::path& folder = {});
 
 }  // namespace pack

@@ -164,7 +164,6 @@ class RtfWriter {
     const QString format = level.FormatStringW.isEmpty() ? level.FormatString : level.FormatStringW;
     QByteArray text, numbers;
     int length = 0;
-    int next = 0;
     const auto placeholder = [&](int lv) {
       text += "\\'" + Hex2(lv);
       numbers += "\\'" + Hex2(length + 1);
@@ -178,30 +177,10 @@ class RtfWriter {
       text += saved;
       ++length;
     };
-    const bool numbered = level.HasNumbers();
-    for (qsizetype i = 0; i < format.size(); ++i) {
-      if (numbered && format[i] == QLatin1Char('%') && i + 1 < format.size()) {
-        if (format[i + 1] == QLatin1Char('%')) {
-          literal(QLatin1Char('%'));
-          ++i;
-          continue;
-        }
-        if (format[i + 1] == QLatin1Char('s')) {
-          placeholder(next++);
-          ++i;
-          continue;
-        }
-        qsizetype j = i + 1;
-        int index = 0;
-        while (j < format.size() && format[j].isDigit()) index = index * 10 + format[j++].digitValue();
-        if (j > i + 1 && j + 1 < format.size() && format[j] == QLatin1Char(':') && format[j + 1] == QLatin1Char('s')) {
-          placeholder(index);
-          next = index + 1;
-          i = j + 1;
-          continue;
-        }
-      }
-      literal(format[i]);
+    if (level.HasNumbers()) {
+      ForEachFormatPart(format, literal, placeholder);
+    } else {
+      for (const QChar ch : format) literal(ch);
     }
     out_ += "{\\leveltext\\'" + Hex2(length) + text + ";}{\\levelnumbers" + numbers + ";}";
   }

@@ -230,22 +230,7 @@ void TRVTableItemInfo::MergeRect(int top, int left, int colSpan, int rowSpan) {
   left = std::clamp(left, 0, cols_ - 1);
   if (bottom <= top || right <= left) return;
   // Grow the rectangle until every merged cell it touches lies inside it.
-  for (bool grown = true; grown;) {
-    grown = false;
-    for (int r = top; r < bottom && !grown; ++r) {
-      for (int c = left; c < right && !grown; ++c) {
-        int mr, mc;
-        const TRVTableCellData* cell = GetMainCell(r, c, mr, mc);
-        if (!cell) continue;
-        const int nt = std::min(top, mr), nl = std::min(left, mc);
-        const int nb = std::max(bottom, mr + cell->RowSpan), nr = std::max(right, mc + cell->ColSpan);
-        if (nt != top || nl != left || nb != bottom || nr != right) {
-          top = nt, left = nl, bottom = nb, right = nr;
-          grown = true;
-        }
-      }
-    }
-  }
+  GrowToMergedCells(top, left, bottom, right);
   TRVTableCellData* main = GetCells(top, left);
   if (!main) return;
   for (int r = top; r < bottom; ++r) {

@@ -64,36 +64,9 @@ QString FormatMarkerText(const TRVListInfo& list, int levelNo, const std::vector
                                                                        : rvlstDecimal;
     return CounterText(legal ? rvlstDecimal : type, counters[static_cast<size_t>(i)]);
   };
-  const QString& f = level.FormatString;
   QString out;
-  int next = 0;
-  for (qsizetype i = 0; i < f.size(); ++i) {
-    if (f[i] != QLatin1Char('%') || i + 1 >= f.size()) {
-      out += f[i];
-      continue;
-    }
-    if (f[i + 1] == QLatin1Char('%')) {
-      out += QLatin1Char('%');
-      ++i;
-      continue;
-    }
-    if (f[i + 1] == QLatin1Char('s')) {
-      out += number(next++);
-      ++i;
-      continue;
-    }
-    // "%N:s"
-    qsizetype j = i + 1;
-    int index = 0;
-    while (j < f.size() && f[j].isDigit()) index = index * 10 + f[j++].digitValue();
-    if (j > i + 1 && j + 1 < f.size() && f[j] == QLatin1Char(':') && f[j + 1] == QLatin1Char('s')) {
-      out += number(index);
-      next = index + 1;
-      i = j + 1;
-      continue;
-    }
-    out += f[i];
-  }
+  ForEachFormatPart(
+      level.FormatString, [&](QChar ch) { out += ch; }, [&](int index) { out += number(index); });
   return out;
 }
 

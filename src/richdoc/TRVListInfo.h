@@ -88,4 +88,38 @@ QString CounterText(TRVListType type, int n);
 // levelNo has rvloLegalStyleNumbering.
 QString FormatMarkerText(const TRVListInfo& list, int levelNo, const std::vector<int>& counters);
 
+// Walks a numbered level's FormatString: text(QChar) for each character shown as it is,
+// number(level) for each placeholder ("%N:s" is level N, "%s" the level after the one named
+// last, level 0 at the start; "%%" is a percent sign).
+template <class Text, class Number>
+void ForEachFormatPart(const QString& format, Text&& text, Number&& number) {
+  int next = 0;
+  for (qsizetype i = 0; i < format.size(); ++i) {
+    if (format[i] != QLatin1Char('%') || i + 1 >= format.size()) {
+      text(format[i]);
+      continue;
+    }
+    if (format[i + 1] == QLatin1Char('%')) {
+      text(QLatin1Char('%'));
+      ++i;
+      continue;
+    }
+    if (format[i + 1] == QLatin1Char('s')) {
+      number(next++);
+      ++i;
+      continue;
+    }
+    qsizetype j = i + 1;
+    int index = 0;
+    while (j < format.size() && format[j].isDigit()) index = index * 10 + format[j++].digitValue();
+    if (j > i + 1 && j + 1 < format.size() && format[j] == QLatin1Char(':') && format[j + 1] == QLatin1Char('s')) {
+      number(index);
+      next = index + 1;
+      i = j + 1;
+      continue;
+    }
+    text(format[i]);
+  }
+}
+
 }  // namespace richdoc
