@@ -399,13 +399,26 @@ int RunExport(const std::vector<std::string>& args) {
   richdoc::TRVStyle style = richdoc::TRVStyle::CreateDefault();
   richdoc::TRVDocument doc(&style);
   if (const LoadResult loaded = LoadDocumentFile(ea.input, doc, ea.read); !loaded.ok) return Fail(kExitFailure, loaded.error);
+  const auto gridFor = [&ea](tiles::PageSize page) { return ChooseGrid(ea, page); };
+  int maxHeight = 0;
   try {
-    tiles::ApplyPageWidth(doc, ea.width);
+    // A page too tall for the tiles is refused as soon as the layout passes the height.
+    maxHeight = tiles::TallestExportablePage(tiles::PageWidth(doc, ea.width), ea.options, gridFor);
+    tiles::ApplyPageWidth(doc, ea.width, maxHeight);
   } catch (const tiles::ExportError& e) {
     return Fail(kExitUsage, e.what());
   }
   const tiles::PageSize page = tiles::CurrentPage(doc);
   ea.options.Grid = ChooseGrid(ea, page);
+  const bool stopped = doc.FormattedRevision() != doc.Revision();
+  if (stopped && page.Height > maxHeight) {
+    try {
+      tiles::CheckExport(page, ea.options);
+    } catch (const tiles::ExportError& e) {
+      return Fail(kExitFailure, std::string(tiles::kPageTooTall) + std::to_string(maxHeight) +
+                                    std::string(tiles::kPageTooTallReason) + e.what());
+    }
+  }
   if (ea.keepLinesWhole) tiles::KeepLinesWhole(doc, page, ea.options);
   if (!ea.packName) return ExportFiles(ea, doc, page, start);
   if (const auto book = tiles::BookKindOf(*ea.packName)) return BookFiles(ea, *book, doc, page, start);

@@ -31,6 +31,10 @@ inline constexpr std::string_view kTileTooLarge =
 // Tile count, then kTooManyTilesLimit and the limit.
 inline constexpr std::string_view kTooManyTiles = "The grid has ";
 inline constexpr std::string_view kTooManyTilesLimit = " tiles, more than the limit of ";
+// The height, then the reason CheckExport gives for a page of the height the layout reached.
+inline constexpr std::string_view kPageTooTall = "The page is taller than ";
+inline constexpr std::string_view kPageTooTallReason =
+    " pixels, more than these tiles can hold (the layout stopped there). At that height: ";
 inline constexpr std::string_view kOutOfResources = "Out of system resources: cannot hold a picture of ";
 
 }  // namespace tiles

@@ -215,6 +215,30 @@ void CheckExport(PageSize page, const TileExportOptions& options) {
 
 std::int64_t TileCount(const Grid& grid) { return std::int64_t{grid.Columns} * grid.Rows; }
 
+int TallestExportablePage(int pageWidth, const TileExportOptions& options, const std::function<Grid(PageSize)>& gridFor) {
+  const auto accepted = [&](int height) {
+    const PageSize page{pageWidth, height};
+    TileExportOptions trial = options;
+    trial.Grid = gridFor(page);
+    trial.RowTops.clear();
+    try {
+      CheckExport(page, trial);
+    } catch (const ExportError&) {
+      return false;
+    }
+    return true;
+  };
+  constexpr int kNoLimit = std::numeric_limits<int>::max();
+  if (!accepted(1) || accepted(kNoLimit - 1)) return kNoLimit;
+  int good = 1;
+  int bad = kNoLimit - 1;
+  while (bad - good > 1) {
+    const int middle = good + (bad - good) / 2;
+    (accepted(middle) ? good : bad) = middle;
+  }
+  return good;
+}
+
 void ExportTiles(const PagePainter& paint, PageSize page, std::string& prefix, std::vector<std::string>* fileList,
                  const TileExportOptions& options, const ExportProgress& progress) {
   CheckExport(page, options);

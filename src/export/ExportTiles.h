@@ -57,6 +57,12 @@ void CheckExport(PageSize page, const TileExportOptions& options);
 
 std::int64_t TileCount(const Grid& grid);
 
+// The tallest page of the given width that CheckExport accepts, with the grid gridFor gives
+// a page of that size (taller pages must give taller tiles or more of them): what the layout
+// needs to reach before an export can be refused (ApplyPageWidth with maxHeight).
+// INT_MAX when no height is refused, or when every one is, for a reason of its own.
+int TallestExportablePage(int pageWidth, const TileExportOptions& options, const std::function<Grid(PageSize)>& gridFor);
+
 // The document painted as its window shows it, at page.Width by page.Height pixels.
 void ExportTiles(const richdoc::TRVDocument& doc, PageSize page, std::string& prefix,
                  std::vector<std::string>* fileList, const TileExportOptions& options,

@@ -27,6 +27,12 @@ int ApplyPageWidth(richdoc::TRVDocument& doc, int newWidth) {
   return DocumentHeight(doc);
 }
 
+int ApplyPageWidth(richdoc::TRVDocument& doc, int newWidth, int maxHeight) {
+  PageWidth(doc, newWidth);
+  doc.ReformatWithin(maxHeight);
+  return DocumentHeight(doc);
+}
+
 PageSize CurrentPage(const richdoc::TRVDocument& doc) { return {PageWidth(doc), DocumentHeight(doc)}; }
 
 }  // namespace tiles

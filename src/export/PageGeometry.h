@@ -32,6 +32,10 @@ int DocumentHeight(const richdoc::TRVDocument& doc);
 // Fixes the page width and lays the document out again at it (what the dialog does when its
 // width box changes); returns the new document height. Refuses like PageWidth.
 int ApplyPageWidth(richdoc::TRVDocument& doc, int newWidth);
+// The same, but the layout stops once the page is known to be taller than maxHeight: then
+// the height returned is above maxHeight but not the whole document's, and the document is
+// only partly laid out (enough to refuse an export of it without laying out all of it).
+int ApplyPageWidth(richdoc::TRVDocument& doc, int newWidth, int maxHeight);
 
 // PageWidth() and DocumentHeight() together.
 PageSize CurrentPage(const richdoc::TRVDocument& doc);

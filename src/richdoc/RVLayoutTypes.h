@@ -22,7 +22,8 @@ namespace richdoc {
 enum class TRVPieceKind : std::uint8_t { Text, Object, Tab, Marker, FullWidth };
 
 // A piece of one item on one line: a word of text with its trailing blanks, or a whole
-// non-text item.
+// non-text item. A document holds one per word, so the record is kept small: what all
+// pieces of an item share (heights, the tab stop) is kept once per item (TRVItemMetrics).
 struct TRVPiece {
   int ParaItem = 0;    // the item, counted from the paragraph's first item
   int Offset = 0;      // first character (text); 0 for other items
@@ -31,20 +32,26 @@ struct TRVPiece {
   float X = 0;         // left edge, document coordinates
   float Width = 0;     // without trailing blanks
   float SpaceWidth = 0;
-  int Ascent = 0;      // above the baseline
-  int Descent = 0;     // below the baseline
-  int BaselineShift = 0;  // pixels the piece is raised (superscript) or lowered (negative)
   TRVPieceKind Kind = TRVPieceKind::Text;
   bool BreakAfter = true;  // a line may end after this piece
-  std::int16_t TabIndex = -1;  // tab pieces: the paragraph tab stop used, -1 for a default stop
+  bool NewLine = false;    // the piece must start a line (the first piece of an item with rvioBR)
+};
+static_assert(sizeof(TRVPiece) <= 32, "a document holds one piece per word");
+
+// What every piece of one item shares.
+struct TRVItemMetrics {
+  int Ascent = 0;         // above the baseline
+  int Descent = 0;        // below the baseline
+  int BaselineShift = 0;  // pixels the item is raised (superscript) or lowered (negative)
+  int TabIndex = -1;      // tab items: the paragraph tab stop used, -1 for a default stop
 };
 
-// Pieces of a paragraph's items in order, before line breaking. They do not depend on the
-// width, so a new width re-breaks lines from them without measuring text again. NewLine[i]
-// is set for a piece that must start a line (the first piece of an item with rvioBR).
+// Pieces of a paragraph's items in order, before line breaking, and the metrics of each item
+// (Items[ParaItem]). They do not depend on the width, so a new width re-breaks lines from
+// them without measuring text again.
 struct TRVPieceList {
   std::vector<TRVPiece> Pieces;
-  std::vector<std::uint8_t> NewLine;
+  std::vector<TRVItemMetrics> Items;
 };
 
 struct TRVLine {
@@ -68,8 +75,14 @@ struct TRVParaLayout {
   bool PageBreakBefore = false;
   std::uint64_t Key = 0;  // identifies the items and their revisions this was laid out from
   std::vector<TRVLine> Lines;
+  // The pieces, placed. Breaking lines sets only their X (and the width of tabs and
+  // full-width items), so they are also what the lines are broken from at another width,
+  // unless a word was cut: then Source keeps the pieces as they were before.
   std::vector<TRVPiece> Pieces;
-  std::shared_ptr<const TRVPieceList> Source;  // what the lines were broken from
+  std::vector<TRVItemMetrics> Items;  // by TRVPiece::ParaItem
+  std::shared_ptr<const TRVPieceList> Source;
+
+  const TRVItemMetrics& Metrics(const TRVPiece& piece) const { return Items[static_cast<size_t>(piece.ParaItem)]; }
 };
 
 }  // namespace richdoc

@@ -13,6 +13,8 @@
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "richdoc/RVMarkerItem.h"
@@ -46,11 +48,12 @@ struct ParaGeometry {
 
 class LineBreaker {
  public:
-  // The pieces are placed in out.Pieces, which starts as a copy of the source pieces;
-  // cutting a long word inserts pieces there.
-  LineBreaker(const TRVParaFormatInput& in, const TParaInfo& para, const TRVPieceList& pieces, TRVParaLayout& out)
-      : in_(in), para_(para), pieces_(out.Pieces), newLine_(pieces.NewLine), out_(out) {
-    out.Pieces = pieces.Pieces;
+  // The pieces are placed in out.Pieces, which takes them over from the list; cutting a
+  // long word inserts pieces there (and keeps the pieces as they were in out.Source first).
+  LineBreaker(const TRVParaFormatInput& in, const TParaInfo& para, TRVPieceList pieces, TRVParaLayout& out)
+      : in_(in), para_(para), pieces_(out.Pieces), out_(out) {
+    out.Pieces = std::move(pieces.Pieces);
+    out.Items = std::move(pieces.Items);
   }
 
   void Run(const ParaGeometry& geometry);
@@ -71,7 +74,6 @@ class LineBreaker {
   const TRVParaFormatInput& in_;
   const TParaInfo& para_;
   std::vector<TRVPiece>& pieces_;
-  std::vector<std::uint8_t> newLine_;
   TRVParaLayout& out_;
   ParaGeometry geo_;
   int displayItem_ = -1;
@@ -93,12 +95,12 @@ float NextTabStop(const TParaInfo& para, float relX, TRVTabAlign& align, int& ta
   return (std::floor(relX / kDefaultTabWidth) + 1) * kDefaultTabWidth;
 }
 
-float LineWidthAfter(const std::vector<TRVPiece>& pieces, const std::vector<std::uint8_t>& newLine, int index) {
+float LineWidthAfter(const std::vector<TRVPiece>& pieces, int index) {
   float w = 0;
   float pendingBlanks = 0;
   for (size_t i = static_cast<size_t>(index) + 1; i < pieces.size(); ++i) {
     const TRVPiece& p = pieces[i];
-    if (p.Kind == TRVPieceKind::Tab || p.Kind == TRVPieceKind::FullWidth || newLine[i]) break;
+    if (p.Kind == TRVPieceKind::Tab || p.Kind == TRVPieceKind::FullWidth || p.NewLine) break;
     w += pendingBlanks + p.Width;
     pendingBlanks = p.SpaceWidth;
   }
@@ -112,14 +114,14 @@ float LineBreaker::TabWidth(int index, float x) {
   int tabIndex;
   const float relX = x - static_cast<float>(in_.TextLeft);
   float stop = NextTabStop(para_, relX, align, tabIndex);
-  pieces_[static_cast<size_t>(index)].TabIndex = static_cast<std::int16_t>(tabIndex);
+  out_.Items[static_cast<size_t>(pieces_[static_cast<size_t>(index)].ParaItem)].TabIndex = tabIndex;
   // A right (or decimal) stop set for a wider page than this one stops at the right edge of
   // the text, as in word processors: a table of contents keeps its page numbers on the line.
   const float rightEdge = static_cast<float>(geo_.Right - in_.TextLeft);
   if (align == rvtaRight && stop > rightEdge) stop = std::max(rightEdge, relX);
   float width = stop - relX;
   if (align != rvtaLeft) {
-    const float following = LineWidthAfter(pieces_, newLine_, index);
+    const float following = LineWidthAfter(pieces_, index);
     width -= align == rvtaRight ? following : following / 2;
   }
   return std::max(width, 0.0f);
@@ -134,16 +136,16 @@ float LineBreaker::TabWidth(int index, float x) {
 // is found by bisection, and a long rest gets its width by subtraction instead of being
 // measured again.
 bool LineBreaker::SplitWord(int index, float room) {
-  TRVPiece& piece = pieces_[static_cast<size_t>(index)];
+  const TRVPiece& whole = pieces_[static_cast<size_t>(index)];
   const QString& text = DisplayText(index);
-  const int wordLength = piece.Length - piece.SpaceLength;
-  const QStringView word = QStringView(text).mid(piece.Offset, piece.Length);
+  const int wordLength = whole.Length - whole.SpaceLength;
+  const QStringView word = QStringView(text).mid(whole.Offset, whole.Length);
   const QFontMetricsF& metrics = in_.Measurer.Font(TextItem(index).StyleNo).Metrics;
   const auto fits = [&](int length) {
     return metrics.horizontalAdvance(word.left(length).toString()) <= room + kFitEpsilon;
   };
   // Twice what the word's average character width lets fit, as a start.
-  const float averageWidth = piece.Width / static_cast<float>(std::max(wordLength, 1));
+  const float averageWidth = whole.Width / static_cast<float>(std::max(wordLength, 1));
   const int estimate = averageWidth > 0 ? static_cast<int>(std::min(2 * room / averageWidth, 1e6f)) : kFirstCutWindow;
   std::vector<int> boundaries;  // cluster ends inside the window, before the word's end
   for (int window = std::max(estimate, kMinCutWindow);; window *= 2) {
@@ -161,8 +163,13 @@ bool LineBreaker::SplitWord(int index, float room) {
   const auto firstTooLong = std::partition_point(boundaries.begin() + 1, boundaries.end(), fits);
   const int cut = *(firstTooLong - 1);
   if (cut <= 0 || cut >= wordLength) return false;
+  // The first cut keeps the pieces as they were, to break them again at another width: so
+  // far only places (and tab widths) changed, which breaking sets anew.
+  if (!out_.Source) out_.Source = std::make_shared<const TRVPieceList>(TRVPieceList{pieces_, out_.Items});
+  TRVPiece& piece = pieces_[static_cast<size_t>(index)];
   const float wholeWidth = piece.Width;
   TRVPiece rest = piece;
+  rest.NewLine = false;
   rest.Offset += cut;
   rest.Length -= cut;
   piece.Length = cut;
@@ -175,7 +182,6 @@ bool LineBreaker::SplitWord(int index, float room) {
                    ? std::max(wholeWidth - piece.Width, 0.0f)
                    : static_cast<float>(metrics.horizontalAdvance(word.mid(cut, restLength).toString()));
   pieces_.insert(pieces_.begin() + index + 1, rest);
-  newLine_.insert(newLine_.begin() + index + 1, 0);
   return true;
 }
 
@@ -197,7 +203,7 @@ int LineBreaker::PlaceLine(int start, int lineNo) {
   int j = start;
   for (; j < static_cast<int>(pieces_.size()); ++j) {
     TRVPiece* p = &pieces_[static_cast<size_t>(j)];
-    if (j > start && (newLine_[static_cast<size_t>(j)] || p->Kind == TRVPieceKind::FullWidth)) break;
+    if (j > start && (p->NewLine || p->Kind == TRVPieceKind::FullWidth)) break;
     if (p->Kind == TRVPieceKind::FullWidth) {
       p->X = static_cast<float>(in_.TextLeft);
       p->Width = static_cast<float>(in_.TextWidth);
@@ -373,20 +379,26 @@ void LineBreaker::FinishLine(int start, int end, bool lastOfParagraph, int& y) {
   int textAscent = 0;
   for (int i = start; i < end; ++i) {
     const TRVPiece& p = pieces_[static_cast<size_t>(i)];
-    if (p.Kind == TRVPieceKind::Text || p.Kind == TRVPieceKind::Tab) textAscent = std::max(textAscent, p.Ascent + p.BaselineShift);
+    if (p.Kind == TRVPieceKind::Text || p.Kind == TRVPieceKind::Tab) {
+      const TRVItemMetrics& m = out_.Metrics(p);
+      textAscent = std::max(textAscent, m.Ascent + m.BaselineShift);
+    }
   }
   if (textAscent == 0) textAscent = in_.Measurer.Font(0).Ascent;
   int maxAscent = 0;
   int maxDescent = 0;
   for (int i = start; i < end; ++i) {
-    TRVPiece& p = pieces_[static_cast<size_t>(i)];
+    const TRVPiece& p = pieces_[static_cast<size_t>(i)];
+    TRVItemMetrics& m = out_.Items[static_cast<size_t>(p.ParaItem)];
+    // Only the object's height counts here, so placing it again (at another width) gives
+    // the same result.
     if (p.Kind == TRVPieceKind::Object && in_.Data.GetItem(in_.FirstItem + p.ParaItem)->VAlign() == rvvaMiddle) {
-      const int h = p.Ascent + p.Descent;
-      p.Ascent = (h + textAscent + 1) / 2;
-      p.Descent = h - p.Ascent;
+      const int h = m.Ascent + m.Descent;
+      m.Ascent = (h + textAscent + 1) / 2;
+      m.Descent = h - m.Ascent;
     }
-    maxAscent = std::max(maxAscent, p.Ascent + p.BaselineShift);
-    maxDescent = std::max(maxDescent, p.Descent - p.BaselineShift);
+    maxAscent = std::max(maxAscent, m.Ascent + m.BaselineShift);
+    maxDescent = std::max(maxDescent, m.Descent - m.BaselineShift);
   }
   line.Top = y;
   line.Baseline = y + maxAscent;
@@ -415,7 +427,7 @@ void LineBreaker::Run(const ParaGeometry& geometry) {
   int lineNo = 0;
   while (start < static_cast<int>(pieces_.size())) {
     const int end = std::max(PlaceLine(start, lineNo), start + 1);
-    const bool last = end >= static_cast<int>(pieces_.size()) || newLine_[static_cast<size_t>(end)];
+    const bool last = end >= static_cast<int>(pieces_.size()) || pieces_[static_cast<size_t>(end)].NewLine;
     FinishLine(start, end, last, y);
     start = end;
     ++lineNo;
@@ -462,10 +474,10 @@ void FormatTable(const TRVParaFormatInput& in, const TParaInfo& para, TRVParaLay
   TRVPiece piece;
   piece.Kind = TRVPieceKind::FullWidth;
   piece.Width = static_cast<float>(cache.Width());
-  piece.Ascent = cache.Height();
   const int extra = std::max(width - cache.Width(), 0);
   piece.X = static_cast<float>(left + (para.Alignment == rvaRight ? extra : para.Alignment == rvaCenter ? extra / 2 : 0));
   out.Pieces.push_back(piece);
+  out.Items.push_back({cache.Height(), 0, 0, -1});
   TRVLine line;
   line.Top = out.ContentTop;
   line.Height = cache.Height();
@@ -480,7 +492,7 @@ void FormatTable(const TRVParaFormatInput& in, const TParaInfo& para, TRVParaLay
 
 }  // namespace
 
-TRVParaLayout FormatParagraph(const TRVParaFormatInput& in, std::shared_ptr<const TRVPieceList> source) {
+TRVParaLayout FormatParagraph(const TRVParaFormatInput& in, TRVParaLayout* earlier) {
   TRVParaLayout out;
   out.FirstItem = in.FirstItem;
   out.ItemCount = in.ItemCount;
@@ -493,14 +505,27 @@ TRVParaLayout FormatParagraph(const TRVParaFormatInput& in, std::shared_ptr<cons
     out.Height = out.ContentBottom + para.SpaceAfter;
     return out;
   }
-  if (!source) source = std::make_shared<const TRVPieceList>(CollectPieces(in));
-  const ParaGeometry geometry = Geometry(in, para, *source);
+  TRVPieceList pieces;
+  if (earlier && earlier->Source) {
+    pieces = *earlier->Source;
+    out.Source = std::move(earlier->Source);
+  } else if (earlier && !earlier->Pieces.empty()) {
+    pieces.Pieces = std::move(earlier->Pieces);
+    pieces.Items = std::move(earlier->Items);
+  } else {
+    pieces = CollectPieces(in);
+  }
+  const ParaGeometry geometry = Geometry(in, para, pieces);
   // A hanging first line (or a list marker) belongs inside the paragraph's border and
   // background too.
   out.ContentLeft = std::min(geometry.Left, geometry.FirstLeft);
   out.ContentRight = geometry.Right;
-  LineBreaker(in, para, *source, out).Run(geometry);
-  out.Source = std::move(source);
+  LineBreaker(in, para, std::move(pieces), out).Run(geometry);
+  // Cutting inserts pieces: without a cut at this width the pieces are their own source again.
+  if (out.Source && out.Source->Pieces.size() == out.Pieces.size()) out.Source.reset();
+  // Kept for as long as the paragraph is: no room held beyond what it uses.
+  out.Pieces.shrink_to_fit();
+  out.Lines.shrink_to_fit();
   out.Height = out.ContentBottom + para.SpaceAfter;
   return out;
 }

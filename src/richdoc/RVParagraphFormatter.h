@@ -24,8 +24,10 @@ struct TRVParaFormatInput {
 };
 
 TRVPieceList CollectPieces(const TRVParaFormatInput& in);
-// Lays the paragraph out; source, when given, holds its pieces from an earlier layout.
-TRVParaLayout FormatParagraph(const TRVParaFormatInput& in, std::shared_ptr<const TRVPieceList> source = nullptr);
+// Lays the paragraph out. earlier, when given, is a layout of the same items at another
+// width: its pieces are broken into lines again (and taken from it) instead of being
+// measured again.
+TRVParaLayout FormatParagraph(const TRVParaFormatInput& in, TRVParaLayout* earlier = nullptr);
 
 // Default tab stops stand every this many pixels after the paragraph's own stops.
 constexpr int kDefaultTabWidth = 48;

@@ -29,11 +29,9 @@ bool BreakAtItemEnd(const TCustomRVData& data, int itemNo, int lastItem, int tra
 
 void AddTextPieces(const TRVParaFormatInput& in, int itemNo, const TRVTextItemInfo& item, TRVPieceList& out) {
   TRVStyleFont& font = in.Measurer.Font(item.StyleNo);
+  out.Items.push_back({font.Ascent, font.Descent, font.BaselineShift, -1});
   TRVPiece proto;
   proto.ParaItem = itemNo - in.FirstItem;
-  proto.Ascent = font.Ascent;
-  proto.Descent = font.Descent;
-  proto.BaselineShift = font.BaselineShift;
   const QString text = in.Measurer.DisplayText(item.StyleNo, item.Text);
   const int lastItem = in.FirstItem + in.ItemCount - 1;
   if (text.isEmpty()) {
@@ -56,14 +54,13 @@ void AddTextPieces(const TRVParaFormatInput& in, int itemNo, const TRVTextItemIn
   }
 }
 
-TRVPiece ObjectPiece(const TRVParaFormatInput& in, int itemNo, const TCustomRVItemInfo& item) {
+void AddObjectPiece(const TRVParaFormatInput& in, int itemNo, const TCustomRVItemInfo& item, TRVPieceList& out) {
   TRVPiece piece;
   piece.ParaItem = itemNo - in.FirstItem;
   piece.Length = 1;
   const TRVItemSize size = item.Measure(TRVItemContext{in.Style, true, in.TextWidth});
   piece.Width = static_cast<float>(size.Width);
-  piece.Ascent = size.Ascent;
-  piece.Descent = size.Height - size.Ascent;
+  TRVItemMetrics metrics{size.Ascent, size.Height - size.Ascent, 0, -1};
   if (item.GetBoolValue(rvbpFullWidth)) {
     piece.Kind = TRVPieceKind::FullWidth;
   } else if (item.StyleNo == rvsListMarker) {
@@ -74,28 +71,29 @@ TRVPiece ObjectPiece(const TRVParaFormatInput& in, int itemNo, const TCustomRVIt
   } else if (item.StyleNo == rvsTab) {
     piece.Kind = TRVPieceKind::Tab;
     const TRVStyleFont& font = in.Measurer.Font(static_cast<const TRVTabItemInfo&>(item).TextStyleNo);
-    piece.Ascent = font.Ascent;
-    piece.Descent = font.Descent;
+    metrics.Ascent = font.Ascent;
+    metrics.Descent = font.Descent;
   } else {
     piece.Kind = TRVPieceKind::Object;
   }
-  return piece;
+  out.Pieces.push_back(piece);
+  out.Items.push_back(metrics);
 }
 
 }  // namespace
 
 TRVPieceList CollectPieces(const TRVParaFormatInput& in) {
   TRVPieceList out;
+  out.Items.reserve(static_cast<size_t>(in.ItemCount));
   for (int i = in.FirstItem; i < in.FirstItem + in.ItemCount; ++i) {
     const TCustomRVItemInfo* item = in.Data.GetItem(i);
     const size_t before = out.Pieces.size();
     if (item->IsText()) {
       AddTextPieces(in, i, static_cast<const TRVTextItemInfo&>(*item), out);
     } else {
-      out.Pieces.push_back(ObjectPiece(in, i, *item));
+      AddObjectPiece(in, i, *item, out);
     }
-    out.NewLine.resize(out.Pieces.size(), 0);
-    if (item->BR() && i > in.FirstItem && before < out.Pieces.size()) out.NewLine[before] = 1;
+    if (item->BR() && i > in.FirstItem && before < out.Pieces.size()) out.Pieces[before].NewLine = true;
   }
   return out;
 }

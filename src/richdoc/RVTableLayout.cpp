@@ -78,7 +78,7 @@ TRVWidthRange ContentWidthRange(const TCustomRVData& data, const TRVStyle& style
       float line = firstIndent;  // the whole line
       for (size_t i = 0; i < pieces.Pieces.size(); ++i) {
         const TRVPiece& p = pieces.Pieces[i];
-        if (pieces.NewLine[i]) line = 0, run = 0;
+        if (p.NewLine) line = 0, run = 0;
         const float w = p.Kind == TRVPieceKind::Tab ? static_cast<float>(kDefaultTabWidth) : p.Width;
         run += w;
         range.Min = std::max(range.Min, run + indents);

@@ -39,7 +39,7 @@ std::vector<ParaRange> SplitParagraphs(const TCustomRVData& data) {
 }  // namespace
 
 TRVLayoutStats TRVDocLayout::Update(const TCustomRVData& data, const TRVStyle& style, int textLeft, int textWidth,
-                                    int top, TRVTextMeasurer* shared) {
+                                    int top, TRVTextMeasurer* shared, int stopBelow) {
   TRVLayoutStats stats;
   const bool newStyle = style_ != &style || styleRevision_ != style.Revision();
   if (shared) {
@@ -76,7 +76,7 @@ TRVLayoutStats TRVDocLayout::Update(const TCustomRVData& data, const TRVStyle& s
       ++stats.ParagraphsReused;
     } else if (known) {
       fresh.push_back(FormatParagraph({data, style, *measurer_, r.First, r.Count, textLeft, textWidth},
-                                      paras_[it->second].Source));
+                                      &paras_[it->second]));
       fresh.back().Key = r.Key;
       old.erase(it);
       ++stats.ParagraphsLaidOut;
@@ -90,6 +90,10 @@ TRVLayoutStats TRVDocLayout::Update(const TCustomRVData& data, const TRVStyle& s
     p.Top = y;
     y += p.Height;
     for (const TRVLine& line : p.Lines) maxRight = std::max(maxRight, line.Right);
+    if (y > stopBelow && &r != &ranges.back()) {
+      stats.Stopped = true;
+      break;
+    }
   }
   paras_ = std::move(fresh);
   bottom_ = y;

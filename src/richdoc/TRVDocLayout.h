@@ -4,6 +4,7 @@
 // revisions), the text width and the style sheet are unchanged, so editing one paragraph
 // costs the layout of that paragraph plus a walk over the paragraph list.
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,7 @@ class TRVStyle;
 struct TRVLayoutStats {
   int ParagraphsLaidOut = 0;
   int ParagraphsReused = 0;
+  bool Stopped = false;  // the layout stopped below stopBelow: only the paragraphs above it are laid out
 };
 
 class TRVDocLayout {
@@ -25,8 +27,10 @@ class TRVDocLayout {
   // Lays out what changed since the last call. textLeft is the document x of the text area.
   // A table cell passes the measurer of the document holding it (shared), so that fonts and
   // word widths are measured once per document rather than once per cell.
+  // Once a paragraph ends below stopBelow, the paragraphs after it are left out (Stopped):
+  // a caller that only needs to know the document is taller than that saves their layout.
   TRVLayoutStats Update(const TCustomRVData& data, const TRVStyle& style, int textLeft, int textWidth, int top,
-                        TRVTextMeasurer* shared = nullptr);
+                        TRVTextMeasurer* shared = nullptr, int stopBelow = std::numeric_limits<int>::max());
   // Lays out again only the paragraphs holding the items [first, newEnd) of data, which were
   // [first, oldEnd) in the last layout, plus the paragraph before (a join changes it); the
   // paragraphs after move by the change in items and height. The caller vouches that nothing

@@ -1,6 +1,7 @@
 #include "richdoc/TRVDocument.h"
 
 #include <cmath>
+#include <limits>
 
 #include "richdoc/TRVStyle.h"
 
@@ -14,11 +15,18 @@ int TRVDocument::TextWidthFor(int clientWidth) const {
 }
 
 TRVLayoutStats TRVDocument::Format(int clientWidth) {
+  return FormatWithin(clientWidth, std::numeric_limits<int>::max());
+}
+
+TRVLayoutStats TRVDocument::FormatWithin(int clientWidth, int maxHeight) {
   clientWidth_ = clientWidth;
   RecalcMarkers();
   const int textWidth = TextWidthFor(clientWidth);
-  const TRVLayoutStats stats = layout_.Update(*this, *GetRVStyle(), LeftMargin, textWidth, TopMargin);
-  formattedRevision_ = Revision();
+  const int stopBelow = maxHeight == std::numeric_limits<int>::max() ? maxHeight : maxHeight - BottomMargin;
+  const TRVLayoutStats stats =
+      layout_.Update(*this, *GetRVStyle(), LeftMargin, textWidth, TopMargin, nullptr, stopBelow);
+  // A partial layout is not the document's: the next Format lays out again.
+  formattedRevision_ = stats.Stopped ? 0 : Revision();
   documentHeight_ = layout_.Bottom() + BottomMargin;
   formattedWidth_ = std::max(layout_.MaxRight(), LeftMargin + textWidth) + RightMargin;
   return stats;
@@ -42,10 +50,11 @@ std::optional<QRect> TRVDocument::GetItemRect(int itemNo) const {
     for (int i = line.FirstPiece; i < line.FirstPiece + line.PieceCount; ++i) {
       const TRVPiece& p = para.Pieces[static_cast<size_t>(i)];
       if (para.FirstItem + p.ParaItem != itemNo) continue;
-      const int baseline = para.Top + line.Baseline - p.BaselineShift;
-      const QRect box(static_cast<int>(std::floor(p.X)), baseline - p.Ascent,
+      const TRVItemMetrics& m = para.Metrics(p);
+      const int baseline = para.Top + line.Baseline - m.BaselineShift;
+      const QRect box(static_cast<int>(std::floor(p.X)), baseline - m.Ascent,
                       static_cast<int>(std::ceil(p.X + p.Width)) - static_cast<int>(std::floor(p.X)),
-                      p.Ascent + p.Descent);
+                      m.Ascent + m.Descent);
       rect = rect ? rect->united(box) : box;
     }
     if (rect) return rect;

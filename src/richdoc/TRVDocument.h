@@ -66,6 +66,11 @@ class TRVDocument : public TCustomRVData {
   // Lays the document out for a window whose client area is clientWidth pixels wide; only
   // paragraphs that changed since the last layout are laid out again.
   TRVLayoutStats Format(int clientWidth);
+  // The same, but stops once the document is known to be taller than maxHeight: then
+  // DocumentHeight() is above maxHeight but not the whole height, only part of the document
+  // is laid out, and the next Format lays out the rest.
+  TRVLayoutStats FormatWithin(int clientWidth, int maxHeight);
+  TRVLayoutStats ReformatWithin(int maxHeight) { return FormatWithin(clientWidth_, maxHeight); }
   // Again at the last window width.
   TRVLayoutStats Reformat() { return Format(clientWidth_); }
   // The text width a window of clientWidth pixels gives, after MinTextWidth/MaxTextWidth.

@@ -44,8 +44,10 @@ class DocumentPainter {
   void PaintBackground(const TRVParaLayout& para, const TParaInfo& info);
   void PaintBorder(const TRVParaLayout& para, const TParaInfo& info);
   void PaintLine(const TRVParaLayout& para, const TRVLine& line, const TParaInfo& info);
-  void PaintText(const TCustomRVItemInfo& item, const TRVPiece& piece, int baseline, bool lastOnLine, bool hot);
-  void PaintTabLeader(const TCustomRVItemInfo& item, const TRVPiece& piece, int baseline, const TParaInfo& info);
+  void PaintText(const TCustomRVItemInfo& item, const TRVPiece& piece, const TRVItemMetrics& metrics, int baseline,
+                 bool lastOnLine, bool hot);
+  void PaintTabLeader(const TCustomRVItemInfo& item, const TRVPiece& piece, int tabIndex, int baseline,
+                      const TParaInfo& info);
   void PaintObject(const TCustomRVItemInfo& item, const TRVPiece& piece, const TRVParaLayout& para, const TRVLine& line,
                    int baseline, bool hot);
   void HorizontalDashes(int y, int dash, graphics::TColor color);
@@ -128,8 +130,8 @@ void DocumentPainter::PaintBorder(const TRVParaLayout& para, const TParaInfo& in
 
 // A hyperlink under the mouse shows its style's hover colours; a style without a hover text
 // colour takes the style sheet's.
-void DocumentPainter::PaintText(const TCustomRVItemInfo& textItem, const TRVPiece& piece, int baseline, bool lastOnLine,
-                                bool hot) {
+void DocumentPainter::PaintText(const TCustomRVItemInfo& textItem, const TRVPiece& piece, const TRVItemMetrics& metrics,
+                                int baseline, bool lastOnLine, bool hot) {
   const auto& item = static_cast<const TRVTextItemInfo&>(textItem);
   const TFontInfo& info = style_.TextStyle(item.StyleNo);
   const int length = lastOnLine ? piece.Length - piece.SpaceLength : piece.Length;
@@ -143,7 +145,7 @@ void DocumentPainter::PaintText(const TCustomRVItemInfo& textItem, const TRVPiec
   if (back != graphics::clNone) {
     const int left = static_cast<int>(std::floor(piece.X));
     const int right = static_cast<int>(std::floor(piece.X + piece.Width + (lastOnLine ? 0 : piece.SpaceWidth)));
-    p_.fillRect(QRect(left, baseline - piece.Ascent, right - left, piece.Ascent + piece.Descent), ToQColor(back));
+    p_.fillRect(QRect(left, baseline - metrics.Ascent, right - left, metrics.Ascent + metrics.Descent), ToQColor(back));
   }
   if (length <= 0) return;
   // Not through the layout's measurer: the export paints on another thread than the editor.
@@ -156,10 +158,10 @@ void DocumentPainter::PaintText(const TCustomRVItemInfo& textItem, const TRVPiec
   p_.drawText(QPointF(piece.X, baseline), text);
 }
 
-void DocumentPainter::PaintTabLeader(const TCustomRVItemInfo& item, const TRVPiece& piece, int baseline,
+void DocumentPainter::PaintTabLeader(const TCustomRVItemInfo& item, const TRVPiece& piece, int tabIndex, int baseline,
                                      const TParaInfo& info) {
-  if (piece.TabIndex < 0 || piece.TabIndex >= static_cast<int>(info.Tabs.size())) return;
-  const QString& leader = info.Tabs[static_cast<size_t>(piece.TabIndex)].Leader;
+  if (tabIndex < 0 || tabIndex >= static_cast<int>(info.Tabs.size())) return;
+  const QString& leader = info.Tabs[static_cast<size_t>(tabIndex)].Leader;
   if (leader.isEmpty() || piece.Width <= 0) return;
   const auto& tab = static_cast<const TRVTabItemInfo&>(item);
   const QFont& font = FontOf(tab.TextStyleNo);
@@ -186,8 +188,9 @@ void DocumentPainter::PaintObject(const TCustomRVItemInfo& item, const TRVPiece&
                baseline, ctx);
     return;
   }
-  const QRect box(static_cast<int>(std::lround(piece.X)), baseline - piece.Ascent, static_cast<int>(std::lround(piece.Width)),
-                  piece.Ascent + piece.Descent);
+  const TRVItemMetrics& metrics = para.Metrics(piece);
+  const QRect box(static_cast<int>(std::lround(piece.X)), baseline - metrics.Ascent, static_cast<int>(std::lround(piece.Width)),
+                  metrics.Ascent + metrics.Descent);
   item.Paint(p_, box, baseline, ctx);
   if (options_.PictureBoxes && (item.StyleNo == rvsPicture || item.StyleNo == rvsHotPicture)) {
     options_.PictureBoxes->push_back(p_.transform().mapRect(box));
@@ -198,15 +201,18 @@ void DocumentPainter::PaintLine(const TRVParaLayout& para, const TRVLine& line, 
   const int lineBaseline = para.Top + line.Baseline;
   for (int i = line.FirstPiece; i < line.FirstPiece + line.PieceCount; ++i) {
     const TRVPiece& piece = para.Pieces[static_cast<size_t>(i)];
-    const int baseline = lineBaseline - piece.BaselineShift;
+    const TRVItemMetrics& metrics = para.Metrics(piece);
+    const int baseline = lineBaseline - metrics.BaselineShift;
     const int itemNo = para.FirstItem + piece.ParaItem;
     const TCustomRVItemInfo& item = *doc_.GetItem(itemNo);
     const bool hot = options_.HoverData == &doc_ && options_.HoverItemNo == itemNo;
     if ((docOptions_ & rvoShowCheckpoints) && item.Checkpoint && piece.Offset == 0)
       HorizontalDashes(para.Top + line.Top, 1, style_.CheckpointColor);
     switch (piece.Kind) {
-      case TRVPieceKind::Text: PaintText(item, piece, baseline, i == line.FirstPiece + line.PieceCount - 1, hot); break;
-      case TRVPieceKind::Tab: PaintTabLeader(item, piece, baseline, info); break;
+      case TRVPieceKind::Text:
+        PaintText(item, piece, metrics, baseline, i == line.FirstPiece + line.PieceCount - 1, hot);
+        break;
+      case TRVPieceKind::Tab: PaintTabLeader(item, piece, metrics.TabIndex, baseline, info); break;
       default: PaintObject(item, piece, para, line, baseline, hot); break;
     }
   }

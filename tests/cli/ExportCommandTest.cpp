@@ -140,6 +140,34 @@ TEST_F(ExportCommand, LimitsAreCheckedBeforeAnyTileIsWritten) {
   EXPECT_NE(threads.output.find("warning: --threads 100000 is more than useful; using 64"), std::string::npos);
 }
 
+TEST_F(ExportCommand, APageTooTallForTheTilesIsRefusedBeforeItIsLaidOutWhole) {
+  {
+    std::ofstream text(dir_ / "long.txt");
+    for (int i = 0; i < 3000; ++i) text << "line " << i << " of a long text\n";
+  }
+  const std::string in = Quote(dir_ / "long.txt");
+  const std::string out = " -o " + Quote(dir_ / "doc");
+  struct Case {
+    std::string options;
+    std::string reason;
+  };
+  const Case kCases[] = {
+      {" --tile 240x10 --max-tiles 20", "more than the limit of 20."},
+      // One whole-page tile of at most 100,000,000 pixels: 5000 x 20000.
+      {" --width 5000", "A tile may have at most 100000000 pixels"},
+  };
+  for (const Case& c : kCases) {
+    const Outcome o = Run("export " + in + out + c.options);
+    EXPECT_EQ(o.exitCode, 1) << c.options << ": " << o.output;
+    EXPECT_NE(o.output.find("The page is taller than "), std::string::npos) << c.options << ": " << o.output;
+    EXPECT_NE(o.output.find(c.reason), std::string::npos) << c.options << ": " << o.output;
+  }
+  EXPECT_TRUE(Pngs().empty());
+  // Within the limit the same text is laid out whole and exported.
+  const Outcome fits = Run("export " + in + out + " --tile 240x320 --max-tiles 1000");
+  EXPECT_EQ(fits.exitCode, 0) << fits.output;
+}
+
 TEST_F(ExportCommand, FailedWorkExitsWithOne) {
   std::ofstream(dir_ / "old.rvf") << "RVF";
   std::ofstream(dir_ / "open.rtf") << "{\\rtf1 {\\b bold}";

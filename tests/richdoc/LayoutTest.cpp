@@ -158,8 +158,8 @@ TEST(Layout, PictureMakesItsLineAtLeastItsHeight) {
   ASSERT_EQ(p.Lines.size(), 1u);
   EXPECT_GE(p.Lines[0].Height, 40);
   // Baseline alignment: the picture's bottom stands on the baseline.
-  EXPECT_EQ(p.Pieces[1].Ascent, 40);
-  EXPECT_EQ(p.Pieces[1].Descent, 0);
+  EXPECT_EQ(p.Metrics(p.Pieces[1]).Ascent, 40);
+  EXPECT_EQ(p.Metrics(p.Pieces[1]).Descent, 0);
   EXPECT_LT(f.Para(1).Lines[0].Height, 40);
 }
 
@@ -168,9 +168,9 @@ TEST(Layout, MiddleAlignedPictureIsCentredOnTheText) {
   f.Doc.AddNL("x", 0, 0);
   f.Doc.AddPictureEx({}, QImage(10, 60, QImage::Format_RGB32), -1, rvvaMiddle);
   f.FormatAt(400);
-  const TRVPiece& pic = f.Para(0).Pieces[1];
+  const TRVItemMetrics& pic = f.Para(0).Metrics(f.Para(0).Pieces[1]);
   EXPECT_GT(pic.Descent, 15);
-  EXPECT_NEAR(pic.Ascent - pic.Descent, f.Para(0).Pieces[0].Ascent, 2);
+  EXPECT_NEAR(pic.Ascent - pic.Descent, f.Para(0).Metrics(f.Para(0).Pieces[0]).Ascent, 2);
 }
 
 TEST(Layout, PictureWiderThanTheTextIsScaledDownKeepingItsAspect) {
@@ -180,10 +180,10 @@ TEST(Layout, PictureWiderThanTheTextIsScaledDownKeepingItsAspect) {
   f.FormatAt(200);
   const TRVPiece& wide = f.Para(0).Pieces[0];
   EXPECT_EQ(wide.Width, 200);
-  EXPECT_EQ(wide.Ascent + wide.Descent, 100);
+  EXPECT_EQ(f.Para(0).Metrics(wide).Ascent + f.Para(0).Metrics(wide).Descent, 100);
   const TRVPiece& narrow = f.Para(1).Pieces[0];
   EXPECT_EQ(narrow.Width, 100) << "a picture that fits keeps its size";
-  EXPECT_EQ(narrow.Ascent + narrow.Descent, 50);
+  EXPECT_EQ(f.Para(1).Metrics(narrow).Ascent + f.Para(1).Metrics(narrow).Descent, 50);
 }
 
 TEST(Layout, LineBreakItemStartsANewLine) {
@@ -230,7 +230,7 @@ TEST(Layout, TabsStopAtTheirPositions) {
   ASSERT_EQ(p.Pieces.size(), 7u);
   EXPECT_NEAR(p.Pieces[2].X, f.TextLeft() + 100, kEps);
   EXPECT_NEAR(p.Pieces[4].X + p.Pieces[4].Width, f.TextLeft() + 200, kEps);
-  EXPECT_EQ(p.Pieces[3].TabIndex, 1);
+  EXPECT_EQ(p.Metrics(p.Pieces[3]).TabIndex, 1);
   // Past the last stop, tabs go to the next multiple of the default tab width.
   EXPECT_NEAR(p.Pieces[6].X, f.TextLeft() + 240, kEps);
 }
@@ -303,8 +303,8 @@ TEST(Layout, SuperscriptAndSubscriptShiftTheBaseline) {
   f.Doc.AddNL("2", 8, -1);
   f.Doc.AddNL("i", 7, -1);
   f.FormatAt(400);
-  EXPECT_GT(f.Para(0).Pieces[1].BaselineShift, 0);
-  EXPECT_LT(f.Para(0).Pieces[2].BaselineShift, 0);
+  EXPECT_GT(f.Para(0).Metrics(f.Para(0).Pieces[1]).BaselineShift, 0);
+  EXPECT_LT(f.Para(0).Metrics(f.Para(0).Pieces[2]).BaselineShift, 0);
 }
 
 TEST(Layout, CharacterScaleSpacingAndCapsChangeWordWidths) {
@@ -390,6 +390,85 @@ TEST(Layout, IncrementalLayoutEqualsAFreshOne) {
   ExpectSameAsFreshLayout(f, 180);
   f.FormatAt(130);
   ExpectSameAsFreshLayout(f, 130);
+}
+
+// Paragraphs whose layout changes more than the places of their pieces: a word cut over
+// lines, tabs to stops, a middle-aligned picture, a line break item.
+void BuildMixedDocument(DocFixture& f) {
+  TParaInfo& tabs = f.Style.ParaStyles.emplace_back();
+  tabs.AddTab(120, rvtaRight, QStringLiteral("."));
+  tabs.AddTab(60, rvtaLeft);
+  f.Doc.AddNL(QStringLiteral("a Pneumonoultramicroscopicsilicovolcanoconiosis b"), 0, 0);
+  f.Doc.AddNL("x", 0, 8);
+  f.Doc.AddTab(0, -1);
+  f.Doc.AddNL("left", 0, -1);
+  f.Doc.AddTab(0, -1);
+  f.Doc.AddNL("right", 0, -1);
+  f.Doc.AddNL("y", 0, 0);
+  f.Doc.AddPictureEx({}, QImage(10, 60, QImage::Format_RGB32), -1, rvvaMiddle);
+  f.Doc.AddNL("after the picture", 1, -1);
+  f.Doc.AddNL("next line", 0, -1);
+  f.Doc.GetItem(f.Doc.Count() - 1)->SetBR(true);
+  f.AddParagraphs({kLorem});
+}
+
+TEST(Layout, BreakingAgainAtAnotherWidthEqualsAFreshLayout) {
+  DocFixture f;
+  BuildMixedDocument(f);
+  for (const int width : {400, 90, 250, 90, 400}) {
+    f.FormatAt(width);
+    DocFixture fresh;
+    BuildMixedDocument(fresh);
+    fresh.FormatAt(width);
+    const auto& a = f.Doc.Layout().Paragraphs();
+    const auto& b = fresh.Doc.Layout().Paragraphs();
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "width " << width << ", paragraph " << i);
+      EXPECT_EQ(a[i].Height, b[i].Height);
+      ASSERT_EQ(a[i].Lines.size(), b[i].Lines.size());
+      for (size_t k = 0; k < a[i].Lines.size(); ++k) {
+        EXPECT_EQ(a[i].Lines[k].Top, b[i].Lines[k].Top);
+        EXPECT_EQ(a[i].Lines[k].Baseline, b[i].Lines[k].Baseline);
+        EXPECT_EQ(a[i].Lines[k].FirstPiece, b[i].Lines[k].FirstPiece);
+        EXPECT_EQ(a[i].Lines[k].PieceCount, b[i].Lines[k].PieceCount);
+      }
+      ASSERT_EQ(a[i].Pieces.size(), b[i].Pieces.size());
+      for (size_t k = 0; k < a[i].Pieces.size(); ++k) {
+        const TRVPiece& pa = a[i].Pieces[k];
+        const TRVPiece& pb = b[i].Pieces[k];
+        EXPECT_EQ(pa.Offset, pb.Offset);
+        EXPECT_EQ(pa.Length, pb.Length);
+        EXPECT_FLOAT_EQ(pa.X, pb.X);
+        EXPECT_FLOAT_EQ(pa.Width, pb.Width);
+        EXPECT_EQ(a[i].Metrics(pa).Ascent, b[i].Metrics(pb).Ascent);
+        EXPECT_EQ(a[i].Metrics(pa).TabIndex, b[i].Metrics(pb).TabIndex);
+      }
+    }
+  }
+}
+
+TEST(Layout, FormatWithinStopsOnceTheDocumentIsTallerThanAsked) {
+  DocFixture f;
+  for (int i = 0; i < 40; ++i) f.AddParagraphs({kLorem});
+  f.FormatAt(200);
+  const int whole = f.Doc.DocumentHeight();
+  const int paragraphHeight = f.Para(0).Height;
+
+  const TRVLayoutStats stopped = f.Doc.FormatWithin(f.Doc.Layout().TextWidth() + 50, whole / 4);
+  EXPECT_TRUE(stopped.Stopped);
+  EXPECT_GT(f.Doc.DocumentHeight(), whole / 4);
+  EXPECT_LE(f.Doc.DocumentHeight(), whole / 4 + paragraphHeight + f.Doc.BottomMargin);
+  EXPECT_LT(f.Doc.Layout().Paragraphs().size(), 40u);
+  EXPECT_NE(f.Doc.FormattedRevision(), f.Doc.Revision());
+
+  // The next layout is whole again; a limit the document stays within changes nothing.
+  EXPECT_FALSE(f.Doc.Reformat().Stopped);
+  EXPECT_EQ(f.Doc.Layout().Paragraphs().size(), 40u);
+  const int full = f.Doc.DocumentHeight();
+  EXPECT_FALSE(f.Doc.ReformatWithin(full).Stopped);
+  EXPECT_EQ(f.Doc.DocumentHeight(), full);
+  EXPECT_EQ(f.Doc.FormattedRevision(), f.Doc.Revision());
 }
 
 TEST(Layout, TextWidthComesFromTheWindowOrTheFixedWidths) {

@@ -94,8 +94,8 @@ TEST(Painting, InkOnlyWhereTheLayoutPutsText) {
       for (int i = line.FirstPiece; i < line.FirstPiece + line.PieceCount; ++i) {
         const TRVPiece& p = para.Pieces[static_cast<size_t>(i)];
         const int baseline = para.Top + line.Baseline;
-        const QRect box = QRect(QPoint(static_cast<int>(std::floor(p.X)) - 1, baseline - p.Ascent),
-                                QPoint(static_cast<int>(std::ceil(p.X + p.Width)) + 1, baseline + p.Descent))
+        const QRect box = QRect(QPoint(static_cast<int>(std::floor(p.X)) - 1, baseline - para.Metrics(p).Ascent),
+                                QPoint(static_cast<int>(std::ceil(p.X + p.Width)) + 1, baseline + para.Metrics(p).Descent))
                               .intersected(image.rect());
         boxes.push_back(box);
         if (p.Length > p.SpaceLength) {
