@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <vector>
+
 #include "richdoc/RVLineBreakRules.h"
 #include "richdoc/RVMarkerItem.h"
 #include "richdoc/RVParagraphFormatter.h"
@@ -39,8 +42,13 @@ void AddTextPieces(const TRVParaFormatInput& in, int itemNo, const TRVTextItemIn
     out.Pieces.back().BreakAfter = BreakAtItemEnd(in.Data, itemNo, lastItem, 0);
     return;
   }
+  const std::vector<int> breaks = LineBreakOpportunities(text);
+  // Room for the item's words at once (growing as a vector does over many items), so a
+  // paragraph's pieces are not copied again and again as they are added.
+  const size_t needed = out.Pieces.size() + breaks.size();
+  if (needed > out.Pieces.capacity()) out.Pieces.reserve(std::max(needed, 2 * out.Pieces.capacity()));
   int from = 0;
-  for (const int to : LineBreakOpportunities(text)) {
+  for (const int to : breaks) {
     const int blanks = TrailingBlanks(text, from, to);
     TRVPiece piece = proto;
     piece.Offset = from;
