@@ -4,10 +4,13 @@
 #include <QImage>
 #include <QPainter>
 #include <charconv>
+#include <cstdint>
+#include <string>
 #include <memory>
 
 #include "cli/CliCommand.h"
 #include "cli/CliDocument.h"
+#include "png/PNGShared.h"
 #include "richdoc/TRVDocument.h"
 #include "richdoc/TRVPainter.h"
 #include "richdoc/TRVStyle.h"
@@ -82,6 +85,13 @@ int RunRender(const std::vector<std::string>& args) {
   doc.PageWidth(ra.width);
   doc.Format(ra.width);
 
+  // One picture of the whole page: refused before painting when it would pass the pixel
+  // limit of our PNG files (the export cuts such a page into tiles instead).
+  const std::int64_t pixels = static_cast<std::int64_t>(doc.PageWidth()) * doc.DocumentHeight();
+  if (pixels > static_cast<std::int64_t>(png::kMaxImagePixels))
+    return Fail(kExitFailure, ra.input + ": the page picture would be " + std::to_string(doc.PageWidth()) + " x " +
+                                  std::to_string(doc.DocumentHeight()) + " pixels, more than " +
+                                  std::to_string(png::kMaxImagePixels) + "; export it in tiles instead");
   QImage page(doc.PageWidth(), doc.DocumentHeight(), QImage::Format_RGB32);
   if (page.isNull()) return Fail(kExitFailure, "the page picture is too large");
   QPainter painter(&page);

@@ -112,16 +112,33 @@ class RowWriter {
   }
 
  private:
+  // The palette index of a colour; neighbouring pixels mostly share theirs.
+  std::uint8_t Index(std::uint32_t word) {
+    const std::uint32_t rgb = word & kRgbMask;
+    if (rgb != lastRgb_) {
+      lastRgb_ = rgb;
+      lastIndex_ = map_.IndexOf(rgb);
+    }
+    return lastIndex_;
+  }
+
   void WriteIndexed(std::uint8_t* line, int x, int count, const std::uint32_t* in) {
     const int bpp = BitsPerPixel(target_.Format());
-    for (int i = 0; i < count; ++i) {
-      const std::uint32_t rgb = in[i] & kRgbMask;
-      if (rgb != lastRgb_) {
-        lastRgb_ = rgb;
-        lastIndex_ = map_.IndexOf(rgb);
-      }
-      SetIndex(line, x + i, bpp, lastIndex_);
+    if (bpp == 8) {
+      for (int i = 0; i < count; ++i) line[x + i] = Index(in[i]);
+      return;
     }
+    int i = 0;
+    if (bpp == 4) {
+      // Whole bytes of two pixels each between a possible odd first and last pixel.
+      if ((x & 1) != 0 && count > 0) SetIndex(line, x, 4, Index(in[i++]));
+      std::uint8_t* out = line + ((x + i) >> 1);
+      for (; i + 1 < count; i += 2) {
+        const std::uint8_t high = Index(in[i]);
+        *out++ = static_cast<std::uint8_t>((high << 4) | (Index(in[i + 1]) & 0x0F));
+      }
+    }
+    for (; i < count; ++i) SetIndex(line, x + i, bpp, Index(in[i]));
   }
 
   Bitmap& target_;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <optional>
 #include <vector>
 
 #include "graphics/Colors.h"
@@ -16,6 +17,7 @@
 #include "richdoc/RVSafeFile.h"
 #include "richdoc/RVTableItem.h"
 #include "richdoc/RVTextItems.h"
+#include "richdoc/SymbolMap.h"
 #include "richdoc/TRVDocument.h"
 #include "richdoc/TRVImageList.h"
 #include "richdoc/TRVStyle.h"
@@ -140,10 +142,11 @@ class HtmlWriter {
     if (css_) return QStringLiteral(" class=\"rvts%1\"").arg(styleNo);
     return QStringLiteral(" style=\"%1\"").arg(Escape(TextCss(style_.TextStyles[static_cast<size_t>(styleNo)])));
   }
-  QString ParaAttr(int paraNo, bool pageBreak) const {
+  QString ParaAttr(int paraNo, bool pageBreak, const QString& extraCss = {}) const {
     QString attr = css_ ? QStringLiteral(" class=\"rvps%1\"").arg(paraNo) : QString();
     QString inline_ = css_ ? QString() : ParaCss(style_.ParaStyles[static_cast<size_t>(paraNo)]);
     if (pageBreak) inline_ += (inline_.isEmpty() ? QString() : QStringLiteral("; ")) + QStringLiteral("page-break-before: always");
+    if (!extraCss.isEmpty()) inline_ += (inline_.isEmpty() ? QString() : QStringLiteral("; ")) + extraCss;
     if (!inline_.isEmpty()) attr += QStringLiteral(" style=\"%1\"").arg(Escape(inline_));
     return attr;
   }
@@ -151,14 +154,58 @@ class HtmlWriter {
   int ValidText(int styleNo) const { return styleNo >= 0 && styleNo < static_cast<int>(style_.TextStyles.size()) ? styleNo : 0; }
   int ValidPara(int paraNo) const { return paraNo >= 0 && paraNo < static_cast<int>(style_.ParaStyles.size()) ? paraNo : 0; }
 
+  // A list paragraph is written as <li> of an <ol>/<ul> when a reader draws the same marker
+  // from the list element alone: numbers "N." in one of the five counting styles, and the
+  // three bullets browsers know. Other markers ("1)", "2.1.", a dash, a picture) would come
+  // out as the reader's own numbers or bullets, so their paragraphs are written as <p> that
+  // start with the marker's text.
+  struct ListElement {
+    int listNo = -1;
+    bool numbered = false;
+    QString kind;         // the <ol> type ("1", "a", "A", "i", "I") or the <ul> list-style-type
+    int leftIndent = 0;   // of the level, in pixels from the paragraph's left edge
+    bool itemOpen = false;
+  };
+
+  static std::optional<QString> BrowserMarkerKind(const TRVListLevel& level, int levelNo, const QString& shown) {
+    if (level.HasNumbers()) {
+      if (level.Options & rvloLegalStyleNumbering) return std::nullopt;
+      const bool plain = level.FormatString == QStringLiteral("%%1:s.").arg(levelNo) ||
+                         (levelNo == 0 && level.FormatString == QLatin1String("%s."));
+      if (!plain) return std::nullopt;
+      switch (level.ListType) {
+        case rvlstDecimal: return QStringLiteral("1");
+        case rvlstLowerAlpha: return QStringLiteral("a");
+        case rvlstUpperAlpha: return QStringLiteral("A");
+        case rvlstLowerRoman: return QStringLiteral("i");
+        case rvlstUpperRoman: return QStringLiteral("I");
+        default: return std::nullopt;
+      }
+    }
+    if (level.ListType != rvlstBullet && level.ListType != rvlstUnicodeBullet) return std::nullopt;
+    if (shown == QStringLiteral("\u2022")) return QStringLiteral("disc");
+    if (shown == QStringLiteral("\u25E6") || shown == QLatin1String("o")) return QStringLiteral("circle");
+    if (shown == QStringLiteral("\u25AA") || shown == QStringLiteral("\u25A0")) return QStringLiteral("square");
+    return std::nullopt;
+  }
+
+  // The list element a marker's paragraph goes into; none when it is written as <p>.
+  std::optional<ListElement> ListFor(const TRVMarkerItemInfo* marker, const TRVListLevel* level) const {
+    if (!marker || !level || (settings_.Options & rvsoMarkersAsText)) return std::nullopt;
+    const std::optional<QString> kind = BrowserMarkerKind(*level, marker->Level, marker->GetShownText(style_));
+    if (!kind) return std::nullopt;
+    return ListElement{marker->ListNo, level->HasNumbers(), *kind, level->LeftIndent, false};
+  }
+
   void Data(const TCustomRVData& data) {
-    std::vector<bool> open;  // open list levels: true for <ol>
+    std::vector<ListElement> open;  // open list elements, outermost first
     for (int i = 0; i < data.Count();) {
       const TCustomRVItemInfo& item = *data.GetItem(i);
       const auto* marker = dynamic_cast<const TRVMarkerItemInfo*>(&item);
       const TRVListLevel* level = marker ? marker->GetLevelInfo(style_) : nullptr;
-      const bool asList = level && !(settings_.Options & rvsoMarkersAsText);
-      CloseLists(open, asList ? marker->Level + 1 : 0);
+      std::optional<ListElement> list = ListFor(marker, level);
+      if (list && !EnterList(open, marker->Level, *list)) list.reset();
+      if (!list) CloseLists(open, 0);
       if (const auto* table = dynamic_cast<const TRVTableItemInfo*>(&item)) {
         Checkpoint(item);
         Table(*table);
@@ -173,19 +220,20 @@ class HtmlWriter {
         continue;
       }
       const int last = data.GetLastParaItem(i);
-      if (asList) {
-        while (static_cast<int>(open.size()) < marker->Level + 1) {
-          const bool numbered = level->HasNumbers();
-          open.push_back(numbered);
-          out_ += numbered ? QStringLiteral("<ol style=\"padding-left: %1\">\n").arg(Px(level->LeftIndent))
-                           : QStringLiteral("<ul style=\"padding-left: %1\">\n").arg(Px(level->LeftIndent));
-        }
-        out_ += QStringLiteral("<li%1%2>").arg(ParaAttr(ValidPara(item.ParaNo), item.PageBreakBefore()),
-                                               level->HasNumbers() ? QStringLiteral(" value=\"%1\"").arg(marker->Counter) : QString());
+      if (list) {
+        // The list element indents the item; the paragraph style's indents do not apply.
+        out_ += QStringLiteral("<li%1%2>").arg(ParaAttr(ValidPara(item.ParaNo), item.PageBreakBefore(),
+                                                        QStringLiteral("margin-left: 0px; text-indent: 0px")),
+                                               list->numbered ? QStringLiteral(" value=\"%1\"").arg(marker->Counter) : QString());
+        open.back().itemOpen = true;
         Items(data, i + 1, last);
-        out_ += QLatin1String("</li>\n");
       } else {
-        out_ += QStringLiteral("<p%1>").arg(ParaAttr(ValidPara(item.ParaNo), item.PageBreakBefore()));
+        // A marker written as text stands where the editor puts it: the level's indents
+        // replace the paragraph style's.
+        const QString indents = level ? QStringLiteral("margin-left: %1; text-indent: %2")
+                                            .arg(Px(level->LeftIndent), Px(level->MarkerIndent - level->LeftIndent))
+                                      : QString();
+        out_ += QStringLiteral("<p%1>").arg(ParaAttr(ValidPara(item.ParaNo), item.PageBreakBefore(), indents));
         const bool empty = Items(data, i, last);
         if (empty) out_ += QLatin1String("<br>");
         out_ += QLatin1String("</p>\n");
@@ -195,9 +243,37 @@ class HtmlWriter {
     CloseLists(open, 0);
   }
 
-  void CloseLists(std::vector<bool>& open, size_t keep) {
+  // Closes list elements so that the next <li> at levelNo goes into a like list, opening that
+  // one when needed. A nested list stands inside the open item of the list around it, as
+  // HTML wants. False when levelNo cannot be reached that way (a list that starts at its
+  // second level): the paragraph is then written with its marker as text.
+  bool EnterList(std::vector<ListElement>& open, int levelNo, const ListElement& list) {
+    const size_t depth = static_cast<size_t>(std::max(0, levelNo)) + 1;
+    if (open.size() + 1 < depth) return false;
+    CloseLists(open, depth);
+    if (open.size() == depth && (open.back().listNo != list.listNo || open.back().kind != list.kind)) {
+      CloseLists(open, depth - 1);
+    }
+    if (open.size() == depth) {
+      if (open.back().itemOpen) out_ += QLatin1String("</li>\n");
+      open.back().itemOpen = false;
+      return true;
+    }
+    const int outerIndent = open.empty() ? 0 : open.back().leftIndent;
+    const QString padding = Px(std::max(0, list.leftIndent - outerIndent));
+    if (list.numbered) {
+      out_ += QStringLiteral("<ol type=\"%1\" style=\"padding-left: %2\">\n").arg(list.kind, padding);
+    } else {
+      out_ += QStringLiteral("<ul style=\"list-style-type: %1; padding-left: %2\">\n").arg(list.kind, padding);
+    }
+    open.push_back(list);
+    return true;
+  }
+
+  void CloseLists(std::vector<ListElement>& open, size_t keep) {
     while (open.size() > keep) {
-      out_ += open.back() ? QLatin1String("</ol>\n") : QLatin1String("</ul>\n");
+      if (open.back().itemOpen) out_ += QLatin1String("</li>\n");
+      out_ += open.back().numbered ? QLatin1String("</ol>\n") : QLatin1String("</ul>\n");
       open.pop_back();
     }
   }
@@ -209,7 +285,7 @@ class HtmlWriter {
       const TCustomRVItemInfo& item = *data.GetItem(i);
       if (i > first && item.BR()) out_ += QLatin1String("<br>");
       Checkpoint(item);
-      empty = !Item(data, i, item) && empty;
+      empty = Item(data, i, item) && empty;
     }
     return empty;
   }
@@ -229,10 +305,12 @@ class HtmlWriter {
     return target;
   }
 
+  // Writes one item; true when nothing visible was written.
   bool Item(const TCustomRVData& data, int itemNo, const TCustomRVItemInfo& item) {
     if (item.IsText()) {
       const int styleNo = ValidText(item.StyleNo);
-      const QString text = data.GetItemText(itemNo);
+      const TFontInfo& font = style_.TextStyles[static_cast<size_t>(styleNo)];
+      const QString text = WrittenSymbolText(data.GetItemText(itemNo), font.FontName, font.IsSymbolCharset());
       const QString span = QStringLiteral("<span%1>%2</span>").arg(TextAttr(styleNo), Escape(text));
       const QString target = style_.TextStyles[static_cast<size_t>(styleNo)].Jump ? LinkTarget(item) : QString();
       out_ += target.isEmpty() ? span : QStringLiteral("<a href=\"%1\">%2</a>").arg(Escape(target), span);
@@ -247,7 +325,7 @@ class HtmlWriter {
         out_ += QStringLiteral("<span style=\"font-family: '%1'; font-size: %2pt; color: %3\">%4</span> ")
                     .arg(level->Font.Name)
                     .arg(level->Font.Size)
-                    .arg(Css(level->Font.Color), Escape(marker->DisplayText));
+                    .arg(Css(level->Font.Color), Escape(marker->GetShownText(style_)));
       }
       return false;
     }

@@ -29,9 +29,6 @@ std::u16string_view U16(const QString& text) {
   return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())};
 }
 std::string EncodeCodePage(const QString& text, std::uint32_t codePage) { return Utf16ToCodePage(U16(text), codePage); }
-QString DecodeCodePage(const std::string& bytes, std::uint32_t codePage) {
-  return QString::fromStdU16String(CodePageToUtf16(bytes, codePage));
-}
 
 constexpr int kTwipsPerPixel = 1440 / kPixelsPerInch;
 constexpr int kDefaultTextWidthTw = 9360;  // 6.5 inches: a Letter page less 1-inch margins
@@ -367,7 +364,6 @@ class RtfWriter {
 
   void Paragraph(const TCustomRVData& data, int first, int last, int nest, bool inCell) {
     const TCustomRVItemInfo& head = *data.GetItem(first);
-    if (head.PageBreakBefore()) out_ += "\\page\n";
     out_ += "\\pard";
     if (inCell || nest > 1) {
       out_ += "\\intbl";
@@ -375,6 +371,9 @@ class RtfWriter {
     }
     ParaProps(head.ParaNo);
     if (const auto* marker = dynamic_cast<const TRVMarkerItemInfo*>(&head)) MarkerProps(*marker);
+    // The break goes inside the paragraph it starts: written before \pard, a word processor
+    // (LibreOffice) puts the paragraph after the break into the previous paragraph's list.
+    if (head.PageBreakBefore()) out_ += "\\page";
     if (const auto* br = dynamic_cast<const TRVBreakItemInfo*>(&head)) {
       // A horizontal line: an empty paragraph with a bottom border.
       out_ += "\\brdrb\\brdrs\\brdrw" + QByteArray::number(std::max(1, br->LineWidth) * kTwipsPerPixel);

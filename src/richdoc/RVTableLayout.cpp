@@ -55,6 +55,81 @@ void Spread(std::vector<float>& w, int first, int span, int gap, float need) {
   }
 }
 
+// Shares inner among the columns of `which`: every column gets at least its minimum, then
+// up to its preferred width in proportion to what it lacks, and room beyond that goes in
+// proportion to the preferred widths.
+void ShareWidth(const std::vector<float>& mins, const std::vector<float>& prefs, const std::vector<size_t>& which,
+                float inner, std::vector<float>& widths) {
+  float sumMin = 0, sumPref = 0;
+  for (size_t c : which) sumMin += mins[c], sumPref += prefs[c];
+  for (size_t c : which) {
+    if (inner <= sumMin || sumPref <= 0) {
+      widths[c] = mins[c];
+    } else if (inner <= sumPref) {
+      const float room = sumPref - sumMin;
+      widths[c] = mins[c] + (room > 0 ? (prefs[c] - mins[c]) * (inner - sumMin) / room : 0);
+    } else {
+      widths[c] = prefs[c] * inner / sumPref;
+    }
+  }
+}
+
+// The percentage of the table a column asks for: the largest of its one-column cells whose
+// best width is a percentage (negative); 0 when none does.
+std::vector<float> PercentColumns(const TRVTableItemInfo& table) {
+  std::vector<float> pct(static_cast<size_t>(std::max(table.ColCount(), 0)), 0.0f);
+  table.ForEachCell([&](int, int c, const TRVTableCellData& cell) {
+    if (cell.BestWidth < 0 && std::min(cell.ColSpan, table.ColCount() - c) <= 1)
+      pct[static_cast<size_t>(c)] = std::max(pct[static_cast<size_t>(c)], static_cast<float>(std::min(-cell.BestWidth, 100)));
+  });
+  return pct;
+}
+
+// Column widths for a table whose columns have inner pixels between them. Columns with a
+// percentage take their share of inner first (scaled down when the shares pass 100 %),
+// never less than their minimum; the other columns share the rest by their own widths. When
+// every column has a percentage, what the shares leave over goes to them in proportion.
+std::vector<float> ColumnWidths(const std::vector<float>& mins, const std::vector<float>& prefs,
+                                const std::vector<float>& pct, float inner) {
+  const size_t n = mins.size();
+  std::vector<float> widths(n, 0.0f);
+  std::vector<size_t> sized, free;
+  float pctSum = 0;
+  for (size_t c = 0; c < n; ++c) {
+    (pct[c] > 0 ? sized : free).push_back(c);
+    pctSum += pct[c];
+  }
+  if (sized.empty()) {
+    ShareWidth(mins, prefs, free, inner, widths);
+    return widths;
+  }
+  const float scale = pctSum > 100 ? 100 / pctSum : 1;
+  float freeMin = 0;
+  for (size_t c : free) freeMin += mins[c];
+  // The percentage columns give way down to their minimums when the others need the room.
+  float want = 0, wantMin = 0;
+  for (size_t c : sized) {
+    widths[c] = std::max(mins[c], inner * pct[c] * scale / 100);
+    want += widths[c];
+    wantMin += mins[c];
+  }
+  const float room = std::max(inner - freeMin, wantMin);
+  if (want > room && want > wantMin) {
+    const float keep = (room - wantMin) / (want - wantMin);
+    want = 0;
+    for (size_t c : sized) {
+      widths[c] = mins[c] + (widths[c] - mins[c]) * keep;
+      want += widths[c];
+    }
+  }
+  if (!free.empty()) {
+    ShareWidth(mins, prefs, free, inner - want, widths);
+  } else if (want < inner && want > 0) {
+    for (size_t c : sized) widths[c] *= inner / want;
+  }
+  return widths;
+}
+
 bool IsTable(const TCustomRVItemInfo& item) { return item.StyleNo == rvsTable; }
 
 }  // namespace
@@ -179,17 +254,7 @@ void TRVTableLayoutCache::Format(const TRVTableItemInfo& table, const TRVStyle& 
   if (table.BestWidth > 0) target = std::min(static_cast<float>(table.BestWidth), avail);
   if (table.BestWidth < 0) target = avail * static_cast<float>(std::min(-table.BestWidth, 100)) / 100.0f;
   const float inner = std::max(target - outer, sumMin);
-  std::vector<float> widths(static_cast<size_t>(cols));
-  for (size_t c = 0; c < widths.size(); ++c) {
-    if (inner <= sumMin || sumPref <= 0) {
-      widths[c] = mins[c];
-    } else if (inner <= sumPref) {
-      const float room = sumPref - sumMin;
-      widths[c] = mins[c] + (room > 0 ? (prefs[c] - mins[c]) * (inner - sumMin) / room : 0);
-    } else {
-      widths[c] = prefs[c] * inner / sumPref;
-    }
-  }
+  const std::vector<float> widths = ColumnWidths(mins, prefs, PercentColumns(table), inner);
   colW_.assign(static_cast<size_t>(cols), 0);
   colX_.assign(static_cast<size_t>(cols), 0);
   // Whole pixels, the rounding carried along so that the columns add up to the width.

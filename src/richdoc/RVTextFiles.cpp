@@ -10,6 +10,7 @@
 #include "richdoc/RVSafeFile.h"
 #include "richdoc/RVTableItem.h"
 #include "richdoc/RVTextItems.h"
+#include "richdoc/SymbolMap.h"
 #include "richdoc/TRVDocument.h"
 #include "richdoc/TRVStyle.h"
 
@@ -143,14 +144,17 @@ class TextWriter {
 
  private:
   void Item(const TCustomRVData& data, int i, const TCustomRVItemInfo& item) {
+    // Text in the symbol fonts and list markers are written as the characters they show
+    // (a bullet of the Symbol font becomes U+2022, not the font code 0xB7, a middle dot elsewhere).
     if (item.IsText()) {
-      out_ += data.GetItemText(i);
+      const TFontInfo& font = data.GetRVStyle()->TextStyle(item.StyleNo);
+      out_ += WrittenSymbolText(data.GetItemText(i), font.FontName, font.IsSymbolCharset());
     } else if (item.StyleNo == rvsTab) {
       out_ += QLatin1Char('\t');
     } else if (item.StyleNo == rvsBreak) {
       out_ += QString(std::max(lineWidth_, 1), QLatin1Char('-'));
     } else if (const auto* marker = dynamic_cast<const TRVMarkerItemInfo*>(&item)) {
-      out_ += marker->DisplayText + QLatin1Char(' ');
+      out_ += marker->GetShownText(*data.GetRVStyle()) + QLatin1Char(' ');
     } else if (const auto* ctrl = dynamic_cast<const TRVControlItemInfo*>(&item)) {
       if (doc_.FileEvents.OnSaveComponentToFile) {
         if (const auto text = doc_.FileEvents.OnSaveComponentToFile(ctrl->Control, rvsfText)) out_ += *text;

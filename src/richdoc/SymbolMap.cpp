@@ -84,6 +84,15 @@ TSymbolFont SymbolFontOf(const QString& fontName) {
                                                                               : TSymbolFont::Symbol;
 }
 
+bool HasSymbolTable(const QString& fontName) {
+  return fontName.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0 ||
+         fontName.startsWith(QLatin1String("Wingdings"), Qt::CaseInsensitive);
+}
+
+QString WrittenSymbolText(const QString& text, const QString& fontName, bool symbolCharset) {
+  return symbolCharset && HasSymbolTable(fontName) ? MapSymbolText(text, SymbolFontOf(fontName)) : text;
+}
+
 QString MapSymbolText(const QString& text, TSymbolFont font) {
   QString out(text.size(), Qt::Uninitialized);
   for (qsizetype i = 0; i < text.size(); ++i) {

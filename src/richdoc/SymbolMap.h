@@ -11,6 +11,12 @@ enum class TSymbolFont { Symbol, Wingdings };
 
 // Which table a font name selects; other names are treated as Symbol.
 TSymbolFont SymbolFontOf(const QString& fontName);
+// True for the fonts the tables are made for (Symbol, Wingdings). Text of other symbol fonts
+// (Zapf Dingbats, Webdings) keeps its codes when it is written to a file.
+bool HasSymbolTable(const QString& fontName);
+// What the file writers put down for text in fontName: the characters shown for Symbol and
+// Wingdings text of the symbol character set, else the text as it is.
+QString WrittenSymbolText(const QString& text, const QString& fontName, bool symbolCharset);
 // Maps each character of text; characters without an entry stay as they are. Text that
 // arrived as private-use codes (U+F020 … U+F0FF) is mapped by its low byte.
 QString MapSymbolText(const QString& text, TSymbolFont font);

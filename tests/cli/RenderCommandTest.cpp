@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -74,6 +75,26 @@ TEST_F(RenderCommand, ReportsBadArgumentsAndMissingFiles) {
   EXPECT_EQ(Run("render '" + (dir_ / "absent.txt").string() + "' --width 100 -o " + out), 1);
   EXPECT_EQ(Run("render '" + in.string() + "' --width 100 -o '" + (dir_ / "no/such/dir/o.png").string() + "'"), 1);
   EXPECT_FALSE(fs::exists(dir_ / "o.png"));
+}
+
+// A page beyond the PNG pixel limit is refused before it is painted, naming the file.
+TEST_F(RenderCommand, RefusesAPageTooLargeForOnePicture) {
+  std::string lines;
+  for (int i = 0; i < 1200; ++i) lines += "line " + std::to_string(i) + "\n";
+  const fs::path in = Write("tall.txt", lines);
+  const fs::path out = dir_ / "tall.png";
+  const std::string command = std::string("'") + LT_BIN_DIR + "/lumentile-cli' render '" + in.string() +
+                              "' --width 100000 -o '" + out.string() + "' 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string said;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe)) said += buffer;
+  const int status = ::pclose(pipe);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(said.find("tall.txt"), std::string::npos) << said;
+  EXPECT_NE(said.find("more than 100000000"), std::string::npos) << said;
+  EXPECT_FALSE(fs::exists(out));
 }
 
 }  // namespace

@@ -115,19 +115,21 @@ TEST(Bitmap, ConversionTakesTheNearestPaletteColourAndOnlyExactWhiteStaysWhite) 
 
 TEST(Bitmap, CopyRectClipsAndConvertsAtOddOffsets) {
   const Bitmap source = ColourfulPicture(10, 10);
-  for (PixelFormat format : kAllFormats) {
-    Bitmap tile(8, 8, format);
-    tile.Fill(clWhite);
-    // Source rectangle runs past the source's right and bottom edges: those pixels stay white.
-    tile.CopyRect(1, 3, source, 5, 6, 8, 8);
-    const Bitmap expected = source.Converted(format);
-    for (int y = 0; y < 8; ++y)
-      for (int x = 0; x < 8; ++x) {
-        const bool copied = x >= 1 && y >= 3 && x - 1 + 5 < 10 && y - 3 + 6 < 10;
-        const TColor want = copied ? expected.Pixel(x - 1 + 5, y - 3 + 6) : clWhite;
-        ASSERT_EQ(tile.Pixel(x, y), want) << BitsPerPixel(format) << " bits at " << x << "," << y;
-      }
-  }
+  // An odd and an even left edge, each with an odd number of pixels copied per row.
+  for (const int left : {1, 2})
+    for (PixelFormat format : kAllFormats) {
+      Bitmap tile(8, 8, format);
+      tile.Fill(clWhite);
+      // Source rectangle runs past the source's right and bottom edges: those pixels stay white.
+      tile.CopyRect(left, 3, source, 5, 6, 8, 8);
+      const Bitmap expected = source.Converted(format);
+      for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+          const bool copied = x >= left && y >= 3 && x - left + 5 < 10 && y - 3 + 6 < 10;
+          const TColor want = copied ? expected.Pixel(x - left + 5, y - 3 + 6) : clWhite;
+          ASSERT_EQ(tile.Pixel(x, y), want) << BitsPerPixel(format) << " bits at " << x << "," << y << " from " << left;
+        }
+    }
 }
 
 TEST(Bitmap, SetSizeKeepsTheTopLeftAndSetPixelFormatConverts) {

@@ -67,6 +67,41 @@ TEST(TableLayout, BestWidthInPixelsAndPercent) {
   EXPECT_EQ(LayoutOf(pc).Width(), 300);
 }
 
+// Columns whose cells ask for a percentage get that share of the table, even when a long
+// text in a cell spanning them would pull the width its way.
+TEST(TableLayout, PercentCellsTakeTheirShareOfTheTable) {
+  DocFixture f;
+  TRVTableItemInfo& even = AddTable(f.Doc, {{"a", "b", "c", "d"}, {kLorem, "", "", ""}});
+  even.BestWidth = -90;
+  for (int c = 0; c < 4; ++c) even.GetCells(0, c)->BestWidth = -16;
+  even.MergeCells(1, 0, 2, 1, false);
+  TRVTableItemInfo& mixed = AddTable(f.Doc, {{"a", "b", kLorem}});
+  mixed.BestWidth = 600;
+  mixed.GetCells(0, 0)->BestWidth = -50;
+  mixed.GetCells(0, 1)->BestWidth = -25;
+  TRVTableItemInfo& over = AddTable(f.Doc, {{"a", "b"}});
+  over.BestWidth = 400;
+  over.GetCells(0, 0)->BestWidth = -100;
+  over.GetCells(0, 1)->BestWidth = -100;
+  f.FormatAt(800);
+
+  const auto& w = LayoutOf(even).ColumnWidth();
+  ASSERT_EQ(w.size(), 4u);
+  for (int c = 1; c < 4; ++c) EXPECT_NEAR(w[size_t(c)], w[0], 1) << "all 16 % columns are as wide, column " << c;
+  EXPECT_NEAR(LayoutOf(even).Width(), 720, 1);
+
+  const auto& m = LayoutOf(mixed).ColumnWidth();
+  ASSERT_EQ(m.size(), 3u);
+  EXPECT_NEAR(m[0], 2 * m[1], 2) << "50 % against 25 %";
+  EXPECT_GT(m[2], 100) << "the free column keeps what the others leave";
+  EXPECT_LT(m[2], m[0]) << "a long text does not take the percentage columns' room";
+
+  const auto& o = LayoutOf(over).ColumnWidth();
+  ASSERT_EQ(o.size(), 2u);
+  EXPECT_NEAR(o[0], o[1], 1) << "shares over 100 % are scaled down together";
+  EXPECT_EQ(LayoutOf(over).Width(), 400);
+}
+
 TEST(TableLayout, NarrowPageKeepsMinimumWidthsAndOverflowsToTheRight) {
   DocFixture f;
   TRVTableItemInfo& t = AddTable(f.Doc, {{"Supercalifragilistic", "Antidisestablishment", "Incomprehensibilities"}});

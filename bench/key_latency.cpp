@@ -1,0 +1,293 @@
+// Typing in the desktop program as a user sees it: the time from a key press entering the X
+// server to the changed pixels on the screen, measured outside the program. bench/key_latency.sh
+// starts Xvfb and the program on a long document and runs this; by hand:
+//   DISPLAY=:N build/bench/bench_key_latency [KEYS_PER_PLACE]
+// The program's main window must be on that display. The window is moved to the top left and
+// sized 1000 x 860; letters, Backspace and Enter are typed at the start, in the middle (the
+// scroll bar dragged half way, then a click in the text) and at the end of the document.
+// A key counts as shown when the window's pixels differ from the picture before it by more
+// than a caret's blink (a change at most 3 pixels wide is the caret and is waited through).
+// Goal: p95 under 16 ms on a quiet machine.
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <X11/extensions/XTest.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWidth = 1000;
+constexpr int kHeight = 860;
+
+double Ms(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double, std::milli>(to - from).count(); }
+
+struct Target {
+  Display* display;
+  Window root;
+  XImage* shared = nullptr;  // the screen area in shared memory, when the server offers it
+  XShmSegmentInfo segment{};
+};
+
+// Grabs through shared memory cost a copy inside the server only, not a trip of the whole
+// picture through the socket.
+void ShareScreen(Target& s) {
+  if (!XShmQueryExtension(s.display)) return;
+  const int screen = DefaultScreen(s.display);
+  s.shared = XShmCreateImage(s.display, DefaultVisual(s.display, screen), DefaultDepth(s.display, screen), ZPixmap,
+                             nullptr, &s.segment, kWidth, kHeight);
+  if (!s.shared) return;
+  s.segment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(s.shared->bytes_per_line) * kHeight, IPC_CREAT | 0600);
+  s.segment.shmaddr = s.shared->data = static_cast<char*>(shmat(s.segment.shmid, nullptr, 0));
+  s.segment.readOnly = False;
+  XShmAttach(s.display, &s.segment);
+  XSync(s.display, False);
+  shmctl(s.segment.shmid, IPC_RMID, nullptr);
+}
+
+// The top-level window whose instance name is "lumentile" and that is mapped.
+Window FindWindow(Display* d, Window w) {
+  XClassHint hint;
+  XWindowAttributes attrs;
+  if (XGetClassHint(d, w, &hint)) {
+    const bool ours = hint.res_name && std::strcmp(hint.res_name, "lumentile") == 0;
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    if (ours && XGetWindowAttributes(d, w, &attrs) && attrs.map_state == IsViewable && attrs.width > 100) return w;
+  }
+  Window rootReturn, parent, *children = nullptr;
+  unsigned count = 0;
+  Window found = 0;
+  if (XQueryTree(d, w, &rootReturn, &parent, &children, &count)) {
+    for (unsigned i = 0; i < count && !found; ++i) found = FindWindow(d, children[i]);
+    if (children) XFree(children);
+  }
+  return found;
+}
+
+// The pixels of the window's area on the screen.
+struct Picture {
+  std::vector<unsigned> pixels;
+  int width = 0, height = 0;
+};
+
+Picture Grab(const Target& s) {
+  XImage* image = s.shared;
+  if (image)
+    XShmGetImage(s.display, s.root, image, 0, 0, AllPlanes);
+  else
+    image = XGetImage(s.display, s.root, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
+  Picture p;
+  p.width = kWidth;
+  p.height = kHeight;
+  p.pixels.resize(static_cast<size_t>(kWidth) * kHeight);
+  // A 24-bit screen has 32 bits a pixel; rows may be padded.
+  const size_t row = static_cast<size_t>(kWidth) * sizeof(unsigned);
+  for (int y = 0; y < kHeight; ++y)
+    std::memcpy(&p.pixels[static_cast<size_t>(y) * kWidth], image->data + static_cast<size_t>(y) * image->bytes_per_line, row);
+  if (image != s.shared) XDestroyImage(image);
+  return p;
+}
+
+// Width of the box around the pixels that differ (0 when none do).
+int ChangeWidth(const Picture& a, const Picture& b) {
+  int left = kWidth, right = -1;
+  for (int y = 0; y < kHeight; ++y) {
+    const unsigned* ra = &a.pixels[static_cast<size_t>(y) * kWidth];
+    const unsigned* rb = &b.pixels[static_cast<size_t>(y) * kWidth];
+    if (std::memcmp(ra, rb, kWidth * sizeof(unsigned)) == 0) continue;
+    for (int x = 0; x < kWidth; ++x)
+      if (ra[x] != rb[x]) left = std::min(left, x), right = std::max(right, x);
+  }
+  return right < left ? 0 : right - left + 1;
+}
+
+void Key(const Target& s, KeySym sym, bool control = false) {
+  const KeyCode ctrl = XKeysymToKeycode(s.display, XK_Control_L);
+  const KeyCode code = XKeysymToKeycode(s.display, sym);
+  if (control) XTestFakeKeyEvent(s.display, ctrl, True, CurrentTime);
+  XTestFakeKeyEvent(s.display, code, True, CurrentTime);
+  XTestFakeKeyEvent(s.display, code, False, CurrentTime);
+  if (control) XTestFakeKeyEvent(s.display, ctrl, False, CurrentTime);
+  XFlush(s.display);
+}
+
+void Click(const Target& s, int x, int y) {
+  XTestFakeMotionEvent(s.display, -1, x, y, CurrentTime);
+  XTestFakeButtonEvent(s.display, 1, True, CurrentTime);
+  XTestFakeButtonEvent(s.display, 1, False, CurrentTime);
+  XFlush(s.display);
+}
+
+void Drag(const Target& s, int x, int y, int toX, int toY) {
+  XTestFakeMotionEvent(s.display, -1, x, y, CurrentTime);
+  XTestFakeButtonEvent(s.display, 1, True, CurrentTime);
+  for (int i = 1; i <= 10; ++i) {
+    XTestFakeMotionEvent(s.display, -1, x + (toX - x) * i / 10, y + (toY - y) * i / 10, CurrentTime);
+    XFlush(s.display);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  XTestFakeButtonEvent(s.display, 1, False, CurrentTime);
+  XFlush(s.display);
+}
+
+// Waits until the screen has not changed (beyond a blink) for quiet milliseconds.
+Picture Settle(const Target& s, int quietMs = 300) {
+  Picture last = Grab(s);
+  auto since = Clock::now();
+  while (Ms(since, Clock::now()) < quietMs) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Picture now = Grab(s);
+    if (ChangeWidth(last, now) > 3) since = Clock::now();
+    last = std::move(now);
+  }
+  return last;
+}
+
+// Presses the key and returns the milliseconds until the screen shows it, or -1 after a second.
+double Timed(const Target& s, KeySym sym) {
+  Picture before = Grab(s);
+  const auto start = Clock::now();
+  Key(s, sym);
+  if (std::getenv("KEY_LATENCY_TRACE")) {
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::fprintf(stderr, "key %ld.%06ld\n", static_cast<long>(now.tv_sec), now.tv_nsec / 1000);
+  }
+  for (;;) {
+    Picture now = Grab(s);
+    const auto seen = Clock::now();
+    if (ChangeWidth(before, now) > 3) {
+      if (std::getenv("KEY_LATENCY_TRACE")) {
+        timespec at;
+        clock_gettime(CLOCK_REALTIME, &at);
+        std::fprintf(stderr, "seen %ld.%06ld %.2f ms\n", static_cast<long>(at.tv_sec), at.tv_nsec / 1000, Ms(start, seen));
+      }
+      return Ms(start, seen);
+    }
+    if (Ms(start, seen) > 1000) return -1;
+    before = std::move(now);  // a blink of the caret: compare with the picture after it
+  }
+}
+
+struct Stats {
+  double median, p95, max;
+};
+
+Stats Summarise(std::vector<double> ms) {
+  std::sort(ms.begin(), ms.end());
+  return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 95 / 100)], ms.back()};
+}
+
+struct KeyTimes {
+  std::vector<double> letters, backspaces, enters;
+  int missed = 0;
+};
+
+// Letters, with a Backspace every tenth key and an Enter every twenty-fifth.
+KeyTimes Type(const Target& s, int keys) {
+  KeyTimes times;
+  for (int i = 0; i < keys; ++i) {
+    const KeySym sym = i % 25 == 24 ? XK_Return : i % 10 == 9 ? XK_BackSpace : XK_a;
+    const double ms = Timed(s, sym);
+    if (ms < 0) {
+      ++times.missed;
+      continue;
+    }
+    (sym == XK_Return ? times.enters : sym == XK_BackSpace ? times.backspaces : times.letters).push_back(ms);
+  }
+  return times;
+}
+
+void Report(const char* where, const KeyTimes& times) {
+  const std::pair<const char*, const std::vector<double>*> kinds[] = {
+      {"letter", &times.letters}, {"backspace", &times.backspaces}, {"enter", &times.enters}};
+  for (const auto& [kind, ms] : kinds) {
+    if (ms->empty()) continue;
+    const Stats st = Summarise(*ms);
+    std::printf("%-7s %-9s n=%3zu  median %6.2f ms  p95 %6.2f ms  max %6.2f ms\n", where, kind, ms->size(), st.median,
+                st.p95, st.max);
+  }
+  if (times.missed) std::printf("%-7s %d keys showed no change within a second\n", where, times.missed);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int keys = argc > 1 ? std::atoi(argv[1]) : 100;
+  Target s{XOpenDisplay(nullptr), 0};
+  if (!s.display) {
+    std::fprintf(stderr, "cannot open the display %s\n", std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "(unset)");
+    return 2;
+  }
+  int event, error, major, minor;
+  if (!XTestQueryExtension(s.display, &event, &error, &major, &minor)) {
+    std::fprintf(stderr, "the X server has no XTEST extension\n");
+    return 2;
+  }
+  s.root = DefaultRootWindow(s.display);
+  if (DefaultDepth(s.display, DefaultScreen(s.display)) < 24) {
+    std::fprintf(stderr, "the screen must have 24 bits a pixel\n");
+    return 2;
+  }
+  ShareScreen(s);
+  Window window = 0;
+  for (int tries = 0; tries < 300 && !window; ++tries) {
+    window = FindWindow(s.display, s.root);
+    if (!window) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (!window) {
+    std::fprintf(stderr, "no lumentile window on the display\n");
+    return 2;
+  }
+  XMoveResizeWindow(s.display, window, 0, 0, kWidth, kHeight);
+  XRaiseWindow(s.display, window);
+  XSetInputFocus(s.display, window, RevertToParent, CurrentTime);
+  XSync(s.display, False);
+  Settle(s, 1000);
+
+  // One grab's cost bounds how finely a change is seen.
+  const auto g0 = Clock::now();
+  for (int i = 0; i < 20; ++i) Grab(s);
+  std::printf("one screen grab: %.2f ms\n", Ms(g0, Clock::now()) / 20);
+
+  // The text area: below the menu and tool bars, left of the scroll bar.
+  const int textX = kWidth / 2, textY = kHeight / 2;
+  Click(s, textX, textY);
+  Settle(s);
+  Key(s, XK_Home, true);
+  Settle(s);
+  Report("start", Type(s, keys));
+
+  // The middle: the scroll bar's handle (at the top of its track after Ctrl+Home) dragged
+  // half way down, then a click in the text.
+  Key(s, XK_Home, true);
+  Settle(s);
+  const int barX = kWidth - 8, trackTop = 50, trackBottom = kHeight - 45;
+  Drag(s, barX, trackTop + 6, barX, (trackTop + trackBottom) / 2);
+  Settle(s);
+  Click(s, textX, textY);
+  Settle(s);
+  Report("middle", Type(s, keys));
+
+  Key(s, XK_End, true);
+  Settle(s);
+  Report("end", Type(s, keys));
+  XCloseDisplay(s.display);
+  return 0;
+}
