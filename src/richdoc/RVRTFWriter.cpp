@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
@@ -548,7 +549,9 @@ class RtfWriter {
   // Column boundaries in twips: each column as wide as its widest single-column cell asks
   // (pixels, or percent of the text width), the rest shared equally.
   std::vector<int> ColumnRights(const TRVTableItemInfo& table) const {
-    const int textWidthTw = ctx_.TextWidth > 0 ? Tw(ctx_.TextWidth) : kDefaultTextWidthTw;
+    // Percentages and shared widths are of the text width, but never of more than a word
+    // processor's page holds: an editor window wider than a page would push the table off it.
+    const int textWidthTw = ctx_.TextWidth > 0 ? std::min(Tw(ctx_.TextWidth), kDefaultTextWidthTw) : kDefaultTextWidthTw;
     int tableTw = textWidthTw;
     if (table.BestWidth > 0) tableTw = Tw(table.BestWidth);
     if (table.BestWidth < 0) tableTw = textWidthTw * -table.BestWidth / 100;
@@ -606,16 +609,32 @@ class RtfWriter {
     if (cell.VisibleBorders.Right) out_ += "\\clbrdrr" + border;
   }
 
+  // A best width (pixels when positive, percent when negative) as RTF's width type and value.
+  QByteArray PreferredWidth(const char* typeWord, const char* valueWord, int bestWidth) const {
+    if (bestWidth < 0) return typeWord + QByteArray("2") + valueWord + QByteArray::number(-bestWidth * 50);
+    if (bestWidth > 0) return typeWord + QByteArray("3") + valueWord + QByteArray::number(Tw(bestWidth));
+    return {};
+  }
+
   void RowProps(const TRVTableItemInfo& table, int row, const std::vector<int>& rights,
                 const std::vector<std::vector<std::pair<int, int>>>& owner) {
     out_ += "\\trowd\\trgaph" + QByteArray::number(Tw(table.CellPadding)) + "\\trleft0";
     if (row < table.HeadingRowCount) out_ += "\\trhdr";
+    // Best widths as word processors read them (percent in fiftieths, or twips), then exactly
+    // as we keep them, in our own words that other readers skip.
+    out_ += PreferredWidth("\\trftsWidth", "\\trwWidth", table.BestWidth);
+    out_ += "\\richdoctbw" + QByteArray::number(table.BestWidth);
     for (int c = 0; c < table.ColCount(); ++c) {
       const auto [orow, ocol] = owner[static_cast<size_t>(row)][static_cast<size_t>(c)];
       const TRVTableCellData* cell = orow >= 0 ? table.GetCells(orow, ocol) : nullptr;
       if (cell) {
         if (cell->RowSpan > 1) out_ += orow == row ? "\\clvmgf" : "\\clvmrg";
         if (cell->ColSpan > 1) out_ += ocol == c ? "\\clmgf" : "\\clmrg";
+        if (orow == row && ocol == c) {
+          out_ += PreferredWidth("\\clftsWidth", "\\clwWidth", cell->BestWidth);
+          out_ += "\\richdoccbw" + QByteArray::number(cell->BestWidth);
+          if (cell->BestHeight != 0) out_ += "\\richdoccbh" + QByteArray::number(cell->BestHeight);
+        }
         if (cell->VAlign == rvcMiddle) out_ += "\\clvertalc";
         if (cell->VAlign == rvcBottom) out_ += "\\clvertalb";
         CellBorders(table, *cell);

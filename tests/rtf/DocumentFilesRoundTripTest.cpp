@@ -208,6 +208,31 @@ TEST(RtfWriterPictures, BulletsAndHotSpotsGoAsPictures) {
   EXPECT_EQ(sizes, (std::vector<QSize>{own, richdoc::TRVImageList::Default().Image(3).size()}));
 }
 
+// Best widths and heights come back as they were: percentages as percentages, pixels as
+// pixels, for the table and for each cell.
+TEST(RtfWriterTables, BestSizesSurvive) {
+  const int tableWidths[] = {0, -90, 400};
+  for (const int tableWidth : tableWidths) {
+    DocFixture f;
+    auto table = std::make_unique<richdoc::TRVTableItemInfo>(2, 3, f.doc.GetRVStyle());
+    table->BestWidth = tableWidth;
+    table->GetCells(0, 0)->BestWidth = -16;
+    table->GetCells(0, 1)->BestWidth = 100;
+    table->GetCells(1, 2)->BestHeight = 30;
+    table->ParaNo = 0;
+    f.doc.AddItem(QString(), std::move(table));
+    DocFixture copy;
+    ASSERT_EQ(copy.Load(richdoc::SaveRTFToBytes(f.doc).toStdString()), rtf::rtf_ec_OK);
+    const auto* read = dynamic_cast<const richdoc::TRVTableItemInfo*>(copy.doc.GetItem(0));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->BestWidth, tableWidth);
+    EXPECT_EQ(read->GetCells(0, 0)->BestWidth, -16) << tableWidth;
+    EXPECT_EQ(read->GetCells(0, 1)->BestWidth, 100) << tableWidth;
+    EXPECT_EQ(read->GetCells(0, 2)->BestWidth, 0) << tableWidth;
+    EXPECT_EQ(read->GetCells(1, 2)->BestHeight, 30) << tableWidth;
+  }
+}
+
 class RoundTrip : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(RoundTrip, RvfGivesTheIdenticalDocument) {
