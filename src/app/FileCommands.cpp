@@ -290,7 +290,7 @@ bool MainWindow::InsertByFilter(const QString& fileName, int filterIndex) {
     case 6: format = rtf::TDocFormat::TextOEM; break;
     default: return false;
   }
-  const bool ok = rtf::InsertDocumentFile(RichDocEdit1->Editor(), fileName, format);
+  const bool ok = rtf::InsertDocumentFile(RichDocEdit1->ActiveEditor(), fileName, format);
   RichDocEdit1->Format();
   return ok;
 }

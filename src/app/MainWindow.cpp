@@ -19,6 +19,7 @@
 #include "app/FindDialog.h"
 #include "richdoc/RVFileTypes.h"
 #include "richdoc/RichDocEdit.h"
+#include "rtf/RVDocumentFiles.h"
 
 namespace app {
 
@@ -102,7 +103,7 @@ void MainWindow::CreateEditor() {
 void MainWindow::FormCreate() {
   HTMLSaveOptions = richdoc::rvsoImageSizes | richdoc::rvsoUseCheckpointsNames;
   HTMLTitle = QString::fromLatin1(texts::kHTMLTitle);
-  for (const char* name : {"TButton", "TEdit", "TOleContainer"}) richdoc::RegisterControlClass(QString::fromLatin1(name));
+  rtf::RegisterProgramControlClasses();
   // The default style sheet already holds the Unicode font choice and the symbol character
   // sets of style 6 and of the bullet list.
   RichDocEdit1->Document().Options |= richdoc::rvoTagsArePChars;

@@ -47,6 +47,7 @@ LoadResult LoadDocumentFile(const std::string& fileName, richdoc::TRVDocument& d
   const QString name = QFile::decodeName(fileName.c_str());
   rtf::TDocFormat format = rtf::FormatForLoading(name);
   if (format == rtf::TDocFormat::Unknown) format = rtf::TDocFormat::TextAuto;
+  rtf::RegisterProgramControlClasses();
   rtf::TRVRTFReaderProperties properties = rtf::MainWindowRTFProperties();
   properties.NotesMode = options.notes;
   const rtf::TDocLoadResult loaded = rtf::LoadDocument(doc, name, format, 0, 0, &properties);

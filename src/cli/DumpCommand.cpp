@@ -8,6 +8,7 @@
 
 #include "cli/CliCommand.h"
 #include "cli/CliDocument.h"
+#include "richdoc/RVControlItem.h"
 #include "richdoc/RVMarkerItem.h"
 #include "richdoc/RVPictureItems.h"
 #include "richdoc/RVTableItem.h"
@@ -27,7 +28,10 @@ constexpr const char* kUsage =
     "with \"rowCount\", \"colCount\", its drawing properties and \"rows\": per row its cells in column\n"
     "order, each {\"row\", \"col\", \"rowSpan\", \"colSpan\", ..., \"items\"}, or null where a merged\n"
     "cell covers the position. A list marker (kind \"marker\") shows its list style (\"listNo\"),\n"
-    "\"level\" and \"markerText\".\n"
+    "\"level\" and \"markerText\". Breaks show \"breakWidth\", \"breakStyle\", \"breakColor\"; bullets\n"
+    "and hot spots \"imageIndex\" (and \"hotImageIndex\"); controls \"className\", \"caption\",\n"
+    "\"controlWidth\", \"controlHeight\"; pictures and controls \"vAlign\"; an item with a\n"
+    "checkpoint \"checkpoint\": {\"name\", \"tag\", \"raiseEvent\"}.\n"
     "Colours are 32-bit values 0x00BBGGRR written as \"0xXXXXXXXX\" (0x1FFFFFFF: none).\n"
     "A failed load prints what was read, one line on stderr and exits with 1.\n";
 
@@ -336,6 +340,47 @@ void WriteTable(JsonWriter& json, const richdoc::TRVTableItemInfo& table) {
   json.EndArray();
 }
 
+constexpr const char* kVAligns[] = {"rvvaBaseline", "rvvaMiddle"};
+constexpr const char* kBreakStyles[] = {"rvbsLine", "rvbsRectangle", "rvbs3d"};
+
+// What the item properties dialog and the checkpoint dialog change, for the kinds that have
+// it: a checkpoint, a break's width, style and colour, the images of bullets and hot spots,
+// a control's class, caption, size and alignment, a picture's alignment.
+void WriteItemProperties(JsonWriter& json, const richdoc::TCustomRVItemInfo& item) {
+  if (const auto* br = dynamic_cast<const richdoc::TRVBreakItemInfo*>(&item)) {
+    json.Int("breakWidth", br->LineWidth);
+    json.String("breakStyle", kBreakStyles[br->BreakStyle]);
+    json.Color("breakColor", br->Color);
+  }
+  if (const auto* bullet = dynamic_cast<const richdoc::TRVBulletItemInfo*>(&item)) {
+    json.Int("imageIndex", bullet->ImageIndex);
+    if (const auto* hotspot = dynamic_cast<const richdoc::TRVHotspotItemInfo*>(&item)) {
+      json.Int("hotImageIndex", hotspot->HotImageIndex);
+    }
+  }
+  if (const auto* control = dynamic_cast<const richdoc::TRVControlItemInfo*>(&item)) {
+    json.String("className", control->Control.ClassName);
+    json.String("caption", control->Control.Caption);
+    json.Int("controlWidth", control->Control.Width);
+    json.Int("controlHeight", control->Control.Height);
+    json.Bool("resizable", control->Resizable);
+  }
+  if (dynamic_cast<const richdoc::TRVGraphicItemInfo*>(&item) || dynamic_cast<const richdoc::TRVControlItemInfo*>(&item)) {
+    json.String("vAlign", kVAligns[item.VAlign()]);
+  }
+  if (item.Checkpoint) {
+    json.BeginObject("checkpoint");
+    json.String("name", item.Checkpoint->Name);
+    if (item.Checkpoint->Tag.isNull()) {
+      json.Null("tag");
+    } else {
+      json.String("tag", item.Checkpoint->Tag);
+    }
+    json.Bool("raiseEvent", item.Checkpoint->RaiseEvent);
+    json.EndObject();
+  }
+}
+
 void WriteItem(JsonWriter& json, const richdoc::TCustomRVData& data, int i) {
   const richdoc::TCustomRVItemInfo& item = *data.GetItem(i);
   json.BeginObject();
@@ -374,6 +419,7 @@ void WriteItem(JsonWriter& json, const richdoc::TCustomRVData& data, int i) {
     json.Int("imageHeight", picture->ImageHeight);
   }
   if (const auto* table = dynamic_cast<const richdoc::TRVTableItemInfo*>(&item)) WriteTable(json, *table);
+  WriteItemProperties(json, item);
   json.EndObject();
 }
 

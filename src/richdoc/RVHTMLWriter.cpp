@@ -4,6 +4,7 @@
 
 #include "richdoc/RVHTMLWriter.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -135,6 +136,8 @@ class HtmlWriter {
   }
 
   QString Error() const { return error_; }
+  // The picture files the page refers to, to be written beside it.
+  const std::vector<TFileToWrite>& Pictures() const { return pictures_; }
 
  private:
   QString TextAttr(int styleNo) const {
@@ -350,7 +353,13 @@ class HtmlWriter {
       if (imagesDir_.isEmpty()) return name;
       const QString path = QDir(imagesDir_).filePath(name);
       if (!(settings_.Options & rvsoOverrideImages) && QFileInfo::exists(path)) continue;
-      if (!image.save(path, "PNG") && error_.isEmpty()) error_ = QStringLiteral("cannot write picture %1").arg(path);
+      // Written with the page, so that a failed save replaces no picture either.
+      QByteArray png;
+      QBuffer buffer(&png);
+      if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+        if (error_.isEmpty()) error_ = QStringLiteral("cannot write picture %1: the picture cannot be encoded").arg(path);
+      }
+      pictures_.push_back({path, png});
       return name;
     }
   }
@@ -427,6 +436,7 @@ class HtmlWriter {
   QString cpPrefix_;
   QString out_;
   QString error_;
+  std::vector<TFileToWrite> pictures_;
   int imageNo_ = 0;
   int checkpointNo_ = 0;
 };
@@ -441,7 +451,9 @@ bool Save(TRVDocument& doc, const QString& fileName, const THTMLSaveSettings& se
     doc.FileError = writer.Error();
     return false;
   }
-  return WriteFileSafely(fileName, html.toUtf8(), &doc.FileError);
+  std::vector<TFileToWrite> files = writer.Pictures();
+  files.push_back({fileName, html.toUtf8()});
+  return WriteFilesSafely(files, &doc.FileError);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QTextBoundaryFinder>
+#include <algorithm>
 #include <cmath>
 
 #include "richdoc/RVTableItem.h"
@@ -136,15 +137,19 @@ std::optional<TRVDocument::DeepItem> TRVDocument::ItemAtDeep(QPoint point) const
   return richdoc::ItemAtDeep(*this, Layout(), point, QPoint(0, 0));
 }
 
-TRVPosition TRVDocument::HitTest(QPoint point) const { return HitTestLayout(*this, Layout(), point); }
+TRVPosition TRVDocument::HitTest(QPoint point) const { return View().HitTest(point); }
 
-TRVPosition TRVDocument::HitTestLine(const TRVParaLayout& para, const TRVLine& line, int x) const {
-  return richdoc::HitTestLine(*this, Layout(), para, line, x);
-}
+TRVPosition TRVDataView::HitTest(QPoint point) const { return HitTestLayout(*Data, *Layout, point - Origin); }
 
 std::optional<TRVPosition> TRVDocument::HitTestAdjacentLine(int x, int lineTop, bool down) const {
-  const auto& paras = Layout().Paragraphs();
-  int paraIndex = Layout().ParagraphAtY(lineTop);
+  return View().HitTestAdjacentLine(x, lineTop, down);
+}
+
+std::optional<TRVPosition> TRVDataView::HitTestAdjacentLine(int docX, int docLineTop, bool down) const {
+  const int x = docX - Origin.x();
+  const int lineTop = docLineTop - Origin.y();
+  const auto& paras = Layout->Paragraphs();
+  int paraIndex = Layout->ParagraphAtY(lineTop);
   if (paraIndex < 0) return std::nullopt;
   const TRVParaLayout& para = paras[static_cast<size_t>(paraIndex)];
   int lineIndex = 0;
@@ -158,20 +163,37 @@ std::optional<TRVPosition> TRVDocument::HitTestAdjacentLine(int x, int lineTop, 
     if (paraIndex < 0 || paraIndex >= static_cast<int>(paras.size())) return std::nullopt;
     const TRVParaLayout& next = paras[static_cast<size_t>(paraIndex)];
     if (next.Lines.empty()) return TRVPosition{next.FirstItem, 0};
-    return HitTestLine(next, down ? next.Lines.front() : next.Lines.back(), x);
+    return HitTestLine(*Data, *Layout, next, down ? next.Lines.front() : next.Lines.back(), x);
   }
-  return HitTestLine(para, para.Lines[static_cast<size_t>(lineIndex)], x);
+  return HitTestLine(*Data, *Layout, para, para.Lines[static_cast<size_t>(lineIndex)], x);
 }
 
+int TRVDataView::FirstLineTop() const {
+  const auto& paras = Layout->Paragraphs();
+  if (paras.empty()) return Origin.y();
+  const TRVParaLayout& para = paras.front();
+  return Origin.y() + para.Top + (para.Lines.empty() ? para.ContentTop : para.Lines.front().Top);
+}
+
+int TRVDataView::LastLineTop() const {
+  const auto& paras = Layout->Paragraphs();
+  if (paras.empty()) return Origin.y();
+  const TRVParaLayout& para = paras.back();
+  return Origin.y() + para.Top + (para.Lines.empty() ? para.ContentTop : para.Lines.back().Top);
+}
 
 TRVDeepPosition TRVDocument::HitTestDeep(QPoint point) const {
   return richdoc::HitTestDeep(*this, Layout(), point, QPoint(0, 0));
 }
 
 std::optional<TRVCoords> TRVDocument::GetItemCoords(TRVPosition position) const {
-  const int paraIndex = Layout().ParagraphOfItem(position.ItemNo);
+  return View().GetItemCoords(position);
+}
+
+std::optional<TRVCoords> TRVDataView::GetItemCoords(TRVPosition position) const {
+  const int paraIndex = Layout->ParagraphOfItem(position.ItemNo);
   if (paraIndex < 0) return std::nullopt;
-  const TRVParaLayout& para = Layout().Paragraphs()[static_cast<size_t>(paraIndex)];
+  const TRVParaLayout& para = Layout->Paragraphs()[static_cast<size_t>(paraIndex)];
   for (const TRVLine& line : para.Lines) {
     for (int i = line.FirstPiece; i < line.FirstPiece + line.PieceCount; ++i) {
       const TRVPiece& p = para.Pieces[static_cast<size_t>(i)];
@@ -188,12 +210,45 @@ std::optional<TRVCoords> TRVDocument::GetItemCoords(TRVPosition position) const 
       if (p.Kind != TRVPieceKind::Text) {
         x += position.Offset > 0 ? p.Width : 0;
       } else if (position.Offset > p.Offset) {
-        const PieceText t = TextOf(*this, Layout(), para, p);
+        const PieceText t = TextOf(*Data, *Layout, para, p);
         x += static_cast<float>(t.Metrics->horizontalAdvance(t.Text.left(position.Offset - p.Offset)));
       }
-      return TRVCoords{static_cast<int>(std::lround(x)), para.Top + line.Top, line.Height, para.Top + line.Baseline};
+      return TRVCoords{Origin.x() + static_cast<int>(std::lround(x)), Origin.y() + para.Top + line.Top, line.Height,
+                       Origin.y() + para.Top + line.Baseline};
     }
   }
+  return std::nullopt;
+}
+
+std::optional<TRVCoords> TRVDataView::CaretCoords(TRVPosition position) const {
+  if (auto coords = GetItemCoords(position)) return coords;
+  // An empty paragraph has no pieces to measure: its line is the caret's place.
+  const int paraIndex = Layout->ParagraphOfItem(position.ItemNo);
+  if (paraIndex < 0) return std::nullopt;
+  const TRVParaLayout& para = Layout->Paragraphs()[static_cast<size_t>(paraIndex)];
+  const int top = Origin.y() + para.Top;
+  if (para.Lines.empty())
+    return TRVCoords{Origin.x() + para.ContentLeft, top + para.ContentTop, std::max(para.ContentBottom - para.ContentTop, 1),
+                     top + para.ContentBottom};
+  const TRVLine& line = para.Lines.front();
+  return TRVCoords{Origin.x() + para.ContentLeft, top + line.Top, line.Height, top + line.Baseline};
+}
+
+std::optional<TRVDataView> TRVDocument::CellView(int tableItemNo, int row, int col) const {
+  if (tableItemNo < 0 || tableItemNo >= Count()) return std::nullopt;
+  const auto* table = dynamic_cast<const TRVTableItemInfo*>(GetItem(tableItemNo));
+  const TRVTableCellData* cell = table ? table->GetCells(row, col) : nullptr;
+  if (!cell) return std::nullopt;
+  const int paraIndex = Layout().ParagraphOfItem(tableItemNo);
+  if (paraIndex < 0) return std::nullopt;
+  const TRVParaLayout& para = Layout().Paragraphs()[static_cast<size_t>(paraIndex)];
+  if (para.Lines.empty() || para.Pieces.empty()) return std::nullopt;
+  const TRVTableLayoutCache& cache = table->LayoutCache();
+  const TRVDocLayout* layout = cache.CellLayout(cell);
+  if (!layout) return std::nullopt;
+  const QPoint tableOrigin(static_cast<int>(para.Pieces.front().X), para.Top + para.Lines.front().Top);
+  for (const TRVCellLayout& placed : cache.Cells())
+    if (placed.Cell == cell) return TRVDataView{cell, layout, tableOrigin + placed.ContentOrigin};
   return std::nullopt;
 }
 

@@ -384,4 +384,14 @@ std::unique_ptr<TRVTableItemInfo> TRVTableItemInfo::Clone() const {
   return copy;
 }
 
+bool TRVTableItemInfo::FillEmptyCells() {
+  bool changed = false;
+  ForEachCell([&](int, int, TRVTableCellData& cell) {
+    if (cell.Count() > 0) return;
+    cell.AddNL(QString(), 0, 0);
+    changed = true;
+  });
+  return changed;
+}
+
 }  // namespace richdoc

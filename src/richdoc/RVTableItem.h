@@ -177,6 +177,12 @@ class TRVTableItemInfo : public TCustomRVItemInfo {
   void SplitSelectedCellsVertically(int count);
   void SplitSelectedCellsHorizontally(int count);
 
+  // Every cell that holds no items gets one empty paragraph (text style 0, paragraph style 0),
+  // so that its row has the height of a line and a caret has a place in it. The editor does
+  // this for the tables it inserts and changes; files keep their cells as they are.
+  // Returns whether a cell changed.
+  bool FillEmptyCells();
+
   // Empty when every position of the grid is covered by exactly one cell lying inside the
   // grid, every span is at least 1 and the grid has rows and columns; otherwise what is wrong.
   QString CheckGrid() const;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "richdoc/RVTableItem.h"
+
 namespace richdoc {
 
 namespace {
@@ -10,7 +12,7 @@ namespace {
 class TextStep : public TRVUndoStep {
  public:
   TextStep(int itemNo, QString text) : itemNo_(itemNo), text_(std::move(text)) {}
-  void Swap(TRVDocument& doc) override {
+  void Swap(TCustomRVData& doc) override {
     QString current = doc.GetItemText(itemNo_);
     doc.SetItemText(itemNo_, text_);
     text_ = std::move(current);
@@ -24,7 +26,7 @@ class TextStep : public TRVUndoStep {
 class FieldsStep : public TRVUndoStep {
  public:
   FieldsStep(int itemNo, TRVItemFields fields) : itemNo_(itemNo), fields_(fields) {}
-  void Swap(TRVDocument& doc) override {
+  void Swap(TCustomRVData& doc) override {
     TCustomRVItemInfo& item = *doc.GetItem(itemNo_);
     const TRVItemFields current = TRVItemFields::Of(item);
     fields_.ApplyTo(item);
@@ -40,7 +42,7 @@ class FieldsStep : public TRVUndoStep {
 class TagStep : public TRVUndoStep {
  public:
   TagStep(int itemNo, TRVTag tag) : itemNo_(itemNo), tag_(std::move(tag)) {}
-  void Swap(TRVDocument& doc) override {
+  void Swap(TCustomRVData& doc) override {
     TRVTag current = doc.GetItemTag(itemNo_);
     doc.SetItemTag(itemNo_, tag_);
     tag_ = std::move(current);
@@ -56,7 +58,7 @@ class CheckpointStep : public TRVUndoStep {
  public:
   CheckpointStep(int itemNo, std::unique_ptr<TRVCheckpointData> checkpoint)
       : itemNo_(itemNo), checkpoint_(std::move(checkpoint)) {}
-  void Swap(TRVDocument& doc) override {
+  void Swap(TCustomRVData& doc) override {
     std::swap(doc.GetItem(itemNo_)->Checkpoint, checkpoint_);
     doc.ItemChanged(itemNo_);
   }
@@ -72,7 +74,7 @@ class PlacementStep : public TRVUndoStep {
  public:
   PlacementStep(int itemNo, QString name, std::unique_ptr<TCustomRVItemInfo> item)
       : itemNo_(itemNo), name_(std::move(name)), item_(std::move(item)) {}
-  void Swap(TRVDocument& doc) override {
+  void Swap(TCustomRVData& doc) override {
     if (item_) {
       doc.InsertItem(itemNo_, name_, std::move(item_));
       if (nextFields_ && itemNo_ + 1 < doc.Count()) {
@@ -180,12 +182,24 @@ void TRVStepRecorder::Note(int itemNo, int keptFrom) {
   range_.Note(itemNo, keptFrom, doc_.Count());
 }
 
-void TRVUndoAction::Undo(TRVDocument& doc) {
-  for (auto it = Steps.rbegin(); it != Steps.rend(); ++it) (*it)->Swap(doc);
+TCustomRVData* TRVCellAddress::Resolve(const TCustomRVData& root) const {
+  if (TableItemNo < 0 || TableItemNo >= root.Count()) return nullptr;
+  const auto* table = dynamic_cast<const TRVTableItemInfo*>(root.GetItem(TableItemNo));
+  return table ? table->GetCells(Row, Col) : nullptr;
 }
 
-void TRVUndoAction::Redo(TRVDocument& doc) {
-  for (auto& step : Steps) step->Swap(doc);
+bool TRVUndoAction::Undo(TCustomRVData& root) {
+  TCustomRVData* data = Cell.IsValid() ? Cell.Resolve(root) : &root;
+  if (!data) return false;
+  for (auto it = Steps.rbegin(); it != Steps.rend(); ++it) (*it)->Swap(*data);
+  return true;
+}
+
+bool TRVUndoAction::Redo(TCustomRVData& root) {
+  TCustomRVData* data = Cell.IsValid() ? Cell.Resolve(root) : &root;
+  if (!data) return false;
+  for (auto& step : Steps) step->Swap(*data);
+  return true;
 }
 
 void TRVUndoList::Push(std::unique_ptr<TRVUndoAction> action) {
@@ -194,17 +208,24 @@ void TRVUndoList::Push(std::unique_ptr<TRVUndoAction> action) {
   redo_.clear();
 }
 
-TRVUndoAction* TRVUndoList::Undo(TRVDocument& doc) {
+TRVUndoAction* TRVUndoList::Undo(TCustomRVData& root) {
   if (undo_.empty()) return nullptr;
-  undo_.back()->Undo(doc);
+  if (!undo_.back()->Undo(root)) {
+    // The history no longer fits the document: it is dropped rather than applied elsewhere.
+    Clear();
+    return nullptr;
+  }
   redo_.push_back(std::move(undo_.back()));
   undo_.pop_back();
   return redo_.back().get();
 }
 
-TRVUndoAction* TRVUndoList::Redo(TRVDocument& doc) {
+TRVUndoAction* TRVUndoList::Redo(TCustomRVData& root) {
   if (redo_.empty()) return nullptr;
-  redo_.back()->Redo(doc);
+  if (!redo_.back()->Redo(root)) {
+    Clear();
+    return nullptr;
+  }
   undo_.push_back(std::move(redo_.back()));
   redo_.pop_back();
   return undo_.back().get();

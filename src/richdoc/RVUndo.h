@@ -71,13 +71,13 @@ class TRVUndoStep {
  public:
   virtual ~TRVUndoStep() = default;
   // Exchanges the document's state with the kept one: the first call undoes, the next redoes.
-  virtual void Swap(TRVDocument& doc) = 0;
+  virtual void Swap(TCustomRVData& doc) = 0;
 };
 
 // Makes the change and records it, so the change code and its undo cannot drift apart.
 class TRVStepRecorder {
  public:
-  explicit TRVStepRecorder(TRVDocument& doc) : doc_(doc) {}
+  explicit TRVStepRecorder(TCustomRVData& doc) : doc_(doc) {}
 
   void SetText(int itemNo, const QString& text);
   void SetFields(int itemNo, const TRVItemFields& fields);
@@ -87,7 +87,7 @@ class TRVStepRecorder {
   void Insert(int itemNo, const QString& text, std::unique_ptr<TCustomRVItemInfo> item);
   void Remove(int itemNo);
 
-  TRVDocument& Doc() { return doc_; }
+  TCustomRVData& Doc() { return doc_; }
   std::vector<std::unique_ptr<TRVUndoStep>> Take() { return std::move(steps_); }
   bool Empty() const { return steps_.empty(); }
   const TRVChangeRange& Range() const { return range_; }
@@ -95,22 +95,37 @@ class TRVStepRecorder {
  private:
   void Run(std::unique_ptr<TRVUndoStep> step);
   void Note(int itemNo, int keptFrom);
-  TRVDocument& doc_;
+  TCustomRVData& doc_;
   std::vector<std::unique_ptr<TRVUndoStep>> steps_;
   TRVChangeRange range_;
 };
 
-// One undoable action with the selection before and after it.
+// A cell of a table of the document: the table's item number and the cell's position.
+struct TRVCellAddress {
+  int TableItemNo = -1;
+  int Row = -1;
+  int Col = -1;
+  bool IsValid() const { return TableItemNo >= 0; }
+  bool operator==(const TRVCellAddress&) const = default;
+  // The cell's data in root, or null when root holds no such table cell.
+  TCustomRVData* Resolve(const TCustomRVData& root) const;
+};
+
+// One undoable action with the selection before and after it. An action made inside a table
+// cell (Cell valid) has its steps and carets in that cell, and its Range is the document's
+// (the table item).
 struct TRVUndoAction {
   TRVUndoType Type = rvutNone;
   QString Name;  // the action's own name, shown for rvutCustom
   std::vector<std::unique_ptr<TRVUndoStep>> Steps;
+  TRVCellAddress Cell;
   TRVPosition CaretBefore, AnchorBefore;
   TRVPosition CaretAfter, AnchorAfter;
   TRVChangeRange Range;  // of doing the action
 
-  void Undo(TRVDocument& doc);
-  void Redo(TRVDocument& doc);
+  // On the document (root) the action was recorded in; false when its cell is not there.
+  bool Undo(TCustomRVData& root);
+  bool Redo(TCustomRVData& root);
 };
 
 class TRVUndoList {
@@ -120,14 +135,15 @@ class TRVUndoList {
   // The newest action if it can still take more of the same typing.
   TRVUndoAction* Last() { return undo_.empty() ? nullptr : undo_.back().get(); }
 
+  std::size_t UndoCount() const { return undo_.size(); }
   TRVUndoType UndoAction() const { return undo_.empty() ? rvutNone : undo_.back()->Type; }
   TRVUndoType RedoAction() const { return redo_.empty() ? rvutNone : redo_.back()->Type; }
   QString UndoName() const { return undo_.empty() ? QString() : undo_.back()->Name; }
   QString RedoName() const { return redo_.empty() ? QString() : redo_.back()->Name; }
 
   // Moves the newest action to the other list and returns it (nullptr when there is none).
-  TRVUndoAction* Undo(TRVDocument& doc);
-  TRVUndoAction* Redo(TRVDocument& doc);
+  TRVUndoAction* Undo(TCustomRVData& root);
+  TRVUndoAction* Redo(TCustomRVData& root);
   void Clear();
 
  private:

@@ -63,6 +63,8 @@ void TRichDocEdit::Format() {
 }
 
 void TRichDocEdit::DocumentReplaced() {
+  cellEditor_.reset();
+  activeTable_ = nullptr;
   SetHover({}, false);
   ForgetControls();
   editor_.Reset();
@@ -102,20 +104,22 @@ void TRichDocEdit::resizeEvent(QResizeEvent* event) {
 
 // ---------------------------------------------------------------- caret
 
+std::optional<TRVDataView> TRichDocEdit::ActiveView() const {
+  if (!cellEditor_) return doc_.View();
+  const TRVCellAddress& cell = cellEditor_->Cell();
+  return doc_.CellView(cell.TableItemNo, cell.Row, cell.Col);
+}
+
 std::optional<TRVCoords> TRichDocEdit::CaretCoords() const {
-  const TRVPosition caret = editor_.Caret();
-  if (!caret.IsValid() || doc_.Count() == 0)
-    return TRVCoords{doc_.LeftMargin, doc_.TopMargin, kEmptyLineHeight, doc_.TopMargin + kEmptyLineHeight};
-  if (auto coords = doc_.GetItemCoords(caret)) return coords;
-  // An empty paragraph has no pieces to measure: its line is the caret's place.
-  const int paraIndex = doc_.Layout().ParagraphOfItem(caret.ItemNo);
-  if (paraIndex < 0) return std::nullopt;
-  const TRVParaLayout& para = doc_.Layout().Paragraphs()[static_cast<size_t>(paraIndex)];
-  if (para.Lines.empty())
-    return TRVCoords{para.ContentLeft, para.Top + para.ContentTop, std::max(para.ContentBottom - para.ContentTop, 1),
-                     para.Top + para.ContentBottom};
-  const TRVLine& line = para.Lines.front();
-  return TRVCoords{para.ContentLeft, para.Top + line.Top, line.Height, para.Top + line.Baseline};
+  const auto view = ActiveView();
+  if (!view) return std::nullopt;
+  const TRVPosition caret = Active().Caret();
+  if (!caret.IsValid() || view->Data->Count() == 0) {
+    // Nothing to stand beside: the start of the text area (of the cell).
+    const QPoint at = cellEditor_ ? view->Origin : QPoint(doc_.LeftMargin, doc_.TopMargin);
+    return TRVCoords{at.x(), at.y(), kEmptyLineHeight, at.y() + kEmptyLineHeight};
+  }
+  return view->CaretCoords(caret);
 }
 
 std::optional<QRect> TRichDocEdit::CaretRect() const {
@@ -170,8 +174,8 @@ void TRichDocEdit::EnsureCaretVisible() {
 }
 
 void TRichDocEdit::NotifyStyles() {
-  const int text = editor_.CurTextStyleNo();
-  const int para = editor_.CurParaStyleNo();
+  const int text = Active().CurTextStyleNo();
+  const int para = Active().CurParaStyleNo();
   if (text != lastTextStyle_) {
     lastTextStyle_ = text;
     if (OnCurTextStyleChanged) OnCurTextStyleChanged();
@@ -184,6 +188,7 @@ void TRichDocEdit::NotifyStyles() {
 
 void TRichDocEdit::AfterCaretMove() {
   TrackActiveTable();
+  SyncCellEditor();
   EnsureCaretVisible();
   RestartBlink();
   viewport()->update();
@@ -221,6 +226,8 @@ void TRichDocEdit::AfterEdit() {
   SetHover({}, false);
   const QPoint scrollBefore(HPos(), VScrollPos());
   const std::optional<ChangedBand> band = Relayout();
+  TrackActiveTable();
+  SyncCellEditor();
   UpdateScrollBars();
   desiredX_ = -1;
   EnsureCaretVisible();
@@ -249,6 +256,20 @@ void TRichDocEdit::AfterEdit() {
 
 void TRichDocEdit::MoveCaret(TRVPosition position, bool extend, bool keepDesiredX) {
   if (!keepDesiredX) desiredX_ = -1;
+  Active().SetCaret(position, extend);
+  AfterCaretMove();
+}
+
+void TRichDocEdit::MoveDocCaret(TRVPosition position, bool extend) {
+  desiredX_ = -1;
+  if (cellEditor_) {
+    if (TRVTableItemInfo* table = GetCurrentTable()) {
+      table->DeselectCells();
+      table->SetEditedCell(-1, -1);
+    }
+    cellEditor_.reset();
+    viewport()->update();
+  }
   editor_.SetCaret(position, extend);
   AfterCaretMove();
 }
@@ -262,36 +283,40 @@ void TRichDocEdit::Edit(const std::function<void()>& operation) {
 }
 
 void TRichDocEdit::ApplyTextStyle(int styleNo) {
-  Edit([&] { editor_.ApplyTextStyle(styleNo); });
+  Edit([&] { Active().ApplyTextStyle(styleNo); });
 }
 
 void TRichDocEdit::ApplyParaStyle(int paraNo) {
-  Edit([&] { editor_.ApplyParaStyle(paraNo); });
+  Edit([&] { Active().ApplyParaStyle(paraNo); });
 }
 
 void TRichDocEdit::Undo() {
-  if (!readOnly_ && editor_.Undo()) AfterEdit();
+  if (readOnly_ || !editor_.Undo()) return;
+  ShowUndoneCell();
+  AfterEdit();
 }
 
 void TRichDocEdit::Redo() {
-  if (!readOnly_ && editor_.Redo()) AfterEdit();
+  if (readOnly_ || !editor_.Redo()) return;
+  ShowUndoneCell();
+  AfterEdit();
 }
 
 void TRichDocEdit::SelectAll() {
-  editor_.SelectAll();
+  Active().SelectAll();
   AfterCaretMove();
 }
 
 void TRichDocEdit::DeleteSelection() {
-  Edit([&] { editor_.DeleteSelection(); });
+  Edit([&] { Active().DeleteSelection(); });
 }
 
 void TRichDocEdit::InsertText(const QString& text) {
-  Edit([&] { editor_.InsertText(text); });
+  Edit([&] { Active().InsertText(text); });
 }
 
 void TRichDocEdit::InsertItem(std::unique_ptr<TCustomRVItemInfo> item, const QString& name) {
-  Edit([&] { editor_.InsertItem(std::move(item), name); });
+  Edit([&] { Active().InsertItem(std::move(item), name); });
 }
 
 void TRichDocEdit::InsertPageBreak() {
@@ -302,22 +327,23 @@ void TRichDocEdit::RemoveCurrentPageBreak() {
   Edit([&] { editor_.RemoveCurrentPageBreak(); });
 }
 
-void TRichDocEdit::SelectCurrentWord() { SelectWordAt(editor_.Caret()); }
+void TRichDocEdit::SelectCurrentWord() { SelectWordAt(Active().Caret()); }
 
 int TRichDocEdit::CurItemNo() const {
-  const TRVPosition caret = editor_.Caret();
-  return caret.IsValid() && caret.ItemNo < doc_.Count() ? caret.ItemNo : -1;
+  const TRVPosition caret = Active().Caret();
+  return caret.IsValid() && caret.ItemNo < Active().Data().Count() ? caret.ItemNo : -1;
 }
 
 void TRichDocEdit::ApplyListStyle(int listNo, int level, int startFrom, bool useStartFrom, bool recursive) {
-  Edit([&] { editor_.ApplyListStyle(listNo, level, startFrom, useStartFrom, recursive); });
+  Edit([&] { Active().ApplyListStyle(listNo, level, startFrom, useStartFrom, recursive); });
 }
 
 void TRichDocEdit::RemoveLists(bool recursive) {
-  Edit([&] { editor_.RemoveLists(recursive); });
+  Edit([&] { Active().RemoveLists(recursive); });
 }
 
 bool TRichDocEdit::SearchText(const QString& text, TRVEditor::SearchOptions options) {
+  if (cellEditor_) MoveDocCaret(editor_.Caret(), false);
   if (!editor_.SearchText(text, options)) return false;
   desiredX_ = -1;
   AfterCaretMove();
@@ -332,6 +358,7 @@ TRVPosition TRichDocEdit::PositionAt(QPoint viewportPoint) const {
 // ---------------------------------------------------------------- mouse
 
 void TRichDocEdit::mousePressEvent(QMouseEvent* event) {
+  setFocus(Qt::MouseFocusReason);
   if (OnClick) OnClick();
   if (event->button() != Qt::LeftButton) return;
   if (JumpsActive(event->modifiers())) {
@@ -342,33 +369,44 @@ void TRichDocEdit::mousePressEvent(QMouseEvent* event) {
     }
   }
   if (PressOnCell(event->position().toPoint(), event->modifiers() & Qt::ShiftModifier)) return;
-  MoveCaret(PositionAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
+  MoveDocCaret(PositionAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
 }
 
 void TRichDocEdit::mouseMoveEvent(QMouseEvent* event) {
   UpdateHover(event->position().toPoint(), event->modifiers());
   if (!(event->buttons() & Qt::LeftButton)) return;
   if (DragOverCells(event->position().toPoint())) return;
-  MoveCaret(PositionAt(event->position().toPoint()), true);
+  MoveDocCaret(PositionAt(event->position().toPoint()), true);
 }
 
 void TRichDocEdit::SelectWordAt(TRVPosition position) {
-  const auto [start, end] = editor_.WordAt(position);
-  editor_.SetSelection(start, end);
+  const auto [start, end] = Active().WordAt(position);
+  Active().SetSelection(start, end);
   AfterCaretMove();
 }
 
 void TRichDocEdit::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !(doc_.Options & rvoDblClickSelectsWord)) return;
+  if (cellEditor_) {
+    const auto view = ActiveView();
+    if (view && view->Data->Count() > 0) SelectWordAt(view->HitTest(event->position().toPoint() + QPoint(HPos(), VScrollPos())));
+    return;
+  }
   SelectWordAt(PositionAt(event->position().toPoint()));
 }
 
 // ---------------------------------------------------------------- painting
 
-void TRichDocEdit::PaintSelection(QPainter& painter, const QRect& docRect) const {
-  if (!editor_.HasSelection()) return;
-  const auto [start, end] = editor_.Selection();
-  const TRVDocLayout& layout = doc_.Layout();
+void TRichDocEdit::PaintSelection(QPainter& painter, const QRect& docRectIn) const {
+  const auto view = ActiveView();
+  if (!Active().HasSelection() || !view) return;
+  const auto [start, end] = Active().Selection();
+  const TCustomRVData& data = *view->Data;
+  const TRVDocLayout& layout = *view->Layout;
+  // The layout's own coordinates from here on.
+  painter.save();
+  painter.translate(view->Origin);
+  const QRect docRect = docRectIn.translated(-view->Origin);
   auto& measurer = const_cast<TRVDocLayout&>(layout).Measurer();
   const auto& paras = layout.Paragraphs();
   const int first = std::max(layout.ParagraphAtY(docRect.top()), layout.ParagraphOfItem(start.ItemNo));
@@ -389,8 +427,8 @@ void TRichDocEdit::PaintSelection(QPainter& painter, const QRect& docRect) const
         float x1 = piece.X;
         float x2 = piece.X + piece.Width + piece.SpaceWidth;
         if (text) {
-          const int styleNo = doc_.GetItem(itemNo)->StyleNo;
-          const QString shown = measurer.DisplayText(styleNo, doc_.GetItemText(itemNo));
+          const int styleNo = data.GetItem(itemNo)->StyleNo;
+          const QString shown = measurer.DisplayText(styleNo, data.GetItemText(itemNo));
           const QFontMetricsF& metrics = measurer.Font(styleNo).Metrics;
           x1 = piece.X + static_cast<float>(metrics.horizontalAdvance(shown.mid(piece.Offset, lo - piece.Offset)));
           x2 = piece.X + static_cast<float>(metrics.horizontalAdvance(shown.mid(piece.Offset, hi - piece.Offset)));
@@ -399,6 +437,7 @@ void TRichDocEdit::PaintSelection(QPainter& painter, const QRect& docRect) const
       }
     }
   }
+  painter.restore();
 }
 
 bool TRichDocEdit::BackgroundIsFixed() const {

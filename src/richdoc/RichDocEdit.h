@@ -87,7 +87,12 @@ class TRichDocEdit : public QAbstractScrollArea {
 
   TRVDocument& Document() { return doc_; }
   const TRVDocument& Document() const { return doc_; }
+  // The document's editor; while the caret is in a table cell, ActiveEditor() is the editor
+  // of that cell (typing, styles, the clipboard and the current item act there), whose
+  // actions the document's Undo undoes.
   TRVEditor& Editor() { return editor_; }
+  TRVEditor& ActiveEditor() { return Active(); }
+  bool EditingCell() const { return cellEditor_ != nullptr; }
   TRVStyle* Style() const { return doc_.GetRVStyle(); }
 
   // ---- layout ----
@@ -133,8 +138,8 @@ class TRichDocEdit : public QAbstractScrollArea {
   void RunCommand(TRVEditCommand command, bool extend = false);
 
   // ---- editing ----
-  int CurTextStyleNo() const { return editor_.CurTextStyleNo(); }
-  int CurParaStyleNo() const { return editor_.CurParaStyleNo(); }
+  int CurTextStyleNo() const { return Active().CurTextStyleNo(); }
+  int CurParaStyleNo() const { return Active().CurParaStyleNo(); }
   void ApplyTextStyle(int styleNo);
   void ApplyParaStyle(int paraNo);
   TRVUndoType UndoAction() const { return editor_.UndoAction(); }
@@ -144,7 +149,7 @@ class TRichDocEdit : public QAbstractScrollArea {
   void Undo();
   void Redo();
   void SelectAll();
-  bool HasSelection() const { return editor_.HasSelection(); }
+  bool HasSelection() const { return Active().HasSelection(); }
   void DeleteSelection();
   void SelectCurrentWord();
   // Finds the next match after (or before) the selection and selects it; false if none.
@@ -156,7 +161,8 @@ class TRichDocEdit : public QAbstractScrollArea {
   void InsertItem(std::unique_ptr<TCustomRVItemInfo> item, const QString& name = {});
   void InsertText(const QString& text);
 
-  // The item the caret is at (after, for a non-text item), or -1.
+  // The item the caret is at (after, for a non-text item), or -1; in a table cell, the item of
+  // the cell.
   int CurItemNo() const;
   // Selects the control item that shows widget, as a click on it does.
   void SelectControl(QWidget* widget);
@@ -299,10 +305,19 @@ class TRichDocEdit : public QAbstractScrollArea {
  private:
   enum class Vertical { LineUp, LineDown, PageUp, PageDown };
 
+  TRVEditor& Active() { return cellEditor_ ? *cellEditor_ : editor_; }
+  const TRVEditor& Active() const { return cellEditor_ ? *cellEditor_ : editor_; }
+  // What the active editor edits, laid out; nullopt while its cell is not laid out.
+  std::optional<TRVDataView> ActiveView() const;
   bool HandleKey(QKeyEvent* event);
   // Runs an editing operation of TRVEditor unless read-only, then lays out and repaints.
   void Edit(const std::function<void()>& operation);
+  // Moves the active editor's caret (in the cell while one is edited).
   void MoveCaret(TRVPosition position, bool extend, bool keepDesiredX = false);
+  // Moves the document's caret, leaving the cell being edited.
+  void MoveDocCaret(TRVPosition position, bool extend);
+  // Left and Right: past a cell's start or end into the cell before or after it.
+  void MoveChar(bool right, bool extend);
   void MoveVertically(Vertical direction, bool extend);
   TRVPosition VerticalTarget(Vertical direction) const;
   TRVPosition LineEdge(bool end) const;
@@ -359,9 +374,25 @@ class TRichDocEdit : public QAbstractScrollArea {
   // The cell state of a table the caret has left is cleared.
   void TrackActiveTable();
   void PaintCellSelection(QPainter& painter) const;
+  // The cell editor follows the edited cell of the table at the caret: made, replaced (the
+  // table was replaced by a changed copy) or dropped.
+  void SyncCellEditor();
+  // After Undo / Redo: back into the cell the action was made in.
+  void ShowUndoneCell();
+  // The caret leaves the table being edited: above it or below it, at x when given.
+  void LeaveTable(bool below, std::optional<int> x);
+  // Up and Down from a cell's first or last line: the cell above or below, or out of the
+  // table. False when the caret is in no cell.
+  bool MoveOutOfCell(bool down);
+  // Left / Right past the ends of a cell.
+  void MoveToAdjacentCell(bool right);
+  // The caret into cell (row, col) of the table at itemNo, at the start or end, or nearest to
+  // x on its first (or last) line.
+  void EnterCell(int itemNo, int row, int col, bool atEnd, std::optional<int> x = std::nullopt);
 
   TRVDocument doc_;
   TRVEditor editor_;
+  std::unique_ptr<TRVEditor> cellEditor_;  // while a table cell is edited
   QBasicTimer blink_;
   bool caretShown_ = true;
   std::optional<QRect> caretPainted_;  // where the caret stands on screen, if drawn

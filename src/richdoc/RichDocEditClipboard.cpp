@@ -37,16 +37,16 @@ QString TRichDocEdit::RTFMimeType() { return QStringLiteral("text/rtf"); }
 QString TRichDocEdit::RVFMimeType() { return QStringLiteral("application/x-lumentile-rvf"); }
 
 void TRichDocEdit::CopyDef() {
-  if (!editor_.HasSelection()) return;
-  const auto [start, end] = editor_.Selection();
+  if (!Active().HasSelection()) return;
+  const auto [start, end] = Active().Selection();
   auto* data = new QMimeData;
   TRVDocument fragment(doc_.GetRVStyle());
-  CopyRange(doc_, start, end, fragment);
+  CopyRange(Active().Data(), start, end, fragment);
   // The selection's text as the main text holds it; a table in the selection gives its cells'
   // text, a line each, as a text file does.
   bool holdsTable = false;
   for (int i = 0; i < fragment.Count() && !holdsTable; ++i) holdsTable = fragment.GetItem(i)->StyleNo == rvsTable;
-  QString text = holdsTable ? DocumentToText(fragment, kClipboardBreakWidth) : editor_.GetSelText();
+  QString text = holdsTable ? DocumentToText(fragment, kClipboardBreakWidth) : Active().GetSelText();
   if (holdsTable && text.endsWith(QLatin1Char('\n'))) text.chop(1);
   data->setText(text);
   for (const ClipboardFormat& format : ClipboardFormats)
@@ -58,7 +58,7 @@ void TRichDocEdit::CopyDef() {
 }
 
 void TRichDocEdit::CutDef() {
-  if (readOnly_ || !editor_.HasSelection()) return;
+  if (readOnly_ || !Active().HasSelection()) return;
   CopyDef();
   DeleteSelection();
 }
@@ -92,7 +92,7 @@ bool TRichDocEdit::PasteFormat(const QString& mimeType) {
     if (format.MimeType != mimeType || !format.Read) continue;
     TRVDocument fragment(doc_.GetRVStyle());
     if (!format.Read(data->data(mimeType), fragment) || fragment.Count() == 0) return false;
-    Edit([&] { editor_.InsertFragment(fragment); });
+    Edit([&] { Active().InsertFragment(fragment); });
     return true;
   }
   return false;
@@ -115,7 +115,7 @@ void TRichDocEdit::PasteText() {
   const QMimeData* data = ClipboardData();
   if (!data || !data->hasText()) return;
   const QString text = data->text();
-  Edit([&] { editor_.InsertPlainText(text); });
+  Edit([&] { Active().InsertPlainText(text); });
 }
 
 // Text on this clipboard is always Unicode.

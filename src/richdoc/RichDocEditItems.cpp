@@ -19,47 +19,47 @@ namespace richdoc {
 template <class Item>
 const Item* TRichDocEdit::CurrentAs() const {
   const int itemNo = CurItemNo();
-  return itemNo < 0 ? nullptr : dynamic_cast<const Item*>(doc_.GetItem(itemNo));
+  return itemNo < 0 ? nullptr : dynamic_cast<const Item*>(Active().Data().GetItem(itemNo));
 }
 
 int TRichDocEdit::GetCurItemStyle() const {
   const int itemNo = CurItemNo();
-  return itemNo < 0 ? 0 : doc_.GetItemStyle(itemNo);
+  return itemNo < 0 ? 0 : Active().Data().GetItemStyle(itemNo);
 }
 
 QString TRichDocEdit::GetCurrentItemText() const {
   const int itemNo = CurItemNo();
-  return itemNo < 0 ? QString() : doc_.GetItemText(itemNo);
+  return itemNo < 0 ? QString() : Active().Data().GetItemText(itemNo);
 }
 
 std::string TRichDocEdit::GetCurrentItemTextA() const {
   const int itemNo = CurItemNo();
-  return itemNo < 0 ? std::string() : doc_.GetItemTextA(itemNo);
+  return itemNo < 0 ? std::string() : Active().Data().GetItemTextA(itemNo);
 }
 
 void TRichDocEdit::SetCurrentItemText(const QString& text) {
   const int itemNo = CurItemNo();
-  if (itemNo < 0 || doc_.GetItemText(itemNo) == text) return;
-  Edit([&] { editor_.SetItemName(itemNo, text); });
+  if (itemNo < 0 || Active().Data().GetItemText(itemNo) == text) return;
+  Edit([&] { Active().SetItemName(itemNo, text); });
 }
 
 TRVTag TRichDocEdit::GetCurrentTag() const {
   const int itemNo = CurItemNo();
-  return itemNo < 0 ? TRVTag() : doc_.GetItemTag(itemNo);
+  return itemNo < 0 ? TRVTag() : Active().Data().GetItemTag(itemNo);
 }
 
 void TRichDocEdit::SetCurrentTag(const TRVTag& tag) {
   const int itemNo = CurItemNo();
   // A null tag and an empty one are different tags (none, and an empty string).
   if (itemNo < 0) return;
-  const TRVTag old = doc_.GetItemTag(itemNo);
+  const TRVTag old = Active().Data().GetItemTag(itemNo);
   if (old == tag && old.isNull() == tag.isNull()) return;
-  Edit([&] { editor_.SetItemTag(itemNo, tag); });
+  Edit([&] { Active().SetItemTag(itemNo, tag); });
 }
 
 void TRichDocEdit::ReplaceCurrent(std::unique_ptr<TCustomRVItemInfo> copy, const QString& name) {
   const int itemNo = CurItemNo();
-  Edit([&] { editor_.ReplaceItem(itemNo, std::move(copy), rvutModifyItem, name); });
+  Edit([&] { Active().ReplaceItem(itemNo, std::move(copy), rvutModifyItem, name); });
 }
 
 std::optional<TRVPictureInfo> TRichDocEdit::GetCurrentPictureInfo() const {
@@ -164,8 +164,16 @@ void TRichDocEdit::SetCurrentBreakInfo(std::uint8_t width, TRVBreakStyle style, 
 
 // ---------------------------------------------------------------- checkpoints
 
+// Checkpoints are the document's own: in a table cell, the table's item carries them.
+namespace {
+int CaretItem(const TRVEditor& editor) {
+  const TRVPosition caret = editor.Caret();
+  return caret.IsValid() && caret.ItemNo < editor.Data().Count() ? caret.ItemNo : -1;
+}
+}  // namespace
+
 TRVCheckpointRef TRichDocEdit::GetCurrentCheckpoint() const {
-  const int itemNo = CurItemNo();
+  const int itemNo = CaretItem(editor_);
   return itemNo >= 0 && doc_.GetCheckpoint(itemNo) ? TRVCheckpointRef{itemNo} : TRVCheckpointRef{};
 }
 
@@ -193,14 +201,14 @@ QPoint TRichDocEdit::GetCheckpointXY(TRVCheckpointRef checkpoint) const {
 }
 
 void TRichDocEdit::SetCurrentCheckpointInfo(const TRVTag& tag, const QString& name, bool raiseEvent) {
-  const int itemNo = CurItemNo();
+  const int itemNo = CaretItem(editor_);
   if (itemNo < 0) return;
   const TRVCheckpointData checkpoint{name, tag, raiseEvent};
   Edit([&] { editor_.SetItemCheckpoint(itemNo, &checkpoint); });
 }
 
 void TRichDocEdit::RemoveCurrentCheckpoint() {
-  const int itemNo = CurItemNo();
+  const int itemNo = CaretItem(editor_);
   if (itemNo < 0) return;
   Edit([&] { editor_.SetItemCheckpoint(itemNo, nullptr); });
 }

@@ -6,6 +6,8 @@
 #include <array>
 #include <climits>
 
+#include "richdoc/RVTableItem.h"
+#include "richdoc/RVTableLayout.h"
 #include "richdoc/RichDocEdit.h"
 
 namespace richdoc {
@@ -29,24 +31,25 @@ void TRichDocEdit::RunCommand(TRVEditCommand command, bool extend) {
   using C = TRVEditCommand;
   // In the order of TRVEditCommand (checked below), so a command is its row's index.
   static constexpr std::array<Row, kEditCommandCount> kHandlers{{
-      {C::CharLeft, [](TRichDocEdit& e, bool x) { e.MoveCaret(e.editor_.PrevPosition(e.editor_.Caret()), x); }},
-      {C::CharRight, [](TRichDocEdit& e, bool x) { e.MoveCaret(e.editor_.NextPosition(e.editor_.Caret()), x); }},
-      {C::WordLeft, [](TRichDocEdit& e, bool x) { e.MoveCaret(e.editor_.WordLeft(e.editor_.Caret()), x); }},
-      {C::WordRight, [](TRichDocEdit& e, bool x) { e.MoveCaret(e.editor_.WordRight(e.editor_.Caret()), x); }},
+      {C::CharLeft, [](TRichDocEdit& e, bool x) { e.MoveChar(false, x); }},
+      {C::CharRight, [](TRichDocEdit& e, bool x) { e.MoveChar(true, x); }},
+      {C::WordLeft, [](TRichDocEdit& e, bool x) { e.MoveCaret(e.Active().WordLeft(e.Active().Caret()), x); }},
+      {C::WordRight, [](TRichDocEdit& e, bool x) { e.MoveCaret(e.Active().WordRight(e.Active().Caret()), x); }},
       {C::LineUp, [](TRichDocEdit& e, bool x) { e.MoveVertically(Vertical::LineUp, x); }},
       {C::LineDown, [](TRichDocEdit& e, bool x) { e.MoveVertically(Vertical::LineDown, x); }},
       {C::PageUp, [](TRichDocEdit& e, bool x) { e.MoveVertically(Vertical::PageUp, x); }},
       {C::PageDown, [](TRichDocEdit& e, bool x) { e.MoveVertically(Vertical::PageDown, x); }},
       {C::LineStart, [](TRichDocEdit& e, bool x) { e.MoveCaret(e.LineEdge(false), x); }},
       {C::LineEnd, [](TRichDocEdit& e, bool x) { e.MoveCaret(e.LineEdge(true), x); }},
-      {C::DocumentStart, [](TRichDocEdit& e, bool x) { e.MoveCaret(e.editor_.DocumentStart(), x); }},
-      {C::DocumentEnd, [](TRichDocEdit& e, bool x) { e.MoveCaret(e.editor_.DocumentEnd(), x); }},
-      {C::DeleteCharLeft, [](TRichDocEdit& e, bool) { e.Edit([&] { e.editor_.Backspace(); }); }},
-      {C::DeleteCharRight, [](TRichDocEdit& e, bool) { e.Edit([&] { e.editor_.DeleteForward(); }); }},
-      {C::DeleteWordLeft, [](TRichDocEdit& e, bool) { e.Edit([&] { e.editor_.DeleteWordLeft(); }); }},
-      {C::DeleteWordRight, [](TRichDocEdit& e, bool) { e.Edit([&] { e.editor_.DeleteWordRight(); }); }},
-      {C::NewParagraph, [](TRichDocEdit& e, bool) { e.Edit([&] { e.editor_.InsertParagraph(); }); }},
-      {C::InsertTab, [](TRichDocEdit& e, bool) { e.Edit([&] { e.editor_.InsertTab(); }); }},
+      // The document's start and end, out of any cell.
+      {C::DocumentStart, [](TRichDocEdit& e, bool x) { e.MoveDocCaret(e.editor_.DocumentStart(), x); }},
+      {C::DocumentEnd, [](TRichDocEdit& e, bool x) { e.MoveDocCaret(e.editor_.DocumentEnd(), x); }},
+      {C::DeleteCharLeft, [](TRichDocEdit& e, bool) { e.Edit([&] { e.Active().Backspace(); }); }},
+      {C::DeleteCharRight, [](TRichDocEdit& e, bool) { e.Edit([&] { e.Active().DeleteForward(); }); }},
+      {C::DeleteWordLeft, [](TRichDocEdit& e, bool) { e.Edit([&] { e.Active().DeleteWordLeft(); }); }},
+      {C::DeleteWordRight, [](TRichDocEdit& e, bool) { e.Edit([&] { e.Active().DeleteWordRight(); }); }},
+      {C::NewParagraph, [](TRichDocEdit& e, bool) { e.Edit([&] { e.Active().InsertParagraph(); }); }},
+      {C::InsertTab, [](TRichDocEdit& e, bool) { e.Edit([&] { e.Active().InsertTab(); }); }},
       {C::Cut, [](TRichDocEdit& e, bool) { e.CutDef(); }},
       {C::Paste, [](TRichDocEdit& e, bool) { e.Paste(); }},
       {C::Undo, [](TRichDocEdit& e, bool) { e.Undo(); }},
@@ -63,6 +66,16 @@ void TRichDocEdit::RunCommand(TRVEditCommand command, bool extend) {
 }
 
 // ---------------------------------------------------------------- vertical movement
+
+void TRichDocEdit::MoveChar(bool right, bool extend) {
+  TRVEditor& active = Active();
+  const TRVPosition from = active.Caret();
+  const TRVPosition to = right ? active.NextPosition(from) : active.PrevPosition(from);
+  const bool stuck = to.ItemNo == from.ItemNo && to.Offset == from.Offset;
+  // Past a cell's first or last character: on into the cell before or after it.
+  if (cellEditor_ && stuck && !extend) return MoveToAdjacentCell(right);
+  MoveCaret(to, extend);
+}
 
 TRVPosition TRichDocEdit::VerticalTarget(Vertical direction) const {
   const auto coords = CaretCoords();
@@ -85,18 +98,52 @@ TRVPosition TRichDocEdit::VerticalTarget(Vertical direction) const {
 void TRichDocEdit::MoveVertically(Vertical direction, bool extend) {
   const auto coords = CaretCoords();
   if (desiredX_ < 0 && coords) desiredX_ = coords->X;
-  const TRVPosition target = VerticalTarget(direction);
-  if (coords && (direction == Vertical::PageUp || direction == Vertical::PageDown)) {
-    const auto to = doc_.GetItemCoords(target);
-    SetVScrollPos(VScrollPos() + (to ? to->LineTop : coords->LineTop) - coords->LineTop);
+  const bool line = direction == Vertical::LineUp || direction == Vertical::LineDown;
+  const bool down = direction == Vertical::LineDown || direction == Vertical::PageDown;
+  if (cellEditor_) {
+    const auto view = ActiveView();
+    if (line && coords && view) {
+      // Within the cell line by line; from its first or last line to the cell above or below.
+      if (view->Data->Count() > 0)
+        if (const auto target = view->HitTestAdjacentLine(desiredX_, coords->LineTop, down))
+          return MoveCaret(*target, extend, true);
+      if (extend) return MoveCaret(down ? cellEditor_->DocumentEnd() : cellEditor_->DocumentStart(), true, true);
+      if (MoveOutOfCell(down)) return;
+    }
+    // A page at a time is the document's business: from the table on.
+    const int keepX = desiredX_;
+    MoveDocCaret(editor_.Caret(), false);
+    desiredX_ = keepX;
   }
+  const auto docCoords = CaretCoords();
+  const TRVPosition target = VerticalTarget(direction);
+  if (docCoords && !line) {
+    const auto to = doc_.GetItemCoords(target);
+    SetVScrollPos(VScrollPos() + (to ? to->LineTop : docCoords->LineTop) - docCoords->LineTop);
+  }
+  // A line move onto a table goes into its cell under x: the first row going down, the last
+  // row going up.
+  if (line && !extend && target.IsValid() && target.ItemNo < doc_.Count() && target.ItemNo != editor_.Caret().ItemNo)
+    if (auto* table = dynamic_cast<TRVTableItemInfo*>(doc_.GetItem(target.ItemNo))) {
+      const auto rect = doc_.GetItemRect(target.ItemNo);
+      const int row = down ? 0 : table->RowCount() - 1;
+      int col = 0;
+      for (const TRVCellLayout& placed : table->LayoutCache().Cells()) {
+        const QRect box = rect ? placed.Box.translated(rect->topLeft()) : placed.Box;
+        if (placed.Row <= row && row < placed.Row + placed.Cell->RowSpan && desiredX_ >= box.left()) col = placed.Col;
+      }
+      int mr, mc;
+      if (rect && table->RowCount() > 0 && table->GetMainCell(row, col, mr, mc))
+        return EnterCell(target.ItemNo, mr, mc, !down, desiredX_);
+    }
   MoveCaret(target, extend, true);
 }
 
 TRVPosition TRichDocEdit::LineEdge(bool end) const {
   const auto coords = CaretCoords();
-  if (!coords || doc_.Count() == 0) return editor_.Caret();
-  return doc_.HitTest(QPoint(end ? INT_MAX / 2 : INT_MIN / 2, coords->LineTop));
+  const auto view = ActiveView();
+  if (!coords || !view || view->Data->Count() == 0) return Active().Caret();
+  return view->HitTest(QPoint(end ? INT_MAX / 2 : INT_MIN / 2, coords->LineTop));
 }
 
 // ---------------------------------------------------------------- key events

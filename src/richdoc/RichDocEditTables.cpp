@@ -99,15 +99,21 @@ bool TRichDocEdit::PressOnCell(QPoint viewportPoint, bool extend) {
   const CellHit hit = CellAt(viewportPoint);
   if (hit.Row < 0) return false;
   TRVTableItemInfo* table = TableAt(doc_, hit.ItemNo);
-  int row, col;
-  if (extend && table == GetCurrentTable() && table->GetEditedCell(row, col)) {
+  int row, col, mr, mc;
+  table->GetMainCell(hit.Row, hit.Col, mr, mc);
+  const bool sameCell = cellEditor_ && table == GetCurrentTable() && cellEditor_->Cell() == TRVCellAddress{hit.ItemNo, mr, mc};
+  if (extend && !sameCell && table == GetCurrentTable() && table->GetEditedCell(row, col)) {
     // Shift+click: from the cell being edited to the clicked one.
     SelectCells(hit.ItemNo, row, col, hit.Row, hit.Col);
     cellPress_ = CellHit{hit.ItemNo, row, col};
-  } else {
-    EditCell(hit.ItemNo, hit.Row, hit.Col);
-    cellPress_ = hit;
+    return true;
   }
+  if (!sameCell) EditCell(hit.ItemNo, hit.Row, hit.Col);
+  cellPress_ = hit;
+  // The caret goes where the cell's text was clicked (Shift: the selection grows to there).
+  const auto view = ActiveView();
+  if (cellEditor_ && view && view->Data->Count() > 0)
+    MoveCaret(view->HitTest(viewportPoint + QPoint(HPos(), VScrollPos())), extend && sameCell);
   return true;
 }
 
@@ -120,10 +126,20 @@ bool TRichDocEdit::DragOverCells(QPoint viewportPoint) {
   const TRVTableCellData* anchor = table->GetMainCell(cellPress_->Row, cellPress_->Col, mr, mc);
   const TRVTableCellData* over = table->GetMainCell(hit.Row, hit.Col, hr, hc);
   if (anchor == over) {
-    table->DeselectCells();
-    table->SetEditedCell(mr, mc);
+    if (table->HasSelectedCells()) {
+      // Back into the cell the drag began in: its text, from where it was pressed.
+      EditCell(cellPress_->ItemNo, mr, mc);
+    }
+    // Within one cell the drag selects its text.
+    const auto view = ActiveView();
+    if (cellEditor_ && view && view->Data->Count() > 0) {
+      MoveCaret(view->HitTest(viewportPoint + QPoint(HPos(), VScrollPos())), true);
+      return true;
+    }
   } else {
     table->SelectCells(cellPress_->Row, cellPress_->Col, hit.Row, hit.Col);
+    AfterCaretMove();
+    return true;
   }
   viewport()->update();
   if (OnSelect) OnSelect();
@@ -156,6 +172,107 @@ bool TRichDocEdit::MoveToNextCell(bool back) {
   }
   EditCell(itemNo, cells[static_cast<size_t>(index)].first, cells[static_cast<size_t>(index)].second);
   return true;
+}
+
+void TRichDocEdit::SyncCellEditor() {
+  int itemNo = -1, row = -1, col = -1;
+  TRVTableItemInfo* table = GetCurrentTable(&itemNo);
+  if (!table || table->HasSelectedCells() || !table->GetEditedCell(row, col)) {
+    cellEditor_.reset();
+    return;
+  }
+  const TRVCellAddress cell{itemNo, row, col};
+  const TCustomRVData* data = cell.Resolve(doc_);
+  if (!data) {
+    cellEditor_.reset();
+    return;
+  }
+  if (cellEditor_ && cellEditor_->Cell() == cell && &cellEditor_->Data() == data) return;
+  // The same cell in a changed copy of its table keeps its caret as far as it still fits.
+  std::optional<std::pair<TRVPosition, TRVPosition>> keep;
+  if (cellEditor_ && cellEditor_->Cell() == cell) keep = std::pair{cellEditor_->Anchor(), cellEditor_->Caret()};
+  cellEditor_ = std::make_unique<TRVEditor>(editor_, cell);
+  if (keep) cellEditor_->SetSelection(keep->first, keep->second);
+}
+
+void TRichDocEdit::ShowUndoneCell() {
+  const auto place = editor_.TakeCellSelection();
+  if (!place) return;
+  TRVTableItemInfo* table = TableAt(doc_, place->Cell.TableItemNo);
+  if (!table) return;
+  TrackActiveTable();
+  table->DeselectCells();
+  table->SetEditedCell(place->Cell.Row, place->Cell.Col);
+  SyncCellEditor();
+  if (cellEditor_) cellEditor_->SetSelection(place->Anchor, place->Caret);
+}
+
+void TRichDocEdit::EnterCell(int itemNo, int row, int col, bool atEnd, std::optional<int> x) {
+  EditCell(itemNo, row, col);
+  if (!cellEditor_) return;
+  TRVPosition target = atEnd ? cellEditor_->DocumentEnd() : cellEditor_->DocumentStart();
+  const auto view = ActiveView();
+  if (x && view && view->Data->Count() > 0)
+    target = view->HitTest(QPoint(*x, atEnd ? view->LastLineTop() : view->FirstLineTop()));
+  const int keepX = desiredX_;
+  MoveCaret(target, false, x.has_value());
+  if (x) desiredX_ = keepX;
+}
+
+void TRichDocEdit::LeaveTable(bool below, std::optional<int> x) {
+  int itemNo = -1;
+  if (!GetCurrentTable(&itemNo)) return;
+  TRVPosition target{itemNo, below ? 1 : 0};
+  if (x) {
+    if (const auto rect = doc_.GetItemRect(itemNo))
+      if (const auto next = doc_.HitTestAdjacentLine(*x, rect->top(), below)) target = *next;
+  } else if (below && itemNo + 1 < doc_.Count()) {
+    target = {itemNo + 1, 0};
+  } else if (!below && itemNo > 0) {
+    target = {itemNo - 1, editor_.ItemLength(itemNo - 1)};
+  }
+  const int keepX = desiredX_;
+  MoveDocCaret(target, false);
+  if (x) desiredX_ = keepX;
+}
+
+bool TRichDocEdit::MoveOutOfCell(bool down) {
+  if (!cellEditor_) return false;
+  int itemNo = -1;
+  TRVTableItemInfo* table = GetCurrentTable(&itemNo);
+  const TRVCellAddress cell = cellEditor_->Cell();
+  const TRVTableCellData* data = table ? table->GetCells(cell.Row, cell.Col) : nullptr;
+  const auto tableRect = table ? doc_.GetItemRect(itemNo) : std::nullopt;
+  if (!data || !tableRect) return false;
+  const int x = desiredX_;
+  const int row = down ? cell.Row + data->RowSpan : cell.Row - 1;
+  if (row < 0 || row >= table->RowCount()) {
+    LeaveTable(down, x);
+    return true;
+  }
+  // The cell of that row under x, else the one in the same column.
+  int col = cell.Col;
+  for (const TRVCellLayout& placed : table->LayoutCache().Cells()) {
+    const QRect box = placed.Box.translated(tableRect->topLeft());
+    if (placed.Row <= row && row < placed.Row + placed.Cell->RowSpan && x >= box.left() && x <= box.right()) col = placed.Col;
+  }
+  int mr, mc;
+  if (!table->GetMainCell(row, col, mr, mc)) return false;
+  EnterCell(itemNo, mr, mc, !down, x);
+  return true;
+}
+
+void TRichDocEdit::MoveToAdjacentCell(bool right) {
+  int itemNo = -1;
+  TRVTableItemInfo* table = GetCurrentTable(&itemNo);
+  if (!table || !cellEditor_) return;
+  std::vector<std::pair<int, int>> cells;
+  table->ForEachCell([&](int r, int c, const TRVTableCellData&) { cells.emplace_back(r, c); });
+  const auto here = std::find(cells.begin(), cells.end(), std::make_pair(cellEditor_->Cell().Row, cellEditor_->Cell().Col));
+  if (here == cells.end()) return;
+  const long index = (here - cells.begin()) + (right ? 1 : -1);
+  if (index < 0 || index >= static_cast<long>(cells.size())) return LeaveTable(right, std::nullopt);
+  EnterCell(itemNo, cells[static_cast<size_t>(index)].first, cells[static_cast<size_t>(index)].second, !right);
 }
 
 void TRichDocEdit::PaintCellSelection(QPainter& painter) const {

@@ -41,6 +41,26 @@ struct TRVDeepPosition {
   QPoint Origin;                        // where Data's own layout has (0, 0), document coordinates
 };
 
+// A laid-out data (the document or a table cell) and where its layout's (0, 0) stands in the
+// document; the places it finds and gives are in document coordinates.
+struct TRVDataView {
+  const TCustomRVData* Data = nullptr;
+  const TRVDocLayout* Layout = nullptr;
+  QPoint Origin;
+
+  // The place nearest to the point in Data's own items (a table counts as one item).
+  TRVPosition HitTest(QPoint point) const;
+  // See TRVDocument::HitTestAdjacentLine.
+  std::optional<TRVPosition> HitTestAdjacentLine(int x, int lineTop, bool down) const;
+  // Where a place stands (nullopt in an empty paragraph, which has no pieces).
+  std::optional<TRVCoords> GetItemCoords(TRVPosition position) const;
+  // The same, but an empty paragraph gives its (empty) line.
+  std::optional<TRVCoords> CaretCoords(TRVPosition position) const;
+  // The top of Data's first line and the top of its last line.
+  int FirstLineTop() const;
+  int LastLineTop() const;
+};
+
 class TRVDocument : public TCustomRVData {
  public:
   explicit TRVDocument(TRVStyle* style) : TCustomRVData(style) {}
@@ -107,13 +127,16 @@ class TRVDocument : public TCustomRVData {
   std::optional<TRVCoords> GetItemCoords(TRVPosition position) const;
   // The rectangle of a whole item on its (first) line.
   std::optional<QRect> GetItemRect(int itemNo) const;
+  // The document itself, and the content of cell (row, col) of the table at itemNo (nullopt
+  // when there is no such cell or it is not laid out).
+  TRVDataView View() const { return {this, &layout_, QPoint(0, 0)}; }
+  std::optional<TRVDataView> CellView(int tableItemNo, int row, int col) const;
   // Checkpoints are numbered in document order from 0.
   int GetCheckpointCount() const { return static_cast<int>(CheckpointItems().size()); }
   std::optional<QPoint> GetCheckpointXY(int checkpointNo) const;
   int GetCheckpointY(int checkpointNo) const;
 
  private:
-  TRVPosition HitTestLine(const TRVParaLayout& para, const TRVLine& line, int x) const;
 
   TRVDocLayout layout_;
   int clientWidth_ = 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "richdoc/RVTableItem.h"
 #include "richdoc/RVTextItems.h"
 #include "richdoc/TRVEditorAction.h"
 #include "richdoc/TRVStyle.h"
@@ -18,7 +19,7 @@ bool Before(TRVPosition a, TRVPosition b) {
 
 bool Same(TRVPosition a, TRVPosition b) { return a.ItemNo == b.ItemNo && a.Offset == b.Offset; }
 
-const TRVTextItemInfo* AsText(const TRVDocument& doc, int itemNo) {
+const TRVTextItemInfo* AsText(const TCustomRVData& doc, int itemNo) {
   return dynamic_cast<const TRVTextItemInfo*>(doc.GetItem(itemNo));
 }
 
@@ -32,19 +33,19 @@ TRVItemFields WithOption(TRVItemFields fields, TRVItemOption option, bool on) {
 // ---------------------------------------------------------------- positions
 
 int TRVEditor::ItemLength(int itemNo) const {
-  if (const auto* text = AsText(doc_, itemNo)) return static_cast<int>(text->Text.size());
+  if (const auto* text = AsText(data_, itemNo)) return static_cast<int>(text->Text.size());
   return 1;
 }
 
 bool TRVEditor::IsFullWidth(int itemNo) const {
-  return itemNo >= 0 && itemNo < doc_.Count() && doc_.GetItem(itemNo)->GetBoolValue(rvbpFullWidth);
+  return itemNo >= 0 && itemNo < data_.Count() && data_.GetItem(itemNo)->GetBoolValue(rvbpFullWidth);
 }
 
 TRVPosition TRVEditor::Normalize(TRVPosition position) const {
-  if (doc_.Count() == 0) return {};
-  position.ItemNo = std::clamp(position.ItemNo, 0, doc_.Count() - 1);
+  if (data_.Count() == 0) return {};
+  position.ItemNo = std::clamp(position.ItemNo, 0, data_.Count() - 1);
   position.Offset = std::clamp(position.Offset, 0, ItemLength(position.ItemNo));
-  if (position.Offset == 0 && !doc_.IsParaStart(position.ItemNo))
+  if (position.Offset == 0 && !data_.IsParaStart(position.ItemNo))
     return {position.ItemNo - 1, ItemLength(position.ItemNo - 1)};
   return position;
 }
@@ -52,15 +53,15 @@ TRVPosition TRVEditor::Normalize(TRVPosition position) const {
 TRVPosition TRVEditor::DocumentStart() const { return Normalize({0, 0}); }
 
 TRVPosition TRVEditor::DocumentEnd() const {
-  if (doc_.Count() == 0) return {};
-  return {doc_.Count() - 1, ItemLength(doc_.Count() - 1)};
+  if (data_.Count() == 0) return {};
+  return {data_.Count() - 1, ItemLength(data_.Count() - 1)};
 }
 
 TRVPosition TRVEditor::PrevPosition(TRVPosition p) const {
   if (!p.IsValid()) return p;
   if (p.Offset > 0) {
     int step = 1;
-    if (const auto* text = AsText(doc_, p.ItemNo); text && p.Offset >= 2 && text->Text[p.Offset - 1].isLowSurrogate() &&
+    if (const auto* text = AsText(data_, p.ItemNo); text && p.Offset >= 2 && text->Text[p.Offset - 1].isLowSurrogate() &&
                                                    text->Text[p.Offset - 2].isHighSurrogate())
       step = 2;
     return Normalize({p.ItemNo, p.Offset - step});
@@ -74,12 +75,12 @@ TRVPosition TRVEditor::NextPosition(TRVPosition p) const {
   const int length = ItemLength(p.ItemNo);
   if (p.Offset < length) {
     int step = 1;
-    if (const auto* text = AsText(doc_, p.ItemNo); text && p.Offset + 1 < length && text->Text[p.Offset].isHighSurrogate())
+    if (const auto* text = AsText(data_, p.ItemNo); text && p.Offset + 1 < length && text->Text[p.Offset].isHighSurrogate())
       step = 2;
     return {p.ItemNo, p.Offset + step};
   }
-  if (p.ItemNo + 1 >= doc_.Count()) return p;
-  if (doc_.IsParaStart(p.ItemNo + 1)) return {p.ItemNo + 1, 0};
+  if (p.ItemNo + 1 >= data_.Count()) return p;
+  if (data_.IsParaStart(p.ItemNo + 1)) return {p.ItemNo + 1, 0};
   // Crossing into the next item of the same paragraph passes its first character.
   return NextPosition({p.ItemNo + 1, 0});
 }
@@ -107,13 +108,13 @@ std::pair<TRVPosition, TRVPosition> TRVEditor::Selection() const {
 }
 
 int TRVEditor::CurParaStyleNo() const {
-  if (!caret_.IsValid() || caret_.ItemNo >= doc_.Count()) return 0;
-  return doc_.GetItemPara(caret_.ItemNo);
+  if (!caret_.IsValid() || caret_.ItemNo >= data_.Count()) return 0;
+  return data_.GetItemPara(caret_.ItemNo);
 }
 
 void TRVEditor::UpdateCurTextStyle() {
-  if (!caret_.IsValid() || caret_.ItemNo >= doc_.Count()) return;
-  const TCustomRVItemInfo* item = doc_.GetItem(caret_.ItemNo);
+  if (!caret_.IsValid() || caret_.ItemNo >= data_.Count()) return;
+  const TCustomRVItemInfo* item = data_.GetItem(caret_.ItemNo);
   if (item->IsText()) {
     curTextStyle_ = item->StyleNo;
   } else if (const auto* tab = dynamic_cast<const TRVTabItemInfo*>(item)) {
@@ -121,7 +122,13 @@ void TRVEditor::UpdateCurTextStyle() {
   }
 }
 
+TRVEditor::TRVEditor(TRVEditor& host, TRVCellAddress cell)
+    : root_(host.root_), data_(*cell.Resolve(host.root_)), host_(&host.Top()), cell_(cell) {
+  SetCaret(DocumentStart(), false);
+}
+
 void TRVEditor::Reset() {
+  cellSelection_.reset();
   undo_.Clear();
   group_ = nullptr;
   pending_ = TRVChangeRange();
@@ -144,7 +151,7 @@ int TRVEditor::SplitAt(TRVStepRecorder& rec, TRVPosition position) {
   const int i = position.ItemNo;
   if (position.Offset <= 0) return i;
   if (position.Offset >= ItemLength(i)) return i + 1;
-  const auto* text = AsText(doc_, i);
+  const auto* text = AsText(data_, i);
   auto right = NewTextItem(text->StyleNo, text->ParaNo, true);
   right->Tag = text->Tag;
   const QString all = text->Text;
@@ -155,12 +162,12 @@ int TRVEditor::SplitAt(TRVStepRecorder& rec, TRVPosition position) {
 
 // Makes the paragraph starting at itemNo continue the previous one.
 void TRVEditor::JoinWithPrevious(TRVStepRecorder& rec, int itemNo) {
-  if (itemNo <= 0 || itemNo >= doc_.Count() || !doc_.IsParaStart(itemNo)) return;
+  if (itemNo <= 0 || itemNo >= data_.Count() || !data_.IsParaStart(itemNo)) return;
   if (IsFullWidth(itemNo) || IsFullWidth(itemNo - 1)) return;
-  const int paraNo = doc_.GetItemPara(itemNo - 1);
-  const int last = doc_.GetLastParaItem(itemNo);
+  const int paraNo = data_.GetItemPara(itemNo - 1);
+  const int last = data_.GetLastParaItem(itemNo);
   for (int k = itemNo; k <= last; ++k) {
-    TRVItemFields fields = TRVItemFields::Of(*doc_.GetItem(k));
+    TRVItemFields fields = TRVItemFields::Of(*data_.GetItem(k));
     fields.ParaNo = paraNo;
     if (k == itemNo) fields = WithOption(fields, rvioSameAsPrev, true);
     rec.SetFields(k, fields);
@@ -169,10 +176,10 @@ void TRVEditor::JoinWithPrevious(TRVStepRecorder& rec, int itemNo) {
 
 // Empty text items only stand for empty paragraphs; beside other items they go.
 bool TRVEditor::RemoveIfEmptyText(TRVStepRecorder& rec, int itemNo) {
-  if (itemNo < 0 || itemNo >= doc_.Count()) return false;
-  const auto* text = AsText(doc_, itemNo);
+  if (itemNo < 0 || itemNo >= data_.Count()) return false;
+  const auto* text = AsText(data_, itemNo);
   if (!text || !text->Text.isEmpty()) return false;
-  const bool alone = doc_.IsParaStart(itemNo) && (itemNo + 1 >= doc_.Count() || doc_.IsParaStart(itemNo + 1));
+  const bool alone = data_.IsParaStart(itemNo) && (itemNo + 1 >= data_.Count() || data_.IsParaStart(itemNo + 1));
   if (alone) return false;
   rec.Remove(itemNo);
   return true;
@@ -181,22 +188,22 @@ bool TRVEditor::RemoveIfEmptyText(TRVStepRecorder& rec, int itemNo) {
 // Removes everything between start and end (start before end) and returns the place where
 // the removed part was.
 TRVPosition TRVEditor::RemoveRange(TRVStepRecorder& rec, TRVPosition start, TRVPosition end) {
-  const bool startsParagraph = start.Offset == 0 && doc_.IsParaStart(start.ItemNo);
-  const int firstParaItem = doc_.GetFirstParaItem(start.ItemNo);
-  const bool crossesParagraphs = firstParaItem != doc_.GetFirstParaItem(end.ItemNo);
-  const int paraNo = doc_.GetItemPara(start.ItemNo);
+  const bool startsParagraph = start.Offset == 0 && data_.IsParaStart(start.ItemNo);
+  const int firstParaItem = data_.GetFirstParaItem(start.ItemNo);
+  const bool crossesParagraphs = firstParaItem != data_.GetFirstParaItem(end.ItemNo);
+  const int paraNo = data_.GetItemPara(start.ItemNo);
   const int styleNo = curTextStyle_;
 
-  const int countBefore = doc_.Count();
+  const int countBefore = data_.Count();
   const int b = SplitAt(rec, start);
-  if (doc_.Count() != countBefore && end.ItemNo == start.ItemNo) {
+  if (data_.Count() != countBefore && end.ItemNo == start.ItemNo) {
     end = {b, end.Offset - start.Offset};
-  } else if (doc_.Count() != countBefore) {
+  } else if (data_.Count() != countBefore) {
     ++end.ItemNo;
   }
   const int a = SplitAt(rec, end);
   // The text after the removed part: the rest of the end's paragraph, or a paragraph of its own.
-  const bool restStartsParagraph = a >= doc_.Count() || doc_.IsParaStart(a);
+  const bool restStartsParagraph = a >= data_.Count() || data_.IsParaStart(a);
   for (int k = a - 1; k >= b; --k) rec.Remove(k);
 
   int place = b;
@@ -208,22 +215,35 @@ TRVPosition TRVEditor::RemoveRange(TRVStepRecorder& rec, TRVPosition start, TRVP
   if (crossesParagraphs && !startsParagraph && (!restStartsParagraph || end.Offset == 0)) JoinWithPrevious(rec, place);
   if (RemoveIfEmptyText(rec, place - 1)) --place;
   RemoveIfEmptyText(rec, place);
-  if (place >= doc_.Count()) return DocumentEnd();
+  if (place >= data_.Count()) return DocumentEnd();
   return Normalize({place, 0});
+}
+
+TRVChangeRange TRVEditor::DocumentRange(const TRVChangeRange& range) const {
+  if (!host_ || range.Empty()) return range;
+  // The cell is laid out again with its table: the document sees its table item change.
+  TRVChangeRange r;
+  r.CountBefore = r.CountAfter = root_.Count();
+  r.RevisionBefore = rootRevisionAtStart_;
+  r.Note(cell_.TableItemNo, 1, root_.Count());
+  r.MarkersChanged = range.MarkersChanged;
+  return r;
 }
 
 void TRVEditor::Finish(std::unique_ptr<TRVUndoAction> action, TRVStepRecorder& rec, TRVPosition caret,
                        TRVPosition anchor) {
-  pending_.Append(rec.Range());
-  action->Range = rec.Range();
+  TRVEditor& top = Top();
+  const TRVChangeRange range = DocumentRange(rec.Range());
+  top.pending_.Append(range);
+  action->Range = range;
   action->Steps = rec.Take();
   caret_ = Normalize(caret);
   anchor_ = Normalize(anchor);
   action->CaretAfter = caret_;
   action->AnchorAfter = anchor_;
   typingOpen_ = false;
-  if (groupMode_ && !action->Steps.empty()) {
-    if (TRVUndoAction* open = undo_.Last(); group_ && open == group_) {
+  if (top.groupMode_ && !action->Steps.empty()) {
+    if (TRVUndoAction* open = top.undo_.Last(); top.group_ && open == top.group_ && open->Cell == action->Cell) {
       for (auto& step : action->Steps) open->Steps.push_back(std::move(step));
       open->Range.Append(action->Range);
       open->CaretAfter = caret_;
@@ -231,10 +251,10 @@ void TRVEditor::Finish(std::unique_ptr<TRVUndoAction> action, TRVStepRecorder& r
       UpdateCurTextStyle();
       return;
     }
-    action->Type = groupType_;
-    group_ = action.get();
+    action->Type = top.groupType_;
+    top.group_ = action.get();
   }
-  undo_.Push(std::move(action));
+  top.undo_.Push(std::move(action));
   UpdateCurTextStyle();
 }
 
@@ -242,25 +262,25 @@ void TRVEditor::Finish(std::unique_ptr<TRVUndoAction> action, TRVStepRecorder& r
 
 int TRVEditor::InsertNewText(TRVStepRecorder& rec, TRVPosition position, const QString& text) {
   const int styleNo = curTextStyle_;
-  if (doc_.Count() > 0) {
-    if (const auto* item = AsText(doc_, position.ItemNo); item && item->Text.isEmpty()) {
+  if (data_.Count() > 0) {
+    if (const auto* item = AsText(data_, position.ItemNo); item && item->Text.isEmpty()) {
       // An empty paragraph takes the style the text is typed in.
       TRVItemFields fields = TRVItemFields::Of(*item);
       fields.StyleNo = styleNo;
-      fields = WithOption(fields, rvioUnicode, doc_.GetRVStyle()->TextStyle(styleNo).Unicode);
+      fields = WithOption(fields, rvioUnicode, data_.GetRVStyle()->TextStyle(styleNo).Unicode);
       rec.SetFields(position.ItemNo, fields);
       rec.SetText(position.ItemNo, text);
       return position.ItemNo;
     }
   }
   auto item = NewTextItem(styleNo, 0, false);
-  if (doc_.GetRVStyle()->TextStyle(styleNo).Unicode) item->ItemOptions |= rvioUnicode;
+  if (data_.GetRVStyle()->TextStyle(styleNo).Unicode) item->ItemOptions |= rvioUnicode;
   return PlaceItem(rec, position, text, std::move(item));
 }
 
 int TRVEditor::PlaceItem(TRVStepRecorder& rec, TRVPosition position, const QString& text,
                          std::unique_ptr<TCustomRVItemInfo> item) {
-  if (doc_.Count() == 0) {
+  if (data_.Count() == 0) {
     item->ParaNo = 0;
     item->SetSameAsPrev(false);
     rec.Insert(0, text, std::move(item));
@@ -271,15 +291,15 @@ int TRVEditor::PlaceItem(TRVStepRecorder& rec, TRVPosition position, const QStri
   // After a full-width item the text goes on in a paragraph of its own.
   const bool afterFullWidth = !atParaStart && IsFullWidth(k - 1);
   const bool newParagraph = atParaStart || afterFullWidth;
-  item->ParaNo = afterFullWidth ? 0 : doc_.GetItemPara(atParaStart ? k : k - 1);
+  item->ParaNo = afterFullWidth ? 0 : data_.GetItemPara(atParaStart ? k : k - 1);
   item->SetSameAsPrev(!newParagraph);
-  const bool pageBreak = atParaStart && k < doc_.Count() && doc_.GetItem(k)->PageBreakBefore();
+  const bool pageBreak = atParaStart && k < data_.Count() && data_.GetItem(k)->PageBreakBefore();
   item->SetPageBreakBefore(pageBreak);
   rec.Insert(k, text, std::move(item));
-  if (atParaStart && k + 1 < doc_.Count() && !IsFullWidth(k + 1)) {
+  if (atParaStart && k + 1 < data_.Count() && !IsFullWidth(k + 1)) {
     // The paragraph's old first item now follows the new one, and the page break moves with
     // the paragraph start.
-    TRVItemFields fields = WithOption(TRVItemFields::Of(*doc_.GetItem(k + 1)), rvioSameAsPrev, true);
+    TRVItemFields fields = WithOption(TRVItemFields::Of(*data_.GetItem(k + 1)), rvioSameAsPrev, true);
     rec.SetFields(k + 1, WithOption(fields, rvioPageBreakBefore, false));
   }
   return k;
@@ -288,22 +308,22 @@ int TRVEditor::PlaceItem(TRVStepRecorder& rec, TRVPosition position, const QStri
 int TRVEditor::PlaceFullWidthItem(TRVStepRecorder& rec, TRVPosition position, const QString& text,
                                   std::unique_ptr<TCustomRVItemInfo> item) {
   item->SetSameAsPrev(false);
-  if (doc_.Count() == 0) {
+  if (data_.Count() == 0) {
     item->ParaNo = 0;
     rec.Insert(0, text, std::move(item));
     return 0;
   }
   const bool atParaStart = position.Offset == 0;
   const int k = SplitAt(rec, position);
-  item->ParaNo = doc_.GetItemPara(atParaStart ? k : k - 1);
+  item->ParaNo = data_.GetItemPara(atParaStart ? k : k - 1);
   // What followed the caret in its paragraph goes on after the item, as a paragraph.
-  if (k < doc_.Count() && !doc_.IsParaStart(k))
-    rec.SetFields(k, WithOption(WithOption(TRVItemFields::Of(*doc_.GetItem(k)), rvioSameAsPrev, false), rvioBR, false));
+  if (k < data_.Count() && !data_.IsParaStart(k))
+    rec.SetFields(k, WithOption(WithOption(TRVItemFields::Of(*data_.GetItem(k)), rvioSameAsPrev, false), rvioBR, false));
   rec.Insert(k, text, std::move(item));
   // Put into an empty paragraph, the item takes its place.
-  if (atParaStart && k + 1 < doc_.Count()) {
-    const auto* empty = AsText(doc_, k + 1);
-    if (empty && empty->Text.isEmpty() && (k + 2 >= doc_.Count() || doc_.IsParaStart(k + 2))) rec.Remove(k + 1);
+  if (atParaStart && k + 1 < data_.Count()) {
+    const auto* empty = AsText(data_, k + 1);
+    if (empty && empty->Text.isEmpty() && (k + 2 >= data_.Count() || data_.IsParaStart(k + 2))) rec.Remove(k + 1);
   }
   return k;
 }
@@ -313,7 +333,7 @@ TRVPosition TRVEditor::ClearSelectionFor(TRVStepRecorder& rec) {
 }
 
 TRVPosition TRVEditor::TextAt(TRVStepRecorder& rec, TRVPosition at, const QString& text) {
-  const auto* item = at.IsValid() && doc_.Count() > 0 ? AsText(doc_, at.ItemNo) : nullptr;
+  const auto* item = at.IsValid() && data_.Count() > 0 ? AsText(data_, at.ItemNo) : nullptr;
   if (item && item->StyleNo == curTextStyle_ && !item->Text.isEmpty()) {
     rec.SetText(at.ItemNo, QString(item->Text).insert(at.Offset, text));
     return {at.ItemNo, at.Offset + static_cast<int>(text.size())};
@@ -326,21 +346,22 @@ TRVPosition TRVEditor::ItemAt(TRVStepRecorder& rec, TRVPosition at, std::unique_
   if (item->GetBoolValue(rvbpFullWidth)) return {PlaceFullWidthItem(rec, at, name, std::move(item)), 1};
   const int k = PlaceItem(rec, at, name, std::move(item));
   // Put into an empty paragraph, the item takes the place of its empty text.
-  if (k + 1 < doc_.Count() && !doc_.IsParaStart(k + 1)) RemoveIfEmptyText(rec, k + 1);
+  if (k + 1 < data_.Count() && !data_.IsParaStart(k + 1)) RemoveIfEmptyText(rec, k + 1);
   return {k, 1};
 }
 
 void TRVEditor::InsertText(const QString& text) {
   if (text.isEmpty()) return;
-  TRVUndoAction* last = undo_.Last();
-  const bool extend = typingOpen_ && last && !HasSelection() && last->Type == rvutTyping &&
+  TRVUndoAction* last = Top().undo_.Last();
+  const bool extend = typingOpen_ && last && !HasSelection() && last->Type == rvutTyping && last->Cell == cell_ &&
                       Same(last->CaretAfter, caret_);
   auto action = Action::Start(*this, rvutTyping);
-  TRVStepRecorder rec(doc_);
+  TRVStepRecorder rec(data_);
   const TRVPosition caret = TextAt(rec, ClearSelectionFor(rec), text);
   if (extend) {
-    pending_.Append(rec.Range());
-    last->Range.Append(rec.Range());
+    const TRVChangeRange range = DocumentRange(rec.Range());
+    Top().pending_.Append(range);
+    last->Range.Append(range);
     for (auto& step : rec.Take()) last->Steps.push_back(std::move(step));
     caret_ = anchor_ = last->CaretAfter = last->AnchorAfter = caret;
     UpdateCurTextStyle();
@@ -352,8 +373,9 @@ void TRVEditor::InsertText(const QString& text) {
 
 void TRVEditor::InsertItem(std::unique_ptr<TCustomRVItemInfo> item, const QString& name, TRVUndoType type) {
   if (!item) return;
+  if (auto* table = dynamic_cast<TRVTableItemInfo*>(item.get())) table->FillEmptyCells();
   auto action = Action::Start(*this, type);
-  TRVStepRecorder rec(doc_);
+  TRVStepRecorder rec(data_);
   const TRVPosition caret = ItemAt(rec, ClearSelectionFor(rec), std::move(item), name);
   Finish(std::move(action), rec, caret, caret);
 }
@@ -363,7 +385,7 @@ void TRVEditor::InsertTab() { InsertItem(std::make_unique<TRVTabItemInfo>(curTex
 void TRVEditor::InsertPlainText(const QString& text, TRVUndoType type) {
   static const QRegularExpression kLineEnd(QStringLiteral("\r\n|\n|\r"));
   auto action = Action::Start(*this, type);
-  TRVStepRecorder rec(doc_);
+  TRVStepRecorder rec(data_);
   TRVPosition at = ClearSelectionFor(rec);
   const QStringList lines = text.split(kLineEnd);
   for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -381,7 +403,7 @@ void TRVEditor::InsertPlainText(const QString& text, TRVUndoType type) {
 
 void TRVEditor::DeleteOneFrom(TRVPosition start, TRVPosition end, TRVUndoType type) {
   auto action = Action::Start(*this, type);
-  TRVStepRecorder rec(doc_);
+  TRVStepRecorder rec(data_);
   const TRVPosition place = RemoveRange(rec, start, end);
   Finish(std::move(action), rec, place, place);
 }
@@ -404,13 +426,13 @@ void TRVEditor::Backspace() {
 }
 
 void TRVEditor::DeleteWordLeft() {
-  if (HasSelection() || !caret_.IsValid() || (caret_.Offset == 0 && doc_.IsParaStart(caret_.ItemNo))) return Backspace();
+  if (HasSelection() || !caret_.IsValid() || (caret_.Offset == 0 && data_.IsParaStart(caret_.ItemNo))) return Backspace();
   DeleteOneFrom(WordLeft(caret_), caret_, rvutDelete);
 }
 
 void TRVEditor::DeleteWordRight() {
   if (HasSelection() || !caret_.IsValid()) return DeleteForward();
-  const int last = doc_.GetLastParaItem(caret_.ItemNo);
+  const int last = data_.GetLastParaItem(caret_.ItemNo);
   if (caret_.ItemNo == last && caret_.Offset >= ItemLength(last)) return DeleteForward();
   DeleteOneFrom(caret_, WordRight(caret_), rvutDelete);
 }
@@ -420,8 +442,8 @@ void TRVEditor::DeleteForward() {
   if (!caret_.IsValid()) return;
   const int i = caret_.ItemNo;
   if (caret_.Offset < ItemLength(i)) return DeleteOneFrom(caret_, NextPosition(caret_), rvutTyping);
-  if (i + 1 >= doc_.Count()) return;
-  if (!doc_.IsParaStart(i + 1)) return DeleteOneFrom({i + 1, 0}, NextPosition({i + 1, 0}), rvutTyping);
+  if (i + 1 >= data_.Count()) return;
+  if (!data_.IsParaStart(i + 1)) return DeleteOneFrom({i + 1, 0}, NextPosition({i + 1, 0}), rvutTyping);
   if (IsFullWidth(i + 1)) return DeleteOneFrom({i + 1, 0}, {i + 1, 1}, rvutDelete);
   if (IsFullWidth(i)) return;
   DeleteOneFrom(caret_, {i + 1, 0}, rvutMiscTyping);
@@ -430,20 +452,20 @@ void TRVEditor::DeleteForward() {
 // ---------------------------------------------------------------- paragraphs
 
 TRVPosition TRVEditor::ParagraphAt(TRVStepRecorder& rec, TRVPosition at) {
-  if (doc_.Count() == 0) {
+  if (data_.Count() == 0) {
     rec.Insert(0, QString(), NewTextItem(curTextStyle_, 0, false));
     at = {0, 0};
   }
-  const bool atParaStart = at.Offset == 0 && doc_.IsParaStart(at.ItemNo);
+  const bool atParaStart = at.Offset == 0 && data_.IsParaStart(at.ItemNo);
   const int k = SplitAt(rec, at);
   TRVPosition caret{k, 0};
-  if (k < doc_.Count() && !doc_.IsParaStart(k)) {
-    rec.SetFields(k, WithOption(WithOption(TRVItemFields::Of(*doc_.GetItem(k)), rvioSameAsPrev, false), rvioBR, false));
+  if (k < data_.Count() && !data_.IsParaStart(k)) {
+    rec.SetFields(k, WithOption(WithOption(TRVItemFields::Of(*data_.GetItem(k)), rvioSameAsPrev, false), rvioBR, false));
   } else {
     // At a paragraph's end the new paragraph takes the styles that follow the current ones.
-    const int paraNo = doc_.GetItemPara(atParaStart ? k : k - 1);
-    const int nextPara = doc_.GetRVStyle()->ParaStyle(paraNo).NextParaNo;
-    const int nextText = doc_.GetRVStyle()->TextStyle(curTextStyle_).NextStyleNo;
+    const int paraNo = data_.GetItemPara(atParaStart ? k : k - 1);
+    const int nextPara = data_.GetRVStyle()->ParaStyle(paraNo).NextParaNo;
+    const int nextText = data_.GetRVStyle()->TextStyle(curTextStyle_).NextStyleNo;
     const bool useNext = !atParaStart;
     rec.Insert(k, QString(),
                NewTextItem(useNext && nextText >= 0 ? nextText : curTextStyle_,
@@ -455,7 +477,7 @@ TRVPosition TRVEditor::ParagraphAt(TRVStepRecorder& rec, TRVPosition at) {
 
 void TRVEditor::InsertParagraph() {
   auto action = Action::Start(*this, rvutMiscTyping);
-  TRVStepRecorder rec(doc_);
+  TRVStepRecorder rec(data_);
   const TRVPosition caret = ParagraphAt(rec, ClearSelectionFor(rec));
   Finish(std::move(action), rec, caret, caret);
 }
@@ -463,28 +485,28 @@ void TRVEditor::InsertParagraph() {
 // ---------------------------------------------------------------- page breaks
 
 void TRVEditor::InsertPageBreak() {
-  if (!caret_.IsValid() || doc_.Count() == 0) return;
+  if (!caret_.IsValid() || data_.Count() == 0) return;
   auto action = Action::Start(*this, rvutInsertPageBreak);
-  TRVStepRecorder rec(doc_);
+  TRVStepRecorder rec(data_);
   TRVPosition at = caret_;
-  if (!(at.Offset == 0 && doc_.IsParaStart(at.ItemNo))) at = ParagraphAt(rec, at);
-  const int first = doc_.GetFirstParaItem(at.ItemNo);
-  if (!doc_.GetItem(first)->PageBreakBefore())
-    rec.SetFields(first, WithOption(TRVItemFields::Of(*doc_.GetItem(first)), rvioPageBreakBefore, true));
+  if (!(at.Offset == 0 && data_.IsParaStart(at.ItemNo))) at = ParagraphAt(rec, at);
+  const int first = data_.GetFirstParaItem(at.ItemNo);
+  if (!data_.GetItem(first)->PageBreakBefore())
+    rec.SetFields(first, WithOption(TRVItemFields::Of(*data_.GetItem(first)), rvioPageBreakBefore, true));
   Finish(std::move(action), rec, at, at);
 }
 
 bool TRVEditor::CanRemovePageBreak() const {
-  return caret_.IsValid() && caret_.ItemNo < doc_.Count() &&
-         doc_.GetItem(doc_.GetFirstParaItem(caret_.ItemNo))->PageBreakBefore();
+  return caret_.IsValid() && caret_.ItemNo < data_.Count() &&
+         data_.GetItem(data_.GetFirstParaItem(caret_.ItemNo))->PageBreakBefore();
 }
 
 void TRVEditor::RemoveCurrentPageBreak() {
   if (!CanRemovePageBreak()) return;
   auto action = Action::Start(*this, rvutRemovePageBreak);
-  TRVStepRecorder rec(doc_);
-  const int first = doc_.GetFirstParaItem(caret_.ItemNo);
-  rec.SetFields(first, WithOption(TRVItemFields::Of(*doc_.GetItem(first)), rvioPageBreakBefore, false));
+  TRVStepRecorder rec(data_);
+  const int first = data_.GetFirstParaItem(caret_.ItemNo);
+  rec.SetFields(first, WithOption(TRVItemFields::Of(*data_.GetItem(first)), rvioPageBreakBefore, false));
   Finish(std::move(action), rec, caret_, anchor_);
 }
 
@@ -492,10 +514,10 @@ void TRVEditor::RemoveCurrentPageBreak() {
 
 void TRVEditor::ApplyTextStyle(int styleNo) {
   if (!HasSelection()) {
-    const auto* item = caret_.IsValid() ? AsText(doc_, caret_.ItemNo) : nullptr;
+    const auto* item = caret_.IsValid() ? AsText(data_, caret_.ItemNo) : nullptr;
     if (item && item->Text.isEmpty() && item->StyleNo != styleNo) {
       auto action = Action::Start(*this, rvutStyleNo);
-      TRVStepRecorder rec(doc_);
+      TRVStepRecorder rec(data_);
       TRVItemFields fields = TRVItemFields::Of(*item);
       fields.StyleNo = styleNo;
       rec.SetFields(caret_.ItemNo, fields);
@@ -508,15 +530,15 @@ void TRVEditor::ApplyTextStyle(int styleNo) {
   const bool caretAtEnd = Before(anchor_, caret_);
   auto [start, end] = Selection();
   auto action = Action::Start(*this, rvutStyleNo);
-  TRVStepRecorder rec(doc_);
-  const int countBefore = doc_.Count();
+  TRVStepRecorder rec(data_);
+  const int countBefore = data_.Count();
   const int b = SplitAt(rec, start);
-  if (doc_.Count() != countBefore) end = end.ItemNo == start.ItemNo ? TRVPosition{b, end.Offset - start.Offset}
+  if (data_.Count() != countBefore) end = end.ItemNo == start.ItemNo ? TRVPosition{b, end.Offset - start.Offset}
                                                                     : TRVPosition{end.ItemNo + 1, end.Offset};
   const int a = SplitAt(rec, end);
-  const bool unicode = doc_.GetRVStyle()->TextStyle(styleNo).Unicode;
+  const bool unicode = data_.GetRVStyle()->TextStyle(styleNo).Unicode;
   for (int k = b; k < a; ++k) {
-    const TCustomRVItemInfo* item = doc_.GetItem(k);
+    const TCustomRVItemInfo* item = data_.GetItem(k);
     if (!item->IsText() || item->StyleNo == styleNo) continue;
     TRVItemFields fields = TRVItemFields::Of(*item);
     fields.StyleNo = styleNo;
@@ -531,10 +553,10 @@ void TRVEditor::ApplyParaStyle(int paraNo) {
   if (!caret_.IsValid()) return;
   const auto [start, end] = Selection();
   auto action = Action::Start(*this, rvutPara);
-  TRVStepRecorder rec(doc_);
-  const int last = doc_.GetLastParaItem(end.ItemNo);
-  for (int k = doc_.GetFirstParaItem(start.ItemNo); k <= last; ++k) {
-    const TCustomRVItemInfo* item = doc_.GetItem(k);
+  TRVStepRecorder rec(data_);
+  const int last = data_.GetLastParaItem(end.ItemNo);
+  for (int k = data_.GetFirstParaItem(start.ItemNo); k <= last; ++k) {
+    const TCustomRVItemInfo* item = data_.GetItem(k);
     if (item->ParaNo == paraNo) continue;
     TRVItemFields fields = TRVItemFields::Of(*item);
     fields.ParaNo = paraNo;
@@ -545,29 +567,44 @@ void TRVEditor::ApplyParaStyle(int paraNo) {
 
 // ---------------------------------------------------------------- undo
 
-TRVChangeRange TRVEditor::TakeChange() { return std::exchange(pending_, TRVChangeRange()); }
+TRVChangeRange TRVEditor::TakeChange() { return std::exchange(Top().pending_, TRVChangeRange()); }
+
+void TRVEditor::Undone(const TRVUndoAction& action, bool after) {
+  const TRVPosition anchor = after ? action.AnchorAfter : action.AnchorBefore;
+  const TRVPosition caret = after ? action.CaretAfter : action.CaretBefore;
+  if (!action.Cell.IsValid()) {
+    cellSelection_.reset();
+    SetSelection(anchor, caret);
+    return;
+  }
+  // The document's caret goes onto the table; the place in the cell is handed out.
+  SetCaret({action.Cell.TableItemNo, 0}, false);
+  cellSelection_ = CellSelection{action.Cell, anchor, caret};
+}
 
 bool TRVEditor::Undo() {
+  if (host_) return host_->Undo();
   group_ = nullptr;
-  const std::uint64_t revision = doc_.Revision();
-  const TRVUndoAction* action = undo_.Undo(doc_);
+  const std::uint64_t revision = root_.Revision();
+  const TRVUndoAction* action = undo_.Undo(root_);
   if (!action) return false;
   TRVChangeRange range = action->Range.Reversed();
   range.RevisionBefore = revision;
   pending_.Append(range);
-  SetSelection(action->AnchorBefore, action->CaretBefore);
+  Undone(*action, false);
   return true;
 }
 
 bool TRVEditor::Redo() {
+  if (host_) return host_->Redo();
   group_ = nullptr;
-  const std::uint64_t revision = doc_.Revision();
-  const TRVUndoAction* action = undo_.Redo(doc_);
+  const std::uint64_t revision = root_.Revision();
+  const TRVUndoAction* action = undo_.Redo(root_);
   if (!action) return false;
   TRVChangeRange range = action->Range;
   range.RevisionBefore = revision;
   pending_.Append(range);
-  SetSelection(action->AnchorAfter, action->CaretAfter);
+  Undone(*action, true);
   return true;
 }
 

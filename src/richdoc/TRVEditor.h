@@ -23,10 +23,20 @@ class TRVTableItemInfo;
 
 class TRVEditor {
  public:
-  explicit TRVEditor(TRVDocument& doc) : doc_(doc) {}
+  explicit TRVEditor(TRVDocument& doc) : root_(doc), data_(doc) {}
+  // An editor on one cell of a table of host's document (cell must resolve). Its actions go
+  // to host's undo list as actions of that cell, so the document's Undo undoes them in
+  // order with everything else; host keeps the layout change they make (the table item).
+  TRVEditor(TRVEditor& host, TRVCellAddress cell);
 
-  TRVDocument& Doc() { return doc_; }
-  const TRVDocument& Doc() const { return doc_; }
+  // The document (for a cell editor, the one holding the table).
+  TRVDocument& Doc() { return root_; }
+  const TRVDocument& Doc() const { return root_; }
+  // What this editor edits: the document or the cell.
+  TCustomRVData& Data() { return data_; }
+  const TCustomRVData& Data() const { return data_; }
+  // The cell edited; invalid for the document's own editor.
+  const TRVCellAddress& Cell() const { return cell_; }
 
   // ---- caret and selection ----
   TRVPosition Caret() const { return caret_; }
@@ -119,10 +129,12 @@ class TRVEditor {
   bool SearchText(const QString& text, SearchOptions options);
 
   // ---- undo ----
-  TRVUndoType UndoAction() const { return undo_.UndoAction(); }
-  TRVUndoType RedoAction() const { return undo_.RedoAction(); }
-  QString UndoName() const { return undo_.UndoName(); }
-  QString RedoName() const { return undo_.RedoName(); }
+  // How many actions Undo can undo.
+  std::size_t UndoCount() const { return Undos().UndoCount(); }
+  TRVUndoType UndoAction() const { return Undos().UndoAction(); }
+  TRVUndoType RedoAction() const { return Undos().RedoAction(); }
+  QString UndoName() const { return Undos().UndoName(); }
+  QString RedoName() const { return Undos().RedoName(); }
   bool Undo();
   bool Redo();
   // Undo groups: after BeginUndoGroup(type) and SetUndoGroupMode(true), every action up to
@@ -132,6 +144,14 @@ class TRVEditor {
 
   // The document was replaced or cleared: caret to the start, nothing to undo.
   void Reset();
+
+  // After Undo or Redo of an action made in a table cell: the cell and the selection in it
+  // to show (once; the document's caret is on the table then).
+  struct CellSelection {
+    TRVCellAddress Cell;
+    TRVPosition Anchor, Caret;
+  };
+  std::optional<CellSelection> TakeCellSelection() { return std::exchange(cellSelection_, std::nullopt); }
 
   // What the edits since the last call changed, for laying out only that.
   TRVChangeRange TakeChange();
@@ -171,8 +191,20 @@ class TRVEditor {
   void DeleteOneFrom(TRVPosition start, TRVPosition end, TRVUndoType type);
   void Finish(std::unique_ptr<TRVUndoAction> action, TRVStepRecorder& rec, TRVPosition caret, TRVPosition anchor);
   void UpdateCurTextStyle();
+  // The editor that keeps the undo list, the group state and the layout change.
+  TRVEditor& Top() { return host_ ? *host_ : *this; }
+  const TRVUndoList& Undos() const { return host_ ? host_->undo_ : undo_; }
+  // A change of this editor's data as the document's change: itself, or the table item for a
+  // cell.
+  TRVChangeRange DocumentRange(const TRVChangeRange& range) const;
+  void Undone(const TRVUndoAction& action, bool after);
 
-  TRVDocument& doc_;
+  TRVDocument& root_;
+  TCustomRVData& data_;
+  TRVEditor* host_ = nullptr;
+  TRVCellAddress cell_;
+  std::uint64_t rootRevisionAtStart_ = 0;  // of the action being made, for a cell's range
+  std::optional<CellSelection> cellSelection_;
   TRVUndoList undo_;
   TRVPosition caret_;
   TRVPosition anchor_;

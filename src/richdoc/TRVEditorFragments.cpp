@@ -13,10 +13,10 @@
 namespace richdoc {
 
 void TRVEditor::SetParagraphStyle(TRVStepRecorder& rec, int itemNo, int paraNo) {
-  const int last = doc_.GetLastParaItem(itemNo);
-  for (int k = doc_.GetFirstParaItem(itemNo); k <= last; ++k) {
-    if (doc_.GetItem(k)->ParaNo == paraNo) continue;
-    TRVItemFields fields = TRVItemFields::Of(*doc_.GetItem(k));
+  const int last = data_.GetLastParaItem(itemNo);
+  for (int k = data_.GetFirstParaItem(itemNo); k <= last; ++k) {
+    if (data_.GetItem(k)->ParaNo == paraNo) continue;
+    TRVItemFields fields = TRVItemFields::Of(*data_.GetItem(k));
     fields.ParaNo = paraNo;
     rec.SetFields(k, fields);
   }
@@ -27,14 +27,14 @@ TRVPosition TRVEditor::PastedItemAt(TRVStepRecorder& rec, TRVPosition at, std::u
   auto* pasted = dynamic_cast<TRVTextItemInfo*>(item.get());
   if (!pasted) return ItemAt(rec, at, std::move(item), text);
   // Text of the caret's style and tag joins the text there, as typing would.
-  const auto* there = at.IsValid() && doc_.Count() > 0 ? dynamic_cast<const TRVTextItemInfo*>(doc_.GetItem(at.ItemNo))
+  const auto* there = at.IsValid() && data_.Count() > 0 ? dynamic_cast<const TRVTextItemInfo*>(data_.GetItem(at.ItemNo))
                                                        : nullptr;
   if (there && !there->Text.isEmpty() && there->StyleNo == pasted->StyleNo && there->Tag == pasted->Tag) {
     rec.SetText(at.ItemNo, QString(there->Text).insert(at.Offset, text));
     return {at.ItemNo, at.Offset + static_cast<int>(text.size())};
   }
   const int k = PlaceItem(rec, at, text, std::move(item));
-  if (k + 1 < doc_.Count() && !doc_.IsParaStart(k + 1)) RemoveIfEmptyText(rec, k + 1);
+  if (k + 1 < data_.Count() && !data_.IsParaStart(k + 1)) RemoveIfEmptyText(rec, k + 1);
   return {k, static_cast<int>(text.size())};
 }
 
@@ -51,9 +51,11 @@ void TRVEditor::InsertFragment(TCustomRVData& fragment, TRVUndoType type) {
   }
   std::vector<std::unique_ptr<TCustomRVItemInfo>> items(static_cast<size_t>(count));
   for (int i = count - 1; i >= 0; --i) items[static_cast<size_t>(i)] = fragment.RemoveItem(i);
+  for (auto& item : items)
+    if (auto* table = dynamic_cast<TRVTableItemInfo*>(item.get())) table->FillEmptyCells();
 
   auto action = Action::Start(*this, type);
-  TRVStepRecorder rec(doc_);
+  TRVStepRecorder rec(data_);
   TRVPosition at = ClearSelectionFor(rec);
   for (int i = 0; i < count; ++i) {
     const auto index = static_cast<size_t>(i);
@@ -96,35 +98,35 @@ struct TRVEditor::ListPlace {
 TRVEditor::ListPlace TRVEditor::ToListPlace(int firstPara, TRVPosition position) const {
   ListPlace place;
   int k = firstPara;
-  const int target = doc_.GetFirstParaItem(position.ItemNo);
-  for (; k < target; k = doc_.GetLastParaItem(k) + 1) ++place.Paragraph;
-  place.Offset = std::max(ParaOffset(k, position) - (IsMarker(doc_, k) ? 1 : 0), 0);
+  const int target = data_.GetFirstParaItem(position.ItemNo);
+  for (; k < target; k = data_.GetLastParaItem(k) + 1) ++place.Paragraph;
+  place.Offset = std::max(ParaOffset(k, position) - (IsMarker(data_, k) ? 1 : 0), 0);
   return place;
 }
 
 TRVPosition TRVEditor::FromListPlace(int firstPara, ListPlace place) const {
   int k = firstPara;
-  for (int i = 0; i < place.Paragraph && k < doc_.Count(); ++i) k = doc_.GetLastParaItem(k) + 1;
-  k = std::min(k, doc_.Count() - 1);
-  return FromParaOffset(k, doc_.GetLastParaItem(k), place.Offset + (IsMarker(doc_, k) ? 1 : 0));
+  for (int i = 0; i < place.Paragraph && k < data_.Count(); ++i) k = data_.GetLastParaItem(k) + 1;
+  k = std::min(k, data_.Count() - 1);
+  return FromParaOffset(k, data_.GetLastParaItem(k), place.Offset + (IsMarker(data_, k) ? 1 : 0));
 }
 
 void TRVEditor::ApplyListStyle(int listNo, int level, int startFrom, bool useStartFrom, bool recursive) {
   (void)recursive;  // no nested documents are edited yet (table cells come with table editing)
-  if (!caret_.IsValid() || doc_.Count() == 0) return;
+  if (!caret_.IsValid() || data_.Count() == 0) return;
   const auto [start, end] = Selection();
   auto action = Action::Start(*this, rvutList);
-  TRVStepRecorder rec(doc_);
-  const int firstPara = doc_.GetFirstParaItem(start.ItemNo);
+  TRVStepRecorder rec(data_);
+  const int firstPara = data_.GetFirstParaItem(start.ItemNo);
   const ListPlace caret = ToListPlace(firstPara, caret_);
   const ListPlace anchor = ToListPlace(firstPara, anchor_);
-  int lastItem = doc_.GetLastParaItem(end.ItemNo);
+  int lastItem = data_.GetLastParaItem(end.ItemNo);
   bool first = true;
-  for (int k = firstPara; k <= lastItem && k < doc_.Count(); k = doc_.GetLastParaItem(k) + 1) {
+  for (int k = firstPara; k <= lastItem && k < data_.Count(); k = data_.GetLastParaItem(k) + 1) {
     if (IsFullWidth(k)) continue;
     auto marker = std::make_unique<TRVMarkerItemInfo>(listNo, level, startFrom, useStartFrom && first);
     first = false;
-    if (IsMarker(doc_, k)) {
+    if (IsMarker(data_, k)) {
       rec.Remove(k);
       --lastItem;
     }
@@ -136,18 +138,18 @@ void TRVEditor::ApplyListStyle(int listNo, int level, int startFrom, bool useSta
 
 void TRVEditor::RemoveLists(bool recursive) {
   (void)recursive;
-  if (!caret_.IsValid() || doc_.Count() == 0) return;
+  if (!caret_.IsValid() || data_.Count() == 0) return;
   const auto [start, end] = Selection();
   auto action = Action::Start(*this, rvutList);
-  TRVStepRecorder rec(doc_);
-  const int firstPara = doc_.GetFirstParaItem(start.ItemNo);
+  TRVStepRecorder rec(data_);
+  const int firstPara = data_.GetFirstParaItem(start.ItemNo);
   const ListPlace caret = ToListPlace(firstPara, caret_);
   const ListPlace anchor = ToListPlace(firstPara, anchor_);
-  int lastItem = doc_.GetLastParaItem(end.ItemNo);
-  for (int k = firstPara; k <= lastItem && k < doc_.Count(); k = doc_.GetLastParaItem(k) + 1) {
-    if (!IsMarker(doc_, k)) continue;
-    const bool alone = k + 1 >= doc_.Count() || doc_.IsParaStart(k + 1);
-    const int paraNo = doc_.GetItemPara(k);
+  int lastItem = data_.GetLastParaItem(end.ItemNo);
+  for (int k = firstPara; k <= lastItem && k < data_.Count(); k = data_.GetLastParaItem(k) + 1) {
+    if (!IsMarker(data_, k)) continue;
+    const bool alone = k + 1 >= data_.Count() || data_.IsParaStart(k + 1);
+    const int paraNo = data_.GetItemPara(k);
     rec.Remove(k);
     if (alone) {
       // A list paragraph without text stays as an empty paragraph.
@@ -165,13 +167,13 @@ namespace richdoc {
 
 void TRVEditor::ReplaceItem(int itemNo, std::unique_ptr<TCustomRVItemInfo> item, TRVUndoType type,
                             const std::optional<QString>& name) {
-  if (!item || itemNo < 0 || itemNo >= doc_.Count()) return;
+  if (!item || itemNo < 0 || itemNo >= data_.Count()) return;
   auto action = Action::Start(*this, type);
-  TRVStepRecorder rec(doc_);
+  TRVStepRecorder rec(data_);
   // Removing a paragraph's first item hands the start to the next item; it gets it back.
   std::optional<TRVItemFields> next;
-  if (itemNo + 1 < doc_.Count() && !doc_.IsParaStart(itemNo + 1)) next = TRVItemFields::Of(*doc_.GetItem(itemNo + 1));
-  const QString newName = name.value_or(doc_.GetItemText(itemNo));
+  if (itemNo + 1 < data_.Count() && !data_.IsParaStart(itemNo + 1)) next = TRVItemFields::Of(*data_.GetItem(itemNo + 1));
+  const QString newName = name.value_or(data_.GetItemText(itemNo));
   rec.Remove(itemNo);
   rec.Insert(itemNo, newName, std::move(item));
   if (next) rec.SetFields(itemNo + 1, *next);
@@ -179,14 +181,15 @@ void TRVEditor::ReplaceItem(int itemNo, std::unique_ptr<TCustomRVItemInfo> item,
 }
 
 bool TRVEditor::ModifyTable(int itemNo, const std::function<void(TRVTableItemInfo&)>& change) {
-  if (itemNo < 0 || itemNo >= doc_.Count()) return false;
-  const auto* table = dynamic_cast<const TRVTableItemInfo*>(doc_.GetItem(itemNo));
+  if (itemNo < 0 || itemNo >= data_.Count()) return false;
+  const auto* table = dynamic_cast<const TRVTableItemInfo*>(data_.GetItem(itemNo));
   if (!table) return false;
   std::unique_ptr<TCustomRVItemInfo> copy = CloneItem(*table);
   auto& modified = static_cast<TRVTableItemInfo&>(*copy);
   const std::uint64_t before = modified.Revision();
   change(modified);
   if (modified.Revision() == before) return false;
+  modified.FillEmptyCells();
   ReplaceItem(itemNo, std::move(copy), rvutModifyItem);
   return true;
 }

@@ -32,7 +32,7 @@ bool IsWordChar(const QString& text, qsizetype i) {
 QString TRVEditor::ParagraphText(int firstItem, int lastItem) const {
   QString text;
   for (int k = firstItem; k <= lastItem; ++k) {
-    const TCustomRVItemInfo* item = doc_.GetItem(k);
+    const TCustomRVItemInfo* item = data_.GetItem(k);
     if (const auto* t = dynamic_cast<const TRVTextItemInfo*>(item)) {
       text += t->Text;
     } else {
@@ -58,12 +58,12 @@ TRVPosition TRVEditor::FromParaOffset(int firstItem, int lastItem, int offset) c
 }
 
 TRVPosition TRVEditor::WordRight(TRVPosition position) const {
-  if (!position.IsValid() || doc_.Count() == 0) return position;
-  const int first = doc_.GetFirstParaItem(position.ItemNo);
-  const int last = doc_.GetLastParaItem(position.ItemNo);
+  if (!position.IsValid() || data_.Count() == 0) return position;
+  const int first = data_.GetFirstParaItem(position.ItemNo);
+  const int last = data_.GetLastParaItem(position.ItemNo);
   const QString text = ParagraphText(first, last);
   qsizetype o = ParaOffset(first, position);
-  if (o >= text.size()) return last + 1 < doc_.Count() ? TRVPosition{last + 1, 0} : position;
+  if (o >= text.size()) return last + 1 < data_.Count() ? TRVPosition{last + 1, 0} : position;
   const CharClass cls = ClassOf(text[o]);
   if (cls == CharClass::Object) {
     ++o;
@@ -75,9 +75,9 @@ TRVPosition TRVEditor::WordRight(TRVPosition position) const {
 }
 
 TRVPosition TRVEditor::WordLeft(TRVPosition position) const {
-  if (!position.IsValid() || doc_.Count() == 0) return position;
-  const int first = doc_.GetFirstParaItem(position.ItemNo);
-  const int last = doc_.GetLastParaItem(position.ItemNo);
+  if (!position.IsValid() || data_.Count() == 0) return position;
+  const int first = data_.GetFirstParaItem(position.ItemNo);
+  const int last = data_.GetLastParaItem(position.ItemNo);
   const QString text = ParagraphText(first, last);
   qsizetype o = ParaOffset(first, position);
   if (o == 0) return first > 0 ? TRVPosition{first - 1, ItemLength(first - 1)} : position;
@@ -94,9 +94,9 @@ TRVPosition TRVEditor::WordLeft(TRVPosition position) const {
 }
 
 std::pair<TRVPosition, TRVPosition> TRVEditor::WordAt(TRVPosition position) const {
-  if (!position.IsValid() || doc_.Count() == 0) return {position, position};
-  const int first = doc_.GetFirstParaItem(position.ItemNo);
-  const int last = doc_.GetLastParaItem(position.ItemNo);
+  if (!position.IsValid() || data_.Count() == 0) return {position, position};
+  const int first = data_.GetFirstParaItem(position.ItemNo);
+  const int last = data_.GetLastParaItem(position.ItemNo);
   const QString text = ParagraphText(first, last);
   const qsizetype o = ParaOffset(first, position);
   // A word touching the place wins over punctuation beside it.
@@ -121,10 +121,10 @@ std::pair<TRVPosition, TRVPosition> TRVEditor::WordAt(TRVPosition position) cons
 
 QString TRVEditor::GetText(TRVPosition start, TRVPosition end) const {
   QString out;
-  if (!start.IsValid() || !end.IsValid() || doc_.Count() == 0) return out;
-  for (int k = start.ItemNo; k <= end.ItemNo && k < doc_.Count(); ++k) {
-    if (k > start.ItemNo && doc_.IsParaStart(k)) out += QLatin1Char('\n');
-    const TCustomRVItemInfo* item = doc_.GetItem(k);
+  if (!start.IsValid() || !end.IsValid() || data_.Count() == 0) return out;
+  for (int k = start.ItemNo; k <= end.ItemNo && k < data_.Count(); ++k) {
+    if (k > start.ItemNo && data_.IsParaStart(k)) out += QLatin1Char('\n');
+    const TCustomRVItemInfo* item = data_.GetItem(k);
     const int from = k == start.ItemNo ? start.Offset : 0;
     const int to = k == end.ItemNo ? end.Offset : ItemLength(k);
     if (from >= to) continue;
@@ -143,7 +143,7 @@ QString TRVEditor::GetSelText() const {
 }
 
 bool TRVEditor::SearchText(const QString& what, SearchOptions options) {
-  if (what.isEmpty() || doc_.Count() == 0) return false;
+  if (what.isEmpty() || data_.Count() == 0) return false;
   const Qt::CaseSensitivity cs = options.MatchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
   const auto [selStart, selEnd] = HasSelection() ? Selection() : std::pair{caret_, caret_};
   const TRVPosition from = options.Down ? selEnd : selStart;
@@ -152,10 +152,10 @@ bool TRVEditor::SearchText(const QString& what, SearchOptions options) {
   const auto whole = [&](const QString& text, qsizetype at) {
     return !options.WholeWord || (!IsWordChar(text, at - 1) && !IsWordChar(text, at + length));
   };
-  int first = doc_.GetFirstParaItem(from.ItemNo);
+  int first = data_.GetFirstParaItem(from.ItemNo);
   qsizetype offset = ParaOffset(first, from);
-  while (first >= 0 && first < doc_.Count()) {
-    const int last = doc_.GetLastParaItem(first);
+  while (first >= 0 && first < data_.Count()) {
+    const int last = data_.GetLastParaItem(first);
     const QString text = ParagraphText(first, last);
     if (options.Down) {
       for (qsizetype at = text.indexOf(what, offset, cs); at >= 0; at = text.indexOf(what, at + 1, cs)) {
@@ -176,7 +176,7 @@ bool TRVEditor::SearchText(const QString& what, SearchOptions options) {
                      FromParaOffset(first, last, static_cast<int>(at)));
         return true;
       }
-      first = first > 0 ? doc_.GetFirstParaItem(first - 1) : -1;
+      first = first > 0 ? data_.GetFirstParaItem(first - 1) : -1;
       offset = -1;
     }
   }

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "richdoc/RVFFile.h"
+#include "richdoc/RVFileTypes.h"
 #include "richdoc/RVRTFWriter.h"
 #include "richdoc/RVTextFiles.h"
 #include "richdoc/TRVDocument.h"
@@ -73,6 +74,10 @@ const char* FormatName(TDocFormat format) {
     case TDocFormat::Unknown: break;
   }
   return "unknown";
+}
+
+void RegisterProgramControlClasses() {
+  for (const char* name : {"TButton", "TEdit", "TOleContainer"}) richdoc::RegisterControlClass(QString::fromLatin1(name));
 }
 
 TDocLoadResult LoadDocument(richdoc::TRVDocument& doc, const QString& fileName, TDocFormat format, int textStyleNo,

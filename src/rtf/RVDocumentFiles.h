@@ -46,6 +46,10 @@ struct TDocLoadResult {
   std::uint32_t RVFWarnings = 0;     // richdoc::TRVFWarning bits after an RVF read
 };
 
+// Registers the control classes of the program's documents (buttons, edit boxes, OLE
+// objects), so RVF files holding them read the same in the editor and on the command line.
+void RegisterProgramControlClasses();
+
 // Replaces the document's content by the file's (what was read before an error stays). RTF
 // files must begin with "{\rtf": anything else is refused, not read as text. Text runs get
 // text style textStyleNo and paragraph style paraNo.

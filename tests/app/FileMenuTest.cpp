@@ -10,7 +10,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QStorageInfo>
 #include <QTimer>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
 
 #include "AppTestSupport.h"
 #include "app/AppWindows.h"
@@ -145,6 +149,73 @@ TEST_F(FileMenuTest, FailedSaveKeepsTheFileAndSaysWhy) {
   QFile::setPermissions(Path("old.rtf"), QFile::ReadOwner | QFile::WriteOwner);
   ASSERT_TRUE(old.open(QIODevice::ReadOnly));
   EXPECT_EQ(old.readAll(), QByteArray("old"));
+}
+
+// A disk that fills up during a save, in every format of the save dialog: the old file
+// stays byte for byte, no temporary file is left, and the message says why. The full disk
+// is a file size limit here, so the test runs without special rights; LT_SMALL_FS_DIR names
+// a nearly full small file system to run it there instead (by hand, e.g. a 64 KB tmpfs).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit limit = previous_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit previous_{};
+  void (*previousHandler_)(int) = nullptr;
+};
+
+TEST_F(FileMenuTest, SaveOntoAFullDiskKeepsTheOldFileAndSaysWhy) {
+  const QString smallFs = qEnvironmentVariable("LT_SMALL_FS_DIR");
+  const QDir folder(smallFs.isEmpty() ? dir_.path() : smallFs);
+  for (int line = 0; line < 200; ++line) Doc().AddNL(QString(100, QLatin1Char('x')), 0, 0);
+  const QByteArray old("old content");
+  for (const auto& [filterIndex, name] : std::vector<std::pair<int, QString>>{
+           {1, QStringLiteral("full.rvf")}, {2, QStringLiteral("full.rtf")}, {3, QStringLiteral("full.txt")},
+           {4, QStringLiteral("fullw.txt")}, {5, QStringLiteral("full.html")}, {6, QStringLiteral("fulls.html")}}) {
+    const QString target = folder.filePath(name);
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << target.toStdString();
+    file.write(old);
+    file.close();
+    Choose(target, filterIndex);
+    ExpectMessage();
+    if (smallFs.isEmpty()) {
+      const FileSizeLimit limit(4096);
+      main_.mitSaveClick();
+    } else {
+      // Fill the file system but for a few kilobytes, fewer than the document needs.
+      QFile filler(folder.filePath(QStringLiteral("filler")));
+      ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+      const qint64 room = QStorageInfo(folder).bytesAvailable() - 4096;
+      ASSERT_GT(room, 0);
+      ASSERT_EQ(filler.write(QByteArray(room, '\0')), room);
+      ASSERT_TRUE(filler.flush());
+      filler.close();
+      main_.mitSaveClick();
+      filler.remove();
+    }
+    const QString reason = QString::fromLocal8Bit(std::strerror(smallFs.isEmpty() ? EFBIG : ENOSPC));
+    ASSERT_EQ(messages_.size(), 1) << name.toStdString();
+    EXPECT_EQ(messages_[0], QStringLiteral("Error: Error during saving\ncannot write %1: %2").arg(target, reason));
+    messages_.clear();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old) << name.toStdString();
+    file.close();
+    file.remove();
+    EXPECT_EQ(folder.entryList(QDir::Files), QStringList()) << "no temporary file stays: " << name.toStdString();
+  }
 }
 
 TEST_F(FileMenuTest, OptionsDialogReplacesTheSetsOnlyOnOk) {

@@ -280,5 +280,144 @@ TEST(TableCommands, RandomSequencesKeepTheGridSoundAndUndoExact) {
   EXPECT_GT(changed, steps / 3) << "most steps should change the table";
 }
 
+// Editing inside cells: an editor on a cell records its actions in the document's undo list,
+// so one Undo walks back through cell edits and table commands alike, each exactly.
+TEST(CellEditing, RandomEditsInCellsAndCommandsUndoExactly) {
+  std::mt19937 random(2020);
+  int cellEdits = 0;
+  for (int run = 0; run < 25; ++run) {
+    DocFixture f;
+    f.Doc.AddNL(QStringLiteral("before"), 0, 0);
+    f.Doc.AddItem({}, NumberedTable(&f.Style, 1 + static_cast<int>(random() % 3), 1 + static_cast<int>(random() % 3)));
+    f.Doc.AddNL(QStringLiteral("after"), 0, 0);
+    TRVEditor editor(f.Doc);
+    std::vector<QString> history{DumpData(f.Doc)};
+    int lastOp = -1;
+    std::vector<int> ops{-1};
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int step = 0; step < 30; ++step) {
+      auto* table = dynamic_cast<TRVTableItemInfo*>(f.Doc.GetItem(1));
+      if (!table) break;
+      const QString before = DumpData(f.Doc);
+      if (random() % 4 == 0) {
+        table->DeselectCells();
+        table->SelectCells(pick(table->RowCount()), pick(table->ColCount()), pick(table->RowCount()),
+                           pick(table->ColCount()));
+        const auto command = static_cast<TRVTableCommand>(1 + pick(12));
+        lastOp = 100 + int(command);
+        if (!TableCommandStates(*table).Allows(command) || !RunTableCommand(editor, 1, command, 2)) continue;
+      } else {
+        std::vector<std::pair<int, int>> cells;
+        table->ForEachCell([&](int r, int c, const TRVTableCellData&) { cells.emplace_back(r, c); });
+        const auto [row, col] = cells[static_cast<size_t>(pick(static_cast<int>(cells.size())))];
+        TRVEditor cell(editor, {1, row, col});
+        const int length = cell.Data().Count();
+        if (length > 0) {
+          const TRVPosition a = cell.Normalize({pick(length), pick(6)});
+          const TRVPosition b = cell.Normalize({pick(length), pick(6)});
+          cell.SetSelection(a, random() % 2 ? a : b);
+        }
+        lastOp = pick(7);
+        switch (lastOp) {
+          case 0: cell.InsertText(QStringLiteral("xy")); break;
+          case 1: cell.InsertParagraph(); break;
+          case 2: cell.Backspace(); break;
+          case 3: cell.DeleteForward(); break;
+          case 4: cell.DeleteSelection(); break;
+          case 5: cell.ApplyTextStyle(1); break;
+          default: cell.ApplyParaStyle(2); break;
+        }
+        ++cellEdits;
+      }
+      const QString after = DumpData(f.Doc);
+      // An edit is recorded exactly when it did something (a deletion and a new paragraph
+      // in one may give the same text back).
+      if (editor.UndoCount() == history.size() - 1) {
+        ASSERT_EQ(after, before) << "op " << lastOp;
+        continue;
+      }
+      ASSERT_EQ(editor.UndoCount(), history.size());
+      // The table is gone only when a command deleted it whole.
+      if (auto* now = dynamic_cast<TRVTableItemInfo*>(f.Doc.GetItem(1))) {
+        ASSERT_EQ(now->CheckGrid(), QString());
+        // Every cell keeps at least one paragraph, so a caret always has a place in it.
+        now->ForEachCell([&](int r, int c, const TRVTableCellData& data) {
+          EXPECT_GT(data.Count(), 0) << r << "," << c << " after " << after.toStdString();
+        });
+      }
+      ASSERT_TRUE(editor.Undo());
+      ASSERT_EQ(DumpData(f.Doc), before) << "undo of step " << step;
+      ASSERT_TRUE(editor.Redo());
+      ASSERT_EQ(DumpData(f.Doc), after) << "redo of step " << step;
+      history.push_back(after);
+      ops.push_back(lastOp);
+      ops.push_back(lastOp);
+    }
+    for (size_t k = history.size() - 1; k > 0; --k) {
+      const std::string was = DumpData(f.Doc).toStdString();
+      ASSERT_TRUE(editor.Undo());
+      ASSERT_EQ(DumpData(f.Doc), history[k - 1]) << "undo of op " << ops[k] << " from " << was;
+    }
+    EXPECT_FALSE(editor.Undo());
+  }
+  EXPECT_GT(cellEdits, 300);
+}
+
+// Typing in a cell joins one action with the typing before it in the same cell only; undo
+// hands back the cell and the selection in it.
+TEST(CellEditing, TypingJoinsPerCellAndUndoNamesTheCell) {
+  DocFixture f;
+  f.Doc.AddItem({}, NumberedTable(&f.Style, 2, 2));
+  TRVEditor editor(f.Doc);
+  const QString start = DumpData(f.Doc);
+  {
+    TRVEditor cell(editor, {0, 1, 0});
+    cell.SetCaret(cell.DocumentEnd(), false);
+    cell.InsertText(QStringLiteral("a"));
+    cell.InsertText(QStringLiteral("b"));
+    EXPECT_EQ(DumpData(cell.Data()), QStringLiteral("#0 1,0ab:0"));
+  }
+  const QString typedOne = DumpData(f.Doc);
+  TRVEditor other(editor, {0, 1, 1});
+  other.InsertText(QStringLiteral("c"));
+  EXPECT_EQ(DumpData(other.Data()), QStringLiteral("#0 c1,1:0"));
+  EXPECT_EQ(editor.UndoAction(), rvutTyping);
+  ASSERT_TRUE(editor.Undo());
+  EXPECT_EQ(DumpData(f.Doc), typedOne);
+  auto place = editor.TakeCellSelection();
+  ASSERT_TRUE(place.has_value());
+  EXPECT_EQ(place->Cell, (TRVCellAddress{0, 1, 1}));
+  EXPECT_EQ(place->Caret.Offset, 0);
+  EXPECT_FALSE(editor.TakeCellSelection().has_value()) << "handed out once";
+  ASSERT_TRUE(editor.Undo());
+  EXPECT_EQ(DumpData(f.Doc), start) << "both letters of the first cell are one action";
+  place = editor.TakeCellSelection();
+  ASSERT_TRUE(place.has_value());
+  EXPECT_EQ(place->Cell, (TRVCellAddress{0, 1, 0}));
+  EXPECT_EQ(place->Caret.Offset, 3);
+  EXPECT_EQ(editor.Caret().ItemNo, 0) << "the document's caret is on the table";
+  EXPECT_FALSE(editor.Undo());
+}
+
+// The tables the editor inserts and changes have a paragraph in every cell.
+TEST(CellEditing, InsertedAndChangedTablesHaveAParagraphInEveryCell) {
+  DocFixture f;
+  f.Doc.AddNL(QStringLiteral("text"), 0, 0);
+  TRVEditor editor(f.Doc);
+  editor.SetCaret(editor.DocumentEnd(), false);
+  editor.InsertItem(std::make_unique<TRVTableItemInfo>(2, 3, &f.Style));
+  auto* table = dynamic_cast<TRVTableItemInfo*>(f.Doc.GetItem(1));
+  ASSERT_TRUE(table);
+  table->ForEachCell([](int, int, const TRVTableCellData& cell) {
+    ASSERT_EQ(cell.Count(), 1);
+    EXPECT_TRUE(cell.IsEmpty());
+  });
+  table->SetEditedCell(0, 0);
+  ASSERT_TRUE(RunTableCommand(editor, 1, TRVTableCommand::InsertColLeft));
+  table = dynamic_cast<TRVTableItemInfo*>(f.Doc.GetItem(1));
+  ASSERT_EQ(table->ColCount(), 4);
+  table->ForEachCell([](int, int, const TRVTableCellData& cell) { EXPECT_EQ(cell.Count(), 1); });
+}
+
 }  // namespace
 }  // namespace richdoc

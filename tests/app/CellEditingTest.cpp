@@ -1,0 +1,236 @@
+// Editing text inside table cells of the main window's editor: typing, Enter, Backspace and
+// undo in a cell, the caret moving through cells and out of the table, styles and selection in
+// a cell, the table's layout following the edits, and empty rows one line high.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include "AppTestSupport.h"
+#include "app/AppWindows.h"
+#include "app/MainWindow.h"
+#include "richdoc/RVTableItem.h"
+#include "richdoc/RVTableLayout.h"
+#include "richdoc/RichDocEdit.h"
+#include "richdoc/TableDump.h"
+
+using apptest::Key;
+using apptest::Type;
+using richdoc::TRVTableItemInfo;
+using richdoc::test::DumpData;
+
+namespace {
+
+class CellEditingTest : public ::testing::Test {
+ protected:
+  CellEditingTest() : main_(*windows_.Form1) {
+    main_.show();
+    Edit()->setFocus();
+  }
+
+  richdoc::TRichDocEdit* Edit() { return main_.RichDocEdit1; }
+  richdoc::TRVDocument& Doc() { return Edit()->Document(); }
+  void Run(const char* name) {
+    main_.mpdTable->aboutToShow();
+    auto* entry = main_.findChild<QAction*>(QString::fromLatin1(name));
+    ASSERT_NE(entry, nullptr) << name;
+    entry->trigger();
+  }
+  int TableItem() {
+    for (int i = 0; i < Doc().Count(); ++i)
+      if (dynamic_cast<TRVTableItemInfo*>(Doc().GetItem(i))) return i;
+    return -1;
+  }
+  TRVTableItemInfo* Table() {
+    const int itemNo = TableItem();
+    return itemNo < 0 ? nullptr : static_cast<TRVTableItemInfo*>(Doc().GetItem(itemNo));
+  }
+  void Mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* viewport = Edit()->viewport();
+    QMouseEvent event(type, at, viewport->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      buttons, modifiers);
+    QApplication::sendEvent(viewport, &event);
+  }
+  QRect CellRect(int row, int col) {
+    const auto rect = Edit()->CellRect(TableItem(), row, col);
+    EXPECT_TRUE(rect.has_value()) << row << "," << col;
+    return rect.value_or(QRect());
+  }
+  void ClickAt(QPoint at) {
+    Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+  }
+  void ClickCell(int row, int col) { ClickAt(CellRect(row, col).center()); }
+  // The cell being edited, (-1, -1) when the caret is in no cell.
+  std::pair<int, int> Edited() {
+    if (!Edit()->EditingCell()) return {-1, -1};
+    const auto& cell = Edit()->ActiveEditor().Cell();
+    return {cell.Row, cell.Col};
+  }
+  QString CellDump(int row, int col) { return DumpData(*Table()->GetCells(row, col)); }
+
+  app::AppWindows windows_;
+  app::MainWindow& main_;
+};
+
+// Typing, Enter and Backspace in a cell; each is one undo step that gives back exactly the
+// document before it, and redo the one after, with the caret back in the cell.
+TEST_F(CellEditingTest, TypingEnterAndBackspaceInACellUndoExactly) {
+  Run("mitInsertTable4");
+  ClickCell(1, 1);
+  ASSERT_EQ(Edited(), std::make_pair(1, 1));
+  Key(Edit(), Qt::Key_End);
+  std::vector<QString> states{DumpData(Doc())};
+  Type(Edit(), QStringLiteral("ab"));
+  states.push_back(DumpData(Doc()));
+  Key(Edit(), Qt::Key_Return);
+  states.push_back(DumpData(Doc()));
+  Type(Edit(), QStringLiteral("cd"));
+  states.push_back(DumpData(Doc()));
+  Key(Edit(), Qt::Key_Backspace);
+  states.push_back(DumpData(Doc()));
+  EXPECT_EQ(CellDump(1, 1), QStringLiteral("#0 1,1ab:0|#0 c:0"));
+  EXPECT_EQ(CellDump(1, 2), QStringLiteral("#0 1,2:0")) << "the other cells are untouched";
+  EXPECT_EQ(Table()->CheckGrid(), QString());
+  for (size_t k = states.size() - 1; k > 0; --k) {
+    Edit()->Undo();
+    ASSERT_EQ(DumpData(Doc()), states[k - 1]) << "undo to state " << k - 1;
+    EXPECT_EQ(Edited(), std::make_pair(1, 1)) << "undo shows the cell it changed";
+  }
+  EXPECT_EQ(Edit()->UndoAction(), richdoc::rvutInsert) << "left: the table's own insertion";
+  for (size_t k = 1; k < states.size(); ++k) {
+    Edit()->Redo();
+    ASSERT_EQ(DumpData(Doc()), states[k]) << "redo to state " << k;
+  }
+  // The caret stands where the last edit left it: typing goes on there.
+  Type(Edit(), QStringLiteral("e"));
+  EXPECT_EQ(CellDump(1, 1), QStringLiteral("#0 1,1ab:0|#0 ce:0"));
+}
+
+// The caret is drawn in the cell, moves through its lines and on into the neighbouring cells,
+// and leaves the table above and below it.
+TEST_F(CellEditingTest, TheCaretMovesThroughCellsAndOutOfTheTable) {
+  Run("mitInsertTable4");  // "Transparent table with rules", then a 3 x 3 table
+  ClickCell(0, 0);
+  const auto caret = Edit()->CaretRect();
+  ASSERT_TRUE(caret.has_value());
+  EXPECT_TRUE(CellRect(0, 0).contains(caret->center())) << "the caret is drawn in the cell";
+  Key(Edit(), Qt::Key_End);
+  Key(Edit(), Qt::Key_Right);
+  EXPECT_EQ(Edited(), std::make_pair(0, 1)) << "Right at a cell's end: the next cell";
+  EXPECT_EQ(Edit()->ActiveEditor().Caret().Offset, 0);
+  Key(Edit(), Qt::Key_Left);
+  EXPECT_EQ(Edited(), std::make_pair(0, 0)) << "Left at a cell's start: the cell before, at its end";
+  EXPECT_EQ(Edit()->ActiveEditor().Caret().Offset, 3);
+  Key(Edit(), Qt::Key_Down);
+  EXPECT_EQ(Edited(), std::make_pair(1, 0));
+  Key(Edit(), Qt::Key_Down);
+  EXPECT_EQ(Edited(), std::make_pair(2, 0));
+  Key(Edit(), Qt::Key_Down);
+  EXPECT_EQ(Edited(), std::make_pair(-1, -1)) << "Down from the last row leaves the table";
+  ClickCell(0, 2);
+  Key(Edit(), Qt::Key_Up);
+  EXPECT_EQ(Edited(), std::make_pair(-1, -1)) << "Up from the first row leaves the table";
+  EXPECT_EQ(Edit()->Editor().Caret().ItemNo, TableItem() - 1) << "onto the line above it";
+  Key(Edit(), Qt::Key_Down);
+  EXPECT_EQ(Edited().first, 0) << "Down from the line above goes into the first row";
+  ClickCell(2, 2);
+  Key(Edit(), Qt::Key_End);
+  Key(Edit(), Qt::Key_Right);
+  EXPECT_EQ(Edited(), std::make_pair(-1, -1)) << "Right at the last cell's end leaves the table";
+  // In a cell of two lines, Up and Down move between them first.
+  ClickCell(1, 1);
+  Key(Edit(), Qt::Key_End);
+  Key(Edit(), Qt::Key_Return);
+  Type(Edit(), QStringLiteral("x"));
+  Key(Edit(), Qt::Key_Up);
+  EXPECT_EQ(Edited(), std::make_pair(1, 1));
+  EXPECT_EQ(Edit()->ActiveEditor().Caret().ItemNo, 0);
+  Key(Edit(), Qt::Key_Down);
+  EXPECT_EQ(Edited(), std::make_pair(1, 1));
+  Key(Edit(), Qt::Key_Down);
+  EXPECT_EQ(Edited(), std::make_pair(2, 1));
+}
+
+// Selecting in a cell with Shift+arrows and the mouse, a text style on the selection, the
+// clipboard and Delete: all within the cell.
+TEST_F(CellEditingTest, SelectionStylesAndClipboardActInTheCell) {
+  Run("mitInsertTable4");
+  ClickCell(2, 1);
+  Key(Edit(), Qt::Key_Home);
+  Key(Edit(), Qt::Key_End, Qt::ShiftModifier);
+  EXPECT_EQ(Edit()->ActiveEditor().GetSelText(), QStringLiteral("2,1"));
+  const QString before = DumpData(Doc());
+  Edit()->ApplyTextStyle(1);
+  EXPECT_EQ(CellDump(2, 1), QStringLiteral("#0 2,1:1"));
+  Edit()->Undo();
+  EXPECT_EQ(DumpData(Doc()), before);
+  Edit()->CopyDef();
+  Key(Edit(), Qt::Key_Delete);
+  EXPECT_EQ(CellDump(2, 1), QStringLiteral("#0 :0")) << "an emptied cell keeps its paragraph";
+  ClickCell(0, 0);
+  Key(Edit(), Qt::Key_End);
+  Edit()->Paste();
+  EXPECT_EQ(CellDump(0, 0), QStringLiteral("#0 0,02,1:0"));
+  // A drag inside one cell selects its text.
+  const QRect box = CellRect(0, 0);
+  Mouse(QEvent::MouseButtonPress, QPoint(box.left() + 2, box.center().y()), Qt::LeftButton);
+  Mouse(QEvent::MouseMove, QPoint(box.right() - 2, box.center().y()), Qt::LeftButton);
+  Mouse(QEvent::MouseButtonRelease, QPoint(box.right() - 2, box.center().y()), Qt::NoButton);
+  EXPECT_EQ(Edited(), std::make_pair(0, 0));
+  EXPECT_EQ(Edit()->ActiveEditor().GetSelText(), QStringLiteral("0,02,1"));
+  EXPECT_EQ(Table()->CheckGrid(), QString());
+}
+
+// The table is laid out again after each key press: a cell grows with its text and its row
+// with its paragraphs.
+TEST_F(CellEditingTest, TheTableFollowsTheEdits) {
+  Run("mitInsertTable4");  // cells of 40 pixels: longer text wraps
+  ClickCell(1, 0);
+  const QRect before = CellRect(1, 0);
+  Key(Edit(), Qt::Key_End);
+  Type(Edit(), QStringLiteral(" more words"));
+  const QRect taller = CellRect(1, 0);
+  EXPECT_GT(taller.height(), before.height());
+  EXPECT_EQ(CellRect(1, 1).height(), taller.height()) << "the whole row grows";
+  Key(Edit(), Qt::Key_Return);
+  Type(Edit(), QStringLiteral("line"));
+  EXPECT_GT(CellRect(1, 0).height(), taller.height());
+  const auto caret = Edit()->CaretRect();
+  ASSERT_TRUE(caret.has_value());
+  EXPECT_TRUE(CellRect(1, 0).contains(caret->center()));
+  EXPECT_GT(caret->top(), taller.bottom() - caret->height() - 4) << "on the cell's last line";
+  // Backspace back to the start shrinks the row again.
+  for (int i = 0; i < 16; ++i) Key(Edit(), Qt::Key_Backspace);
+  EXPECT_EQ(CellRect(1, 0).height(), before.height());
+  EXPECT_EQ(CellDump(1, 0), QStringLiteral("#0 1,0:0"));
+}
+
+// New and empty cells hold an empty paragraph: Example 3's empty rows are a line high, and
+// typing in an empty cell puts the text there.
+TEST_F(CellEditingTest, EmptyCellsAreALineHighAndTakeText) {
+  Run("mitInsertTable3");
+  const auto& rows = Table()->LayoutCache().RowHeight();
+  ASSERT_EQ(rows.size(), 5u);
+  for (int height : rows) EXPECT_GE(height, 2 * (1 + 3) + 12) << "cell frame plus a line of text";
+  ClickCell(2, 3);
+  Type(Edit(), QStringLiteral("x"));
+  EXPECT_EQ(CellDump(2, 3), QStringLiteral("#0 x:0"));
+  // A row added by the menu is a line high too.
+  Run("mitRowsBelow");
+  EXPECT_EQ(Table()->RowCount(), 6);
+  EXPECT_GE(Table()->LayoutCache().RowHeight().back(), 2 * (1 + 3) + 12);
+  EXPECT_EQ(Edited(), std::make_pair(2, 3)) << "the caret stays in its cell after the command";
+  Type(Edit(), QStringLiteral("y"));
+  EXPECT_EQ(CellDump(2, 3), QStringLiteral("#0 xy:0"));
+  // Undo walks back over the typing, the command and the typing before it.
+  Edit()->Undo();
+  Edit()->Undo();
+  EXPECT_EQ(Table()->RowCount(), 5);
+  Edit()->Undo();
+  EXPECT_EQ(CellDump(2, 3), QStringLiteral("#0 :0"));
+}
+
+}  // namespace
