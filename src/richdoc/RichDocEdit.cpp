@@ -105,7 +105,7 @@ void TRichDocEdit::resizeEvent(QResizeEvent* event) {
 // ---------------------------------------------------------------- caret
 
 std::optional<TRVDataView> TRichDocEdit::ActiveView() const {
-  if (!cellEditor_) return doc_.View();
+  if (!CurrentCellEditor()) return doc_.View();
   const TRVCellAddress& cell = cellEditor_->Cell();
   return doc_.CellView(cell.TableItemNo, cell.Row, cell.Col);
 }
@@ -116,7 +116,7 @@ std::optional<TRVCoords> TRichDocEdit::CaretCoords() const {
   const TRVPosition caret = Active().Caret();
   if (!caret.IsValid() || view->Data->Count() == 0) {
     // Nothing to stand beside: the start of the text area (of the cell).
-    const QPoint at = cellEditor_ ? view->Origin : QPoint(doc_.LeftMargin, doc_.TopMargin);
+    const QPoint at = CurrentCellEditor() ? view->Origin : QPoint(doc_.LeftMargin, doc_.TopMargin);
     return TRVCoords{at.x(), at.y(), kEmptyLineHeight, at.y() + kEmptyLineHeight};
   }
   return view->CaretCoords(caret);
@@ -343,7 +343,7 @@ void TRichDocEdit::RemoveLists(bool recursive) {
 }
 
 bool TRichDocEdit::SearchText(const QString& text, TRVEditor::SearchOptions options) {
-  if (cellEditor_) MoveDocCaret(editor_.Caret(), false);
+  if (CurrentCellEditor()) MoveDocCaret(editor_.Caret(), false);
   if (!editor_.SearchText(text, options)) return false;
   desiredX_ = -1;
   AfterCaretMove();
@@ -387,7 +387,7 @@ void TRichDocEdit::SelectWordAt(TRVPosition position) {
 
 void TRichDocEdit::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !(doc_.Options & rvoDblClickSelectsWord)) return;
-  if (cellEditor_) {
+  if (CurrentCellEditor()) {
     const auto view = ActiveView();
     if (view && view->Data->Count() > 0) SelectWordAt(view->HitTest(event->position().toPoint() + QPoint(HPos(), VScrollPos())));
     return;

@@ -92,7 +92,7 @@ class TRichDocEdit : public QAbstractScrollArea {
   // actions the document's Undo undoes.
   TRVEditor& Editor() { return editor_; }
   TRVEditor& ActiveEditor() { return Active(); }
-  bool EditingCell() const { return cellEditor_ != nullptr; }
+  bool EditingCell() const { return CurrentCellEditor() != nullptr; }
   TRVStyle* Style() const { return doc_.GetRVStyle(); }
 
   // ---- layout ----
@@ -305,8 +305,11 @@ class TRichDocEdit : public QAbstractScrollArea {
  private:
   enum class Vertical { LineUp, LineDown, PageUp, PageDown };
 
-  TRVEditor& Active() { return cellEditor_ ? *cellEditor_ : editor_; }
-  const TRVEditor& Active() const { return cellEditor_ ? *cellEditor_ : editor_; }
+  // The cell editor while it still stands for the edited cell of the table at the caret
+  // (the document's editor may have been moved directly), else null.
+  TRVEditor* CurrentCellEditor() const;
+  TRVEditor& Active() { return CurrentCellEditor() ? *cellEditor_ : editor_; }
+  const TRVEditor& Active() const { return CurrentCellEditor() ? *cellEditor_ : editor_; }
   // What the active editor edits, laid out; nullopt while its cell is not laid out.
   std::optional<TRVDataView> ActiveView() const;
   bool HandleKey(QKeyEvent* event);

@@ -73,7 +73,7 @@ void TRichDocEdit::MoveChar(bool right, bool extend) {
   const TRVPosition to = right ? active.NextPosition(from) : active.PrevPosition(from);
   const bool stuck = to.ItemNo == from.ItemNo && to.Offset == from.Offset;
   // Past a cell's first or last character: on into the cell before or after it.
-  if (cellEditor_ && stuck && !extend) return MoveToAdjacentCell(right);
+  if (CurrentCellEditor() && stuck && !extend) return MoveToAdjacentCell(right);
   MoveCaret(to, extend);
 }
 
@@ -100,7 +100,7 @@ void TRichDocEdit::MoveVertically(Vertical direction, bool extend) {
   if (desiredX_ < 0 && coords) desiredX_ = coords->X;
   const bool line = direction == Vertical::LineUp || direction == Vertical::LineDown;
   const bool down = direction == Vertical::LineDown || direction == Vertical::PageDown;
-  if (cellEditor_) {
+  if (CurrentCellEditor()) {
     const auto view = ActiveView();
     if (line && coords && view) {
       // Within the cell line by line; from its first or last line to the cell above or below.

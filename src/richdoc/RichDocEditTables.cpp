@@ -101,7 +101,7 @@ bool TRichDocEdit::PressOnCell(QPoint viewportPoint, bool extend) {
   TRVTableItemInfo* table = TableAt(doc_, hit.ItemNo);
   int row, col, mr, mc;
   table->GetMainCell(hit.Row, hit.Col, mr, mc);
-  const bool sameCell = cellEditor_ && table == GetCurrentTable() && cellEditor_->Cell() == TRVCellAddress{hit.ItemNo, mr, mc};
+  const bool sameCell = CurrentCellEditor() && cellEditor_->Cell() == TRVCellAddress{hit.ItemNo, mr, mc};
   if (extend && !sameCell && table == GetCurrentTable() && table->GetEditedCell(row, col)) {
     // Shift+click: from the cell being edited to the clicked one.
     SelectCells(hit.ItemNo, row, col, hit.Row, hit.Col);
@@ -112,8 +112,18 @@ bool TRichDocEdit::PressOnCell(QPoint viewportPoint, bool extend) {
   cellPress_ = hit;
   // The caret goes where the cell's text was clicked (Shift: the selection grows to there).
   const auto view = ActiveView();
-  if (cellEditor_ && view && view->Data->Count() > 0)
-    MoveCaret(view->HitTest(viewportPoint + QPoint(HPos(), VScrollPos())), extend && sameCell);
+  if (!CurrentCellEditor() || !view || view->Data->Count() == 0) return true;
+  const QPoint point = viewportPoint + QPoint(HPos(), VScrollPos());
+  // A click on a control in the cell selects the control, as in the main text.
+  if (const auto item = doc_.ItemAtDeep(point);
+      !extend && item && item->Data == view->Data && item->Data->GetItemStyle(item->ItemNo) == rvsComponent) {
+    desiredX_ = -1;
+    cellEditor_->SetSelection({item->ItemNo, 0}, {item->ItemNo, 1});
+    cellPress_.reset();
+    AfterCaretMove();
+    return true;
+  }
+  MoveCaret(view->HitTest(point), extend && sameCell);
   return true;
 }
 
@@ -132,7 +142,7 @@ bool TRichDocEdit::DragOverCells(QPoint viewportPoint) {
     }
     // Within one cell the drag selects its text.
     const auto view = ActiveView();
-    if (cellEditor_ && view && view->Data->Count() > 0) {
+    if (CurrentCellEditor() && view && view->Data->Count() > 0) {
       MoveCaret(view->HitTest(viewportPoint + QPoint(HPos(), VScrollPos())), true);
       return true;
     }
@@ -174,6 +184,13 @@ bool TRichDocEdit::MoveToNextCell(bool back) {
   return true;
 }
 
+TRVEditor* TRichDocEdit::CurrentCellEditor() const {
+  if (!cellEditor_) return nullptr;
+  const TRVCellAddress& cell = cellEditor_->Cell();
+  if (editor_.Caret().ItemNo != cell.TableItemNo || cell.Resolve(doc_) != &cellEditor_->Data()) return nullptr;
+  return cellEditor_.get();
+}
+
 void TRichDocEdit::SyncCellEditor() {
   int itemNo = -1, row = -1, col = -1;
   TRVTableItemInfo* table = GetCurrentTable(&itemNo);
@@ -209,7 +226,7 @@ void TRichDocEdit::ShowUndoneCell() {
 
 void TRichDocEdit::EnterCell(int itemNo, int row, int col, bool atEnd, std::optional<int> x) {
   EditCell(itemNo, row, col);
-  if (!cellEditor_) return;
+  if (!CurrentCellEditor()) return;
   TRVPosition target = atEnd ? cellEditor_->DocumentEnd() : cellEditor_->DocumentStart();
   const auto view = ActiveView();
   if (x && view && view->Data->Count() > 0)
@@ -237,7 +254,7 @@ void TRichDocEdit::LeaveTable(bool below, std::optional<int> x) {
 }
 
 bool TRichDocEdit::MoveOutOfCell(bool down) {
-  if (!cellEditor_) return false;
+  if (!CurrentCellEditor()) return false;
   int itemNo = -1;
   TRVTableItemInfo* table = GetCurrentTable(&itemNo);
   const TRVCellAddress cell = cellEditor_->Cell();
@@ -265,7 +282,7 @@ bool TRichDocEdit::MoveOutOfCell(bool down) {
 void TRichDocEdit::MoveToAdjacentCell(bool right) {
   int itemNo = -1;
   TRVTableItemInfo* table = GetCurrentTable(&itemNo);
-  if (!table || !cellEditor_) return;
+  if (!table || !CurrentCellEditor()) return;
   std::vector<std::pair<int, int>> cells;
   table->ForEachCell([&](int r, int c, const TRVTableCellData&) { cells.emplace_back(r, c); });
   const auto here = std::find(cells.begin(), cells.end(), std::make_pair(cellEditor_->Cell().Row, cellEditor_->Cell().Col));

@@ -233,4 +233,30 @@ TEST_F(CellEditingTest, EmptyCellsAreALineHighAndTakeText) {
   EXPECT_EQ(CellDump(2, 3), QStringLiteral("#0 :0"));
 }
 
+// Example 2's button stands in a cell: clicking it selects the control there.
+TEST_F(CellEditingTest, ClickingTheButtonInACellSelectsIt) {
+  Run("mitInsertTable2");
+  const auto* cell = Table()->GetCells(2, 0);
+  int button = -1;
+  for (int i = 0; i < cell->Count(); ++i)
+    if (cell->GetItemStyle(i) == richdoc::rvsComponent) button = i;
+  ASSERT_GE(button, 0);
+  const auto view = Doc().CellView(TableItem(), 2, 0);
+  ASSERT_TRUE(view.has_value());
+  const auto coords = view->GetItemCoords({button, 0});
+  ASSERT_TRUE(coords.has_value());
+  const QPoint at(coords->X + 20, coords->LineTop + coords->LineHeight / 2);
+  ClickAt(at - QPoint(Edit()->HPos(), Edit()->VScrollPos()));
+  EXPECT_EQ(Edited(), std::make_pair(2, 0));
+  const auto [start, end] = Edit()->ActiveEditor().Selection();
+  EXPECT_EQ(start.ItemNo, button);
+  EXPECT_EQ(start.Offset, 0);
+  EXPECT_EQ(end.ItemNo, button);
+  EXPECT_EQ(end.Offset, 1);
+  EXPECT_EQ(Edit()->GetCurItemStyle(), richdoc::rvsComponent) << "the current item is the control";
+  // Beside it, a click places the caret in the text.
+  ClickAt(CellRect(2, 0).topLeft() + QPoint(8, 8));
+  EXPECT_FALSE(Edit()->HasSelection());
+}
+
 }  // namespace
