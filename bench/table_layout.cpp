@@ -14,6 +14,7 @@
 #include "richdoc/RVTableItem.h"
 #include "richdoc/RVTableLayout.h"
 #include "richdoc/TRVDocument.h"
+#include "richdoc/TRVEditor.h"
 #include "richdoc/TRVStyle.h"
 #include "rtf/RVLoadRTF.h"
 #include "rtf/RVRTFReaderProperties.h"
@@ -47,8 +48,8 @@ int main(int argc, char** argv) {
   const int rows = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
   const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
   const std::string rtf = MakeTable(rows);
-  double bestLoad = 1e30, bestLayout = 1e30, bestKey = 1e30, bestWarmLayout = 1e30;
-  int cellsLaidOut = -1;
+  double bestLoad = 1e30, bestLayout = 1e30, bestKey = 1e30, bestWarmLayout = 1e30, bestEditorKey = 1e30;
+  int cellsLaidOut = -1, editorCellsLaidOut = -1;
   int height = 0;
   for (int i = 0; i < repeats; ++i) {
     richdoc::TRVStyle style = richdoc::TRVStyle::CreateDefault();
@@ -79,6 +80,21 @@ int main(int argc, char** argv) {
     doc.Reformat();
     bestKey = std::min(bestKey, Ms(start));
     cellsLaidOut = table->LayoutCache().CellsLaidOut();
+    // The same through the editor: a letter typed by an editor on the cell and the layout of
+    // just what it changed, as the editor widget does after a key press.
+    {
+      int tableItem = 0;
+      while (doc.GetItem(tableItem) != table) ++tableItem;
+      richdoc::TRVEditor editor(doc);
+      richdoc::TRVEditor cellEditor(editor, {tableItem, table->RowCount() / 2, 2});
+      cellEditor.SetCaret(cellEditor.DocumentEnd(), false);
+      start = Clock::now();
+      cellEditor.InsertText(QStringLiteral("y"));
+      const richdoc::TRVChangeRange change = editor.TakeChange();
+      doc.FormatChanged(change.First, change.OldEnd(), change.NewEnd(), change.RevisionBefore);
+      bestEditorKey = std::min(bestEditorKey, Ms(start));
+      editorCellsLaidOut = table->LayoutCache().CellsLaidOut();
+    }
     start = Clock::now();
     doc.Format(801);
     bestWarmLayout = std::min(bestWarmLayout, Ms(start));
@@ -88,6 +104,8 @@ int main(int argc, char** argv) {
   std::printf("layout          %8.2f ms\n", bestLayout);
   std::printf("load + layout   %8.2f ms   (goal < 200 ms)\n", bestLoad + bestLayout);
   std::printf("key press       %8.2f ms   (goal < 5 ms; cells laid out again: %d)\n", bestKey, cellsLaidOut);
+  std::printf("typed in a cell %8.2f ms   (the cell editor and the layout of its change; cells laid out again: %d)\n",
+              bestEditorKey, editorCellsLaidOut);
   std::printf("new width       %8.2f ms   (every cell broken again from kept pieces)\n", bestWarmLayout);
   return 0;
 }
