@@ -648,6 +648,9 @@ class RtfWriter {
 
   void Table(const TRVTableItemInfo& table, int nest) {
     if (table.RowCount() == 0 || table.ColCount() == 0) return;
+    // The break stands in a paragraph of its own properties: after a list paragraph, a bare
+    // \page makes a word processor (LibreOffice) put the first cell into that list.
+    if (nest == 1 && table.PageBreakBefore()) out_ += "\\pard\\plain\\page\n";
     const std::vector<int> rights = ColumnRights(table);
     const auto owner = Owners(table);
     const bool nested = nest > 1;
