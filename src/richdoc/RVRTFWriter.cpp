@@ -8,7 +8,9 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <algorithm>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "graphics/Colors.h"
@@ -19,6 +21,7 @@
 #include "richdoc/RVSafeFile.h"
 #include "richdoc/RVTableItem.h"
 #include "richdoc/RVTextItems.h"
+#include "richdoc/TRVImageList.h"
 #include "richdoc/TRVDocument.h"
 #include "richdoc/TRVStyle.h"
 
@@ -50,13 +53,20 @@ class RtfWriter {
   RtfWriter(const TRVStyle& style, const TRVRTFContext& ctx) : style_(style), ctx_(ctx) {}
 
   QByteArray Write(const TCustomRVData& data) {
+    // The styles' fonts and colours first, so they get the low numbers; the body and the list
+    // table are written before the font and colour tables, which then hold every entry they
+    // used, also one that only a table or a cell asked for.
     CollectTables(data);
+    Data(data, 1, false);
+    const QByteArray body = std::exchange(out_, {});
+    ListTables();
+    const QByteArray lists = std::exchange(out_, {});
     out_ += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1";
     FontTable();
     ColorTable();
-    ListTables();
+    out_ += lists;
     out_ += "\n\\viewkind4\\pard\\plain\n";
-    Data(data, 1, false);
+    out_ += body;
     out_ += "}\n";
     return out_;
   }
@@ -344,6 +354,16 @@ class RtfWriter {
     for (int i = 0; i < count;) {
       const TCustomRVItemInfo& item = *data.GetItem(i);
       if (const auto* table = dynamic_cast<const TRVTableItemInfo*>(&item)) {
+        // RTF has no border between two tables: rows that follow rows are one table to
+        // every reader. A table right after another gets an empty paragraph before it.
+        if (i > 0 && dynamic_cast<const TRVTableItemInfo*>(data.GetItem(i - 1))) {
+          out_ += "\\pard";
+          if (nest > 1) {
+            out_ += "\\intbl";
+            if (nest > 2) out_ += "\\itap" + QByteArray::number(nest - 1);
+          }
+          out_ += "\\par\n";
+        }
         Table(*table, nest);
         ++i;
         continue;
@@ -410,6 +430,10 @@ class RtfWriter {
       Marker(*marker);
     } else if (const auto* pic = dynamic_cast<const TRVGraphicItemInfo*>(&item)) {
       Hyperlinked(item, [&] { Picture(*pic); });
+    } else if (const auto* bullet = dynamic_cast<const TRVBulletItemInfo*>(&item)) {
+      // Bullets and hot spots have no RTF word of their own: their image goes as a picture.
+      const TRVImageList& list = bullet->ImageList ? *bullet->ImageList : TRVImageList::Default();
+      ImagePicture(list.Image(bullet->ImageIndex), 0, 0);
     } else if (const auto* ctrl = dynamic_cast<const TRVControlItemInfo*>(&item)) {
       if (ctx_.Events && ctx_.Events->OnSaveComponentToFile) {
         if (const auto text = ctx_.Events->OnSaveComponentToFile(ctrl->Control, rvsfRTF)) {
@@ -492,16 +516,26 @@ class RtfWriter {
       }
     }
     if (bytes.isEmpty()) {
-      const QImage image = pic.Picture();
-      if (image.isNull()) return;
-      ownWidth = image.width();
-      ownHeight = image.height();
-      QBuffer buffer(&bytes);
-      buffer.open(QIODevice::WriteOnly);
-      image.save(&buffer, "PNG");
+      ImagePicture(pic.Picture(), pic.ImageWidth, pic.ImageHeight);
+      return;
     }
-    const int w = pic.ImageWidth > 0 ? pic.ImageWidth : ownWidth;
-    const int h = pic.ImageHeight > 0 ? pic.ImageHeight : ownHeight;
+    Pict(kind, bytes, metafile, ownWidth, ownHeight, pic.ImageWidth > 0 ? pic.ImageWidth : ownWidth,
+         pic.ImageHeight > 0 ? pic.ImageHeight : ownHeight);
+  }
+
+  // A picture we hold only as pixels (a bullet's or hot spot's image, a picture of unknown
+  // encoding), written as PNG; width and height 0 mean its own size.
+  void ImagePicture(const QImage& image, int width, int height) {
+    if (image.isNull()) return;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    Pict("\\pngblip", bytes, false, image.width(), image.height(), width > 0 ? width : image.width(),
+         height > 0 ? height : image.height());
+  }
+
+  void Pict(const QByteArray& kind, const QByteArray& bytes, bool metafile, int ownWidth, int ownHeight, int w, int h) {
     const auto extent = [&](int px) { return metafile ? px * 2540 / 96 : px; };
     out_ += "{\\pict" + kind + "\\picw" + QByteArray::number(extent(ownWidth)) + "\\pich" +
             QByteArray::number(extent(ownHeight)) + "\\picwgoal" + QByteArray::number(Tw(w)) + "\\pichgoal" +
@@ -515,7 +549,9 @@ class RtfWriter {
   // Column boundaries in twips: each column as wide as its widest single-column cell asks
   // (pixels, or percent of the text width), the rest shared equally.
   std::vector<int> ColumnRights(const TRVTableItemInfo& table) const {
-    const int textWidthTw = ctx_.TextWidth > 0 ? Tw(ctx_.TextWidth) : kDefaultTextWidthTw;
+    // Percentages and shared widths are of the text width, but never of more than a word
+    // processor's page holds: an editor window wider than a page would push the table off it.
+    const int textWidthTw = ctx_.TextWidth > 0 ? std::min(Tw(ctx_.TextWidth), kDefaultTextWidthTw) : kDefaultTextWidthTw;
     int tableTw = textWidthTw;
     if (table.BestWidth > 0) tableTw = Tw(table.BestWidth);
     if (table.BestWidth < 0) tableTw = textWidthTw * -table.BestWidth / 100;
@@ -573,16 +609,32 @@ class RtfWriter {
     if (cell.VisibleBorders.Right) out_ += "\\clbrdrr" + border;
   }
 
+  // A best width (pixels when positive, percent when negative) as RTF's width type and value.
+  QByteArray PreferredWidth(const char* typeWord, const char* valueWord, int bestWidth) const {
+    if (bestWidth < 0) return typeWord + QByteArray("2") + valueWord + QByteArray::number(-bestWidth * 50);
+    if (bestWidth > 0) return typeWord + QByteArray("3") + valueWord + QByteArray::number(Tw(bestWidth));
+    return {};
+  }
+
   void RowProps(const TRVTableItemInfo& table, int row, const std::vector<int>& rights,
                 const std::vector<std::vector<std::pair<int, int>>>& owner) {
     out_ += "\\trowd\\trgaph" + QByteArray::number(Tw(table.CellPadding)) + "\\trleft0";
     if (row < table.HeadingRowCount) out_ += "\\trhdr";
+    // Best widths as word processors read them (percent in fiftieths, or twips), then exactly
+    // as we keep them, in our own words that other readers skip.
+    out_ += PreferredWidth("\\trftsWidth", "\\trwWidth", table.BestWidth);
+    out_ += "\\richdoctbw" + QByteArray::number(table.BestWidth);
     for (int c = 0; c < table.ColCount(); ++c) {
       const auto [orow, ocol] = owner[static_cast<size_t>(row)][static_cast<size_t>(c)];
       const TRVTableCellData* cell = orow >= 0 ? table.GetCells(orow, ocol) : nullptr;
       if (cell) {
         if (cell->RowSpan > 1) out_ += orow == row ? "\\clvmgf" : "\\clvmrg";
         if (cell->ColSpan > 1) out_ += ocol == c ? "\\clmgf" : "\\clmrg";
+        if (orow == row && ocol == c) {
+          out_ += PreferredWidth("\\clftsWidth", "\\clwWidth", cell->BestWidth);
+          out_ += "\\richdoccbw" + QByteArray::number(cell->BestWidth);
+          if (cell->BestHeight != 0) out_ += "\\richdoccbh" + QByteArray::number(cell->BestHeight);
+        }
         if (cell->VAlign == rvcMiddle) out_ += "\\clvertalc";
         if (cell->VAlign == rvcBottom) out_ += "\\clvertalb";
         CellBorders(table, *cell);
@@ -596,6 +648,9 @@ class RtfWriter {
 
   void Table(const TRVTableItemInfo& table, int nest) {
     if (table.RowCount() == 0 || table.ColCount() == 0) return;
+    // The break stands in a paragraph of its own properties: after a list paragraph, a bare
+    // \page makes a word processor (LibreOffice) put the first cell into that list.
+    if (nest == 1 && table.PageBreakBefore()) out_ += "\\pard\\plain\\page\n";
     const std::vector<int> rights = ColumnRights(table);
     const auto owner = Owners(table);
     const bool nested = nest > 1;

@@ -17,6 +17,7 @@
 #include "richdoc/RVPictureItems.h"
 #include "richdoc/RVRTFWriter.h"
 #include "richdoc/RVTableItem.h"
+#include "richdoc/TRVImageList.h"
 #include "richdoc/TRVListInfo.h"
 
 namespace {
@@ -129,11 +130,114 @@ TEST(RtfWriterLists, LevelTextsUseRtfPlaceholders) {
   }
 }
 
+// Two tables one right after the other stay two tables, in the main text and in a cell: RTF
+// readers join rows that follow rows, so the writer puts an empty paragraph between them.
+TEST(RtfWriterTables, AdjacentTablesStayApart) {
+  auto addTables = [](richdoc::TCustomRVData& data) {
+    for (const int rows : {2, 3}) {
+      auto table = std::make_unique<richdoc::TRVTableItemInfo>(rows, rows == 2 ? 2 : 1, data.GetRVStyle());
+      table->ForEachCell([](int r, int c, richdoc::TRVTableCellData& cell) {
+        cell.AddNL(QStringLiteral("%1,%2").arg(r).arg(c), 0, 0);
+      });
+      table->ParaNo = 0;
+      data.AddItem(QString(), std::move(table));
+    }
+  };
+  DocFixture f;
+  addTables(f.doc);
+  auto outer = std::make_unique<richdoc::TRVTableItemInfo>(1, 1, f.doc.GetRVStyle());
+  addTables(*outer->GetCells(0, 0));
+  outer->ParaNo = 0;
+  f.doc.AddItem(QString(), std::move(outer));
+
+  DocFixture copy;
+  ASSERT_EQ(copy.Load(richdoc::SaveRTFToBytes(f.doc).toStdString()), rtf::rtf_ec_OK);
+  // The tables' row counts; the paragraphs between them must be empty.
+  auto shapes = [](const richdoc::TCustomRVData& data) {
+    std::vector<int> rows;
+    for (int i = 0; i < data.Count(); ++i) {
+      if (const auto* t = dynamic_cast<const richdoc::TRVTableItemInfo*>(data.GetItem(i)))
+        rows.push_back(t->RowCount());
+      else
+        EXPECT_EQ(data.GetItemText(i), QString()) << "item " << i;
+    }
+    return rows;
+  };
+  EXPECT_EQ(shapes(copy.doc), (std::vector<int>{2, 3, 1}));
+  const auto* outerCopy = dynamic_cast<const richdoc::TRVTableItemInfo*>(copy.doc.GetItem(copy.doc.Count() - 1));
+  ASSERT_NE(outerCopy, nullptr);
+  EXPECT_EQ(shapes(*outerCopy->GetCells(0, 0)), (std::vector<int>{2, 3}));
+}
+
+// Colours that only a table or a cell border uses still reach the colour table: the cells
+// read back with the table's colour, not with a colour number past the table's end.
+TEST(RtfWriterTables, TableColoursAreInTheColourTable) {
+  DocFixture f;
+  auto table = std::make_unique<richdoc::TRVTableItemInfo>(1, 2, f.doc.GetRVStyle());
+  table->Color = graphics::RGBColor(0x24, 0xC7, 0xEA);
+  table->GetCells(0, 1)->Color = graphics::RGBColor(0x12, 0x34, 0x56);
+  table->ParaNo = 0;
+  f.doc.AddItem(QString(), std::move(table));
+  DocFixture copy;
+  ASSERT_EQ(copy.Load(richdoc::SaveRTFToBytes(f.doc).toStdString()), rtf::rtf_ec_OK);
+  ASSERT_EQ(copy.doc.Count(), 1);
+  const auto* read = dynamic_cast<const richdoc::TRVTableItemInfo*>(copy.doc.GetItem(0));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetCells(0, 0)->Color, graphics::RGBColor(0x24, 0xC7, 0xEA));
+  EXPECT_EQ(read->GetCells(0, 1)->Color, graphics::RGBColor(0x12, 0x34, 0x56));
+}
+
+// Bullets and hot spots have no RTF word: their images are written as pictures, so that
+// other readers (and ours) keep something in their place.
+TEST(RtfWriterPictures, BulletsAndHotSpotsGoAsPictures) {
+  DocFixture f;
+  f.doc.AddNL(QStringLiteral("before"), 0, 0);
+  auto bullet = std::make_unique<richdoc::TRVBulletItemInfo>(1, nullptr);
+  bullet->ParaNo = 0;
+  f.doc.AddItem(QString(), std::move(bullet));
+  auto hotspot = std::make_unique<richdoc::TRVHotspotItemInfo>(3, 4, nullptr);
+  hotspot->ParaNo = 0;
+  f.doc.AddItem(QString(), std::move(hotspot));
+  DocFixture copy;
+  ASSERT_EQ(copy.Load(richdoc::SaveRTFToBytes(f.doc).toStdString()), rtf::rtf_ec_OK);
+  std::vector<QSize> sizes;
+  for (int i = 0; i < copy.doc.Count(); ++i)
+    if (const auto* pic = dynamic_cast<const richdoc::TRVGraphicItemInfo*>(copy.doc.GetItem(i)))
+      sizes.push_back(pic->Picture().size());
+  const QSize own = richdoc::TRVImageList::Default().Image(1).size();
+  EXPECT_EQ(sizes, (std::vector<QSize>{own, richdoc::TRVImageList::Default().Image(3).size()}));
+}
+
+// Best widths and heights come back as they were: percentages as percentages, pixels as
+// pixels, for the table and for each cell.
+TEST(RtfWriterTables, BestSizesSurvive) {
+  const int tableWidths[] = {0, -90, 400};
+  for (const int tableWidth : tableWidths) {
+    DocFixture f;
+    auto table = std::make_unique<richdoc::TRVTableItemInfo>(2, 3, f.doc.GetRVStyle());
+    table->BestWidth = tableWidth;
+    table->GetCells(0, 0)->BestWidth = -16;
+    table->GetCells(0, 1)->BestWidth = 100;
+    table->GetCells(1, 2)->BestHeight = 30;
+    table->ParaNo = 0;
+    f.doc.AddItem(QString(), std::move(table));
+    DocFixture copy;
+    ASSERT_EQ(copy.Load(richdoc::SaveRTFToBytes(f.doc).toStdString()), rtf::rtf_ec_OK);
+    const auto* read = dynamic_cast<const richdoc::TRVTableItemInfo*>(copy.doc.GetItem(0));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->BestWidth, tableWidth);
+    EXPECT_EQ(read->GetCells(0, 0)->BestWidth, -16) << tableWidth;
+    EXPECT_EQ(read->GetCells(0, 1)->BestWidth, 100) << tableWidth;
+    EXPECT_EQ(read->GetCells(0, 2)->BestWidth, 0) << tableWidth;
+    EXPECT_EQ(read->GetCells(1, 2)->BestHeight, 30) << tableWidth;
+  }
+}
+
 class RoundTrip : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(RoundTrip, RvfGivesTheIdenticalDocument) {
   DocFixture source;
-  rtf::LoadRTF(source.doc, GetParam());
+  ASSERT_EQ(rtf::LoadRTF(source.doc, GetParam()), rtf::rtf_ec_OK);
   for (const bool binary : {true, false}) {
     source.doc.RVFOptions = binary ? richdoc::kDefaultRVFOptions
                                    : richdoc::kDefaultRVFOptions & ~static_cast<std::uint32_t>(richdoc::rvfoSaveBinary);
@@ -148,7 +252,7 @@ TEST_P(RoundTrip, RvfGivesTheIdenticalDocument) {
 
 TEST_P(RoundTrip, RtfGivesTheSameTextFormattingAndStructure) {
   DocFixture source;
-  rtf::LoadRTF(source.doc, GetParam());
+  ASSERT_EQ(rtf::LoadRTF(source.doc, GetParam()), rtf::rtf_ec_OK);
   const QByteArray rtfBytes = richdoc::SaveRTFToBytes(source.doc);
   DocFixture copy;
   ASSERT_EQ(copy.Load(rtfBytes.toStdString()), rtf::rtf_ec_OK);

@@ -143,4 +143,22 @@ TEST(WritersForOtherReadersTest, RtfPageBreakStandsInsideTheParagraphItStarts) {
       << "the paragraph after the break has no marker";
 }
 
+TEST(WritersForOtherReadersTest, RtfPageBreakBeforeATableIsKept) {
+  DocFixture f;
+  ASSERT_EQ(f.Load(ListDocument(Item(1, 0, "listed") + "\\page\\trowd\\cellx2000\\pard\\intbl cell\\cell\\row\\pard after\\par")),
+            rtf::rtf_ec_OK);
+  const QByteArray rtf = richdoc::SaveRTFToBytes(f.doc);
+  // A bare \page after the list paragraph puts the first cell into the list in LibreOffice.
+  EXPECT_TRUE(rtf.contains("\\pard\\plain\\page\n\\trowd")) << rtf.toStdString();
+  DocFixture back;
+  ASSERT_EQ(back.Load(rtf.toStdString()), rtf::rtf_ec_OK);
+  for (int i = 0; i < back.doc.Count(); ++i) {
+    if (dynamic_cast<const richdoc::TRVTableItemInfo*>(back.doc.GetItem(i))) {
+      EXPECT_TRUE(back.doc.GetItem(i)->PageBreakBefore());
+      return;
+    }
+  }
+  ADD_FAILURE() << "no table read back from " << rtf.toStdString();
+}
+
 }  // namespace
