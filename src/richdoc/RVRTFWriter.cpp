@@ -357,11 +357,7 @@ class RtfWriter {
         // RTF has no border between two tables: rows that follow rows are one table to
         // every reader. A table right after another gets an empty paragraph before it.
         if (i > 0 && dynamic_cast<const TRVTableItemInfo*>(data.GetItem(i - 1))) {
-          out_ += "\\pard";
-          if (nest > 1) {
-            out_ += "\\intbl";
-            if (nest > 2) out_ += "\\itap" + QByteArray::number(nest - 1);
-          }
+          Pard(nest);
           out_ += "\\par\n";
         }
         Table(*table, nest);
@@ -369,26 +365,31 @@ class RtfWriter {
         continue;
       }
       const int last = data.GetLastParaItem(i);
-      Paragraph(data, i, last, nest, inCell);
+      Paragraph(data, i, last, nest);
       i = last + 1;
       const bool lastParagraph = i >= count;
       if (!(inCell && lastParagraph)) out_ += "\\par\n";
     }
     // A cell that is empty or ends with a table still needs a paragraph for its \cell.
     if (inCell && (count == 0 || dynamic_cast<const TRVTableItemInfo*>(data.GetItem(count - 1)))) {
-      out_ += "\\pard\\intbl";
-      if (nest > 2) out_ += "\\itap" + QByteArray::number(nest - 1);
+      Pard(nest);
       out_ += ' ';
     }
   }
 
-  void Paragraph(const TCustomRVData& data, int first, int last, int nest, bool inCell) {
-    const TCustomRVItemInfo& head = *data.GetItem(first);
+  // \pard for a paragraph of data at table depth nest (cells are one deeper than their
+  // table): inside a table it carries \intbl, and below the first level its depth as \itap.
+  void Pard(int nest) {
     out_ += "\\pard";
-    if (inCell || nest > 1) {
+    if (nest > 1) {
       out_ += "\\intbl";
       if (nest > 2) out_ += "\\itap" + QByteArray::number(nest - 1);
     }
+  }
+
+  void Paragraph(const TCustomRVData& data, int first, int last, int nest) {
+    const TCustomRVItemInfo& head = *data.GetItem(first);
+    Pard(nest);
     ParaProps(head.ParaNo);
     if (const auto* marker = dynamic_cast<const TRVMarkerItemInfo*>(&head)) MarkerProps(*marker);
     // The break goes inside the paragraph it starts: written before \pard, a word processor
@@ -662,8 +663,7 @@ class RtfWriter {
         if (cell && orow == r && ocol == c) {
           Data(*cell, nest + 1, true);
         } else {
-          out_ += "\\pard\\intbl";
-          if (nest + 1 > 2) out_ += "\\itap" + QByteArray::number(nest);
+          Pard(nest + 1);
           out_ += ' ';
         }
         out_ += nested ? "\\nestcell " : "\\cell ";
@@ -676,11 +676,7 @@ class RtfWriter {
         out_ += "\\row\n";
       }
     }
-    out_ += "\\pard";
-    if (nest > 1) {
-      out_ += "\\intbl";
-      if (nest > 2) out_ += "\\itap" + QByteArray::number(nest - 1);
-    }
+    Pard(nest);
     out_ += "\n";
   }
 
