@@ -2,7 +2,6 @@
 // pdftotext and pdfinfo (tools/install-deps.sh installs them).
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,6 +11,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "CliTestSupport.h"
 
 namespace {
 
@@ -49,20 +50,12 @@ class ConvertPdf : public ::testing::Test {
     std::ofstream(p, std::ios::binary) << text;
     return p;
   }
-  static int Run(const std::string& args) {
-    const std::string command = std::string("'") + LT_BIN_DIR + "/lumentile-cli' " + args + " 2>/dev/null";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  static int Run(const std::string& args) { return clitest::RunCli(args).exitCode; }
   // The standard output of a command; the test fails when it cannot run.
   static std::string Capture(const std::string& command) {
-    std::string out;
-    FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
-    if (!pipe) return out;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0;) out.append(buffer, n);
-    EXPECT_EQ(::pclose(pipe), 0) << command;
-    return out;
+    const clitest::CliRun run = clitest::RunShell(command + " 2>/dev/null");
+    EXPECT_EQ(run.exitCode, 0) << command;
+    return run.output;
   }
   static std::vector<std::string> PageTexts(const fs::path& pdf) {
     std::vector<std::string> pages;

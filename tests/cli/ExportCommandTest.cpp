@@ -1,25 +1,22 @@
 // lumentile-cli export run as a script would: files, names, summary, exit codes.
 
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "CliTestSupport.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int exitCode = -1;
-  std::string output;  // stdout and stderr together
-};
+using Outcome = clitest::CliRun;
 
 class ExportCommand : public ::testing::Test {
  protected:
@@ -36,17 +33,7 @@ class ExportCommand : public ::testing::Test {
   static std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
 
   // Runs lumentile-cli with the arguments (already quoted where needed).
-  static Outcome Run(const std::string& args) {
-    const std::string command = std::string("'") + LT_BIN_DIR + "/lumentile-cli' " + args + " 2>&1";
-    Outcome outcome;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return outcome;
-    std::array<char, 4096> buffer{};
-    while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) outcome.output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
-  }
+  static Outcome Run(const std::string& args) { return clitest::RunCli(args); }
 
   std::vector<std::string> Pngs() const {
     std::vector<std::string> names;
@@ -241,12 +228,9 @@ TEST_F(ExportCommand, ComicArchiveAndHtmlPageHoldTheTilesInReadingOrder) {
   const std::string list = "python3 -c 'import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
                            "assert z.testzip() is None; print(\" \".join(z.namelist())); "
                            "print(z.read(\"ComicInfo.xml\").decode())' " + Quote(dir_ / "story.cbz") + " 2>&1";
-  FILE* pipe = popen(list.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string listed;
-  std::array<char, 4096> buffer{};
-  while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) listed.append(buffer.data(), n);
-  ASSERT_EQ(pclose(pipe), 0) << listed;
+  const clitest::CliRun listing = clitest::RunShell(list);
+  const std::string& listed = listing.output;
+  ASSERT_EQ(listing.exitCode, 0) << listed;
   EXPECT_EQ(listed.rfind("page2x2_0101.png page2x2_0102.png page2x2_0201.png page2x2_0202.png ComicInfo.xml\n", 0),
             0u)
       << listed;

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "CliTestSupport.h"
 
 namespace {
 
@@ -29,11 +29,7 @@ class RenderCommand : public ::testing::Test {
 
   // Runs lumentile-cli with the arguments (paths of this test only, quoted) and returns
   // its exit code.
-  static int Run(const std::string& args) {
-    const std::string command = std::string("'") + LT_BIN_DIR + "/lumentile-cli' " + args + " 2>/dev/null";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  static int Run(const std::string& args) { return clitest::RunCli(args).exitCode; }
 
   // Width and height from the PNG header.
   static std::pair<std::uint32_t, std::uint32_t> PngSize(const fs::path& p) {
@@ -83,15 +79,10 @@ TEST_F(RenderCommand, RefusesAPageTooLargeForOnePicture) {
   for (int i = 0; i < 1200; ++i) lines += "line " + std::to_string(i) + "\n";
   const fs::path in = Write("tall.txt", lines);
   const fs::path out = dir_ / "tall.png";
-  const std::string command = std::string("'") + LT_BIN_DIR + "/lumentile-cli' render '" + in.string() +
-                              "' --width 100000 -o '" + out.string() + "' 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string said;
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, pipe)) said += buffer;
-  const int status = ::pclose(pipe);
-  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const clitest::CliRun run =
+      clitest::RunCli("render '" + in.string() + "' --width 100000 -o '" + out.string() + "'");
+  const std::string& said = run.output;
+  EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(said.find("tall.txt"), std::string::npos) << said;
   EXPECT_NE(said.find("more than 100000000"), std::string::npos) << said;
   EXPECT_FALSE(fs::exists(out));

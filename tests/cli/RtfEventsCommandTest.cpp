@@ -2,30 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <string>
+
+#include "CliTestSupport.h"
 
 namespace {
 
-struct RunResult {
-  int exitCode = -1;
-  std::string output;  // stdout and stderr
-};
-
-RunResult RunCli(const std::string& arguments) {
-  RunResult result;
-  const std::string command = std::string(LT_BIN_DIR) + "/lumentile-cli " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return result;
-  std::array<char, 4096> buffer;
-  while (const std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) result.output.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
+using RunResult = clitest::CliRun;
+using clitest::RunCli;
 
 TEST(RtfEventsCommand, PrintsEveryEventWithFormattingAndTheResult) {
   const RunResult run = RunCli("rtf-events '" LT_TEST_DATA_DIR "/rtf/rpk__testUnicode.rtf'");
