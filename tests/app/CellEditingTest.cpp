@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 
 #include "AppTestSupport.h"
+#include "TableWindowTest.h"
 #include "app/AppWindows.h"
 #include "app/MainWindow.h"
 #include "richdoc/RVTableItem.h"
@@ -23,40 +24,13 @@ using richdoc::test::DumpData;
 
 namespace {
 
-class CellEditingTest : public ::testing::Test {
+class CellEditingTest : public apptest::TableWindowTest {
  protected:
-  CellEditingTest() : main_(*windows_.Form1) {
-    main_.show();
-    Edit()->setFocus();
-  }
-
-  richdoc::TRichDocEdit* Edit() { return main_.RichDocEdit1; }
-  richdoc::TRVDocument& Doc() { return Edit()->Document(); }
   void Run(const char* name) {
     main_.mpdTable->aboutToShow();
     auto* entry = main_.findChild<QAction*>(QString::fromLatin1(name));
     ASSERT_NE(entry, nullptr) << name;
     entry->trigger();
-  }
-  int TableItem() {
-    for (int i = 0; i < Doc().Count(); ++i)
-      if (dynamic_cast<TRVTableItemInfo*>(Doc().GetItem(i))) return i;
-    return -1;
-  }
-  TRVTableItemInfo* Table() {
-    const int itemNo = TableItem();
-    return itemNo < 0 ? nullptr : static_cast<TRVTableItemInfo*>(Doc().GetItem(itemNo));
-  }
-  void Mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QWidget* viewport = Edit()->viewport();
-    QMouseEvent event(type, at, viewport->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      buttons, modifiers);
-    QApplication::sendEvent(viewport, &event);
-  }
-  QRect CellRect(int row, int col) {
-    const auto rect = Edit()->CellRect(TableItem(), row, col);
-    EXPECT_TRUE(rect.has_value()) << row << "," << col;
-    return rect.value_or(QRect());
   }
   void ClickAt(QPoint at) {
     Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
@@ -70,9 +44,6 @@ class CellEditingTest : public ::testing::Test {
     return {cell.Row, cell.Col};
   }
   QString CellDump(int row, int col) { return DumpData(*Table()->GetCells(row, col)); }
-
-  app::AppWindows windows_;
-  app::MainWindow& main_;
 };
 
 // Typing, Enter and Backspace in a cell; each is one undo step that gives back exactly the

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "AppTestSupport.h"
+#include "TableWindowTest.h"
 #include "app/AppWindows.h"
 #include "app/MainWindow.h"
 #include "richdoc/RVControlItem.h"
@@ -33,15 +34,8 @@ const char* const kCellEntries[] = {"mitRowsAbove",       "mitRowsBelow",       
                                     "mitSplitVertically", "mitSplitHorizontally", "mitUmRows",   "mitUmCols",
                                     "mitUmRowsandCols"};
 
-class TableMenuTest : public ::testing::Test {
+class TableMenuTest : public apptest::TableWindowTest {
  protected:
-  TableMenuTest() : main_(*windows_.Form1) {
-    main_.show();
-    Edit()->setFocus();
-  }
-
-  richdoc::TRichDocEdit* Edit() { return main_.RichDocEdit1; }
-  richdoc::TRVDocument& Doc() { return Edit()->Document(); }
   QAction* Entry(const char* name) {
     auto* found = main_.findChild<QAction*>(QString::fromLatin1(name));
     EXPECT_NE(found, nullptr) << name;
@@ -59,26 +53,7 @@ class TableMenuTest : public ::testing::Test {
     for (const char* name : kCellEntries) out += Entry(name)->isEnabled() ? '1' : '0';
     return out;
   }
-  int TableItem() const {
-    for (int i = 0; i < main_.RichDocEdit1->Document().Count(); ++i)
-      if (dynamic_cast<TRVTableItemInfo*>(main_.RichDocEdit1->Document().GetItem(i))) return i;
-    return -1;
-  }
-  TRVTableItemInfo* Table() {
-    const int itemNo = TableItem();
-    return itemNo < 0 ? nullptr : static_cast<TRVTableItemInfo*>(Doc().GetItem(itemNo));
-  }
-  void Mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QWidget* viewport = Edit()->viewport();
-    QMouseEvent event(type, at, viewport->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      buttons, modifiers);
-    QApplication::sendEvent(viewport, &event);
-  }
-  QPoint CellCenter(int row, int col) {
-    const auto rect = Edit()->CellRect(TableItem(), row, col);
-    EXPECT_TRUE(rect.has_value()) << row << "," << col;
-    return rect ? rect->center() : QPoint();
-  }
+  QPoint CellCenter(int row, int col) { return CellRect(row, col).center(); }
   void ClickCell(int row, int col, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     const QPoint at = CellCenter(row, col);
     Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, modifiers);
@@ -114,8 +89,6 @@ class TableMenuTest : public ::testing::Test {
     return caption;
   }
 
-  app::AppWindows windows_;
-  app::MainWindow& main_;
 };
 
 QString CellText(const TRVTableItemInfo& table, int row, int col) {
