@@ -158,25 +158,26 @@ Picture Settle(const Target& s, int quietMs = 300) {
   return last;
 }
 
+// With KEY_LATENCY_TRACE set, the wall-clock time of an event on standard error, to line it up
+// with a system-call trace of the program.
+void Trace(const char* what, double ms) {
+  if (!std::getenv("KEY_LATENCY_TRACE")) return;
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::fprintf(stderr, "%s %ld.%06ld %.2f ms\n", what, static_cast<long>(now.tv_sec), now.tv_nsec / 1000, ms);
+}
+
 // Presses the key and returns the milliseconds until the screen shows it, or -1 after a second.
 double Timed(const Target& s, KeySym sym) {
   Picture before = Grab(s);
   const auto start = Clock::now();
   Key(s, sym);
-  if (std::getenv("KEY_LATENCY_TRACE")) {
-    timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    std::fprintf(stderr, "key %ld.%06ld\n", static_cast<long>(now.tv_sec), now.tv_nsec / 1000);
-  }
+  Trace("key", 0);
   for (;;) {
     Picture now = Grab(s);
     const auto seen = Clock::now();
     if (ChangeWidth(before, now) > 3) {
-      if (std::getenv("KEY_LATENCY_TRACE")) {
-        timespec at;
-        clock_gettime(CLOCK_REALTIME, &at);
-        std::fprintf(stderr, "seen %ld.%06ld %.2f ms\n", static_cast<long>(at.tv_sec), at.tv_nsec / 1000, Ms(start, seen));
-      }
+      Trace("seen", Ms(start, seen));
       return Ms(start, seen);
     }
     if (Ms(start, seen) > 1000) return -1;
