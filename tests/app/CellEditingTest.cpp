@@ -41,7 +41,7 @@ class CellEditingTest : public apptest::TableWindowTest {
   std::pair<int, int> Edited() {
     if (!Edit()->EditingCell()) return {-1, -1};
     const auto& cell = Edit()->ActiveEditor().Cell();
-    return {cell.Row, cell.Col};
+    return {cell.Inner().Row, cell.Inner().Col};
   }
   QString CellDump(int row, int col) { return DumpData(*Table()->GetCells(row, col)); }
 };
