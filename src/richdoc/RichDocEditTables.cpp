@@ -125,6 +125,16 @@ void TRichDocEdit::FocusCell(const TRVCellAddress& cell) {
     table->SetEditedCell(step.Row, step.Col);
     SyncCellEditor();
   }
+  // The caret is in that cell itself, not in a table inside it.
+  const int depth = cell.Depth();
+  if (CellDepth() > depth) {
+    TRVEditor& editor = EditorAt(depth);
+    if (TRVTableItemInfo* table = TableIn(editor.Data(), editor.Caret().ItemNo)) {
+      table->DeselectCells();
+      table->SetEditedCell(-1, -1);
+    }
+    cellEditors_.resize(static_cast<size_t>(depth));
+  }
 }
 
 void TRichDocEdit::EditCell(const TRVCellAddress& cell) {
