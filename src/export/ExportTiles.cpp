@@ -268,10 +268,15 @@ void ExportTiles(const PagePainter& paint, PageSize page, std::string& prefix, s
 void ExportTiles(const richdoc::TRVDocument& doc, PageSize page, std::string& prefix,
                  std::vector<std::string>* fileList, const TileExportOptions& options,
                  const ExportProgress& progress) {
-  const PagePainter paint = [&doc](QPainter& painter, const QRect& rect, bool smooth, std::vector<QRect>* pictures) {
+  // The page is painted band by band from the one unchanging document: fonts and shaped
+  // words are kept from band to band.
+  richdoc::TRVPaintCache cache;
+  const PagePainter paint = [&doc, &cache](QPainter& painter, const QRect& rect, bool smooth,
+                                           std::vector<QRect>* pictures) {
     richdoc::TRVPaintOptions paintOptions;
     paintOptions.Antialias = smooth;
     paintOptions.PictureBoxes = pictures;
+    paintOptions.Cache = &cache;
     richdoc::TRVPainter::Paint(doc, painter, rect, paintOptions);
   };
   ExportTiles(paint, page, prefix, fileList, options, progress);

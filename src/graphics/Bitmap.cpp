@@ -130,16 +130,49 @@ class RowWriter {
     }
     int i = 0;
     if (bpp == 4) {
-      // Whole bytes of two pixels each between a possible odd first and last pixel.
+      // Whole bytes of two pixels each between a possible odd first and last pixel; runs of
+      // one pair (mostly the page's background) reuse the last byte.
       if ((x & 1) != 0 && count > 0) SetIndex(line, x, 4, Index(in[i++]));
       std::uint8_t* out = line + ((x + i) >> 1);
-      for (; i + 1 < count; i += 2) {
-        const std::uint8_t high = Index(in[i]);
-        *out++ = static_cast<std::uint8_t>((high << 4) | (Index(in[i + 1]) & 0x0F));
-      }
+      for (; i + 1 < count; i += 2) *out++ = PairByte((std::uint64_t{in[i + 1]} << 32) | in[i]);
     }
     for (; i < count; ++i) SetIndex(line, x + i, bpp, Index(in[i]));
   }
+
+  // Two 4-bit pixels from two 0x00RRGGBB words, the first in the low half (the layout of two
+  // 32-bit pixels loaded as one little-endian word).
+  std::uint8_t PairByte(std::uint64_t pair) {
+    pair &= kPairMask;
+    if (pair != lastPair_) {
+      lastPair_ = pair;
+      const std::uint8_t high = Index(static_cast<std::uint32_t>(pair));
+      lastByte_ = static_cast<std::uint8_t>((high << 4) | (Index(static_cast<std::uint32_t>(pair >> 32)) & 0x0F));
+    }
+    return lastByte_;
+  }
+
+ public:
+  // Stores count 32-bit pixels from source into a 4-bit row, without a copy of the row.
+  void Write4BitFrom32Bit(int row, int x, int count, const std::uint8_t* source) {
+    std::uint8_t* line = target_.ScanLine(row);
+    const auto load = [source](int i) {
+      std::uint32_t word;
+      std::memcpy(&word, source + static_cast<std::size_t>(i) * 4, 4);
+      return word;
+    };
+    int i = 0;
+    if ((x & 1) != 0 && count > 0) SetIndex(line, x, 4, Index(load(i++)));
+    std::uint8_t* out = line + ((x + i) >> 1);
+    for (; i + 1 < count; i += 2) {
+      std::uint64_t pair;
+      std::memcpy(&pair, source + static_cast<std::size_t>(i) * 4, 8);
+      *out++ = PairByte(pair);
+    }
+    if (i < count) SetIndex(line, x + i, 4, Index(load(i)));
+  }
+
+ private:
+  static constexpr std::uint64_t kPairMask = (std::uint64_t{kRgbMask} << 32) | kRgbMask;
 
   Bitmap& target_;
   NearestColorMap map_;
@@ -147,6 +180,8 @@ class RowWriter {
   std::uint8_t blackIndex_ = 0;
   std::uint32_t lastRgb_ = std::numeric_limits<std::uint32_t>::max();
   std::uint8_t lastIndex_ = 0;
+  std::uint64_t lastPair_ = std::numeric_limits<std::uint64_t>::max();  // no pair of 24-bit colours
+  std::uint8_t lastByte_ = 0;
 };
 
 // Clips a copy of width × height pixels against both bitmaps; false when nothing is left.
@@ -238,7 +273,20 @@ void Bitmap::FillRect(int x, int y, int width, int height, TColor color) {
   if (left >= right || top >= bottom) return;
   const std::vector<std::uint32_t> row(static_cast<std::size_t>(right - left), ToRgbWord(color));
   RowWriter writer(*this);
-  for (int r = top; r < bottom; ++r) writer.Write(r, left, right - left, row.data());
+  writer.Write(top, left, right - left, row.data());
+  // The other rows equal the first: the bytes wholly inside the rectangle are copied from it,
+  // the pixels that share a byte with pixels outside it are written one by one.
+  const std::int64_t bpp = BitsPerPixel(format_);
+  const std::int64_t firstByte = (left * bpp + 7) / 8;
+  const std::int64_t endByte = right * bpp / 8;
+  const int headEnd = static_cast<int>(std::min<std::int64_t>(right, firstByte * 8 / bpp));
+  const int tailStart = static_cast<int>(std::max<std::int64_t>(headEnd, endByte * 8 / bpp));
+  for (int r = top + 1; r < bottom; ++r) {
+    if (headEnd > left) writer.Write(r, left, headEnd - left, row.data());
+    if (endByte > firstByte)
+      std::memcpy(ScanLine(r) + firstByte, ScanLine(top) + firstByte, static_cast<std::size_t>(endByte - firstByte));
+    if (right > tailStart) writer.Write(r, tailStart, right - tailStart, row.data());
+  }
 }
 
 void Bitmap::CopyRect(int dstX, int dstY, const Bitmap& source, int srcX, int srcY, int width, int height) {
@@ -248,8 +296,14 @@ void Bitmap::CopyRect(int dstX, int dstY, const Bitmap& source, int srcX, int sr
     CopyRect(dstX, dstY, copy, srcX, srcY, width, height);
     return;
   }
-  std::vector<std::uint32_t> row(static_cast<std::size_t>(width));
   RowWriter writer(*this);
+  if (source.Format() == PixelFormat::pf32bit && format_ == PixelFormat::pf4bit) {
+    // The export's case: painted page to 16-colour tile.
+    for (int r = 0; r < height; ++r)
+      writer.Write4BitFrom32Bit(dstY + r, dstX, width, source.ScanLine(srcY + r) + static_cast<std::size_t>(srcX) * 4);
+    return;
+  }
+  std::vector<std::uint32_t> row(static_cast<std::size_t>(width));
   for (int r = 0; r < height; ++r) {
     ReadRow(source, srcY + r, srcX, width, row.data());
     writer.Write(dstY + r, dstX, width, row.data());

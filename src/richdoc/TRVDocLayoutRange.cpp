@@ -65,11 +65,23 @@ TRVLayoutStats TRVDocLayout::UpdateRange(const TCustomRVData& data, const TRVSty
     start = last + 1;
   }
   const int heightDelta = (y - paras_[static_cast<size_t>(pa)].Top) - oldHeight;
-  paras_.erase(paras_.begin() + pa, paras_.begin() + pb + 1);
-  paras_.insert(paras_.begin() + pa, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
-  for (size_t i = static_cast<size_t>(pa) + fresh.size(); i < paras_.size(); ++i) {
-    paras_[i].FirstItem += delta;
-    paras_[i].Top += heightDelta;
+  // Typing changes one paragraph into one: replace in place, so a long document's list is not
+  // shifted twice per key. Only the difference in count is erased or inserted.
+  const size_t oldSpan = static_cast<size_t>(pb - pa + 1);
+  const size_t common = std::min(oldSpan, fresh.size());
+  const auto at = paras_.begin() + pa;
+  std::move(fresh.begin(), fresh.begin() + static_cast<std::ptrdiff_t>(common), at);
+  if (oldSpan > common)
+    paras_.erase(at + static_cast<std::ptrdiff_t>(common), at + static_cast<std::ptrdiff_t>(oldSpan));
+  else if (fresh.size() > common)
+    paras_.insert(at + static_cast<std::ptrdiff_t>(common),
+                  std::make_move_iterator(fresh.begin() + static_cast<std::ptrdiff_t>(common)),
+                  std::make_move_iterator(fresh.end()));
+  if (delta != 0 || heightDelta != 0) {
+    for (size_t i = static_cast<size_t>(pa) + fresh.size(); i < paras_.size(); ++i) {
+      paras_[i].FirstItem += delta;
+      paras_[i].Top += heightDelta;
+    }
   }
   stats.ParagraphsReused = static_cast<int>(paras_.size() - fresh.size());
   bottom_ += heightDelta;

@@ -1,6 +1,8 @@
 #include "richdoc/TRVPainter.h"
 
 #include <QPainter>
+#include <QTextLayout>
+#include <QTextOption>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -54,6 +56,7 @@ class DocumentPainter {
   void PaintTable(const TRVTableItemInfo& table, int left, int top);
   void PaintCell(const TRVTableItemInfo& table, const TRVCellLayout& placed, QPoint origin);
   const QFont& FontOf(int styleNo);
+  void SetFont(int styleNo);
 
   const TCustomRVData& doc_;
   const TRVDocLayout& layout_;
@@ -65,13 +68,23 @@ class DocumentPainter {
   TRVPaintOptions options_;
   int overhang_;  // how far beyond rect lines are painted
   std::vector<std::optional<QFont>> fonts_;
+  // The text style whose font the painter holds, -1 when unknown. Setting a font again costs
+  // Qt a new lookup of its font engine at the next text drawn, so it is set only on a change.
+  int fontStyle_ = -1;
 };
 
 const QFont& DocumentPainter::FontOf(int styleNo) {
+  if (options_.Cache) return options_.Cache->Font(style_, styleNo, options_.Antialias);
   if (styleNo < 0 || styleNo >= static_cast<int>(fonts_.size())) styleNo = 0;
   auto& slot = fonts_[static_cast<size_t>(styleNo)];
   if (!slot) slot = style_.TextStyle(styleNo).MakeQFont(options_.Antialias);
   return *slot;
+}
+
+void DocumentPainter::SetFont(int styleNo) {
+  if (styleNo == fontStyle_) return;
+  p_.setFont(FontOf(styleNo));
+  fontStyle_ = styleNo;
 }
 
 void DocumentPainter::HorizontalDashes(int y, int dash, graphics::TColor color) {
@@ -153,8 +166,15 @@ void DocumentPainter::PaintText(const TCustomRVItemInfo& textItem, const TRVPiec
   // A right-to-left word would be drawn with its trailing blanks on its left, over the gap
   // before it; the word alone stands where the layout put it.
   if (text.isRightToLeft()) text.truncate(std::max(piece.Length - piece.SpaceLength, 0));
-  p_.setFont(FontOf(item.StyleNo));
   p_.setPen(ToQColor(color));
+  if (options_.Cache && p_.transform().type() <= QTransform::TxTranslate) {
+    if (const QList<QGlyphRun>* runs =
+            options_.Cache->Shaped(style_, item.StyleNo, options_.Antialias, text, p_.device())) {
+      for (const QGlyphRun& run : *runs) p_.drawGlyphRun(QPointF(piece.X, baseline), run);
+      return;
+    }
+  }
+  SetFont(item.StyleNo);
   p_.drawText(QPointF(piece.X, baseline), text);
 }
 
@@ -167,7 +187,7 @@ void DocumentPainter::PaintTabLeader(const TCustomRVItemInfo& item, const TRVPie
   const QFont& font = FontOf(tab.TextStyleNo);
   const float step = static_cast<float>(QFontMetricsF(font).horizontalAdvance(leader));
   if (step <= 0) return;
-  p_.setFont(font);
+  SetFont(tab.TextStyleNo);
   p_.setPen(ToQColor(style_.TextStyle(tab.TextStyleNo).Color));
   // Leaders stand on a grid of the leader's width so that leaders of lines above each
   // other line up; only whole leaders inside the tab are drawn.
@@ -177,6 +197,8 @@ void DocumentPainter::PaintTabLeader(const TCustomRVItemInfo& item, const TRVPie
 
 void DocumentPainter::PaintObject(const TCustomRVItemInfo& item, const TRVPiece& piece, const TRVParaLayout& para,
                                   const TRVLine& line, int baseline, bool hot) {
+  // Items and tables set fonts of their own.
+  fontStyle_ = -1;
   TRVItemContext ctx{style_, options_.Antialias};
   ctx.Hot = hot;
   if (item.StyleNo == rvsTable) {
@@ -278,7 +300,90 @@ void DocumentPainter::Run() {
   p_.restore();
 }
 
+// Qt draws glyphs of this pixel size and larger as outlines, by other routines for text and
+// for glyph runs; smaller ones come from its glyph cache either way.
+constexpr int kLargestCachedGlyphs = 63;
+// Words kept before the cache starts afresh, so a document of very many distinct words keeps
+// its memory bounded (a few hundred bytes a word).
+constexpr qsizetype kMaxWords = 100000;
+
+// Text that Qt lays out exactly as QPainter::drawText does with a left-to-right painter: no
+// right-to-left characters (their order depends on the direction given), no line or paragraph
+// separators or control characters (a layout breaks or replaces them), no object marks.
+bool ShapesAsDrawn(const QString& text) {
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u < 0x20 || u == 0x2028 || u == 0x2029 || u == 0xFFFC) return false;
+    if (u < 0x0590) continue;
+    switch (c.direction()) {
+      case QChar::DirR:
+      case QChar::DirAL:
+      case QChar::DirRLE:
+      case QChar::DirRLO:
+      case QChar::DirRLI: return false;
+      default: break;
+    }
+  }
+  return true;
+}
+
 }  // namespace
+
+TRVPaintCache::StyleFont& TRVPaintCache::StyleFontOf(const TRVStyle& style, int styleNo, bool antialias) {
+  if (style_ != &style || antialias_ != antialias) {
+    style_ = &style;
+    antialias_ = antialias;
+    fonts_.clear();
+    words_.clear();
+  }
+  const int count = static_cast<int>(style.TextStyles.size());
+  if (styleNo < 0 || styleNo >= count) styleNo = 0;
+  if (static_cast<int>(fonts_.size()) < std::max(count, 1)) fonts_.resize(static_cast<size_t>(std::max(count, 1)));
+  auto& slot = fonts_[static_cast<size_t>(styleNo)];
+  if (!slot) {
+    QFont font = style.TextStyle(styleNo).MakeQFont(antialias);
+    // Lines over or through text are drawn by different routines for text and for glyph runs.
+    const bool glyphs = !font.underline() && !font.strikeOut() && !font.overline() &&
+                        font.pixelSize() > 0 && font.pixelSize() <= kLargestCachedGlyphs;
+    slot = StyleFont{std::move(font), glyphs};
+  }
+  return *slot;
+}
+
+const QFont& TRVPaintCache::Font(const TRVStyle& style, int styleNo, bool antialias) {
+  return StyleFontOf(style, styleNo, antialias).Font;
+}
+
+const QList<QGlyphRun>* TRVPaintCache::Shaped(const TRVStyle& style, int styleNo, bool antialias, const QString& text,
+                                              const QPaintDevice* device) {
+  const StyleFont& font = StyleFontOf(style, styleNo, antialias);
+  if (!font.Glyphs) return nullptr;
+  const std::pair<int, QString> key(styleNo, text);
+  if (const auto it = words_.constFind(key); it != words_.cend()) return &it.value();
+  if (!ShapesAsDrawn(text)) return nullptr;
+  if (words_.size() >= kMaxWords) words_.clear();
+
+  QTextLayout layout(text, font.Font, const_cast<QPaintDevice*>(device));
+  QTextOption option;
+  option.setTextDirection(Qt::LeftToRight);
+  option.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  if (!line.isValid()) return nullptr;
+  line.setLineWidth(1e6);
+  layout.endLayout();
+  line.setPosition(QPointF(0, 0));
+  QList<QGlyphRun> runs = line.glyphRuns();
+  // From the line's top-left corner to the start of its baseline.
+  const QPointF origin(0, line.ascent());
+  for (QGlyphRun& run : runs) {
+    QList<QPointF> positions = run.positions();
+    for (QPointF& p : positions) p -= origin;
+    run.setPositions(positions);
+  }
+  return &words_.insert(key, std::move(runs)).value();
+}
 
 void TRVPainter::Paint(const TRVDocument& doc, QPainter& painter, const QRect& rect, const TRVPaintOptions& options) {
   DocumentPainter({doc, doc.Layout(), doc.Options, doc.LeftMargin}, painter, rect, options).Run();

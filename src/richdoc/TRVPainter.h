@@ -5,16 +5,51 @@
 // layout alone and draws text at integer baselines, so painting a document in bands of
 // any height gives exactly the pixels of painting it whole.
 
+#include <QFont>
+#include <QGlyphRun>
+#include <QHash>
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <optional>
+#include <utility>
 #include <vector>
 
-#include <QRect>
-
 class QPainter;
+class QPaintDevice;
 
 namespace richdoc {
 
 class TCustomRVData;
 class TRVDocument;
+class TRVStyle;
+
+// What painting learns about a style sheet and keeps between calls of TRVPainter::Paint: the
+// fonts of the text styles and the glyphs of the words drawn, so that a page painted in many
+// bands (the export) loads each font and shapes each word once rather than once per band.
+// Valid while the style sheet and the paint device's resolution do not change; used by one
+// thread. Drawing a word from its kept glyphs gives the pixels of drawing its text.
+class TRVPaintCache {
+ public:
+  // The font of a text style (an unknown style number gives style 0's).
+  const QFont& Font(const TRVStyle& style, int styleNo, bool antialias);
+  // The glyph runs of text in that font with the baseline at y = 0 and the text starting at
+  // x = 0, or null when the text must be drawn as text (see the .cpp).
+  const QList<QGlyphRun>* Shaped(const TRVStyle& style, int styleNo, bool antialias, const QString& text,
+                                 const QPaintDevice* device);
+
+ private:
+  struct StyleFont {
+    QFont Font;
+    bool Glyphs;  // its words may be drawn from kept glyphs
+  };
+  StyleFont& StyleFontOf(const TRVStyle& style, int styleNo, bool antialias);
+
+  const TRVStyle* style_ = nullptr;
+  bool antialias_ = false;
+  std::vector<std::optional<StyleFont>> fonts_;
+  QHash<std::pair<int, QString>, QList<QGlyphRun>> words_;
+};
 
 struct TRVPaintOptions {
   bool Antialias = true;        // false: text without anti-aliasing (1- and 4-bit exports)
@@ -33,6 +68,8 @@ struct TRVPaintOptions {
   // When set, receives the device rectangle (the painter's transform applied) of every
   // picture painted, inside table cells too.
   std::vector<QRect>* PictureBoxes = nullptr;
+  // When set, fonts and shaped words are taken from and kept in it.
+  TRVPaintCache* Cache = nullptr;
 };
 
 class TRVPainter {

@@ -132,6 +132,25 @@ TEST(Bitmap, CopyRectClipsAndConvertsAtOddOffsets) {
     }
 }
 
+TEST(Bitmap, FillRectFillsExactlyItsPixelsAtAnyBitOffset) {
+  struct Case { int left; int top; int width; int height; };
+  // Edges inside a byte at one end, both or neither; a rectangle inside one byte; one past
+  // the bitmap's right and bottom edges.
+  const Case cases[] = {{0, 0, 19, 5}, {1, 1, 9, 3}, {3, 0, 2, 4}, {8, 2, 8, 2}, {5, 1, 40, 40}, {17, 0, 1, 5}};
+  for (PixelFormat format : kAllFormats)
+    for (const Case& c : cases) {
+      Bitmap b(19, 5, format);
+      b.Fill(clWhite);
+      b.FillRect(c.left, c.top, c.width, c.height, clBlack);
+      for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x) {
+          const bool inside = x >= c.left && x < c.left + c.width && y >= c.top && y < c.top + c.height;
+          ASSERT_EQ(b.Pixel(x, y), inside ? clBlack : clWhite)
+              << BitsPerPixel(format) << " bits, rect from " << c.left << "," << c.top << ", pixel " << x << "," << y;
+        }
+    }
+}
+
 TEST(Bitmap, SetSizeKeepsTheTopLeftAndSetPixelFormatConverts) {
   Bitmap b(4, 4, PixelFormat::pf4bit);
   b.Fill(clRed);

@@ -78,6 +78,41 @@ TEST(Painting, BandsGiveTheSamePixelsAsTheWholePage) {
   }
 }
 
+// Words kept as glyphs between bands must give the pixels of drawing them as text, also where
+// the cache leaves text to be drawn as text: underlined and overlined styles, glyphs too large
+// for Qt's glyph cache, right-to-left text, letter spacing, symbols, text repeated in two styles.
+// (Glyphs that large, anti-aliased, come out slightly differently in bands than on the whole
+// page, and the first time Qt draws them slightly differently from later times: bands are
+// compared with bands, after a first painting.)
+TEST(Painting, ACacheKeptFromBandToBandGivesThePixelsOfPaintingWithoutIt) {
+  DocFixture f;
+  BuildRichDocument(f);
+  TFontInfo& large = f.Style.TextStyles.emplace_back(f.Style.TextStyles[0]);
+  large.Size = 60;
+  TFontInfo& spaced = f.Style.TextStyles.emplace_back(f.Style.TextStyles[1]);
+  spaced.CharSpacing = 2;
+  const int largeNo = static_cast<int>(f.Style.TextStyles.size()) - 2;
+  const int spacedNo = largeNo + 1;
+  f.Doc.AddNL("Big words, big words", largeNo, 0);
+  f.Doc.AddNL(QString::fromUtf16(u"Hebrew \u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD and back, \u65E5\u672C\u8A9E"),
+              11, 0);
+  f.Doc.AddNL("spaced words and words", spacedNo, 0);
+  f.Doc.AddNL("spaced words and words", 0, 0);
+  f.Doc.AddNL(kLorem, 3, 0);
+  f.FormatAt(238);
+  for (const bool antialias : {true, false}) {
+    const TRVPaintOptions plain{antialias, true};
+    PaintWhole(f.Doc, plain);
+    TRVPaintCache cache;
+    TRVPaintOptions cached = plain;
+    cached.Cache = &cache;
+    for (int band : {7, 64, 333, 64, 100000}) {
+      EXPECT_TRUE(PaintInBands(f.Doc, band, cached) == PaintInBands(f.Doc, band, plain))
+          << "band " << band << " antialias " << antialias;
+    }
+  }
+}
+
 TEST(Painting, InkOnlyWhereTheLayoutPutsText) {
   DocFixture f;
   f.Doc.Options &= ~(rvoShowCheckpoints | rvoShowPageBreaks);
