@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <functional>
+#include <random>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -59,15 +61,16 @@ class CellEditingTest : public apptest::TableWindowTest {
     Run("mitInsertTable4");
     ASSERT_NE(Nested(), nullptr);
   }
-  richdoc::TCustomRVData& OuterCell() { return *Table()->GetCells(1, 1); }
+  // Cell (1, 1) of the first table, null when there is none.
+  richdoc::TCustomRVData* OuterCell() { return Table() ? Table()->GetCells(1, 1) : nullptr; }
   int NestedItem() {
-    for (int i = 0; i < OuterCell().Count(); ++i)
-      if (dynamic_cast<TRVTableItemInfo*>(OuterCell().GetItem(i))) return i;
+    for (int i = 0; OuterCell() && i < OuterCell()->Count(); ++i)
+      if (dynamic_cast<TRVTableItemInfo*>(OuterCell()->GetItem(i))) return i;
     return -1;
   }
   TRVTableItemInfo* Nested() {
     const int itemNo = NestedItem();
-    return itemNo < 0 ? nullptr : static_cast<TRVTableItemInfo*>(OuterCell().GetItem(itemNo));
+    return itemNo < 0 ? nullptr : static_cast<TRVTableItemInfo*>(OuterCell()->GetItem(itemNo));
   }
   richdoc::TRVCellAddress NestedCell(int row, int col) {
     return richdoc::TRVCellAddress(TableItem(), 1, 1).Child(NestedItem(), row, col);
@@ -360,6 +363,27 @@ TEST_F(CellEditingTest, ANestedTableCellIsClickedTypedInAndUndoneExactly) {
   EXPECT_EQ(EditedPath(), richdoc::TRVCellAddress(TableItem(), 1, 1));
 }
 
+// The current item's properties act on the item at the caret in a nested cell: its text and
+// tag change there, each as one undo step that shows that cell again.
+TEST_F(CellEditingTest, CurrentItemPropertiesActInANestedCell) {
+  InsertNestedTable();
+  ClickAt(NestedRect(1, 2).center());
+  ASSERT_EQ(EditedPath(), NestedCell(1, 2));
+  EXPECT_EQ(Edit()->GetCurItemStyle(), 0);
+  EXPECT_EQ(Edit()->GetCurrentItemText(), QStringLiteral("1,2"));
+  const QString before = DumpData(Doc());
+  Edit()->SetCurrentTag(QStringLiteral("note"));
+  EXPECT_EQ(Nested()->GetCells(1, 2)->GetItemTag(0), QStringLiteral("note"));
+  EXPECT_EQ(Table()->GetCells(1, 2)->GetItemTag(0), QString()) << "the outer cell at the same place is untouched";
+  Edit()->SetCurrentItemText(QStringLiteral("renamed"));
+  EXPECT_EQ(DumpData(*Nested()->GetCells(1, 2)), QStringLiteral("#0 renamed:0"));
+  Edit()->Undo();
+  Edit()->Undo();
+  EXPECT_EQ(DumpData(Doc()), before);
+  EXPECT_EQ(Nested()->GetCells(1, 2)->GetItemTag(0), QString());
+  EXPECT_EQ(EditedPath(), NestedCell(1, 2));
+}
+
 // The keyboard in a nested table: Tab walks its cells (a row added at its end goes to the
 // nested table), arrows go into it and out of it into the outer cell's text, and the Table
 // menu acts on the innermost table.
@@ -488,6 +512,81 @@ TEST_F(CellEditingTest, FindVisitsTheMainTextCellsAndNestedCellsInOrder) {
   Type(Edit(), QStringLiteral("x"));
   EXPECT_EQ(DumpData(*Nested()->GetCells(2, 1)), QStringLiteral("#0 x:0"));
   main_.FindDialog1->close();
+}
+
+
+// A random walk of clicks, keys, menu commands, undo and redo over nested tables: nothing
+// crashes, every grid stays sound, and undoing everything gives back the document it began with.
+TEST_F(CellEditingTest, RandomWalkOverNestedTables) {
+  std::mt19937 random(77);
+  main_.resize(900, 800);
+  QApplication::processEvents();
+  InsertNestedTable();
+  const QString start = DumpData(Doc());
+  const std::size_t undoBase = Edit()->Editor().UndoCount();
+  std::function<void(const richdoc::TCustomRVData&)> check = [&](const richdoc::TCustomRVData& data) {
+    for (int i = 0; i < data.Count(); ++i)
+      if (auto* t = dynamic_cast<const TRVTableItemInfo*>(data.GetItem(i))) {
+        ASSERT_EQ(t->CheckGrid(), QString());
+        t->ForEachCell([&](int, int, const richdoc::TRVTableCellData& cell) { check(cell); });
+      }
+  };
+  const std::vector<int> keys{Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Tab, Qt::Key_Backtab,
+                              Qt::Key_Return, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Home, Qt::Key_End};
+  const std::vector<const char*> commands{"mitRowsAbove", "mitRowsBelow", "mitColsLeft", "mitColsRight", "mitDelRows",
+                                          "mitDelColumns", "mitMergeCells", "mitUmRows", "mitUmCols", "mitUmRowsandCols"};
+  // Most clicks and drags land on the tables: the outer one or the one nested in it.
+  const auto area = [&] {
+    const int pick = static_cast<int>(random() % 5);
+    if (pick == 0 || !Table()) return Edit()->viewport()->rect();
+    const auto first = Edit()->CellRect(TableItem(), 0, 0);
+    const auto last = Edit()->CellRect(TableItem(), Table()->RowCount() - 1, Table()->ColCount() - 1);
+    QRect rect = first && last ? first->united(*last) : Edit()->viewport()->rect();
+    if (pick >= 3 && Nested() && Nested()->RowCount() > 0 && Nested()->ColCount() > 0) {
+      const auto nestedFirst = Edit()->CellRect(NestedCell(0, 0));
+      const auto nestedLast = Edit()->CellRect(NestedCell(Nested()->RowCount() - 1, Nested()->ColCount() - 1));
+      if (nestedFirst && nestedLast) rect = nestedFirst->united(*nestedLast);
+    }
+    return rect.adjusted(-2, -2, 2, 2).intersected(Edit()->viewport()->rect());
+  };
+  int deepSteps = 0;
+  for (int step = 0; step < 400; ++step) {
+    const int kind = static_cast<int>(random() % 10);
+    const auto point = [&] {
+      const QRect in = area();
+      return in.topLeft() + QPoint(static_cast<int>(random() % static_cast<unsigned>(std::max(in.width(), 1))),
+                                   static_cast<int>(random() % static_cast<unsigned>(std::max(in.height(), 1))));
+    };
+    const QPoint at = point();
+    switch (kind) {
+      case 0: ClickAt(at); break;
+      case 1: {
+        const QPoint to = point();
+        Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, to, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+        break;
+      }
+      case 2:
+      case 3: Key(Edit(), keys[random() % keys.size()], random() % 4 == 0 ? Qt::ShiftModifier : Qt::NoModifier); break;
+      case 4: Type(Edit(), QStringLiteral("w")); break;
+      case 5: Run(commands[random() % commands.size()]); break;
+      case 6:
+        // Not past the walk's start: the table's own insertion stays.
+        if (Edit()->Editor().UndoCount() > undoBase) Edit()->Undo();
+        break;
+      case 7: Edit()->Redo(); break;
+      case 8: if (random() % 8 == 0) Run("mitInsertTable4"); break;
+      default: Key(Edit(), Qt::Key_A, Qt::ControlModifier); Edit()->SearchText(QStringLiteral("1"), {false, true, false}); break;
+    }
+    check(Doc());
+    if (HasFatalFailure()) return;
+    if (Edit()->EditingCell()) ASSERT_EQ(Edit()->ActiveEditor().Cell().Resolve(Doc()), &Edit()->ActiveEditor().Data());
+    if (EditedPath().Depth() >= 2) ++deepSteps;
+  }
+  EXPECT_GT(deepSteps, 20) << "the walk should spend steps in the nested table's cells";
+  while (Edit()->Editor().UndoCount() > undoBase) Edit()->Undo();
+  EXPECT_EQ(DumpData(Doc()), start);
 }
 
 }  // namespace
