@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QList>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 #include <optional>
 #include <utility>
@@ -33,10 +34,15 @@ class TRVPaintCache {
  public:
   // The font of a text style (an unknown style number gives style 0's).
   const QFont& Font(const TRVStyle& style, int styleNo, bool antialias);
-  // The glyph runs of text in that font with the baseline at y = 0 and the text starting at
-  // x = 0, or null when the text must be drawn as text (see the .cpp).
-  const QList<QGlyphRun>* Shaped(const TRVStyle& style, int styleNo, bool antialias, const QString& text,
-                                 const QPaintDevice* device);
+  struct ShapedText {
+    // With the baseline at y = 0 and the text starting at x = 0.
+    QList<QGlyphRun> Runs;
+    // Holds every pixel the runs can touch wherever they are drawn.
+    QRectF Ink;
+  };
+  // The glyphs of text in that font, or null when the text must be drawn as text (see the .cpp).
+  const ShapedText* Shaped(const TRVStyle& style, int styleNo, bool antialias, const QString& text,
+                           const QPaintDevice* device);
 
  private:
   struct StyleFont {
@@ -48,7 +54,7 @@ class TRVPaintCache {
   const TRVStyle* style_ = nullptr;
   bool antialias_ = false;
   std::vector<std::optional<StyleFont>> fonts_;
-  QHash<std::pair<int, QString>, QList<QGlyphRun>> words_;
+  QHash<std::pair<int, QString>, ShapedText> words_;
 };
 
 struct TRVPaintOptions {
