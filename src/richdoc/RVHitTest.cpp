@@ -8,6 +8,7 @@
 #include "richdoc/RVTableItem.h"
 #include "richdoc/RVTableLayout.h"
 #include "richdoc/RVTextItems.h"
+#include "richdoc/RVUndo.h"
 #include "richdoc/TRVDocument.h"
 #include "richdoc/TRVStyle.h"
 
@@ -234,22 +235,31 @@ std::optional<TRVCoords> TRVDataView::CaretCoords(TRVPosition position) const {
   return TRVCoords{Origin.x() + para.ContentLeft, top + line.Top, line.Height, top + line.Baseline};
 }
 
-std::optional<TRVDataView> TRVDocument::CellView(int tableItemNo, int row, int col) const {
-  if (tableItemNo < 0 || tableItemNo >= Count()) return std::nullopt;
-  const auto* table = dynamic_cast<const TRVTableItemInfo*>(GetItem(tableItemNo));
+std::optional<TRVDataView> TRVDataView::CellView(int tableItemNo, int row, int col) const {
+  if (tableItemNo < 0 || tableItemNo >= Data->Count()) return std::nullopt;
+  const auto* table = dynamic_cast<const TRVTableItemInfo*>(Data->GetItem(tableItemNo));
   const TRVTableCellData* cell = table ? table->GetCells(row, col) : nullptr;
   if (!cell) return std::nullopt;
-  const int paraIndex = Layout().ParagraphOfItem(tableItemNo);
+  const int paraIndex = Layout->ParagraphOfItem(tableItemNo);
   if (paraIndex < 0) return std::nullopt;
-  const TRVParaLayout& para = Layout().Paragraphs()[static_cast<size_t>(paraIndex)];
+  const TRVParaLayout& para = Layout->Paragraphs()[static_cast<size_t>(paraIndex)];
   if (para.Lines.empty() || para.Pieces.empty()) return std::nullopt;
   const TRVTableLayoutCache& cache = table->LayoutCache();
   const TRVDocLayout* layout = cache.CellLayout(cell);
   if (!layout) return std::nullopt;
-  const QPoint tableOrigin(static_cast<int>(para.Pieces.front().X), para.Top + para.Lines.front().Top);
+  const QPoint tableOrigin = Origin + QPoint(static_cast<int>(para.Pieces.front().X), para.Top + para.Lines.front().Top);
   for (const TRVCellLayout& placed : cache.Cells())
     if (placed.Cell == cell) return TRVDataView{cell, layout, tableOrigin + placed.ContentOrigin};
   return std::nullopt;
+}
+
+std::optional<TRVDataView> TRVDocument::CellView(const std::vector<TRVCellStep>& path) const {
+  std::optional<TRVDataView> view = View();
+  for (const TRVCellStep& step : path) {
+    view = view->CellView(step.TableItemNo, step.Row, step.Col);
+    if (!view) return std::nullopt;
+  }
+  return view;
 }
 
 }  // namespace richdoc

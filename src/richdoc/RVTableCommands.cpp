@@ -26,7 +26,7 @@ namespace {
 // Deleting rows or columns: the whole table goes when all of them are selected; otherwise
 // the rows and columns the deletion leaves without a cell of their own go with them.
 bool DeleteRowsOrCols(TRVEditor& editor, int itemNo, bool rows) {
-  const auto& table = static_cast<const TRVTableItemInfo&>(*editor.Doc().GetItem(itemNo));
+  const auto& table = static_cast<const TRVTableItemInfo&>(*editor.Data().GetItem(itemNo));
   int top, left, colSpan, rowSpan;
   if (!table.GetNormalizedSelectionBounds(true, top, left, colSpan, rowSpan)) return false;
   if (rows ? rowSpan == table.Rows.Count() : colSpan == table.Rows.CellCount(0)) {
@@ -44,7 +44,7 @@ bool DeleteRowsOrCols(TRVEditor& editor, int itemNo, bool rows) {
 }  // namespace
 
 bool RunTableCommand(TRVEditor& editor, int itemNo, TRVTableCommand command, int parts) {
-  if (itemNo < 0 || itemNo >= editor.Doc().Count() || !dynamic_cast<TRVTableItemInfo*>(editor.Doc().GetItem(itemNo)))
+  if (itemNo < 0 || itemNo >= editor.Data().Count() || !dynamic_cast<TRVTableItemInfo*>(editor.Data().GetItem(itemNo)))
     return false;
   using C = TRVTableCommand;
   if (command == C::DeleteRows || command == C::DeleteCols) return DeleteRowsOrCols(editor, itemNo, command == C::DeleteRows);

@@ -32,7 +32,8 @@ struct TRVTableCommandStates {
 };
 TRVTableCommandStates TableCommandStates(const TRVTableItemInfo& table);
 
-// Runs command on the table at itemNo as one undoable action; parts is the count of a split.
+// Runs command on the table at itemNo of what editor edits (the document or a cell) as one
+// undoable action; parts is the count of a split.
 // Deleting every row (column) of the table removes the table item itself. False when nothing
 // changed.
 bool RunTableCommand(TRVEditor& editor, int itemNo, TRVTableCommand command, int parts = 0);

@@ -63,8 +63,8 @@ void TRichDocEdit::Format() {
 }
 
 void TRichDocEdit::DocumentReplaced() {
-  cellEditor_.reset();
-  activeTable_ = nullptr;
+  cellEditors_.clear();
+  activeTables_.clear();
   SetHover({}, false);
   ForgetControls();
   editor_.Reset();
@@ -105,9 +105,9 @@ void TRichDocEdit::resizeEvent(QResizeEvent* event) {
 // ---------------------------------------------------------------- caret
 
 std::optional<TRVDataView> TRichDocEdit::ActiveView() const {
-  if (!CurrentCellEditor()) return doc_.View();
-  const TRVCellAddress& cell = cellEditor_->Cell();
-  return doc_.CellView(cell.TableItemNo, cell.Row, cell.Col);
+  const TRVEditor* cell = CurrentCellEditor();
+  if (!cell) return doc_.View();
+  return doc_.CellView(cell->Cell().Path);
 }
 
 std::optional<TRVCoords> TRichDocEdit::CaretCoords() const {
@@ -260,19 +260,7 @@ void TRichDocEdit::MoveCaret(TRVPosition position, bool extend, bool keepDesired
   AfterCaretMove();
 }
 
-void TRichDocEdit::MoveDocCaret(TRVPosition position, bool extend) {
-  desiredX_ = -1;
-  if (cellEditor_) {
-    if (TRVTableItemInfo* table = GetCurrentTable()) {
-      table->DeselectCells();
-      table->SetEditedCell(-1, -1);
-    }
-    cellEditor_.reset();
-    viewport()->update();
-  }
-  editor_.SetCaret(position, extend);
-  AfterCaretMove();
-}
+void TRichDocEdit::MoveDocCaret(TRVPosition position, bool extend) { MoveCaretAt(0, position, extend); }
 
 // ---------------------------------------------------------------- editing commands
 

@@ -224,18 +224,27 @@ class TRichDocEdit : public QAbstractScrollArea {
   // ---- tables ----
   // False while the document is read-only.
   bool CanChange() const { return !readOnly_; }
-  // The table at the caret (the caret on it or in one of its cells), with its item number;
-  // null when the caret is elsewhere.
-  TRVTableItemInfo* GetCurrentTable(int* itemNo = nullptr) const;
-  // The caret goes into cell (row, col) of the table at itemNo; no cells stay selected.
-  void EditCell(int itemNo, int row, int col);
-  // Selects the cells of the table at itemNo from the anchor position to (row, col).
-  void SelectCells(int itemNo, int anchorRow, int anchorCol, int row, int col);
+  // The table at the caret: the innermost table whose cells are selected or hold the caret
+  // (a table in a cell of a table, at any depth), else the document's table the caret is
+  // on; null when the caret is elsewhere. itemNo is its item number in the data holding it,
+  // holder the address of that data (invalid: the document).
+  TRVTableItemInfo* GetCurrentTable(int* itemNo = nullptr, TRVCellAddress* holder = nullptr) const;
+  // The caret goes into the cell (a cell of a nested table goes through the cells holding
+  // it); no cells of its table stay selected.
+  void EditCell(const TRVCellAddress& cell);
+  void EditCell(int itemNo, int row, int col) { EditCell(TRVCellAddress(itemNo, row, col)); }
+  // Selects the cells of the table at itemNo of the data at holder (invalid: the document)
+  // from the anchor position to (row, col).
+  void SelectCells(const TRVCellAddress& holder, int itemNo, int anchorRow, int anchorCol, int row, int col);
+  void SelectCells(int itemNo, int anchorRow, int anchorCol, int row, int col) {
+    SelectCells({}, itemNo, anchorRow, anchorCol, row, col);
+  }
   // Runs a cell command on the table at the caret as one undoable action; false when there
   // is no table there, the document is read-only or nothing changed.
   bool RunTableCommand(TRVTableCommand command, int parts = 0);
-  // Where cell (row, col) of the table at itemNo stands in the viewport, if laid out.
-  std::optional<QRect> CellRect(int itemNo, int row, int col) const;
+  // Where a cell stands in the viewport, if laid out.
+  std::optional<QRect> CellRect(const TRVCellAddress& cell) const;
+  std::optional<QRect> CellRect(int itemNo, int row, int col) const { return CellRect(TRVCellAddress(itemNo, row, col)); }
 
   // ---- clipboard ----
   // Formats besides plain text and images that the program reads and writes (its own RVF,
@@ -305,11 +314,22 @@ class TRichDocEdit : public QAbstractScrollArea {
  private:
   enum class Vertical { LineUp, LineDown, PageUp, PageDown };
 
-  // The cell editor while it still stands for the edited cell of the table at the caret
-  // (the document's editor may have been moved directly), else null.
+  // The editor of the innermost cell the caret is in, while the chain of cell editors still
+  // stands for the edited cells of the tables at the carets (an editor may have been moved
+  // directly), else null.
   TRVEditor* CurrentCellEditor() const;
-  TRVEditor& Active() { return CurrentCellEditor() ? *cellEditor_ : editor_; }
-  const TRVEditor& Active() const { return CurrentCellEditor() ? *cellEditor_ : editor_; }
+  TRVEditor& Active() { return EditorAt(CellDepth()); }
+  const TRVEditor& Active() const { return EditorAt(CellDepth()); }
+  // How many cell editors of the chain are valid: 0 in the main text, 1 in a cell of a
+  // document's table, 2 in a cell of a table in such a cell, ...
+  int CellDepth() const;
+  // The editor of depth (0: the document's).
+  TRVEditor& EditorAt(int depth) { return depth == 0 ? editor_ : *cellEditors_[static_cast<size_t>(depth) - 1]; }
+  const TRVEditor& EditorAt(int depth) const {
+    return depth == 0 ? editor_ : *cellEditors_[static_cast<size_t>(depth) - 1];
+  }
+  // The laid-out view of the data at holder (invalid: the document).
+  std::optional<TRVDataView> ViewOf(const TRVCellAddress& holder) const;
   // What the active editor edits, laid out; nullopt while its cell is not laid out.
   std::optional<TRVDataView> ActiveView() const;
   bool HandleKey(QKeyEvent* event);
@@ -362,11 +382,31 @@ class TRichDocEdit : public QAbstractScrollArea {
   struct Controls;
   // ---- tables (RichDocEditTables.cpp) ----
   struct CellHit {
-    int ItemNo = -1;  // the table under the point, or -1
-    int Row = -1;     // the cell's position, -1 between cells
+    TRVCellAddress Holder;  // the data holding the table (invalid: the document)
+    int ItemNo = -1;        // the table under the point, or -1
+    int Row = -1;           // the cell's position, -1 between cells
     int Col = -1;
   };
+  // The innermost table cell under the point.
   CellHit CellAt(QPoint viewportPoint) const;
+  // The cell of the table at holder/itemNo under the point (Row -1: none).
+  CellHit CellOfTableAt(const TRVCellAddress& holder, int itemNo, QPoint viewportPoint) const;
+  // The table the Table menu acts on (see GetCurrentTable) and the depth of its holder.
+  struct TableRef {
+    int Depth = 0;
+    TRVCellAddress Holder;
+    int ItemNo = -1;
+    TRVTableItemInfo* Table = nullptr;
+  };
+  TableRef CurrentTable() const;
+  // Makes cell the edited cell of the chain: the carets of the editors holding it go onto
+  // the tables on its path and their edited cells follow the path (no AfterCaretMove).
+  void FocusCell(const TRVCellAddress& cell);
+  // Moves the caret of the editor of depth, leaving the cells below it.
+  void MoveCaretAt(int depth, TRVPosition position, bool extend);
+  // A line move reaching the table at itemNo of holder: into its first (down) or last row
+  // under x. False when that item is no table.
+  bool EnterTableAt(const TRVCellAddress& holder, int itemNo, bool down, int x);
   // Mouse press and drag over tables; false when the point is on no table cell.
   bool PressOnCell(QPoint viewportPoint, bool extend);
   bool DragOverCells(QPoint viewportPoint);
@@ -382,20 +422,23 @@ class TRichDocEdit : public QAbstractScrollArea {
   void SyncCellEditor();
   // After Undo / Redo: back into the cell the action was made in.
   void ShowUndoneCell();
-  // The caret leaves the table being edited: above it or below it, at x when given.
+  // The caret leaves the table holding the cell being edited: above it or below it, at x when
+  // given (out of the cell holding a nested table too when no line of that cell is there).
   void LeaveTable(bool below, std::optional<int> x);
   // Up and Down from a cell's first or last line: the cell above or below, or out of the
   // table. False when the caret is in no cell.
   bool MoveOutOfCell(bool down);
   // Left / Right past the ends of a cell.
   void MoveToAdjacentCell(bool right);
-  // The caret into cell (row, col) of the table at itemNo, at the start or end, or nearest to
+  // The caret into the cell, at the start or end, or nearest to
   // x on its first (or last) line.
-  void EnterCell(int itemNo, int row, int col, bool atEnd, std::optional<int> x = std::nullopt);
+  void EnterCell(const TRVCellAddress& cell, bool atEnd, std::optional<int> x = std::nullopt);
 
   TRVDocument doc_;
   TRVEditor editor_;
-  std::unique_ptr<TRVEditor> cellEditor_;  // while a table cell is edited
+  // While table cells are edited: cellEditors_[k] edits the cell of depth k + 1, whose table
+  // is at the caret of the editor of depth k.
+  std::vector<std::unique_ptr<TRVEditor>> cellEditors_;
   QBasicTimer blink_;
   bool caretShown_ = true;
   std::optional<QRect> caretPainted_;  // where the caret stands on screen, if drawn
@@ -409,7 +452,7 @@ class TRichDocEdit : public QAbstractScrollArea {
   Controls* controls_ = nullptr;  // a child object, created with the first control shown
   TRVJumpPoint hover_;
   bool hoverHot_ = false;  // the hovered link is drawn in its hover colours
-  TRVTableItemInfo* activeTable_ = nullptr;  // the table whose cells the caret was last in
+  std::vector<TRVTableItemInfo*> activeTables_;  // the tables at the carets of the chain, outermost first
   std::optional<CellHit> cellPress_;          // where a press on a table cell began
 };
 

@@ -105,9 +105,14 @@ void TRichDocEdit::MoveVertically(Vertical direction, bool extend) {
     if (line && coords && view) {
       // Within the cell line by line; from its first or last line to the cell above or below.
       if (view->Data->Count() > 0)
-        if (const auto target = view->HitTestAdjacentLine(desiredX_, coords->LineTop, down))
+        if (const auto target = view->HitTestAdjacentLine(desiredX_, coords->LineTop, down)) {
+          // A line move onto a table of the cell goes into it.
+          if (!extend && target->ItemNo != Active().Caret().ItemNo &&
+              EnterTableAt(Active().Cell(), target->ItemNo, down, desiredX_))
+            return;
           return MoveCaret(*target, extend, true);
-      if (extend) return MoveCaret(down ? cellEditor_->DocumentEnd() : cellEditor_->DocumentStart(), true, true);
+        }
+      if (extend) return MoveCaret(down ? Active().DocumentEnd() : Active().DocumentStart(), true, true);
       if (MoveOutOfCell(down)) return;
     }
     // A page at a time is the document's business: from the table on.
@@ -123,19 +128,9 @@ void TRichDocEdit::MoveVertically(Vertical direction, bool extend) {
   }
   // A line move onto a table goes into its cell under x: the first row going down, the last
   // row going up.
-  if (line && !extend && target.IsValid() && target.ItemNo < doc_.Count() && target.ItemNo != editor_.Caret().ItemNo)
-    if (auto* table = dynamic_cast<TRVTableItemInfo*>(doc_.GetItem(target.ItemNo))) {
-      const auto rect = doc_.GetItemRect(target.ItemNo);
-      const int row = down ? 0 : table->RowCount() - 1;
-      int col = 0;
-      for (const TRVCellLayout& placed : table->LayoutCache().Cells()) {
-        const QRect box = rect ? placed.Box.translated(rect->topLeft()) : placed.Box;
-        if (placed.Row <= row && row < placed.Row + placed.Cell->RowSpan && desiredX_ >= box.left()) col = placed.Col;
-      }
-      int mr, mc;
-      if (rect && table->RowCount() > 0 && table->GetMainCell(row, col, mr, mc))
-        return EnterCell(target.ItemNo, mr, mc, !down, desiredX_);
-    }
+  if (line && !extend && target.IsValid() && target.ItemNo < doc_.Count() && target.ItemNo != editor_.Caret().ItemNo &&
+      EnterTableAt({}, target.ItemNo, down, desiredX_))
+    return;
   MoveCaret(target, extend, true);
 }
 

@@ -41,10 +41,12 @@ int TRVDocument::PageWidth() const {
   return MaxTextWidth != 0 ? MaxTextWidth + LeftMargin + RightMargin : formattedWidth_;
 }
 
-std::optional<QRect> TRVDocument::GetItemRect(int itemNo) const {
-  const int paraIndex = layout_.ParagraphOfItem(itemNo);
+std::optional<QRect> TRVDocument::GetItemRect(int itemNo) const { return View().GetItemRect(itemNo); }
+
+std::optional<QRect> TRVDataView::GetItemRect(int itemNo) const {
+  const int paraIndex = Layout->ParagraphOfItem(itemNo);
   if (paraIndex < 0) return std::nullopt;
-  const TRVParaLayout& para = layout_.Paragraphs()[static_cast<size_t>(paraIndex)];
+  const TRVParaLayout& para = Layout->Paragraphs()[static_cast<size_t>(paraIndex)];
   std::optional<QRect> rect;
   for (const TRVLine& line : para.Lines) {
     for (int i = line.FirstPiece; i < line.FirstPiece + line.PieceCount; ++i) {
@@ -57,7 +59,7 @@ std::optional<QRect> TRVDocument::GetItemRect(int itemNo) const {
                       m.Ascent + m.Descent);
       rect = rect ? rect->united(box) : box;
     }
-    if (rect) return rect;
+    if (rect) return rect->translated(Origin);
   }
   return rect;
 }

@@ -18,6 +18,8 @@
 
 namespace richdoc {
 
+struct TRVCellStep;
+
 // A place in the document: an item and a position in it. For text items Offset counts the
 // characters before the position (0 … length); for other items 0 is before, 1 after.
 struct TRVPosition {
@@ -59,6 +61,11 @@ struct TRVDataView {
   // The top of Data's first line and the top of its last line.
   int FirstLineTop() const;
   int LastLineTop() const;
+  // The rectangle of a whole item on its (first) line.
+  std::optional<QRect> GetItemRect(int itemNo) const;
+  // The content of cell (row, col) of the table at tableItemNo of Data (nullopt when there
+  // is no such cell or it is not laid out).
+  std::optional<TRVDataView> CellView(int tableItemNo, int row, int col) const;
 };
 
 class TRVDocument : public TCustomRVData {
@@ -135,7 +142,10 @@ class TRVDocument : public TCustomRVData {
   // The document itself, and the content of cell (row, col) of the table at itemNo (nullopt
   // when there is no such cell or it is not laid out).
   TRVDataView View() const { return {this, &layout_, QPoint(0, 0)}; }
-  std::optional<TRVDataView> CellView(int tableItemNo, int row, int col) const;
+  std::optional<TRVDataView> CellView(int tableItemNo, int row, int col) const { return View().CellView(tableItemNo, row, col); }
+  // A cell of any depth, through the cells of the tables holding it; an empty path is the
+  // document itself.
+  std::optional<TRVDataView> CellView(const std::vector<TRVCellStep>& path) const;
   // Checkpoints are numbered in document order from 0.
   int GetCheckpointCount() const { return static_cast<int>(CheckpointItems().size()); }
   std::optional<QPoint> GetCheckpointXY(int checkpointNo) const;

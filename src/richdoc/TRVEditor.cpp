@@ -225,7 +225,7 @@ TRVChangeRange TRVEditor::DocumentRange(const TRVChangeRange& range) const {
   TRVChangeRange r;
   r.CountBefore = r.CountAfter = root_.Count();
   r.RevisionBefore = rootRevisionAtStart_;
-  r.Note(cell_.TableItemNo, 1, root_.Count());
+  r.Note(cell_.Outer().TableItemNo, 1, root_.Count());
   r.MarkersChanged = range.MarkersChanged;
   return r;
 }
@@ -578,7 +578,7 @@ void TRVEditor::Undone(const TRVUndoAction& action, bool after) {
     return;
   }
   // The document's caret goes onto the table; the place in the cell is handed out.
-  SetCaret({action.Cell.TableItemNo, 0}, false);
+  SetCaret({action.Cell.Outer().TableItemNo, 0}, false);
   cellSelection_ = CellSelection{action.Cell, anchor, caret};
 }
 

@@ -41,9 +41,40 @@ class CellEditingTest : public apptest::TableWindowTest {
   std::pair<int, int> Edited() {
     if (!Edit()->EditingCell()) return {-1, -1};
     const auto& cell = Edit()->ActiveEditor().Cell();
-    return {cell.Row, cell.Col};
+    return {cell.Inner().Row, cell.Inner().Col};
   }
   QString CellDump(int row, int col) { return DumpData(*Table()->GetCells(row, col)); }
+
+  // Example 4 with Example 4 again inserted into its cell (1, 1): a table of the table.
+  void InsertNestedTable() {
+    Run("mitInsertTable4");
+    ClickCell(1, 1);
+    Key(Edit(), Qt::Key_End);
+    Run("mitInsertTable4");
+    ASSERT_NE(Nested(), nullptr);
+  }
+  richdoc::TCustomRVData& OuterCell() { return *Table()->GetCells(1, 1); }
+  int NestedItem() {
+    for (int i = 0; i < OuterCell().Count(); ++i)
+      if (dynamic_cast<TRVTableItemInfo*>(OuterCell().GetItem(i))) return i;
+    return -1;
+  }
+  TRVTableItemInfo* Nested() {
+    const int itemNo = NestedItem();
+    return itemNo < 0 ? nullptr : static_cast<TRVTableItemInfo*>(OuterCell().GetItem(itemNo));
+  }
+  richdoc::TRVCellAddress NestedCell(int row, int col) {
+    return richdoc::TRVCellAddress(TableItem(), 1, 1).Child(NestedItem(), row, col);
+  }
+  QRect NestedRect(int row, int col) {
+    const auto rect = Edit()->CellRect(NestedCell(row, col));
+    EXPECT_TRUE(rect.has_value()) << row << "," << col;
+    return rect.value_or(QRect());
+  }
+  // The path of the cell being edited (empty in the main text).
+  richdoc::TRVCellAddress EditedPath() {
+    return Edit()->EditingCell() ? Edit()->ActiveEditor().Cell() : richdoc::TRVCellAddress();
+  }
 };
 
 // Typing, Enter and Backspace in a cell; each is one undo step that gives back exactly the
@@ -228,6 +259,134 @@ TEST_F(CellEditingTest, ClickingTheButtonInACellSelectsIt) {
   // Beside it, a click places the caret in the text.
   ClickAt(CellRect(2, 0).topLeft() + QPoint(8, 8));
   EXPECT_FALSE(Edit()->HasSelection());
+}
+
+// A table inserted while a cell is edited goes into that cell; a click in one of its cells
+// edits that cell (not the outer one), typing, Enter and Backspace act there, and each undo
+// gives back exactly the document before and shows the nested cell again.
+TEST_F(CellEditingTest, ANestedTableCellIsClickedTypedInAndUndoneExactly) {
+  InsertNestedTable();
+  EXPECT_EQ(Nested()->RowCount(), 3);
+  ClickAt(NestedRect(2, 1).center());
+  ASSERT_EQ(EditedPath(), NestedCell(2, 1));
+  const auto caret = Edit()->CaretRect();
+  ASSERT_TRUE(caret.has_value());
+  EXPECT_TRUE(NestedRect(2, 1).contains(caret->center())) << "the caret is drawn in the nested cell";
+  // The nested cells are narrow: their text wraps, so the keys stay on its first line.
+  Key(Edit(), Qt::Key_Home);
+  std::vector<QString> states{DumpData(Doc())};
+  Type(Edit(), QStringLiteral("ab"));
+  states.push_back(DumpData(Doc()));
+  Key(Edit(), Qt::Key_Return);
+  states.push_back(DumpData(Doc()));
+  Type(Edit(), QStringLiteral("c"));
+  states.push_back(DumpData(Doc()));
+  Key(Edit(), Qt::Key_Backspace);
+  states.push_back(DumpData(Doc()));
+  EXPECT_EQ(DumpData(*Nested()->GetCells(2, 1)), QStringLiteral("#0 ab:0|#0 2,1:0"));
+  EXPECT_EQ(DumpData(*Nested()->GetCells(2, 2)), QStringLiteral("#0 2,2:0")) << "the other cells are untouched";
+  EXPECT_EQ(CellDump(1, 2), QStringLiteral("#0 1,2:0"));
+  for (size_t k = states.size() - 1; k > 0; --k) {
+    Edit()->Undo();
+    ASSERT_EQ(DumpData(Doc()), states[k - 1]) << "undo to state " << k - 1;
+    EXPECT_EQ(EditedPath(), NestedCell(2, 1)) << "undo shows the nested cell it changed";
+  }
+  for (size_t k = 1; k < states.size(); ++k) {
+    Edit()->Redo();
+    ASSERT_EQ(DumpData(Doc()), states[k]) << "redo to state " << k;
+  }
+  Type(Edit(), QStringLiteral("d"));
+  EXPECT_EQ(DumpData(*Nested()->GetCells(2, 1)), QStringLiteral("#0 ab:0|#0 d2,1:0"));
+  // A click in the outer cell's own text, beside the nested table, edits the outer cell.
+  ClickAt(CellRect(1, 1).topLeft() + QPoint(4, 4));
+  EXPECT_EQ(EditedPath(), richdoc::TRVCellAddress(TableItem(), 1, 1));
+}
+
+// The keyboard in a nested table: Tab walks its cells (a row added at its end goes to the
+// nested table), arrows go into it and out of it into the outer cell's text, and the Table
+// menu acts on the innermost table.
+TEST_F(CellEditingTest, KeysAndTheTableMenuActOnTheNestedTable) {
+  InsertNestedTable();
+  ClickAt(NestedRect(0, 0).center());
+  Key(Edit(), Qt::Key_Tab);
+  EXPECT_EQ(EditedPath(), NestedCell(0, 1));
+  Key(Edit(), Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(EditedPath(), NestedCell(0, 0));
+  // Right at a nested cell's end goes to the next nested cell.
+  Edit()->ActiveEditor().SetCaret(Edit()->ActiveEditor().DocumentEnd(), false);
+  Key(Edit(), Qt::Key_Right);
+  EXPECT_EQ(EditedPath(), NestedCell(0, 1));
+  // Up from the nested first row: the outer cell's line above the nested table.
+  Key(Edit(), Qt::Key_Up);
+  EXPECT_EQ(EditedPath(), richdoc::TRVCellAddress(TableItem(), 1, 1));
+  EXPECT_EQ(Edit()->ActiveEditor().Caret().ItemNo, NestedItem() - 1);
+  // Down again: into the nested table's first row.
+  Key(Edit(), Qt::Key_Down);
+  EXPECT_EQ(EditedPath().Depth(), 2);
+  EXPECT_EQ(EditedPath().Inner().Row, 0);
+  // The menu's commands act on the nested table, in one undo step each.
+  const QString outerBefore = DumpData(*Table()->GetCells(0, 0));
+  const int outerRows = Table()->RowCount();
+  const QString before = DumpData(Doc());
+  Run("mitRowsBelow");
+  EXPECT_EQ(Nested()->RowCount(), 4);
+  EXPECT_EQ(Table()->RowCount(), outerRows) << "the outer table keeps its rows";
+  EXPECT_EQ(Nested()->CheckGrid(), QString());
+  EXPECT_EQ(EditedPath().Depth(), 2) << "the caret stays in the nested cell";
+  Edit()->Undo();
+  EXPECT_EQ(DumpData(Doc()), before);
+  EXPECT_EQ(DumpData(*Table()->GetCells(0, 0)), outerBefore);
+  // Tab in the nested table's last cell adds a row to it.
+  ClickAt(NestedRect(2, 2).center());
+  Key(Edit(), Qt::Key_Tab);
+  EXPECT_EQ(Nested()->RowCount(), 4);
+  EXPECT_EQ(EditedPath(), NestedCell(3, 0));
+  EXPECT_EQ(Table()->RowCount(), outerRows);
+  // Down from the nested last row: the nested table ends the outer cell, so on into the
+  // outer cell below.
+  Key(Edit(), Qt::Key_Down);
+  EXPECT_EQ(EditedPath().Depth(), 1);
+  EXPECT_EQ(EditedPath().Inner().Row, 2);
+}
+
+// Cells of a nested table are selected with the mouse and with Shift+click; Merge Cells
+// merges them there, Delete › Rows of every row removes the nested table alone.
+TEST_F(CellEditingTest, SelectingAndMergingCellsOfANestedTable) {
+  InsertNestedTable();
+  const QRect from = NestedRect(0, 0), to = NestedRect(1, 1);
+  Mouse(QEvent::MouseButtonPress, from.center(), Qt::LeftButton);
+  Mouse(QEvent::MouseMove, to.center(), Qt::LeftButton);
+  Mouse(QEvent::MouseButtonRelease, to.center(), Qt::NoButton);
+  ASSERT_TRUE(Nested()->HasSelectedCells());
+  EXPECT_FALSE(Table()->HasSelectedCells()) << "the outer table keeps its edited cell";
+  EXPECT_EQ(Edit()->GetCurrentTable(), Nested());
+  int top, left, colSpan, rowSpan;
+  ASSERT_TRUE(Nested()->GetNormalizedSelectionBounds(false, top, left, colSpan, rowSpan));
+  EXPECT_EQ((std::vector{top, left, colSpan, rowSpan}), (std::vector{0, 0, 2, 2}));
+  main_.mpdTable->aboutToShow();
+  EXPECT_TRUE(main_.findChild<QAction*>(QStringLiteral("mitMergeCells"))->isEnabled());
+  const QString before = DumpData(Doc());
+  Run("mitMergeCells");
+  EXPECT_EQ(Nested()->GetCells(0, 0)->ColSpan, 2);
+  EXPECT_EQ(Nested()->GetCells(0, 0)->RowSpan, 2);
+  EXPECT_EQ(Nested()->CheckGrid(), QString());
+  EXPECT_EQ(Table()->CheckGrid(), QString());
+  Edit()->Undo();
+  EXPECT_EQ(DumpData(Doc()), before);
+  // Shift+click from an edited nested cell selects the rectangle up to the clicked one.
+  ClickAt(NestedRect(2, 0).center());
+  Mouse(QEvent::MouseButtonPress, NestedRect(2, 2).center(), Qt::LeftButton, Qt::ShiftModifier);
+  Mouse(QEvent::MouseButtonRelease, NestedRect(2, 2).center(), Qt::NoButton, Qt::ShiftModifier);
+  ASSERT_TRUE(Nested()->GetNormalizedSelectionBounds(false, top, left, colSpan, rowSpan));
+  EXPECT_EQ((std::vector{top, left, colSpan, rowSpan}), (std::vector{2, 0, 3, 1}));
+  // Every row of the nested table selected: Delete › Rows removes that table, not the outer.
+  Nested()->SelectCells(0, 0, 2, 2);
+  Run("mitDelRows");
+  EXPECT_EQ(Nested(), nullptr);
+  ASSERT_NE(Table(), nullptr);
+  EXPECT_EQ(Table()->RowCount(), 3);
+  Edit()->Undo();
+  EXPECT_EQ(DumpData(Doc()), before);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
 #include "RichDocFixture.h"
@@ -280,45 +281,91 @@ TEST(TableCommands, RandomSequencesKeepTheGridSoundAndUndoExact) {
   EXPECT_GT(changed, steps / 3) << "most steps should change the table";
 }
 
-// Editing inside cells: an editor on a cell records its actions in the document's undo list,
-// so one Undo walks back through cell edits and table commands alike, each exactly.
-TEST(CellEditing, RandomEditsInCellsAndCommandsUndoExactly) {
-  std::mt19937 random(2020);
-  int cellEdits = 0;
-  for (int run = 0; run < 25; ++run) {
+// Where the table under test stands: the document's item 1, or a table inside cell (0, 1) of
+// the document's table at item 1 (a table of a table), between two paragraphs of that cell.
+struct TablePlace {
+  TRVCellAddress Holder;  // invalid: the document
+  int ItemNo = -1;
+};
+
+void AddTableUnderTest(DocFixture& f, std::unique_ptr<TRVTableItemInfo> table, bool nested) {
+  f.Doc.AddNL(QStringLiteral("before"), 0, 0);
+  if (nested) {
+    auto outer = NumberedTable(&f.Style, 2, 2);
+    TRVTableCellData* cell = outer->GetCells(0, 1);
+    cell->Clear();
+    cell->AddNL(QStringLiteral("above"), 0, 0);
+    cell->AddItem({}, std::move(table));
+    cell->AddNL(QStringLiteral("below"), 0, 0);
+    table = std::move(outer);
+  }
+  f.Doc.AddItem({}, std::move(table));
+  f.Doc.AddNL(QStringLiteral("after"), 0, 0);
+}
+
+// The table under test, or null when a command deleted it whole.
+TRVTableItemInfo* FindTableUnderTest(TRVDocument& doc, bool nested, TablePlace& place) {
+  auto* top = dynamic_cast<TRVTableItemInfo*>(doc.GetItem(1));
+  if (!nested) {
+    place = {{}, 1};
+    return top;
+  }
+  TRVTableCellData* cell = top ? top->GetCells(0, 1) : nullptr;
+  for (int i = 0; cell && i < cell->Count(); ++i)
+    if (auto* table = dynamic_cast<TRVTableItemInfo*>(cell->GetItem(i))) {
+      place = {TRVCellAddress(1, 0, 1), i};
+      return table;
+    }
+  return nullptr;
+}
+
+// Random table commands and edits inside the cells of the table under test, each checked as
+// below; in a nested table, edits of the text around it in the outer cell too.
+void RunRandomCellEdits(bool nested, unsigned seed, int runs, int& cellEdits) {
+  std::mt19937 random(seed);
+  for (int run = 0; run < runs; ++run) {
     DocFixture f;
-    f.Doc.AddNL(QStringLiteral("before"), 0, 0);
-    f.Doc.AddItem({}, NumberedTable(&f.Style, 1 + static_cast<int>(random() % 3), 1 + static_cast<int>(random() % 3)));
-    f.Doc.AddNL(QStringLiteral("after"), 0, 0);
+    AddTableUnderTest(f, NumberedTable(&f.Style, 1 + static_cast<int>(random() % 3), 1 + static_cast<int>(random() % 3)),
+                      nested);
     TRVEditor editor(f.Doc);
     std::vector<QString> history{DumpData(f.Doc)};
     int lastOp = -1;
     std::vector<int> ops{-1};
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     for (int step = 0; step < 30; ++step) {
-      auto* table = dynamic_cast<TRVTableItemInfo*>(f.Doc.GetItem(1));
+      TablePlace place;
+      auto* table = FindTableUnderTest(f.Doc, nested, place);
       if (!table) break;
       const QString before = DumpData(f.Doc);
-      if (random() % 4 == 0) {
+      // Edits go through an editor of the data holding the table (a cell editor when nested).
+      std::optional<TRVEditor> holderEditor;
+      if (place.Holder.IsValid()) holderEditor.emplace(editor, place.Holder);
+      TRVEditor& holder = holderEditor ? *holderEditor : editor;
+      const int kind = static_cast<int>(random() % 8);
+      if (kind < 2) {
         table->DeselectCells();
         table->SelectCells(pick(table->RowCount()), pick(table->ColCount()), pick(table->RowCount()),
                            pick(table->ColCount()));
         const auto command = static_cast<TRVTableCommand>(1 + pick(12));
         lastOp = 100 + int(command);
-        if (!TableCommandStates(*table).Allows(command) || !RunTableCommand(editor, 1, command, 2)) continue;
+        if (!TableCommandStates(*table).Allows(command) || !RunTableCommand(holder, place.ItemNo, command, 2)) continue;
       } else {
         std::vector<std::pair<int, int>> cells;
         table->ForEachCell([&](int r, int c, const TRVTableCellData&) { cells.emplace_back(r, c); });
         const auto [row, col] = cells[static_cast<size_t>(pick(static_cast<int>(cells.size())))];
-        TRVEditor cell(editor, {1, row, col});
+        // Now and then, in a nested table, the outer cell's own text (not the table in it).
+        const bool outerText = nested && kind == 2;
+        TRVEditor cell(editor, outerText ? place.Holder : place.Holder.Child(place.ItemNo, row, col));
         const int length = cell.Data().Count();
-        if (length > 0) {
+        if (outerText) {
+          cell.SetCaret(random() % 2 ? cell.DocumentStart() : cell.DocumentEnd(), false);
+        } else if (length > 0) {
           const TRVPosition a = cell.Normalize({pick(length), pick(6)});
           const TRVPosition b = cell.Normalize({pick(length), pick(6)});
           cell.SetSelection(a, random() % 2 ? a : b);
         }
-        lastOp = pick(7);
-        switch (lastOp) {
+        lastOp = pick(7) + (outerText ? 10 : 0);
+        switch (lastOp % 10) {
           case 0: cell.InsertText(QStringLiteral("xy")); break;
           case 1: cell.InsertParagraph(); break;
           case 2: cell.Backspace(); break;
@@ -338,7 +385,8 @@ TEST(CellEditing, RandomEditsInCellsAndCommandsUndoExactly) {
       }
       ASSERT_EQ(editor.UndoCount(), history.size());
       // The table is gone only when a command deleted it whole.
-      if (auto* now = dynamic_cast<TRVTableItemInfo*>(f.Doc.GetItem(1))) {
+      for (auto* now : {dynamic_cast<TRVTableItemInfo*>(f.Doc.GetItem(1)), FindTableUnderTest(f.Doc, nested, place)}) {
+        if (!now) continue;
         ASSERT_EQ(now->CheckGrid(), QString());
         // Every cell keeps at least one paragraph, so a caret always has a place in it.
         now->ForEachCell([&](int r, int c, const TRVTableCellData& data) {
@@ -360,6 +408,21 @@ TEST(CellEditing, RandomEditsInCellsAndCommandsUndoExactly) {
     }
     EXPECT_FALSE(editor.Undo());
   }
+}
+
+// Editing inside cells: an editor on a cell records its actions in the document's undo list,
+// so one Undo walks back through cell edits and table commands alike, each exactly.
+TEST(CellEditing, RandomEditsInCellsAndCommandsUndoExactly) {
+  int cellEdits = 0;
+  RunRandomCellEdits(false, 2020, 25, cellEdits);
+  EXPECT_GT(cellEdits, 300);
+}
+
+// The same inside a table in a cell of a table: commands act on the nested table, edits on
+// its cells and on the outer cell's text, and undo goes through the cell paths exactly.
+TEST(CellEditing, RandomEditsInANestedTableUndoExactly) {
+  int cellEdits = 0;
+  RunRandomCellEdits(true, 4040, 25, cellEdits);
   EXPECT_GT(cellEdits, 300);
 }
 
