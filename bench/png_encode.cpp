@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -170,6 +171,12 @@ int main(int argc, char** argv) {
               "ours ms", "libpng ms", "time", "ours B", "libpng B", "size");
   double logTimeSum = 0;
   int configurations = 0;
+  // Per level: the size ratios and the log time ratios of its configurations.
+  struct LevelSummary {
+    std::vector<double> sizeRatios;
+    double logTimeSum = 0;
+  };
+  std::map<int, LevelSummary> levels;
   int singleFilterSizeMismatches = 0;
   for (PixelFormat format : kFormats) {
     std::vector<graphics::Bitmap> tiles;
@@ -205,6 +212,8 @@ int main(int argc, char** argv) {
           const double sizeRatio = static_cast<double>(ours.bytes) / static_cast<double>(theirs.bytes);
           logTimeSum += std::log(timeRatio);
           ++configurations;
+          levels[level].sizeRatios.push_back(sizeRatio);
+          levels[level].logTimeSum += std::log(timeRatio);
           const bool single = filter.ours.Bits() == 0 || (filter.ours.Bits() & (filter.ours.Bits() - 1)) == 0;
           if (single && ours.bytes != theirs.bytes) ++singleFilterSizeMismatches;
           std::printf("%-6d %-5d %-17s %-6s %10.2f %10.2f %7.3f %10zu %10zu %7.4f\n", graphics::BitsPerPixel(format),
@@ -212,8 +221,21 @@ int main(int argc, char** argv) {
                       ours.bytes, theirs.bytes, sizeRatio);
         }
   }
+  std::printf("\n%-6s %7s %12s %12s %12s\n", "level", "time", "larger files", "worst size", "median size");
+  int larger = 0;
+  for (auto& [level, summary] : levels) {
+    auto& ratios = summary.sizeRatios;
+    std::sort(ratios.begin(), ratios.end());
+    const auto count = static_cast<int>(ratios.size());
+    const int levelLarger = static_cast<int>(std::count_if(ratios.begin(), ratios.end(), [](double r) { return r > 1; }));
+    larger += levelLarger;
+    const double median = count % 2 ? ratios[count / 2] : (ratios[count / 2 - 1] + ratios[count / 2]) / 2;
+    std::printf("%-6d %7.3f %7d of %-3d %12.4f %12.4f\n", level, std::exp(summary.logTimeSum / count), levelLarger,
+                count, ratios.back(), median);
+  }
   std::printf("\ntime ratio ours/libpng, geometric mean over %d configurations: %.3f\n", configurations,
               std::exp(logTimeSum / configurations));
+  std::printf("configurations whose files are larger than libpng's: %d of %d\n", larger, configurations);
   std::printf("single-filter configurations whose sizes differ from libpng: %d\n", singleFilterSizeMismatches);
   return 0;
 }

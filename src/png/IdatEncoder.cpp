@@ -1,15 +1,17 @@
 #include "png/IdatEncoder.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include <libdeflate.h>
 
 #include "png/PNGExceptions.h"
 #include "png/PngLang.h"
+#include "png/RowFilters.h"
 #include "png/Stream.h"
 #include "png/TChunkIDAT.h"
 #include "png/TChunkIHDR.h"
@@ -24,36 +26,49 @@ constexpr TChunkName kIdatName = MakeChunkName(TChunkIDAT::kName);
 constexpr std::uint32_t kMaxChunkData = 0x7FFFFFFF;
 constexpr int kZlibWindowBits = 15;
 constexpr int kZlibMemLevel = 8;
-// libdeflate's levels 0–9 make the same trade-off as zlib's (0 stores, 1 is fastest, 9 the
-// slowest of the usual ones); 12 is its exhaustive search, our "max".
+
+// libdeflate's level for each of ours, chosen from measurements against libpng (zlib) at the
+// same level on rendered text tiles of 1, 4, 8 and 24 bits (bench_png_encode): libdeflate's
+// level n+1 costs about what zlib's level n costs and writes files no larger in most cases,
+// so levels 2-6 take the next one up. 7, 8 (the export's default) and 9 keep their own, which
+// already cost far less than zlib's; 6 thus writes the same data as 7. Level 0 stores.
+constexpr std::array<int, kMaxCompressionLevel + 1> kWholeBufferLevels = {0, 1, 3, 4, 5, 6, 7, 7, 8, 9};
+// libdeflate's level 1 looks for no match shorter than four bytes; on pictures of three or
+// more bytes a pixel it wrote files up to 9 % larger than zlib's level 1, where its level 2
+// is smaller at about the same speed.
+constexpr int kWideFastestLevel = 2;
+// Level 9 of a small image (a 240 x 320 tile of up to 4 bits) runs libdeflate's lighter
+// optimal parse, level 10: a few milliseconds a tile, and 1-3 % smaller than its level 9,
+// which lost to zlib's level 9 by up to 0.7 % there.
+constexpr std::uint64_t kSmallImageData = 64 * 1024;
+constexpr int kSmallImageLevel9 = 10;
+// Level 12 is libdeflate's exhaustive search, our "max".
 constexpr int kLibdeflateMaxLevel = 12;
 
-int WholeBufferLevel(TCompressionLevel level) {
-  return level >= kMaxEffortCompressionLevel ? kLibdeflateMaxLevel : level;
+int WholeBufferLevel(TCompressionLevel level, int pixelOffset, std::uint64_t dataSize) {
+  if (level >= kMaxEffortCompressionLevel) return kLibdeflateMaxLevel;
+  if (level == 1 && pixelOffset >= 3) return kWideFastestLevel;
+  if (level == kMaxCompressionLevel && dataSize <= kSmallImageData) return kSmallImageLevel9;
+  return kWholeBufferLevels[static_cast<std::size_t>(level)];
+}
+
+// One compressor per libdeflate level and thread: an export's worker threads, and a program
+// saving many PNG objects one after the other, allocate each only once.
+libdeflate_compressor* Compressor(int level) {
+  struct Free {
+    void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
+  };
+  thread_local std::array<std::unique_ptr<libdeflate_compressor, Free>, kLibdeflateMaxLevel + 1> compressors;
+  auto& compressor = compressors[static_cast<std::size_t>(level)];
+  if (!compressor) compressor.reset(libdeflate_alloc_compressor(level));
+  if (!compressor) RaiseError<EPNGOutMemory>(EPNGOutMemoryText);
+  return compressor.get();
 }
 
 bool IsIdentity(const std::array<std::uint8_t, 256>& table) {
   for (int i = 0; i < 256; ++i)
     if (table[static_cast<std::size_t>(i)] != i) return false;
   return true;
-}
-
-std::uint8_t PaethPredictor(int a, int b, int c) {
-  const int p = a + b - c;
-  const int pa = std::abs(p - a);
-  const int pb = std::abs(p - b);
-  const int pc = std::abs(p - c);
-  if (pa <= pb && pa <= pc) return static_cast<std::uint8_t>(a);
-  if (pb <= pc) return static_cast<std::uint8_t>(b);
-  return static_cast<std::uint8_t>(c);
-}
-
-// Counts the bytes equal to one of the two before them: the encoder prefers the filter whose
-// output has the most runs.
-int RepeatScore(const std::uint8_t* row, std::size_t count) {
-  int score = 0;
-  for (std::size_t k = 2; k < count; ++k) score += (row[k] == row[k - 1]) | (row[k] == row[k - 2]);
-  return score;
 }
 
 std::uint8_t PackedIndex(const std::uint8_t* line, std::uint32_t x, int bits) {
@@ -65,10 +80,6 @@ std::uint8_t PackedIndex(const std::uint8_t* line, std::uint32_t x, int bits) {
 }
 
 }  // namespace
-
-void IdatEncoder::CompressorFree::operator()(libdeflate_compressor* compressor) const {
-  libdeflate_free_compressor(compressor);
-}
 
 IdatEncoder::~IdatEncoder() {
   if (zlibStarted_) deflateEnd(&zlib_);
@@ -109,7 +120,7 @@ void IdatEncoder::Start(const TPNGObject& owner, const TChunkIHDR& header, TStre
                                                     header.HeaderFields.BitDepth, interlace_);
   wholeBuffer_ = dataSize <= kWholeBufferLimit;
   if (wholeBuffer_) {
-    StartWholeBuffer(static_cast<std::size_t>(dataSize), WholeBufferLevel(level));
+    StartWholeBuffer(static_cast<std::size_t>(dataSize), WholeBufferLevel(level, offset_, dataSize));
   } else {
     out_.resize(maxIdatSize_);
     StartDeflate(std::min(level, kMaxCompressionLevel));
@@ -119,11 +130,7 @@ void IdatEncoder::Start(const TPNGObject& owner, const TChunkIHDR& header, TStre
 }
 
 void IdatEncoder::StartWholeBuffer(std::size_t size, int level) {
-  if (!compressor_ || compressorLevel_ != level) {
-    compressor_.reset(libdeflate_alloc_compressor(level));
-    compressorLevel_ = compressor_ ? level : -1;
-    if (!compressor_) RaiseError<EPNGOutMemory>(EPNGOutMemoryText);
-  }
+  compressor_ = Compressor(level);
   if (filtered_.size() < size) filtered_.resize(size);
   filteredUsed_ = 0;
 }
@@ -322,28 +329,11 @@ void IdatEncoder::ApplyFilters() {
   const std::uint8_t* raw = buffers_[kRawBuffer];
   const std::uint8_t* prior = buffers_[kPriorBuffer];
   const std::size_t n = rowBytes_;
-  const std::size_t lead = std::min<std::size_t>(static_cast<std::size_t>(offset_), n);
-  if (filters_.Contains(pfSub)) {
-    std::uint8_t* out = buffers_[pfSub];
-    std::memcpy(out, raw, lead);
-    for (std::size_t i = lead; i < n; ++i) out[i] = static_cast<std::uint8_t>(raw[i] - raw[i - offset_]);
-  }
-  if (filters_.Contains(pfUp)) {
-    std::uint8_t* out = buffers_[pfUp];
-    for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>(raw[i] - prior[i]);
-  }
-  if (filters_.Contains(pfAverage)) {
-    std::uint8_t* out = buffers_[pfAverage];
-    for (std::size_t i = 0; i < lead; ++i) out[i] = static_cast<std::uint8_t>(raw[i] - (prior[i] >> 1));
-    for (std::size_t i = lead; i < n; ++i)
-      out[i] = static_cast<std::uint8_t>(raw[i] - ((prior[i] + raw[i - offset_]) >> 1));
-  }
-  if (filters_.Contains(pfPaeth)) {
-    std::uint8_t* out = buffers_[pfPaeth];
-    for (std::size_t i = 0; i < lead; ++i) out[i] = static_cast<std::uint8_t>(raw[i] - prior[i]);
-    for (std::size_t i = lead; i < n; ++i)
-      out[i] = static_cast<std::uint8_t>(raw[i] - PaethPredictor(raw[i - offset_], prior[i], prior[i - offset_]));
-  }
+  const std::size_t offset = static_cast<std::size_t>(offset_);
+  if (filters_.Contains(pfSub)) FilterSubRow(raw, n, offset, buffers_[pfSub]);
+  if (filters_.Contains(pfUp)) FilterUpRow(raw, prior, n, buffers_[pfUp]);
+  if (filters_.Contains(pfAverage)) FilterAverageRow(raw, prior, n, offset, buffers_[pfAverage]);
+  if (filters_.Contains(pfPaeth)) FilterPaethRow(raw, prior, n, offset, buffers_[pfPaeth]);
 }
 
 TFilter IdatEncoder::ChooseFilter() const {
@@ -383,10 +373,10 @@ void IdatEncoder::Finish() {
 // The zlib stream is cut into chunks of MaxIdatSize bytes and a last one of what is left, as
 // the streaming path cuts it.
 void IdatEncoder::CompressWholeBuffer() {
-  const std::size_t bound = libdeflate_zlib_compress_bound(compressor_.get(), filteredUsed_);
+  const std::size_t bound = libdeflate_zlib_compress_bound(compressor_, filteredUsed_);
   if (compressed_.size() < bound) compressed_.resize(bound);
   const std::size_t size =
-      libdeflate_zlib_compress(compressor_.get(), filtered_.data(), filteredUsed_, compressed_.data(), bound);
+      libdeflate_zlib_compress(compressor_, filtered_.data(), filteredUsed_, compressed_.data(), bound);
   // Within the bound compression cannot fail; a zero would be a broken library.
   if (size == 0) RaiseError<EPNGOutMemory>(EPNGOutMemoryText);
   for (std::size_t at = 0; at < size; at += maxIdatSize_) {

@@ -106,12 +106,9 @@ class IdatEncoder {
   std::uint32_t maxIdatSize_ = kDefaultMaxIdatSize;
   bool wholeBuffer_ = false;
 
-  // Whole-buffer compression: every filtered row in order, then the zlib stream.
-  struct CompressorFree {
-    void operator()(libdeflate_compressor* compressor) const;
-  };
-  std::unique_ptr<libdeflate_compressor, CompressorFree> compressor_;
-  int compressorLevel_ = -1;
+  // Whole-buffer compression: every filtered row in order, then the zlib stream. The
+  // compressor belongs to the thread (one per libdeflate level).
+  libdeflate_compressor* compressor_ = nullptr;
   std::vector<std::uint8_t> filtered_;
   std::size_t filteredUsed_ = 0;
   std::vector<std::uint8_t> compressed_;

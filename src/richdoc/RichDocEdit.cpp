@@ -331,8 +331,21 @@ void TRichDocEdit::RemoveLists(bool recursive) {
 }
 
 bool TRichDocEdit::SearchText(const QString& text, TRVEditor::SearchOptions options) {
-  if (CurrentCellEditor()) MoveDocCaret(editor_.Caret(), false);
-  if (!editor_.SearchText(text, options)) return false;
+  const TRVEditor& active = Active();
+  const auto [start, end] = active.HasSelection() ? active.Selection() : std::pair{active.Caret(), active.Caret()};
+  const auto match = editor_.FindInDocument(text, options, active.Cell(), options.Down ? end : start);
+  if (!match) return false;
+  // The match is shown where it is: in its cell (entered through the cells holding it) or in
+  // the main text.
+  if (match->Cell.IsValid()) {
+    FocusCell(match->Cell);
+  } else {
+    LeaveCells(0);
+  }
+  TRVEditor& found = Active();
+  if (found.Cell() != match->Cell) return false;
+  // Searching up leaves the caret at the match's start, so the next search goes on before it.
+  options.Down ? found.SetSelection(match->Start, match->End) : found.SetSelection(match->End, match->Start);
   desiredX_ = -1;
   AfterCaretMove();
   return true;

@@ -402,6 +402,9 @@ class TRichDocEdit : public QAbstractScrollArea {
   // Makes cell the edited cell of the chain: the carets of the editors holding it go onto
   // the tables on its path and their edited cells follow the path (no AfterCaretMove).
   void FocusCell(const TRVCellAddress& cell);
+  // Leaves the cells below depth: the chain ends there and the table at its caret keeps no
+  // chosen cells.
+  void LeaveCells(int depth);
   // Moves the caret of the editor of depth, leaving the cells below it.
   void MoveCaretAt(int depth, TRVPosition position, bool extend);
   // A line move reaching the table at itemNo of holder: into its first (down) or last row

@@ -126,15 +126,7 @@ void TRichDocEdit::FocusCell(const TRVCellAddress& cell) {
     SyncCellEditor();
   }
   // The caret is in that cell itself, not in a table inside it.
-  const int depth = cell.Depth();
-  if (CellDepth() > depth) {
-    TRVEditor& editor = EditorAt(depth);
-    if (TRVTableItemInfo* table = TableIn(editor.Data(), editor.Caret().ItemNo)) {
-      table->DeselectCells();
-      table->SetEditedCell(-1, -1);
-    }
-    cellEditors_.resize(static_cast<size_t>(depth));
-  }
+  if (CellDepth() >= cell.Depth()) LeaveCells(cell.Depth());
 }
 
 void TRichDocEdit::EditCell(const TRVCellAddress& cell) {
@@ -368,18 +360,22 @@ void TRichDocEdit::EnterCell(const TRVCellAddress& cell, bool atEnd, std::option
   if (x) desiredX_ = keepX;
 }
 
-void TRichDocEdit::MoveCaretAt(int depth, TRVPosition position, bool extend) {
-  desiredX_ = -1;
-  if (depth < CellDepth()) {
-    // The cells below this depth are left: the table at its caret keeps no cell state.
-    TRVEditor& editor = EditorAt(depth);
-    if (TRVTableItemInfo* table = TableIn(editor.Data(), editor.Caret().ItemNo)) {
-      table->DeselectCells();
-      table->SetEditedCell(-1, -1);
-    }
-    cellEditors_.resize(static_cast<size_t>(depth));
+void TRichDocEdit::LeaveCells(int depth) {
+  depth = std::min(depth, CellDepth());
+  // The table at the caret of that depth keeps no cell state.
+  TRVEditor& editor = EditorAt(depth);
+  if (TRVTableItemInfo* table = TableIn(editor.Data(), editor.Caret().ItemNo);
+      table && (depth < CellDepth() || table->HasSelectedCells())) {
+    table->DeselectCells();
+    table->SetEditedCell(-1, -1);
     viewport()->update();
   }
+  if (static_cast<size_t>(depth) < cellEditors_.size()) cellEditors_.resize(static_cast<size_t>(depth));
+}
+
+void TRichDocEdit::MoveCaretAt(int depth, TRVPosition position, bool extend) {
+  desiredX_ = -1;
+  LeaveCells(depth);
   EditorAt(depth).SetCaret(position, extend);
   AfterCaretMove();
 }

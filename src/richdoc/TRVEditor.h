@@ -127,6 +127,16 @@ class TRVEditor {
   // Finds text after the selection (down) or before it (up) and selects it; false when there
   // is no further match. Matches may span items of one paragraph, not paragraphs.
   bool SearchText(const QString& text, SearchOptions options);
+  // Finds text in the whole document in reading order: the cells of a table come where the
+  // table stands, row by row, as deep as tables nest. The search starts at from in the data
+  // at cell (invalid: the document's own items) and goes on after it (down) or before it;
+  // the match's cell and range, or nullopt when there is none up to the document's end (start).
+  struct TextMatch {
+    TRVCellAddress Cell;
+    TRVPosition Start, End;
+  };
+  std::optional<TextMatch> FindInDocument(const QString& text, SearchOptions options, const TRVCellAddress& cell,
+                                          TRVPosition from) const;
 
   // ---- undo ----
   // How many actions Undo can undo.

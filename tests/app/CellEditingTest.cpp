@@ -1,16 +1,21 @@
 // Editing text inside table cells of the main window's editor: typing, Enter, Backspace and
 // undo in a cell, the caret moving through cells and out of the table, styles and selection in
-// a cell, the table's layout following the edits, and empty rows one line high.
+// a cell, the table's layout following the edits, empty rows one line high, tables nested in
+// cells, and Find through cells.
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include "AppTestSupport.h"
 #include "TableWindowTest.h"
 #include "app/AppWindows.h"
+#include "app/FindDialog.h"
 #include "app/MainWindow.h"
 #include "richdoc/RVTableItem.h"
 #include "richdoc/RVTableLayout.h"
@@ -387,6 +392,49 @@ TEST_F(CellEditingTest, SelectingAndMergingCellsOfANestedTable) {
   EXPECT_EQ(Table()->RowCount(), 3);
   Edit()->Undo();
   EXPECT_EQ(DumpData(Doc()), before);
+}
+
+// Edit › Find searches the whole document in reading order, cells and nested cells included,
+// and shows each match selected in its cell; at the end it says so, as in the main text.
+TEST_F(CellEditingTest, FindVisitsTheMainTextCellsAndNestedCellsInOrder) {
+  InsertNestedTable();
+  Key(Edit(), Qt::Key_End, Qt::ControlModifier);
+  Type(Edit(), QStringLiteral("2,1 at the end"));
+  Key(Edit(), Qt::Key_Home, Qt::ControlModifier);
+  main_.mitSearch->trigger();
+  main_.FindDialog1->edtFind->setText(QStringLiteral("2,1"));
+  main_.FindDialog1->btnFindNext->click();
+  // Reading order: the outer row 1 holds the nested table (its row 2 has "2,1"), then the
+  // outer row 2, then the text after the table.
+  const std::vector<richdoc::TRVCellAddress> order{NestedCell(2, 1), richdoc::TRVCellAddress(TableItem(), 2, 1),
+                                                   richdoc::TRVCellAddress()};
+  for (size_t k = 0; k < order.size(); ++k) {
+    if (k > 0) main_.mitFindNext->trigger();
+    ASSERT_EQ(EditedPath(), order[k]) << "match " << k;
+    EXPECT_EQ(Edit()->ActiveEditor().GetSelText(), QStringLiteral("2,1"));
+    const auto caret = Edit()->CaretRect();
+    ASSERT_TRUE(caret.has_value());
+    EXPECT_TRUE(Edit()->viewport()->rect().contains(caret->center())) << "scrolled to the match";
+    if (order[k].IsValid()) {
+      const auto cell = Edit()->CellRect(order[k]);
+      ASSERT_TRUE(cell.has_value());
+      EXPECT_TRUE(cell->contains(caret->center())) << "the caret is shown in the match's cell";
+    }
+  }
+  const auto shown = apptest::CatchMessage([&] { main_.mitFindNext->trigger(); });
+  EXPECT_EQ(shown.Text, QStringLiteral("Can't find"));
+  EXPECT_EQ(EditedPath(), richdoc::TRVCellAddress()) << "the last match stays selected";
+  // Up goes back through the cells.
+  main_.FindDialog1->rbUp->setChecked(true);
+  main_.FindDialog1->btnFindNext->click();
+  EXPECT_EQ(EditedPath(), order[1]);
+  main_.FindDialog1->btnFindNext->click();
+  EXPECT_EQ(EditedPath(), order[0]);
+  EXPECT_EQ(Edit()->ActiveEditor().GetSelText(), QStringLiteral("2,1"));
+  // Typing replaces the match in the nested cell, as a selection there.
+  Type(Edit(), QStringLiteral("x"));
+  EXPECT_EQ(DumpData(*Nested()->GetCells(2, 1)), QStringLiteral("#0 x:0"));
+  main_.FindDialog1->close();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "png/IdatEncoder.h"
 #include "png/PNGExceptions.h"
 #include "png/PngLang.h"
+#include "png/RowFilters.h"
 #include "png/Stream.h"
 
 using namespace pngtest;
@@ -47,6 +48,42 @@ TEST(FilterChoice, MostRepeatsWinsTiesKeepTheEarlierTypeAndZeroScoresGiveNone) {
   image.Filters = {pfSub, pfUp};
   image.Assign(IndexedRows(rows));
   EXPECT_EQ(FilterTypes(SaveToBytes(image)), (std::vector<int>{1, 1, 0, 2, 0}));
+}
+
+TEST(RowFilters, FastFormsGiveTheBytesOfTheByteByByteOnes) {
+  // Rows from 0 to 70 bytes (the 16-byte blocks, their tails and rows shorter than a pixel),
+  // every pixel offset the encoder uses, random bytes and bytes from a small set that make
+  // Paeth's distances tie and the sums wrap.
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, static_cast<std::uint8_t>(seed >> 16); };
+  const std::uint8_t few[] = {0, 1, 2, 127, 128, 254, 255};
+  for (bool tied : {false, true})
+    for (std::size_t offset : {1u, 2u, 3u, 4u, 6u, 8u})
+      for (std::size_t count = 0; count <= 70; ++count) {
+        SCOPED_TRACE(testing::Message() << "offset " << offset << " count " << count << " tied " << tied);
+        Bytes raw(count), prior(count);
+        for (std::size_t i = 0; i < count; ++i) {
+          raw[i] = tied ? few[next() % 7] : next();
+          prior[i] = tied ? few[next() % 7] : next();
+        }
+        Bytes fast(count + 1, 0xAA), slow(count + 1, 0xAA);  // the byte past the row stays
+        FilterSubRow(raw.data(), count, offset, fast.data());
+        reference::FilterSubRow(raw.data(), count, offset, slow.data());
+        EXPECT_EQ(fast, slow) << "Sub";
+        FilterUpRow(raw.data(), prior.data(), count, fast.data());
+        reference::FilterUpRow(raw.data(), prior.data(), count, slow.data());
+        EXPECT_EQ(fast, slow) << "Up";
+        FilterAverageRow(raw.data(), prior.data(), count, offset, fast.data());
+        reference::FilterAverageRow(raw.data(), prior.data(), count, offset, slow.data());
+        EXPECT_EQ(fast, slow) << "Average";
+        FilterPaethRow(raw.data(), prior.data(), count, offset, fast.data());
+        reference::FilterPaethRow(raw.data(), prior.data(), count, offset, slow.data());
+        EXPECT_EQ(fast, slow) << "Paeth";
+        EXPECT_EQ(RepeatScore(raw.data(), count), reference::RepeatScore(raw.data(), count));
+      }
+  // A long run: the score's byte counters are added up before they can overflow.
+  const Bytes run(70000, 9);
+  EXPECT_EQ(RepeatScore(run.data(), run.size()), 69998);
 }
 
 TEST(FilterChoice, RowsOfOneOrTwoBytesAlwaysGetNone) {

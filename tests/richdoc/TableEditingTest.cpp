@@ -426,6 +426,52 @@ TEST(CellEditing, RandomEditsInANestedTableUndoExactly) {
   EXPECT_GT(cellEdits, 300);
 }
 
+// Search in the whole document goes through the cells of a table where the table stands, row
+// by row, into nested tables, down and up, from the document's text, from a cell, and from a
+// caret standing on the table itself.
+TEST(CellEditing, FindInDocumentVisitsCellsInReadingOrder) {
+  DocFixture f;
+  AddTableUnderTest(f, NumberedTable(&f.Style, 2, 2), true);  // before | outer 2x2 | after
+  f.Doc.AddNL(QStringLiteral("1,0 at the end"), 0, 0);
+  TRVEditor editor(f.Doc);
+  const TRVCellAddress outer(1, 0, 1), inNested = outer.Child(1, 1, 0), outerCell(1, 1, 0);
+  const std::vector<TRVCellAddress> order{inNested, outerCell, TRVCellAddress()};
+  const TRVEditor::SearchOptions down{false, true, false}, up{false, false, false};
+  const QString what = QStringLiteral("1,0");
+  TRVCellAddress cell;
+  TRVPosition from{0, 0};
+  for (const TRVCellAddress& expected : order) {
+    const auto match = editor.FindInDocument(what, down, cell, from);
+    ASSERT_TRUE(match.has_value());
+    EXPECT_EQ(match->Cell, expected);
+    const TCustomRVData* data = match->Cell.ResolveData(f.Doc);
+    EXPECT_EQ(data->GetItemText(match->Start.ItemNo).mid(match->Start.Offset, 3), what);
+    cell = match->Cell;
+    from = match->End;
+  }
+  EXPECT_FALSE(editor.FindInDocument(what, down, cell, from).has_value()) << "the search stops at the end";
+  // Up from the last match: the same cells the other way round.
+  from = {f.Doc.Count() - 1, 0};
+  cell = {};
+  for (const TRVCellAddress& expected : {outerCell, inNested}) {
+    const auto match = editor.FindInDocument(what, up, cell, from);
+    ASSERT_TRUE(match.has_value());
+    EXPECT_EQ(match->Cell, expected);
+    cell = match->Cell;
+    from = match->Start;
+  }
+  EXPECT_FALSE(editor.FindInDocument(what, up, cell, from).has_value());
+  // A caret on the table item: before it the cells come next, after it they are passed.
+  EXPECT_EQ(editor.FindInDocument(what, down, {}, {1, 0})->Cell, inNested);
+  EXPECT_EQ(editor.FindInDocument(what, down, {}, {1, 1})->Cell, TRVCellAddress());
+  EXPECT_EQ(editor.FindInDocument(what, up, {}, {1, 1})->Cell, outerCell);
+  EXPECT_FALSE(editor.FindInDocument(what, up, {}, {1, 0}).has_value());
+  // The options still hold: whole words only skips "1,0" inside a longer word.
+  EXPECT_EQ(editor.FindInDocument(QStringLiteral("BELOW"), {true, true, false}, {}, {0, 0}), std::nullopt);
+  EXPECT_EQ(editor.FindInDocument(QStringLiteral("bel"), {false, true, true}, {}, {0, 0}), std::nullopt);
+  EXPECT_EQ(editor.FindInDocument(QStringLiteral("below"), {false, true, true}, {}, {0, 0})->Cell, outer);
+}
+
 // Typing in a cell joins one action with the typing before it in the same cell only; undo
 // hands back the cell and the selection in it.
 TEST(CellEditing, TypingJoinsPerCellAndUndoNamesTheCell) {
