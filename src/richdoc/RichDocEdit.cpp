@@ -483,6 +483,7 @@ void TRichDocEdit::paintEvent(QPaintEvent* event) {
   const QRect docRect = dirty.translated(HPos(), VScrollPos());
   TRVPaintOptions options;
   options.ShowTableGridLines = true;
+  options.Cache = &paintCache_;
   options.FillBackground = backgroundStyle_ == bsNoBitmap || BackgroundBitmap.isNull();
   if (hoverHot_) {
     options.HoverData = hover_.Data;

@@ -21,6 +21,7 @@
 #include "richdoc/RVTableCommands.h"
 #include "richdoc/TRVDocument.h"
 #include "richdoc/TRVEditor.h"
+#include "richdoc/TRVPainter.h"
 
 namespace richdoc {
 
@@ -445,6 +446,7 @@ class TRichDocEdit : public QAbstractScrollArea {
   QBasicTimer blink_;
   bool caretShown_ = true;
   std::optional<QRect> caretPainted_;  // where the caret stands on screen, if drawn
+  TRVPaintCache paintCache_;           // fonts and shaped words of the viewport's paints
   int desiredX_ = -1;
   int lastTextStyle_ = -1;
   int lastParaStyle_ = -1;

@@ -345,8 +345,9 @@ bool ShapesAsDrawn(const QString& text) {
 }  // namespace
 
 TRVPaintCache::StyleFont& TRVPaintCache::StyleFontOf(const TRVStyle& style, int styleNo, bool antialias) {
-  if (style_ != &style || antialias_ != antialias) {
+  if (style_ != &style || styleRevision_ != style.Revision() || antialias_ != antialias) {
     style_ = &style;
+    styleRevision_ = style.Revision();
     antialias_ = antialias;
     fonts_.clear();
     words_.clear();

@@ -12,6 +12,7 @@
 #include <QRect>
 #include <QRectF>
 #include <QString>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -27,9 +28,9 @@ class TRVStyle;
 
 // What painting learns about a style sheet and keeps between calls of TRVPainter::Paint: the
 // fonts of the text styles and the glyphs of the words drawn, so that a page painted in many
-// bands (the export) loads each font and shapes each word once rather than once per band.
-// Valid while the style sheet and the paint device's resolution do not change; used by one
-// thread. Drawing a word from its kept glyphs gives the pixels of drawing its text.
+// bands (the export), or an editor repainted after every key, loads each font and shapes each
+// word once rather than at every paint. A change of the style sheet (its revision) starts it
+// afresh; it is valid while the paint device's resolution does not change; used by one thread. Drawing a word from its kept glyphs gives the pixels of drawing its text.
 class TRVPaintCache {
  public:
   // The font of a text style (an unknown style number gives style 0's).
@@ -52,6 +53,7 @@ class TRVPaintCache {
   StyleFont& StyleFontOf(const TRVStyle& style, int styleNo, bool antialias);
 
   const TRVStyle* style_ = nullptr;
+  std::uint64_t styleRevision_ = 0;
   bool antialias_ = false;
   std::vector<std::optional<StyleFont>> fonts_;
   QHash<std::pair<int, QString>, ShapedText> words_;

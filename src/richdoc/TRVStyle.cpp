@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QPainter>
 #include <array>
+#include <atomic>
 
 namespace richdoc {
 
@@ -173,6 +174,11 @@ const TParaInfo& TRVStyle::ParaStyle(int no) const {
   if (no >= 0 && no < static_cast<int>(ParaStyles.size())) return ParaStyles[no];
   static const TParaInfo kFallback;
   return ParaStyles.empty() ? kFallback : ParaStyles.front();
+}
+
+std::uint64_t TRVStyle::NextRevision() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
 }
 
 }  // namespace richdoc

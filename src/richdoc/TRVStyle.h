@@ -35,16 +35,19 @@ class TRVStyle {
   // "Arial Unicode MS" if installed, else "Lucida Sans Unicode", else "Arial".
   static QString ChooseUnicodeFontName(const QStringList& availableFamilies);
 
-  // Bumped by every change made through the layout-relevant setters of this class; layout
-  // results formatted against an older revision are stale.
+  // Renewed by every change made through the layout-relevant setters of this class; layout
+  // and paint results made against another revision are stale. Revisions are unique over all
+  // style sheets, so a sheet made anew at the address of an old one is not taken for it.
   std::uint64_t Revision() const { return revision_; }
-  void Changed() { ++revision_; }
+  void Changed() { revision_ = NextRevision(); }
 
   const TFontInfo& TextStyle(int no) const;
   const TParaInfo& ParaStyle(int no) const;
 
  private:
-  std::uint64_t revision_ = 0;
+  static std::uint64_t NextRevision();
+
+  std::uint64_t revision_ = NextRevision();
 };
 
 }  // namespace richdoc

@@ -163,11 +163,11 @@ TEST(RtfPictures, NonShpPictIsReadOnlyWhenTheShpPictWasRefused) {
   const std::string hex = Hex(PngBytes(2, 2));
   const std::string rtf = "{\\rtf1{\\*\\shppict{\\pict\\pngblip " + hex + "}}{\\nonshppict{\\pict\\pngblip " + hex + "}}}";
   PictureReader taken;
-  taken.Read(rtf);
+  ASSERT_EQ(taken.Read(rtf), rtf_ec_OK);
   EXPECT_EQ(taken.pictures.size(), 1u);
   PictureReader refused;
   refused.insert = false;
-  refused.Read(rtf);
+  ASSERT_EQ(refused.Read(rtf), rtf_ec_OK);
   EXPECT_EQ(refused.pictures.size(), 2u);
 }
 
@@ -233,7 +233,7 @@ TEST(RtfPictureItems, SizesScalingAndThePlaceholder) {
 
   DocFixture ignoring;
   ignoring.props.IgnorePictures = true;
-  ignoring.Load("{\\rtf1 a{\\pict\\pngblip " + Hex(PngBytes(3, 3)) + "}\\par}");
+  ASSERT_EQ(ignoring.Load("{\\rtf1 a{\\pict\\pngblip " + Hex(PngBytes(3, 3)) + "}\\par}"), rtf_ec_OK);
   EXPECT_EQ(ignoring.doc.Count(), 1);
 }
 
@@ -264,8 +264,8 @@ TEST(RtfPictureItems, HyperlinksKeepTheirTargetAsTagAndTheirTipAsHint) {
     EXPECT_TRUE(f.doc.GetItem(after)->Tag.isNull()) << "after the field, no link";
   }
   DocFixture picture;
-  picture.Load("{\\rtf1{\\field{\\*\\fldinst HYPERLINK \"http://x.org\"}{\\fldrslt{\\pict\\pngblip " +
-               Hex(PngBytes(2, 2)) + "}}}\\par}");
+  ASSERT_EQ(picture.Load("{\\rtf1{\\field{\\*\\fldinst HYPERLINK \"http://x.org\"}{\\fldrslt{\\pict\\pngblip " +
+                         Hex(PngBytes(2, 2)) + "}}}\\par}"), rtf_ec_OK);
   ASSERT_EQ(picture.doc.Count(), 1);
   EXPECT_EQ(picture.doc.GetItem(0)->StyleNo, richdoc::rvsHotPicture);
   EXPECT_EQ(picture.doc.GetItem(0)->Tag, "http://x.org");
