@@ -30,7 +30,8 @@ class TRVStyle;
 // fonts of the text styles and the glyphs of the words drawn, so that a page painted in many
 // bands (the export), or an editor repainted after every key, loads each font and shapes each
 // word once rather than at every paint. A change of the style sheet (its revision) starts it
-// afresh; it is valid while the paint device's resolution does not change; used by one thread. Drawing a word from its kept glyphs gives the pixels of drawing its text.
+// afresh; it is valid while the paint device's resolution does not change; used by one
+// thread. Drawing a word from its kept glyphs gives the pixels of drawing its text.
 class TRVPaintCache {
  public:
   // The font of a text style (an unknown style number gives style 0's).
