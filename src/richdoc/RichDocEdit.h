@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "richdoc/RVControlItem.h"
@@ -168,7 +169,9 @@ class TRichDocEdit : public QAbstractScrollArea {
   // Selects the control item that shows widget, as a click on it does.
   void SelectControl(QWidget* widget);
   // The live widget that shows a control item (created on first display), or null.
-  QWidget* ControlWidget(int itemNo) const;
+  QWidget* ControlWidget(int itemNo) const { return ControlWidget({}, itemNo); }
+  // The same for a control item of a table cell (invalid cell: the main text).
+  QWidget* ControlWidget(const TRVCellAddress& cell, int itemNo) const;
   void ApplyListStyle(int listNo, int level, int startFrom, bool useStartFrom, bool recursive);
   void RemoveLists(bool recursive);
 
@@ -378,8 +381,10 @@ class TRichDocEdit : public QAbstractScrollArea {
   void HoverKey(QKeyEvent* event, bool pressed);
   bool PasteFormat(const QString& mimeType);
   void PlaceControls();
+  void PlaceControlsIn(const TRVDataView& view, const TRVCellAddress& cell,
+                       std::unordered_map<const TCustomRVItemInfo*, bool>& shown);
   void ForgetControls();
-  void ResizeControl(int itemNo, QSize size);
+  void ResizeControl(const TRVCellAddress& cell, int itemNo, QSize size);
   struct Controls;
   // ---- tables (RichDocEditTables.cpp) ----
   struct CellHit {

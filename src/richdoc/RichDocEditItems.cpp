@@ -140,7 +140,7 @@ void TRichDocEdit::SetCurrentControlInfo(const QString& name, TRVVAlign align, c
 void TRichDocEdit::ResizeCurrentControl(int width, int height) {
   const auto* control = CurrentAs<TRVControlItemInfo>();
   if (!control || (control->Control.Width == width && control->Control.Height == height)) return;
-  ResizeControl(CurItemNo(), QSize(width, height));
+  ResizeControl(Active().Cell(), CurItemNo(), QSize(width, height));
 }
 
 std::optional<TRVBreakInfo> TRichDocEdit::GetCurrentBreakInfo() const {

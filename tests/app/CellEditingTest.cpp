@@ -17,6 +17,7 @@
 #include "app/AppWindows.h"
 #include "app/FindDialog.h"
 #include "app/MainWindow.h"
+#include "richdoc/RVControlItem.h"
 #include "richdoc/RVTableItem.h"
 #include "richdoc/RVTableLayout.h"
 #include "richdoc/RichDocEdit.h"
@@ -264,6 +265,58 @@ TEST_F(CellEditingTest, ClickingTheButtonInACellSelectsIt) {
   // Beside it, a click places the caret in the text.
   ClickAt(CellRect(2, 0).topLeft() + QPoint(8, 8));
   EXPECT_FALSE(Edit()->HasSelection());
+}
+
+// The button in Example 2's cell is a live widget over its item: a click on it selects it in
+// the cell, dragging its corner resizes it there as one undoable step, and so does the current
+// item's resize.
+TEST_F(CellEditingTest, TheButtonInACellIsALiveWidget) {
+  Run("mitInsertTable2");
+  QApplication::processEvents();
+  const richdoc::TRVCellAddress cell(TableItem(), 2, 0);
+  const auto* data = Table()->GetCells(2, 0);
+  int button = -1;
+  for (int i = 0; i < data->Count(); ++i)
+    if (data->GetItemStyle(i) == richdoc::rvsComponent) button = i;
+  ASSERT_GE(button, 0);
+  auto* widget = qobject_cast<QPushButton*>(Edit()->ControlWidget(cell, button));
+  ASSERT_NE(widget, nullptr);
+  EXPECT_EQ(widget->text(), QStringLiteral("With button inside"));
+  EXPECT_TRUE(widget->isVisible());
+  const auto view = Doc().CellView(TableItem(), 2, 0);
+  ASSERT_TRUE(view.has_value());
+  EXPECT_EQ(widget->pos(), view->GetItemRect(button)->topLeft() - QPoint(Edit()->HPos(), Edit()->VScrollPos()));
+  EXPECT_EQ(widget->width(), 150);
+  const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+  };
+  send(QEvent::MouseButtonPress, QPointF(10, 5), Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, QPointF(10, 5), Qt::NoButton);
+  EXPECT_EQ(EditedPath(), cell);
+  EXPECT_EQ(Edit()->ActiveEditor().Selection().first.ItemNo, button);
+  EXPECT_EQ(Edit()->GetCurItemStyle(), richdoc::rvsComponent);
+  // The corner of the resizable button resizes it in its cell.
+  const QString before = DumpData(Doc());
+  const QSize size = widget->size();
+  const QPointF corner(size.width() - 2, size.height() - 2);
+  send(QEvent::MouseButtonPress, corner, Qt::LeftButton);
+  send(QEvent::MouseMove, corner + QPointF(30, 10), Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, corner + QPointF(30, 10), Qt::NoButton);
+  const auto control = [&] {
+    return dynamic_cast<const richdoc::TRVControlItemInfo*>(Table()->GetCells(2, 0)->GetItem(button));
+  };
+  ASSERT_NE(control(), nullptr);
+  EXPECT_EQ(control()->Control.Width, size.width() + 30);
+  EXPECT_EQ(control()->Control.Height, size.height() + 10);
+  Edit()->Undo();
+  EXPECT_EQ(DumpData(Doc()), before);
+  EXPECT_EQ(control()->Control.Width, 150);
+  // The current item's resize (the properties dialog) acts on the control of the cell too.
+  Edit()->ActiveEditor().SetSelection({button, 0}, {button, 1});
+  Edit()->ResizeCurrentControl(90, 40);
+  EXPECT_EQ(control()->Control.Width, 90);
+  EXPECT_EQ(EditedPath(), cell);
 }
 
 // A table inserted while a cell is edited goes into that cell; a click in one of its cells
