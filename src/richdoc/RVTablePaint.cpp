@@ -67,21 +67,42 @@ void PaintTableLines(QPainter& p, const TRVTableFrame& f) {
   const QRect box(f.Origin, QSize(layout.Width(), layout.Height()));
   Frame(p, box, t.BorderWidth, ColorsOf(t.BorderStyle, t.BorderColor, t.BorderLightColor), TRVBooleanRect());
 
-  // Rules stand in the middle of the spacing between columns and rows.
+  // Rules stand in the middle of the spacing between columns and rows, and only where they
+  // part two cells: a merged cell is not crossed by them.
   const int inner = std::max(t.BorderWidth, 0);
   const auto& colX = layout.ColumnLeft();
   const auto& colW = layout.ColumnWidth();
-  for (size_t c = 1; t.VRuleWidth > 0 && c < colX.size(); ++c) {
-    const int mid = (colX[c - 1] + colW[c - 1] + colX[c]) / 2;
-    p.fillRect(QRect(f.Origin.x() + mid - t.VRuleWidth / 2, box.top() + inner, t.VRuleWidth, box.height() - 2 * inner),
-               ToQColor(t.VRuleColor));
-  }
   const auto& rowY = layout.RowTop();
   const auto& rowH = layout.RowHeight();
-  for (size_t r = 1; t.HRuleWidth > 0 && r < rowY.size(); ++r) {
+  const auto parted = [&](int r1, int c1, int r2, int c2) {
+    int mr, mc;
+    return t.GetMainCell(r1, c1, mr, mc) != t.GetMainCell(r2, c2, mr, mc);
+  };
+  // Where a band of rows (columns) begins and ends: halfway into the spacing around it, the
+  // border at the table's edges.
+  const auto bandStart = [&](const auto& pos, const auto& size, size_t i, int edge) {
+    return i == 0 ? edge : (pos[i - 1] + size[i - 1] + pos[i]) / 2;
+  };
+  const auto bandEnd = [&](const auto& pos, const auto& size, size_t i, int edge) {
+    return i + 1 == pos.size() ? edge : (pos[i] + size[i] + pos[i + 1]) / 2;
+  };
+  for (size_t c = 1; t.VRuleWidth > 0 && c < colX.size() && c < colW.size(); ++c) {
+    const int mid = (colX[c - 1] + colW[c - 1] + colX[c]) / 2;
+    for (size_t r = 0; r < rowY.size() && r < rowH.size(); ++r) {
+      if (!parted(static_cast<int>(r), static_cast<int>(c) - 1, static_cast<int>(r), static_cast<int>(c))) continue;
+      const int top = bandStart(rowY, rowH, r, inner), bottom = bandEnd(rowY, rowH, r, layout.Height() - inner);
+      p.fillRect(QRect(f.Origin.x() + mid - t.VRuleWidth / 2, f.Origin.y() + top, t.VRuleWidth, bottom - top),
+                 ToQColor(t.VRuleColor));
+    }
+  }
+  for (size_t r = 1; t.HRuleWidth > 0 && r < rowY.size() && r < rowH.size(); ++r) {
     const int mid = (rowY[r - 1] + rowH[r - 1] + rowY[r]) / 2;
-    p.fillRect(QRect(box.left() + inner, f.Origin.y() + mid - t.HRuleWidth / 2, box.width() - 2 * inner, t.HRuleWidth),
-               ToQColor(t.HRuleColor));
+    for (size_t c = 0; c < colX.size() && c < colW.size(); ++c) {
+      if (!parted(static_cast<int>(r) - 1, static_cast<int>(c), static_cast<int>(r), static_cast<int>(c))) continue;
+      const int left = bandStart(colX, colW, c, inner), right = bandEnd(colX, colW, c, layout.Width() - inner);
+      p.fillRect(QRect(f.Origin.x() + left, f.Origin.y() + mid - t.HRuleWidth / 2, right - left, t.HRuleWidth),
+                 ToQColor(t.HRuleColor));
+    }
   }
 
   const bool gridLines = f.ShowGridLines && !(t.Options & rvtoHideGridLines);

@@ -377,4 +377,43 @@ TEST_F(TableMenuTest, TablesMadeHereSurviveRvfAndRtf) {
   }
 }
 
+// A table made inside a cell, typed in and merged there, saved and loaded again.
+TEST_F(TableMenuTest, NestedTablesMadeHereSurviveRvfAndRtf) {
+  Edit()->InsertText(QStringLiteral("start"));
+  Entry("mitInserttable1")->trigger();
+  ClickCell(1, 1);
+  Entry("mitInsertTable4")->trigger();
+  const TRVTableItemInfo* outer = Table();
+  ASSERT_NE(outer, nullptr);
+  const richdoc::TCustomRVData& cell = *outer->GetCells(1, 1);
+  int nestedItem = -1;
+  for (int i = 0; i < cell.Count(); ++i)
+    if (dynamic_cast<const TRVTableItemInfo*>(cell.GetItem(i))) nestedItem = i;
+  ASSERT_GE(nestedItem, 0);
+  const auto nested = richdoc::TRVCellAddress(TableItem(), 1, 1).Child(nestedItem, 0, 0);
+  const auto at = Edit()->CellRect(nested);
+  ASSERT_TRUE(at.has_value());
+  Mouse(QEvent::MouseButtonPress, at->center(), Qt::LeftButton);
+  Mouse(QEvent::MouseButtonRelease, at->center(), Qt::NoButton);
+  Edit()->InsertText(QStringLiteral("deep"));
+  Edit()->SelectCells(nested.Parent(), nestedItem, 0, 0, 0, 1);
+  Run("mitMergeCells");
+  Edit()->Editor().SetCaret(Edit()->Editor().DocumentEnd(), false);
+  Edit()->InsertText(QStringLiteral("end"));
+  const QString made = DumpData(Doc());
+  ASSERT_TRUE(made.contains(QStringLiteral("deep")));
+  QTemporaryDir dir;
+  for (const auto format : {rtf::TDocFormat::RVF, rtf::TDocFormat::RTF}) {
+    const QString file = dir.filePath(format == rtf::TDocFormat::RVF ? QStringLiteral("n.rvf") : QStringLiteral("n.rtf"));
+    ASSERT_TRUE(rtf::SaveDocument(Doc(), file, format)) << Doc().FileError.toStdString();
+    richdoc::TRVStyle style = main_.RVStyle1;
+    richdoc::TRVDocument loaded(&style);
+    ASSERT_TRUE(rtf::LoadDocument(loaded, file, format).Ok);
+    if (format == rtf::TDocFormat::RVF)
+      EXPECT_EQ(DumpData(loaded).toStdString(), made.toStdString());
+    else
+      EXPECT_EQ(Structure(loaded).toStdString(), Structure(Doc()).toStdString());
+  }
+}
+
 }  // namespace

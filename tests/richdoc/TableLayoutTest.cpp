@@ -287,6 +287,30 @@ TEST(TableLayout, PaintsCellColoursBordersAndText) {
   EXPECT_TRUE(ink);
 }
 
+// Rules between columns and rows stop where a merged cell spans them.
+TEST(TableLayout, RulesPartCellsButDoNotCrossMergedCells) {
+  DocFixture f;
+  TRVTableItemInfo& t = AddTable(f.Doc, {{"a", "b"}, {"c", "d"}});
+  t.CellHSpacing = t.CellVSpacing = 6;
+  t.VRuleWidth = t.HRuleWidth = 2;
+  t.VRuleColor = t.HRuleColor = 0x0000FF;  // red
+  t.MergeCells(0, 0, 2, 1, false);         // row 0 is one cell across both columns
+  f.FormatAt(200);
+  const QImage image = Paint(f.Doc);
+  const TRVTableLayoutCache& l = LayoutOf(t);
+  const QPoint origin(static_cast<int>(f.Para(0).Pieces.at(0).X), f.Para(0).Top);
+  const int ruleX = origin.x() + (l.ColumnLeft()[0] + l.ColumnWidth()[0] + l.ColumnLeft()[1]) / 2;
+  const int ruleY = origin.y() + (l.RowTop()[0] + l.RowHeight()[0] + l.RowTop()[1]) / 2;
+  const int row0 = origin.y() + l.RowTop()[0] + l.RowHeight()[0] / 2;
+  const int row1 = origin.y() + l.RowTop()[1] + l.RowHeight()[1] / 2;
+  const int col0 = origin.x() + l.ColumnLeft()[0] + l.ColumnWidth()[0] / 2;
+  const int col1 = origin.x() + l.ColumnLeft()[1] + l.ColumnWidth()[1] / 2;
+  EXPECT_EQ(image.pixel(ruleX, row1), qRgb(255, 0, 0)) << "between c and d";
+  EXPECT_NE(image.pixel(ruleX, row0), qRgb(255, 0, 0)) << "not through the merged cell";
+  EXPECT_EQ(image.pixel(col0, ruleY), qRgb(255, 0, 0)) << "under the merged cell, both columns";
+  EXPECT_EQ(image.pixel(col1, ruleY), qRgb(255, 0, 0));
+}
+
 TEST(TableLayout, TablesPaintTheSameInBands) {
   DocFixture f;
   f.AddParagraphs({kLorem});
