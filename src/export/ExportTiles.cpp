@@ -162,15 +162,18 @@ std::int64_t RowTop(const TileExportOptions& options, int row) {
 // tile's depth by nearest colour. Parts beyond the page stay white.
 std::vector<graphics::Bitmap> CutRow(PageBand& band, PageSize page, const TileExportOptions& options, int row) {
   const Grid& grid = options.Grid;
+  const std::int64_t rowTop = RowTop(options, row);
+  const std::int64_t rowBottom =
+      std::min<std::int64_t>({rowTop + grid.TileHeight, RowTop(options, row + 1), page.Height});
   std::vector<graphics::Bitmap> tileRow;
   tileRow.reserve(static_cast<std::size_t>(grid.Columns));
   for (int c = 0; c < grid.Columns; ++c) {
     tileRow.push_back(MakeBitmap(grid.TileWidth, grid.TileHeight, PixelFormatOf(options.Bits)));
-    tileRow.back().Fill(graphics::clWhite);
+    // A tile the page covers whole is all overwritten below.
+    const bool covered = rowBottom - rowTop == grid.TileHeight &&
+                         (std::int64_t{c} + 1) * grid.TileWidth <= page.Width;
+    if (!covered) tileRow.back().Fill(graphics::clWhite);
   }
-  const std::int64_t rowTop = RowTop(options, row);
-  const std::int64_t rowBottom =
-      std::min<std::int64_t>({rowTop + grid.TileHeight, RowTop(options, row + 1), page.Height});
   for (std::int64_t y = rowTop; y < rowBottom;) {
     band.Cover(static_cast<int>(y));
     const std::int64_t sliceBottom = std::min<std::int64_t>(rowBottom, band.Bottom());

@@ -1,6 +1,7 @@
 #include "richdoc/TRVPainter.h"
 
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 #include <QTextOption>
 #include <cmath>
@@ -57,6 +58,7 @@ class DocumentPainter {
   void PaintCell(const TRVTableItemInfo& table, const TRVCellLayout& placed, QPoint origin);
   const QFont& FontOf(int styleNo);
   void SetFont(int styleNo);
+  void SetPen(graphics::TColor color);
 
   const TCustomRVData& doc_;
   const TRVDocLayout& layout_;
@@ -71,6 +73,8 @@ class DocumentPainter {
   // The text style whose font the painter holds, -1 when unknown. Setting a font again costs
   // Qt a new lookup of its font engine at the next text drawn, so it is set only on a change.
   int fontStyle_ = -1;
+  // Likewise the colour of the painter's pen (a new pen each time it is set); clNone: unknown.
+  graphics::TColor penColor_ = graphics::clNone;
 };
 
 const QFont& DocumentPainter::FontOf(int styleNo) {
@@ -79,6 +83,12 @@ const QFont& DocumentPainter::FontOf(int styleNo) {
   auto& slot = fonts_[static_cast<size_t>(styleNo)];
   if (!slot) slot = style_.TextStyle(styleNo).MakeQFont(options_.Antialias);
   return *slot;
+}
+
+void DocumentPainter::SetPen(graphics::TColor color) {
+  if (color == penColor_ && color != graphics::clNone) return;
+  p_.setPen(ToQColor(color));
+  penColor_ = color;
 }
 
 void DocumentPainter::SetFont(int styleNo) {
@@ -166,11 +176,14 @@ void DocumentPainter::PaintText(const TCustomRVItemInfo& textItem, const TRVPiec
   // A right-to-left word would be drawn with its trailing blanks on its left, over the gap
   // before it; the word alone stands where the layout put it.
   if (text.isRightToLeft()) text.truncate(std::max(piece.Length - piece.SpaceLength, 0));
-  p_.setPen(ToQColor(color));
+  SetPen(color);
   if (options_.Cache && p_.transform().type() <= QTransform::TxTranslate) {
-    if (const QList<QGlyphRun>* runs =
+    if (const TRVPaintCache::ShapedText* shaped =
             options_.Cache->Shaped(style_, item.StyleNo, options_.Antialias, text, p_.device())) {
-      for (const QGlyphRun& run : *runs) p_.drawGlyphRun(QPointF(piece.X, baseline), run);
+      const QPointF origin(piece.X, baseline);
+      // Words of the lines just outside the area whose glyphs cannot reach into it.
+      if (!shaped->Ink.translated(origin).intersects(rect_)) return;
+      for (const QGlyphRun& run : shaped->Runs) p_.drawGlyphRun(origin, run);
       return;
     }
   }
@@ -188,7 +201,7 @@ void DocumentPainter::PaintTabLeader(const TCustomRVItemInfo& item, const TRVPie
   const float step = static_cast<float>(QFontMetricsF(font).horizontalAdvance(leader));
   if (step <= 0) return;
   SetFont(tab.TextStyleNo);
-  p_.setPen(ToQColor(style_.TextStyle(tab.TextStyleNo).Color));
+  SetPen(style_.TextStyle(tab.TextStyleNo).Color);
   // Leaders stand on a grid of the leader's width so that leaders of lines above each
   // other line up; only whole leaders inside the tab are drawn.
   for (float x = std::ceil(piece.X / step) * step; x + step <= piece.X + piece.Width; x += step)
@@ -197,8 +210,9 @@ void DocumentPainter::PaintTabLeader(const TCustomRVItemInfo& item, const TRVPie
 
 void DocumentPainter::PaintObject(const TCustomRVItemInfo& item, const TRVPiece& piece, const TRVParaLayout& para,
                                   const TRVLine& line, int baseline, bool hot) {
-  // Items and tables set fonts of their own.
+  // Items and tables set fonts and pens of their own.
   fontStyle_ = -1;
+  penColor_ = graphics::clNone;
   TRVItemContext ctx{style_, options_.Antialias};
   ctx.Hot = hot;
   if (item.StyleNo == rvsTable) {
@@ -306,6 +320,7 @@ constexpr int kLargestCachedGlyphs = 63;
 // Words kept before the cache starts afresh, so a document of very many distinct words keeps
 // its memory bounded (a few hundred bytes a word).
 constexpr qsizetype kMaxWords = 100000;
+constexpr int kInkMargin = 2;
 
 // Text that Qt lays out exactly as QPainter::drawText does with a left-to-right painter: no
 // right-to-left characters (their order depends on the direction given), no line or paragraph
@@ -355,8 +370,8 @@ const QFont& TRVPaintCache::Font(const TRVStyle& style, int styleNo, bool antial
   return StyleFontOf(style, styleNo, antialias).Font;
 }
 
-const QList<QGlyphRun>* TRVPaintCache::Shaped(const TRVStyle& style, int styleNo, bool antialias, const QString& text,
-                                              const QPaintDevice* device) {
+const TRVPaintCache::ShapedText* TRVPaintCache::Shaped(const TRVStyle& style, int styleNo, bool antialias,
+                                                       const QString& text, const QPaintDevice* device) {
   const StyleFont& font = StyleFontOf(style, styleNo, antialias);
   if (!font.Glyphs) return nullptr;
   const std::pair<int, QString> key(styleNo, text);
@@ -378,12 +393,22 @@ const QList<QGlyphRun>* TRVPaintCache::Shaped(const TRVStyle& style, int styleNo
   QList<QGlyphRun> runs = line.glyphRuns();
   // From the line's top-left corner to the start of its baseline.
   const QPointF origin(0, line.ascent());
+  QRectF ink;
   for (QGlyphRun& run : runs) {
     QList<QPointF> positions = run.positions();
-    for (QPointF& p : positions) p -= origin;
+    const QRawFont raw = run.rawFont();
+    const QList<quint32> glyphs = run.glyphIndexes();
+    for (qsizetype i = 0; i < positions.size(); ++i) {
+      positions[i] -= origin;
+      if (i < glyphs.size()) ink |= raw.boundingRect(glyphs[i]).translated(positions[i]);
+    }
     run.setPositions(positions);
   }
-  return &words_.insert(key, std::move(runs)).value();
+  // The glyph boxes are those of glyphs drawn at whole pixels; a glyph drawn at a fraction of a
+  // pixel, made bold or slanted may reach a little further.
+  const qreal margin = kInkMargin + font.Font.pixelSize() / 4;
+  ink.adjust(-margin, -margin, margin, margin);
+  return &words_.insert(key, ShapedText{std::move(runs), ink}).value();
 }
 
 void TRVPainter::Paint(const TRVDocument& doc, QPainter& painter, const QRect& rect, const TRVPaintOptions& options) {

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QList>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -29,15 +30,21 @@ class TRVStyle;
 // fonts of the text styles and the glyphs of the words drawn, so that a page painted in many
 // bands (the export), or an editor repainted after every key, loads each font and shapes each
 // word once rather than at every paint. A change of the style sheet (its revision) starts it
-// afresh; it is valid while the paint device's resolution does not change; used by one thread. Drawing a word from its kept glyphs gives the pixels of drawing its text.
+// afresh; it is valid while the paint device's resolution does not change; used by one
+// thread. Drawing a word from its kept glyphs gives the pixels of drawing its text.
 class TRVPaintCache {
  public:
   // The font of a text style (an unknown style number gives style 0's).
   const QFont& Font(const TRVStyle& style, int styleNo, bool antialias);
-  // The glyph runs of text in that font with the baseline at y = 0 and the text starting at
-  // x = 0, or null when the text must be drawn as text (see the .cpp).
-  const QList<QGlyphRun>* Shaped(const TRVStyle& style, int styleNo, bool antialias, const QString& text,
-                                 const QPaintDevice* device);
+  struct ShapedText {
+    // With the baseline at y = 0 and the text starting at x = 0.
+    QList<QGlyphRun> Runs;
+    // Holds every pixel the runs can touch wherever they are drawn.
+    QRectF Ink;
+  };
+  // The glyphs of text in that font, or null when the text must be drawn as text (see the .cpp).
+  const ShapedText* Shaped(const TRVStyle& style, int styleNo, bool antialias, const QString& text,
+                           const QPaintDevice* device);
 
  private:
   struct StyleFont {
@@ -50,7 +57,7 @@ class TRVPaintCache {
   std::uint64_t styleRevision_ = 0;
   bool antialias_ = false;
   std::vector<std::optional<StyleFont>> fonts_;
-  QHash<std::pair<int, QString>, QList<QGlyphRun>> words_;
+  QHash<std::pair<int, QString>, ShapedText> words_;
 };
 
 struct TRVPaintOptions {
