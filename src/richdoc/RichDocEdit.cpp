@@ -232,9 +232,12 @@ void TRichDocEdit::AfterEdit() {
   desiredX_ = -1;
   EnsureCaretVisible();
   RestartBlink();
-  if (band && QPoint(HPos(), VScrollPos()) == scrollBefore && !BackgroundIsFixed()) {
+  // A vertical scroll to keep the caret in view (Enter on the last line) has already shifted
+  // the pixels (scrollContentsBy): what the edit changed is then found at the new position.
+  if (band && HPos() == scrollBefore.x() && !BackgroundIsFixed()) {
     // Borders and italics may reach a little beyond their paragraph.
     constexpr int kInk = 8;
+    const int scrolled = scrollBefore.y() - VScrollPos();
     const QRect view = viewport()->rect();
     if (band->Moved != 0) {
       // What stood below the change only moves: shift its pixels instead of painting it.
@@ -242,7 +245,8 @@ void TRichDocEdit::AfterEdit() {
       if (below < view.height()) viewport()->scroll(0, band->Moved, QRect(0, std::max(below, 0), view.width(), view.height()));
     }
     QRect dirty = band->Rect.translated(-HPos(), -VScrollPos()).adjusted(0, -kInk, 0, kInk + std::max(-band->Moved, 0));
-    if (caretPainted_) dirty |= *caretPainted_;
+    // The caret drawn before may have moved with the scroll and with the text below the change.
+    if (caretPainted_) dirty |= caretPainted_->translated(0, scrolled) | caretPainted_->translated(0, scrolled + band->Moved);
     if (const auto caret = CaretRect()) dirty |= *caret;
     viewport()->update(dirty.intersected(view));
   } else {

@@ -338,12 +338,53 @@ TEST_F(EditorTest, PartialRepaintsShowWhatAFullPaintShows) {
   QApplication::processEvents();
   Type(&edit_, QStringLiteral(" grows the paragraph by a whole line or even two lines of text"));
   QApplication::processEvents();
-  const QRect view = edit_.viewport()->geometry();
-  QScreen* screen = edit_.screen();
-  const QImage shown = screen->grabWindow(edit_.winId(), view.x(), view.y(), view.width(), view.height()).toImage();
-  const QImage full = edit_.viewport()->grab().toImage();
-  ASSERT_EQ(shown.size(), full.size());
-  EXPECT_TRUE(shown.convertToFormat(QImage::Format_RGB32) == full.convertToFormat(QImage::Format_RGB32));
+  const auto expectAsFullPaint = [&](const char* step) {
+    const QRect view = edit_.viewport()->geometry();
+    const QImage shown =
+        edit_.screen()->grabWindow(edit_.winId(), view.x(), view.y(), view.width(), view.height()).toImage();
+    const QImage full = edit_.viewport()->grab().toImage();
+    ASSERT_EQ(shown.size(), full.size()) << step;
+    EXPECT_TRUE(shown.convertToFormat(QImage::Format_RGB32) == full.convertToFormat(QImage::Format_RGB32)) << step;
+  };
+  expectAsFullPaint("edits in view");
+  // At the end of the document Enter scrolls the view to keep the caret in it, and Backspace
+  // makes the document shorter, so the view scrolls back.
+  Key(&edit_, Qt::Key_End, Qt::ControlModifier);
+  QApplication::processEvents();
+  const int scrollAtEnd = edit_.VScrollPos();
+  ASSERT_GT(scrollAtEnd, 0);
+  for (int i = 0; i < 3; ++i) {
+    Key(&edit_, Qt::Key_Return);
+    QApplication::processEvents();
+  }
+  Type(&edit_, QStringLiteral("typed below"));
+  QApplication::processEvents();
+  const int scrollAfterEnter = edit_.VScrollPos();
+  EXPECT_GT(scrollAfterEnter, scrollAtEnd);
+  expectAsFullPaint("enter scrolling");
+  for (int i = 0; i < 14; ++i) {
+    Key(&edit_, Qt::Key_Backspace);
+    QApplication::processEvents();
+  }
+  EXPECT_LT(edit_.VScrollPos(), scrollAfterEnter);
+  expectAsFullPaint("backspace scrolling back");
+  // Enter on the view's last line in the middle of the document: the view scrolls and the
+  // text below moves down.
+  Key(&edit_, Qt::Key_Home, Qt::ControlModifier);
+  QApplication::processEvents();
+  const int scrollAtTop = edit_.VScrollPos();
+  for (int i = 0; i < 100 && edit_.VScrollPos() == scrollAtTop; ++i) Key(&edit_, Qt::Key_Down);
+  QApplication::processEvents();
+  const int scrollInMiddle = edit_.VScrollPos();
+  ASSERT_GT(scrollInMiddle, scrollAtTop);
+  for (int i = 0; i < 2; ++i) {
+    Key(&edit_, Qt::Key_Return);
+    QApplication::processEvents();
+  }
+  Type(&edit_, QStringLiteral("new line"));
+  QApplication::processEvents();
+  EXPECT_GT(edit_.VScrollPos(), scrollInMiddle);
+  expectAsFullPaint("enter scrolling in the middle");
 }
 
 }  // namespace
