@@ -64,7 +64,9 @@ TRVLayoutStats TRVDocLayout::Update(const TCustomRVData& data, const TRVStyle& s
 
   const std::vector<ParaRange> ranges = SplitParagraphs(data);
   std::vector<TRVParaLayout> fresh;
-  fresh.reserve(ranges.size());
+  // Room for paragraphs an editor adds: growing the list moves all of it onto fresh memory,
+  // which the first Enter in a long document would otherwise wait for.
+  fresh.reserve(ranges.size() + ranges.size() / 8 + 16);
   int y = top;
   float maxRight = static_cast<float>(textLeft + textWidth);
   for (const ParaRange& r : ranges) {
