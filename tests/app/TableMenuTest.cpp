@@ -346,6 +346,25 @@ QString Structure(const richdoc::TCustomRVData& data) {
   return out;
 }
 
+// Saves the document as RVF and as RTF and loads each again: RVF keeps everything (the dump
+// is equal); RTF has no words for most of a table's look, so its structure is compared.
+void ExpectSurvivesRvfAndRtf(richdoc::TRVDocument& doc, const richdoc::TRVStyle& sheet) {
+  const QString made = DumpData(doc);
+  QTemporaryDir dir;
+  for (const auto format : {rtf::TDocFormat::RVF, rtf::TDocFormat::RTF}) {
+    const bool rvf = format == rtf::TDocFormat::RVF;
+    const QString file = dir.filePath(rvf ? QStringLiteral("t.rvf") : QStringLiteral("t.rtf"));
+    ASSERT_TRUE(rtf::SaveDocument(doc, file, format)) << doc.FileError.toStdString();
+    richdoc::TRVStyle style = sheet;
+    richdoc::TRVDocument loaded(&style);
+    ASSERT_TRUE(rtf::LoadDocument(loaded, file, format).Ok);
+    if (rvf)
+      EXPECT_EQ(DumpData(loaded).toStdString(), made.toStdString());
+    else
+      EXPECT_EQ(Structure(loaded).toStdString(), Structure(doc).toStdString());
+  }
+}
+
 // Tables made with the menu, after some operations, saved and loaded again.
 TEST_F(TableMenuTest, TablesMadeHereSurviveRvfAndRtf) {
   Edit()->InsertText(QStringLiteral("start"));
@@ -361,20 +380,7 @@ TEST_F(TableMenuTest, TablesMadeHereSurviveRvfAndRtf) {
   Entry("mitInsertTable3")->trigger();
   Edit()->InsertText(QStringLiteral("end"));
   Entry("mitInsertTable2")->trigger();
-  const QString made = DumpData(Doc());
-  QTemporaryDir dir;
-  for (const auto format : {rtf::TDocFormat::RVF, rtf::TDocFormat::RTF}) {
-    const QString file = dir.filePath(format == rtf::TDocFormat::RVF ? QStringLiteral("t.rvf") : QStringLiteral("t.rtf"));
-    ASSERT_TRUE(rtf::SaveDocument(Doc(), file, format)) << Doc().FileError.toStdString();
-    richdoc::TRVStyle style = main_.RVStyle1;
-    richdoc::TRVDocument loaded(&style);
-    ASSERT_TRUE(rtf::LoadDocument(loaded, file, format).Ok);
-    // RVF keeps everything; RTF has no words for most of a table's look.
-    if (format == rtf::TDocFormat::RVF)
-      EXPECT_EQ(DumpData(loaded).toStdString(), made.toStdString());
-    else
-      EXPECT_EQ(Structure(loaded).toStdString(), Structure(Doc()).toStdString());
-  }
+  ExpectSurvivesRvfAndRtf(Doc(), main_.RVStyle1);
 }
 
 // A table made inside a cell, typed in and merged there, saved and loaded again.
@@ -400,20 +406,8 @@ TEST_F(TableMenuTest, NestedTablesMadeHereSurviveRvfAndRtf) {
   Run("mitMergeCells");
   Edit()->Editor().SetCaret(Edit()->Editor().DocumentEnd(), false);
   Edit()->InsertText(QStringLiteral("end"));
-  const QString made = DumpData(Doc());
-  ASSERT_TRUE(made.contains(QStringLiteral("deep")));
-  QTemporaryDir dir;
-  for (const auto format : {rtf::TDocFormat::RVF, rtf::TDocFormat::RTF}) {
-    const QString file = dir.filePath(format == rtf::TDocFormat::RVF ? QStringLiteral("n.rvf") : QStringLiteral("n.rtf"));
-    ASSERT_TRUE(rtf::SaveDocument(Doc(), file, format)) << Doc().FileError.toStdString();
-    richdoc::TRVStyle style = main_.RVStyle1;
-    richdoc::TRVDocument loaded(&style);
-    ASSERT_TRUE(rtf::LoadDocument(loaded, file, format).Ok);
-    if (format == rtf::TDocFormat::RVF)
-      EXPECT_EQ(DumpData(loaded).toStdString(), made.toStdString());
-    else
-      EXPECT_EQ(Structure(loaded).toStdString(), Structure(Doc()).toStdString());
-  }
+  ASSERT_TRUE(DumpData(Doc()).contains(QStringLiteral("deep")));
+  ExpectSurvivesRvfAndRtf(Doc(), main_.RVStyle1);
 }
 
 }  // namespace
