@@ -581,7 +581,9 @@ TEST_F(CellEditingTest, RandomWalkOverNestedTables) {
     }
     check(Doc());
     if (HasFatalFailure()) return;
-    if (Edit()->EditingCell()) ASSERT_EQ(Edit()->ActiveEditor().Cell().Resolve(Doc()), &Edit()->ActiveEditor().Data());
+    if (Edit()->EditingCell()) {
+      ASSERT_EQ(Edit()->ActiveEditor().Cell().Resolve(Doc()), &Edit()->ActiveEditor().Data());
+    }
     if (EditedPath().Depth() >= 2) ++deepSteps;
   }
   EXPECT_GT(deepSteps, 20) << "the walk should spend steps in the nested table's cells";

@@ -257,8 +257,9 @@ TEST(TableCommands, RandomSequencesKeepTheGridSoundAndUndoExact) {
       const bool allowed = TableCommandStates(*table).Allows(command);
       const bool ran = allowed && RunTableCommand(editor, 1, command, 1 + pick(3));
       const QString after = DumpData(f.Doc);
-      if (auto* now = dynamic_cast<TRVTableItemInfo*>(f.Doc.GetItem(1)))
+      if (auto* now = dynamic_cast<TRVTableItemInfo*>(f.Doc.GetItem(1))) {
         ASSERT_EQ(now->CheckGrid(), QString()) << "after command " << int(command) << " on " << before.toStdString();
+      }
       if (!ran) {
         EXPECT_EQ(after, before);
         continue;
