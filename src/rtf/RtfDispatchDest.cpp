@@ -193,7 +193,7 @@ TRVRTFErrorCode TRVRTFReader::ChangeDestNote() {
   if (OnNote && state.NoteType == rtf_note_None && state.DestState == rdsNorm) {
     // The body text so far is reported before the note's own paragraphs; a failing handler
     // here does not stop the read.
-    OutputChar(0, false, false);
+    static_cast<void>(OutputChar(0, false, false));
     notePosition_ = nextPosition_;
     ++noteCount_;
     OnNote(*this, rtf_note_Footnote, true, supported);
@@ -211,7 +211,8 @@ TRVRTFErrorCode TRVRTFReader::ChangeDestNote() {
 TRVRTFErrorCode TRVRTFReader::ChangeDestShapeText() {
   TRVRTFReaderState& state = *currentState_;
   if (state.DestState != rdsShape) return rtf_ec_OK;
-  OutputChar(0, false, false);
+  const TRVRTFErrorCode flushed = OutputChar(0, false, false);
+  if (flushed != rtf_ec_OK) return flushed;
   if (nextPosition_ == rtf_ts_ContinuePara) nextPosition_ = rtf_ts_NewPara;
   state.DestState = rdsNorm;
   state.InShapeText = true;

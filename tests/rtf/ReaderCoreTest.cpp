@@ -276,6 +276,16 @@ TEST(RtfReaderCore, HandlerExceptionsEndTheReadWithTheirCodes) {
     EXPECT_EQ(rec.Read("{\\rtf1 a\\par b}"), rtf_ec_Aborted);
   }
   {
+    // The text before a text box is handed over when the box's text starts; a handler failing
+    // there ends the read even if it would take the text after.
+    RtfEventRecorder rec;
+    int calls = 0;
+    rec.reader.OnNewText = [&calls](TRVRTFReader&, const std::string&, TRVRTFPosition) {
+      if (calls++ == 0) throw std::runtime_error("text handler");
+    };
+    EXPECT_EQ(rec.Read("{\\rtf1 a{\\shp{\\*\\shpinst{\\shptxt b}}} c}"), rtf_ec_Aborted);
+  }
+  {
     RtfEventRecorder rec;
     rec.reader.OnEndParsing = [](TRVRTFReader&) { throw std::runtime_error("end handler"); };
     EXPECT_EQ(rec.Read("{\\rtf1 a}"), rtf_ec_Exception);
@@ -292,7 +302,7 @@ TEST(RtfReaderCore, HandlerExceptionsEndTheReadWithTheirCodes) {
     rec.reader.OnProgress = [](TRVRTFReader&, TRVRTFProgressStage stage, std::uint8_t) {
       if (stage == rvprtfprStarting) throw std::runtime_error("progress handler");
     };
-    EXPECT_THROW(rec.Read("{\\rtf1 " + std::string(30000, 'x') + "}"), std::runtime_error);
+    EXPECT_THROW(static_cast<void>(rec.Read("{\\rtf1 " + std::string(30000, 'x') + "}")), std::runtime_error);
   }
 }
 
