@@ -5,7 +5,6 @@
 #include <QTextLayout>
 #include <QTextOption>
 #include <cmath>
-#include <optional>
 #include <vector>
 
 #include "richdoc/RVPaintUtils.h"
@@ -38,7 +37,7 @@ class DocumentPainter {
   DocumentPainter(const PaintSource& source, QPainter& painter, const QRect& rect, const TRVPaintOptions& options)
       : doc_(source.Data), layout_(source.Layout), docOptions_(source.Options), lineLeft_(source.LineLeft),
         style_(*source.Data.GetRVStyle()), p_(painter), rect_(rect), options_(options),
-        overhang_(options.PaintNeighbours ? kOverhang : 0), fonts_(style_.TextStyles.size()) {}
+        overhang_(options.PaintNeighbours ? kOverhang : 0) {}
 
   void Run();
 
@@ -69,7 +68,7 @@ class DocumentPainter {
   QRect rect_;
   TRVPaintOptions options_;
   int overhang_;  // how far beyond rect lines are painted
-  std::vector<std::optional<QFont>> fonts_;
+  TRVPaintCache ownFonts_;  // the fonts of a paint without a cache of the caller's
   // The text style whose font the painter holds, -1 when unknown. Setting a font again costs
   // Qt a new lookup of its font engine at the next text drawn, so it is set only on a change.
   int fontStyle_ = -1;
@@ -78,11 +77,7 @@ class DocumentPainter {
 };
 
 const QFont& DocumentPainter::FontOf(int styleNo) {
-  if (options_.Cache) return options_.Cache->Font(style_, styleNo, options_.Antialias);
-  if (styleNo < 0 || styleNo >= static_cast<int>(fonts_.size())) styleNo = 0;
-  auto& slot = fonts_[static_cast<size_t>(styleNo)];
-  if (!slot) slot = style_.TextStyle(styleNo).MakeQFont(options_.Antialias);
-  return *slot;
+  return (options_.Cache ? *options_.Cache : ownFonts_).Font(style_, styleNo, options_.Antialias);
 }
 
 void DocumentPainter::SetPen(graphics::TColor color) {
