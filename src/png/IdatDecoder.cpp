@@ -10,6 +10,7 @@
 
 #include "png/PNGExceptions.h"
 #include "png/PngLang.h"
+#include "png/RowFilters.h"
 #include "png/Stream.h"
 #include "png/TChunkIDAT.h"
 #include "png/TChunkIHDR.h"
@@ -49,15 +50,6 @@ bool IsIdentity(const std::array<std::uint8_t, 256>& table) {
   else
     text.append("(").append(std::to_string(code)).append(")");
   RaiseError<EPNGZLIBError>(text);
-}
-
-// Written with selects rather than branches: the outcome is unpredictable from byte to byte.
-inline std::uint8_t PaethPredictor(int a, int b, int c) {
-  const int pa = std::abs(b - c);
-  const int pb = std::abs(a - c);
-  const int pc = std::abs(a + b - 2 * c);
-  const int bOrC = pb <= pc ? b : c;
-  return static_cast<std::uint8_t>(pa <= pb && pa <= pc ? a : bOrC);
 }
 
 inline std::uint8_t PackedValue(const std::uint8_t* line, std::uint32_t i, int bits) {
