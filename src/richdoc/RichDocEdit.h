@@ -405,6 +405,9 @@ class TRichDocEdit : public QAbstractScrollArea {
     TRVTableItemInfo* Table = nullptr;
   };
   TableRef CurrentTable() const;
+  // The tables the carets of the chain stand on, from the document's editor down, as far as
+  // the chain's carets stand on tables.
+  std::vector<TRVTableItemInfo*> TablesAtCarets() const;
   // Makes cell the edited cell of the chain: the carets of the editors holding it go onto
   // the tables on its path and their edited cells follow the path (no AfterCaretMove).
   void FocusCell(const TRVCellAddress& cell);

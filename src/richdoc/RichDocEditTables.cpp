@@ -60,13 +60,24 @@ std::optional<TRVDataView> TRichDocEdit::ViewOf(const TRVCellAddress& holder) co
   return doc_.CellView(holder.Path);
 }
 
-TRichDocEdit::TableRef TRichDocEdit::CurrentTable() const {
-  TableRef ref;
+std::vector<TRVTableItemInfo*> TRichDocEdit::TablesAtCarets() const {
+  std::vector<TRVTableItemInfo*> tables;
   const int depth = CellDepth();
   for (int d = 0; d <= depth; ++d) {
     const TRVEditor& editor = EditorAt(d);
     TRVTableItemInfo* table = TableIn(editor.Data(), editor.Caret().ItemNo);
     if (!table) break;
+    tables.push_back(table);
+  }
+  return tables;
+}
+
+TRichDocEdit::TableRef TRichDocEdit::CurrentTable() const {
+  TableRef ref;
+  const std::vector<TRVTableItemInfo*> tables = TablesAtCarets();
+  for (int d = 0; d < static_cast<int>(tables.size()); ++d) {
+    const TRVEditor& editor = EditorAt(d);
+    TRVTableItemInfo* table = tables[static_cast<size_t>(d)];
     int row, col;
     // The document's table at the caret counts even without a cell state; a table of a cell
     // only when its cells are chosen (else the cell holding it is where the caret is).
@@ -90,14 +101,7 @@ bool TRichDocEdit::InTableCell() const {
 }
 
 void TRichDocEdit::TrackActiveTable() {
-  std::vector<TRVTableItemInfo*> chain;
-  const int depth = CellDepth();
-  for (int d = 0; d <= depth; ++d) {
-    const TRVEditor& editor = EditorAt(d);
-    TRVTableItemInfo* table = TableIn(editor.Data(), editor.Caret().ItemNo);
-    if (!table) break;
-    chain.push_back(table);
-  }
+  std::vector<TRVTableItemInfo*> chain = TablesAtCarets();
   // A table that left the document (replaced by a changed copy, or deleted) belongs to the
   // undo history and keeps its state.
   for (TRVTableItemInfo* old : activeTables_) {
