@@ -8,6 +8,7 @@
 #include <memory>
 
 #include <libdeflate.h>
+#include <ltdeflate.h>
 
 #include "png/PNGExceptions.h"
 #include "png/PngLang.h"
@@ -29,40 +30,85 @@ constexpr int kZlibMemLevel = 8;
 
 // libdeflate's level for each of ours, chosen from measurements against libpng (zlib) at the
 // same level on rendered text tiles of 1, 4, 8 and 24 bits (bench_png_encode): libdeflate's
-// level n+1 costs about what zlib's level n costs and writes files no larger in most cases,
-// so levels 2-6 take the next one up. 7, 8 (the export's default) and 9 keep their own, which
-// already cost far less than zlib's; 6 thus writes the same data as 7. Level 0 stores.
+// level n+1 costs about what zlib's level n costs and writes files no larger, so levels 2-6
+// take the next one up. 7, 8 (the export's default) and 9 keep their own, which already cost
+// far less than zlib's; 6 thus writes the same data as 7. Level 0 stores.
 constexpr std::array<int, kMaxCompressionLevel + 1> kWholeBufferLevels = {0, 1, 3, 4, 5, 6, 7, 7, 8, 9};
 // libdeflate's level 1 looks for no match shorter than four bytes; on pictures of three or
 // more bytes a pixel it wrote files up to 9 % larger than zlib's level 1, where its level 2
 // is smaller at about the same speed.
 constexpr int kWideFastestLevel = 2;
-// Level 9 of a small image (a 240 x 320 tile of up to 4 bits) runs libdeflate's lighter
-// optimal parse, level 10: a few milliseconds a tile, and 1-3 % smaller than its level 9,
-// which lost to zlib's level 9 by up to 0.7 % there.
-constexpr std::uint64_t kSmallImageData = 64 * 1024;
+// At our levels 6 and 7, libdeflate's level 7 lost to zlib's level 6 by up to 1 % on pixels
+// packed several to a byte. With 2 and 4 bits the copy's level 7 wins (its level 8 would
+// cost 60 % more); with 1 bit neither library's level 7 does, so it takes the system's 8,
+// a millisecond a tile.
+constexpr int kPackedMiddleLevel = 7;
+constexpr int kOneBitMiddleLevel = 8;
+// Level 9 of a small image runs libdeflate's optimal parse (10, or 11 for the smallest, such
+// as a 240 x 320 tile of 1 bit): a few milliseconds a tile. libdeflate's level 9 lost to
+// zlib's level 9 by up to 0.7 % on indexed tiles of 1, 4 and 8 bits, its level 10 by 5 bytes
+// on a 1-bit one.
+constexpr std::uint64_t kSmallImageData = 128 * 1024;
+constexpr std::uint64_t kTinyImageData = 16 * 1024;
 constexpr int kSmallImageLevel9 = 10;
+constexpr int kTinyImageLevel9 = 11;
 // Level 12 is libdeflate's exhaustive search, our "max".
 constexpr int kLibdeflateMaxLevel = 12;
 
-int WholeBufferLevel(TCompressionLevel level, int pixelOffset, std::uint64_t dataSize) {
-  if (level >= kMaxEffortCompressionLevel) return kLibdeflateMaxLevel;
-  if (level == 1 && pixelOffset >= 3) return kWideFastestLevel;
-  if (level == kMaxCompressionLevel && dataSize <= kSmallImageData) return kSmallImageLevel9;
-  return kWholeBufferLevels[static_cast<std::size_t>(level)];
+// Which compressor compresses an image: libdeflate's level, and whether it is the copy in
+// third_party/libdeflate whose greedy and lazy parsers take shorter matches. On true colour
+// the system's libdeflate left out most 3-byte matches (it judges from the few byte values
+// of rendered text that literals are cheap) and wrote files up to 4 % larger than zlib at
+// levels 6 and 9; the copy writes them no larger than zlib. On indexed images the system's
+// choice is mostly the better one (the export's 4-bit tiles are 0.4-2.5 % smaller with it at
+// the same level), so they keep it but at levels 6 and 7.
+struct Deflater {
+  int level = 0;
+  bool shortMatches = false;
+};
+
+Deflater WholeBufferDeflater(TCompressionLevel level, int pixelOffset, int bitDepth, std::uint64_t dataSize) {
+  const bool trueColour = pixelOffset >= 3;
+  Deflater deflater{kWholeBufferLevels[static_cast<std::size_t>(std::min(level, kMaxCompressionLevel))],
+                    trueColour};
+  if (level >= kMaxEffortCompressionLevel)
+    deflater.level = kLibdeflateMaxLevel;
+  else if (level == 1 && trueColour)
+    deflater.level = kWideFastestLevel;
+  else if ((level == 6 || level == 7) && bitDepth == 1)
+    deflater.level = kOneBitMiddleLevel;
+  else if ((level == 6 || level == 7) && bitDepth < 8)
+    deflater = {kPackedMiddleLevel, true};
+  else if (level == kMaxCompressionLevel && dataSize <= kTinyImageData)
+    deflater.level = kTinyImageLevel9;
+  else if (level == kMaxCompressionLevel && dataSize <= kSmallImageData)
+    deflater.level = kSmallImageLevel9;
+  return deflater;
 }
 
-// One compressor per libdeflate level and thread: an export's worker threads, and a program
-// saving many PNG objects one after the other, allocate each only once.
-libdeflate_compressor* Compressor(int level) {
+// One compressor per libdeflate level, library and thread: an export's worker threads, and a
+// program saving many PNG objects one after the other, allocate each only once. The copy's
+// compressors are freed by the copy.
+libdeflate_compressor* Compressor(Deflater deflater) {
   struct Free {
     void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
   };
-  thread_local std::array<std::unique_ptr<libdeflate_compressor, Free>, kLibdeflateMaxLevel + 1> compressors;
-  auto& compressor = compressors[static_cast<std::size_t>(level)];
-  if (!compressor) compressor.reset(libdeflate_alloc_compressor(level));
+  struct FreeCopy {
+    void operator()(libdeflate_compressor* compressor) const { ltdeflate_free_compressor(compressor); }
+  };
+  thread_local std::array<std::unique_ptr<libdeflate_compressor, Free>, kLibdeflateMaxLevel + 1> system;
+  thread_local std::array<std::unique_ptr<libdeflate_compressor, FreeCopy>, kLibdeflateMaxLevel + 1> copy;
+  const auto index = static_cast<std::size_t>(deflater.level);
+  libdeflate_compressor* compressor = nullptr;
+  if (deflater.shortMatches) {
+    if (!copy[index]) copy[index].reset(ltdeflate_alloc_compressor(deflater.level));
+    compressor = copy[index].get();
+  } else {
+    if (!system[index]) system[index].reset(libdeflate_alloc_compressor(deflater.level));
+    compressor = system[index].get();
+  }
   if (!compressor) RaiseError<EPNGOutMemory>(EPNGOutMemoryText);
-  return compressor.get();
+  return compressor;
 }
 
 bool IsIdentity(const std::array<std::uint8_t, 256>& table) {
@@ -120,7 +166,8 @@ void IdatEncoder::Start(const TPNGObject& owner, const TChunkIHDR& header, TStre
                                                     header.HeaderFields.BitDepth, interlace_);
   wholeBuffer_ = dataSize <= kWholeBufferLimit;
   if (wholeBuffer_) {
-    StartWholeBuffer(static_cast<std::size_t>(dataSize), WholeBufferLevel(level, offset_, dataSize));
+    const Deflater deflater = WholeBufferDeflater(level, offset_, header.HeaderFields.BitDepth, dataSize);
+    StartWholeBuffer(static_cast<std::size_t>(dataSize), Compressor(deflater), deflater.shortMatches);
   } else {
     out_.resize(maxIdatSize_);
     StartDeflate(std::min(level, kMaxCompressionLevel));
@@ -129,8 +176,9 @@ void IdatEncoder::Start(const TPNGObject& owner, const TChunkIHDR& header, TStre
   }
 }
 
-void IdatEncoder::StartWholeBuffer(std::size_t size, int level) {
-  compressor_ = Compressor(level);
+void IdatEncoder::StartWholeBuffer(std::size_t size, libdeflate_compressor* compressor, bool copy) {
+  compressor_ = compressor;
+  copy_ = copy;
   if (filtered_.size() < size) filtered_.resize(size);
   filteredUsed_ = 0;
 }
@@ -373,10 +421,11 @@ void IdatEncoder::Finish() {
 // The zlib stream is cut into chunks of MaxIdatSize bytes and a last one of what is left, as
 // the streaming path cuts it.
 void IdatEncoder::CompressWholeBuffer() {
-  const std::size_t bound = libdeflate_zlib_compress_bound(compressor_, filteredUsed_);
+  const auto bound_of = copy_ ? ltdeflate_zlib_compress_bound : libdeflate_zlib_compress_bound;
+  const auto compress = copy_ ? ltdeflate_zlib_compress : libdeflate_zlib_compress;
+  const std::size_t bound = bound_of(compressor_, filteredUsed_);
   if (compressed_.size() < bound) compressed_.resize(bound);
-  const std::size_t size =
-      libdeflate_zlib_compress(compressor_, filtered_.data(), filteredUsed_, compressed_.data(), bound);
+  const std::size_t size = compress(compressor_, filtered_.data(), filteredUsed_, compressed_.data(), bound);
   // Within the bound compression cannot fail; a zero would be a broken library.
   if (size == 0) RaiseError<EPNGOutMemory>(EPNGOutMemoryText);
   for (std::size_t at = 0; at < size; at += maxIdatSize_) {

@@ -204,30 +204,36 @@ TEST(EncoderReuse, AnObjectThatSavedOtherImagesWritesTheSameBytesAsAFreshOne) {
   }
 }
 
+// Each depth takes its own road through the levels (true colour goes through the copy of
+// libdeflate that takes shorter matches; packed pixels take a higher libdeflate level at 6
+// and 7; level 9 depends on the image's size), so every depth is checked at every level.
 TEST(Levels, HigherLevelsWriteNoLargerFilesAndLevelZeroStores) {
-  const graphics::Bitmap picture = SamplePicture(240, 320, PixelFormat::pf4bit);
-  TPNGObject image;
-  image.Filters = {pfSub, pfUp, pfAverage, pfPaeth};
-  std::uint64_t previous = UINT64_MAX;
-  for (int level : {0, 1, 4, 6, 8, 9, kMaxEffortCompressionLevel}) {
-    SCOPED_TRACE(level);
-    image.CompressionLevel = level;
-    image.Assign(picture);
-    const Bytes file = SaveToBytes(image);
-    const auto chunks = ParseChunks(file);
-    const Bytes data = [&] {
-      Bytes all;
-      for (const auto& c : chunks)
-        if (c.name == "IDAT") all.insert(all.end(), c.data.begin(), c.data.end());
-      return all;
-    }();
-    ASSERT_GT(data.size(), 2u);
-    // The first block header follows the two zlib bytes: type 00 is a stored block.
-    EXPECT_EQ(((data[2] >> 1) & 3) == 0, level == 0);
-    EXPECT_LE(data.size(), previous);
-    previous = data.size();
-    const Decoded decoded = DecodeWithLibpng(file);
-    ASSERT_TRUE(decoded.ok) << decoded.error;
+  for (PixelFormat format : {PixelFormat::pf1bit, PixelFormat::pf4bit, PixelFormat::pf8bit, PixelFormat::pf24bit}) {
+    SCOPED_TRACE(graphics::BitsPerPixel(format));
+    const graphics::Bitmap picture = SamplePicture(240, 320, format);
+    TPNGObject image;
+    image.Filters = {pfSub, pfUp, pfAverage, pfPaeth};
+    std::uint64_t previous = UINT64_MAX;
+    for (int level = kMinCompressionLevel; level <= kMaxEffortCompressionLevel; ++level) {
+      SCOPED_TRACE(level);
+      image.CompressionLevel = level;
+      image.Assign(picture);
+      const Bytes file = SaveToBytes(image);
+      const auto chunks = ParseChunks(file);
+      const Bytes data = [&] {
+        Bytes all;
+        for (const auto& c : chunks)
+          if (c.name == "IDAT") all.insert(all.end(), c.data.begin(), c.data.end());
+        return all;
+      }();
+      ASSERT_GT(data.size(), 2u);
+      // The first block header follows the two zlib bytes: type 00 is a stored block.
+      EXPECT_EQ(((data[2] >> 1) & 3) == 0, level == 0);
+      EXPECT_LE(data.size(), previous);
+      previous = data.size();
+      const Decoded decoded = DecodeWithLibpng(file);
+      ASSERT_TRUE(decoded.ok) << decoded.error;
+    }
   }
 }
 
