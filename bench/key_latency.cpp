@@ -7,7 +7,7 @@
 // scroll bar dragged half way, then a click in the text) and at the end of the document.
 // A key counts as shown when the X server reports (through its DAMAGE extension) that it has
 // drawn into the screen an area wider than a caret's blink (a change at most 3 pixels wide is
-// the caret and is waited through). The server tells when it has drawn, so the benchmark sleeps
+// the caret and is waited through) and every further piece of drawing that follows within 5 ms. The server tells when it has drawn, so the benchmark sleeps
 // meanwhile instead of grabbing and comparing the screen: it takes no processor time from the
 // program it measures, and the time is exact to the event's delivery.
 // Goal: p95 under 16 ms on a quiet machine.
@@ -143,13 +143,16 @@ double Timed(const Target& s, KeySym sym) {
   for (;;) {
     const int width = NextDamageWidth(s, 1000 - Ms(start, Clock::now()));
     if (width < 0) return -1;
-    if (width > 3) {
-      const double ms = Ms(start, Clock::now());
-      Trace("seen", ms);
-      return ms;
-    }
+    if (width > 3) break;
     // A blink of the caret: wait for the next drawing.
   }
+  // The program may draw its update in several pieces (the text, the scroll bar, the caret):
+  // the key is shown when the last piece is, i.e. when no more drawing follows for a while.
+  constexpr double kBurstGapMs = 5;
+  double last = Ms(start, Clock::now());
+  while (NextDamageWidth(s, kBurstGapMs) >= 0) last = Ms(start, Clock::now());
+  Trace("seen", last);
+  return last;
 }
 
 struct Stats {
