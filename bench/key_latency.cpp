@@ -5,17 +5,19 @@
 // The program's main window must be on that display. The window is moved to the top left and
 // sized 1000 x 860; letters, Backspace and Enter are typed at the start, in the middle (the
 // scroll bar dragged half way, then a click in the text) and at the end of the document.
-// A key counts as shown when the window's pixels differ from the picture before it by more
-// than a caret's blink (a change at most 3 pixels wide is the caret and is waited through).
+// A key counts as shown when the X server reports (through its DAMAGE extension) that it has
+// drawn into the screen an area wider than a caret's blink (a change at most 3 pixels wide is
+// the caret and is waited through) and every further piece of drawing that follows within 5 ms. The server tells when it has drawn, so the benchmark sleeps
+// meanwhile instead of grabbing and comparing the screen: it takes no processor time from the
+// program it measures, and the time is exact to the event's delivery.
 // Goal: p95 under 16 ms on a quiet machine.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
+#include <X11/extensions/Xdamage.h>
 #include <X11/extensions/XTest.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
 #include <X11/keysym.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <chrono>
@@ -39,25 +41,8 @@ double Ms(Clock::time_point from, Clock::time_point to) { return std::chrono::du
 struct Target {
   Display* display;
   Window root;
-  XImage* shared = nullptr;  // the screen area in shared memory, when the server offers it
-  XShmSegmentInfo segment{};
+  int damageEvent = 0;  // the DAMAGE extension's first event code
 };
-
-// Grabs through shared memory cost a copy inside the server only, not a trip of the whole
-// picture through the socket.
-void ShareScreen(Target& s) {
-  if (!XShmQueryExtension(s.display)) return;
-  const int screen = DefaultScreen(s.display);
-  s.shared = XShmCreateImage(s.display, DefaultVisual(s.display, screen), DefaultDepth(s.display, screen), ZPixmap,
-                             nullptr, &s.segment, kWidth, kHeight);
-  if (!s.shared) return;
-  s.segment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(s.shared->bytes_per_line) * kHeight, IPC_CREAT | 0600);
-  s.segment.shmaddr = s.shared->data = static_cast<char*>(shmat(s.segment.shmid, nullptr, 0));
-  s.segment.readOnly = False;
-  XShmAttach(s.display, &s.segment);
-  XSync(s.display, False);
-  shmctl(s.segment.shmid, IPC_RMID, nullptr);
-}
 
 // The top-level window whose instance name is "lumentile" and that is mapped.
 Window FindWindow(Display* d, Window w) {
@@ -79,41 +64,28 @@ Window FindWindow(Display* d, Window w) {
   return found;
 }
 
-// The pixels of the window's area on the screen.
-struct Picture {
-  std::vector<unsigned> pixels;
-  int width = 0, height = 0;
-};
-
-Picture Grab(const Target& s) {
-  XImage* image = s.shared;
-  if (image)
-    XShmGetImage(s.display, s.root, image, 0, 0, AllPlanes);
-  else
-    image = XGetImage(s.display, s.root, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
-  Picture p;
-  p.width = kWidth;
-  p.height = kHeight;
-  p.pixels.resize(static_cast<size_t>(kWidth) * kHeight);
-  // A 24-bit screen has 32 bits a pixel; rows may be padded.
-  const size_t row = static_cast<size_t>(kWidth) * sizeof(unsigned);
-  for (int y = 0; y < kHeight; ++y)
-    std::memcpy(&p.pixels[static_cast<size_t>(y) * kWidth], image->data + static_cast<size_t>(y) * image->bytes_per_line, row);
-  if (image != s.shared) XDestroyImage(image);
-  return p;
+// Waits up to timeoutMs for the server to report drawing into the screen; returns the drawn
+// area's width, or -1 when nothing was drawn in that time.
+int NextDamageWidth(const Target& s, double timeoutMs) {
+  const auto start = Clock::now();
+  for (;;) {
+    while (XPending(s.display)) {
+      XEvent event;
+      XNextEvent(s.display, &event);
+      if (event.type == s.damageEvent + XDamageNotify) return reinterpret_cast<XDamageNotifyEvent&>(event).area.width;
+    }
+    const double left = timeoutMs - Ms(start, Clock::now());
+    if (left <= 0) return -1;
+    pollfd connection{ConnectionNumber(s.display), POLLIN, 0};
+    poll(&connection, 1, static_cast<int>(left) + 1);
+  }
 }
 
-// Width of the box around the pixels that differ (0 when none do).
-int ChangeWidth(const Picture& a, const Picture& b) {
-  int left = kWidth, right = -1;
-  for (int y = 0; y < kHeight; ++y) {
-    const unsigned* ra = &a.pixels[static_cast<size_t>(y) * kWidth];
-    const unsigned* rb = &b.pixels[static_cast<size_t>(y) * kWidth];
-    if (std::memcmp(ra, rb, kWidth * sizeof(unsigned)) == 0) continue;
-    for (int x = 0; x < kWidth; ++x)
-      if (ra[x] != rb[x]) left = std::min(left, x), right = std::max(right, x);
+// Drops every report of drawing that has already arrived.
+void ForgetDamage(const Target& s) {
+  XSync(s.display, False);
+  while (NextDamageWidth(s, 0) >= 0) {
   }
-  return right < left ? 0 : right - left + 1;
 }
 
 void Key(const Target& s, KeySym sym, bool control = false) {
@@ -146,16 +118,11 @@ void Drag(const Target& s, int x, int y, int toX, int toY) {
 }
 
 // Waits until the screen has not changed (beyond a blink) for quiet milliseconds.
-Picture Settle(const Target& s, int quietMs = 300) {
-  Picture last = Grab(s);
+void Settle(const Target& s, int quietMs = 300) {
   auto since = Clock::now();
   while (Ms(since, Clock::now()) < quietMs) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    Picture now = Grab(s);
-    if (ChangeWidth(last, now) > 3) since = Clock::now();
-    last = std::move(now);
+    if (NextDamageWidth(s, quietMs - Ms(since, Clock::now())) > 3) since = Clock::now();
   }
-  return last;
 }
 
 // With KEY_LATENCY_TRACE set, the wall-clock time of an event on standard error, to line it up
@@ -169,20 +136,23 @@ void Trace(const char* what, double ms) {
 
 // Presses the key and returns the milliseconds until the screen shows it, or -1 after a second.
 double Timed(const Target& s, KeySym sym) {
-  Picture before = Grab(s);
+  ForgetDamage(s);
   const auto start = Clock::now();
   Key(s, sym);
   Trace("key", 0);
   for (;;) {
-    Picture now = Grab(s);
-    const auto seen = Clock::now();
-    if (ChangeWidth(before, now) > 3) {
-      Trace("seen", Ms(start, seen));
-      return Ms(start, seen);
-    }
-    if (Ms(start, seen) > 1000) return -1;
-    before = std::move(now);  // a blink of the caret: compare with the picture after it
+    const int width = NextDamageWidth(s, 1000 - Ms(start, Clock::now()));
+    if (width < 0) return -1;
+    if (width > 3) break;
+    // A blink of the caret: wait for the next drawing.
   }
+  // The program may draw its update in several pieces (the text, the scroll bar, the caret):
+  // the key is shown when the last piece is, i.e. when no more drawing follows for a while.
+  constexpr double kBurstGapMs = 5;
+  double last = Ms(start, Clock::now());
+  while (NextDamageWidth(s, kBurstGapMs) >= 0) last = Ms(start, Clock::now());
+  Trace("seen", last);
+  return last;
 }
 
 struct Stats {
@@ -242,11 +212,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   s.root = DefaultRootWindow(s.display);
-  if (DefaultDepth(s.display, DefaultScreen(s.display)) < 24) {
-    std::fprintf(stderr, "the screen must have 24 bits a pixel\n");
+  int damageError;
+  if (!XDamageQueryExtension(s.display, &s.damageEvent, &damageError)) {
+    std::fprintf(stderr, "the X server has no DAMAGE extension\n");
     return 2;
   }
-  ShareScreen(s);
+  // Every drawing into any window of the screen, one event per drawn rectangle.
+  XDamageCreate(s.display, s.root, XDamageReportRawRectangles);
   Window window = 0;
   for (int tries = 0; tries < 300 && !window; ++tries) {
     window = FindWindow(s.display, s.root);
@@ -261,11 +233,6 @@ int main(int argc, char** argv) {
   XSetInputFocus(s.display, window, RevertToParent, CurrentTime);
   XSync(s.display, False);
   Settle(s, 1000);
-
-  // One grab's cost bounds how finely a change is seen.
-  const auto g0 = Clock::now();
-  for (int i = 0; i < 20; ++i) Grab(s);
-  std::printf("one screen grab: %.2f ms\n", Ms(g0, Clock::now()) / 20);
 
   // The text area: below the menu and tool bars, left of the scroll bar.
   const int textX = kWidth / 2, textY = kHeight / 2;

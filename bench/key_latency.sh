@@ -2,11 +2,13 @@
 # The desktop program's key-to-screen latency on a long document, measured from outside the
 # program: starts Xvfb, opens a document of about PAGES printed pages (A4 at 96 pixels per inch,
 # 1123 pixels each, laid out at the window's width) in build/bin/lumentile and runs
-# bench_key_latency, which types through XTEST and watches the screen.
+# bench_key_latency, which types through XTEST and waits for the X server to report (DAMAGE
+# extension) that it has drawn the change.
 #   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMENTILE_BENCH=ON
 #   cmake --build build --target lumentile lumentile-cli bench_key_latency
 #   bench/key_latency.sh [BUILD_DIR] [PAGES] [KEYS_PER_PLACE]
-# Needs Xvfb (Debian: xvfb) and python3.
+# Needs Xvfb (Debian: xvfb) and python3; building the benchmark needs libx11-dev, libxtst-dev
+# and libxdamage-dev.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
