@@ -61,7 +61,7 @@ constexpr int kLibdeflateMaxLevel = 12;
 // of rendered text that literals are cheap) and wrote files up to 4 % larger than zlib at
 // levels 6 and 9; the copy writes them no larger than zlib. On indexed images the system's
 // choice is mostly the better one (the export's 4-bit tiles are 0.4-2.5 % smaller with it at
-// the same level), so they keep it but at levels 6 and 7.
+// the same level), so they keep it, except 2- and 4-bit images at levels 6 and 7.
 struct Deflater {
   int level = 0;
   bool shortMatches = false;

@@ -4,10 +4,10 @@
 // its filter type byte to one deflate stream whose output is cut into IDAT chunks.
 //
 // Image data of up to kWholeBufferLimit filtered bytes (every export tile) is gathered and
-// compressed at once by libdeflate (true colour by the copy in third_party/libdeflate, which
-// takes shorter matches), several times faster than zlib at the same level and no larger;
-// larger images are streamed through zlib, so memory stays
-// bounded by a row and one IDAT chunk.
+// compressed at once by libdeflate (true colour, and 2- and 4-bit images at levels 6 and 7,
+// by the copy in third_party/libdeflate, which takes shorter matches), several times faster
+// than zlib at the same level and no larger on text; larger images are streamed through
+// zlib, so memory stays bounded by a row and one IDAT chunk.
 //
 // One encoder serves every save of a PNG object: its row buffers, output buffer and deflate
 // state are kept and reset between images, because an export saves hundreds of tiles in a row
