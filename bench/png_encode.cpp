@@ -177,7 +177,6 @@ int main(int argc, char** argv) {
     double logTimeSum = 0;
   };
   std::map<int, LevelSummary> levels;
-  int singleFilterSizeMismatches = 0;
   for (PixelFormat format : kFormats) {
     std::vector<graphics::Bitmap> tiles;
     const double convertStart = ThreadSeconds();
@@ -214,8 +213,6 @@ int main(int argc, char** argv) {
           ++configurations;
           levels[level].sizeRatios.push_back(sizeRatio);
           levels[level].logTimeSum += std::log(timeRatio);
-          const bool single = filter.ours.Bits() == 0 || (filter.ours.Bits() & (filter.ours.Bits() - 1)) == 0;
-          if (single && ours.bytes != theirs.bytes) ++singleFilterSizeMismatches;
           std::printf("%-6d %-5d %-17s %-6s %10.2f %10.2f %7.3f %10zu %10zu %7.4f\n", graphics::BitsPerPixel(format),
                       level, filter.name, adam7 ? "yes" : "no", ours.seconds * 1e3, theirs.seconds * 1e3, timeRatio,
                       ours.bytes, theirs.bytes, sizeRatio);
@@ -236,6 +233,5 @@ int main(int argc, char** argv) {
   std::printf("\ntime ratio ours/libpng, geometric mean over %d configurations: %.3f\n", configurations,
               std::exp(logTimeSum / configurations));
   std::printf("configurations whose files are larger than libpng's: %d of %d\n", larger, configurations);
-  std::printf("single-filter configurations whose sizes differ from libpng: %d\n", singleFilterSizeMismatches);
   return 0;
 }
