@@ -7,7 +7,6 @@
 #include <limits>
 #include <memory>
 
-#include <libdeflate.h>
 #include <ltdeflate.h>
 
 #include "png/PNGExceptions.h"
@@ -40,7 +39,7 @@ constexpr std::array<int, kMaxCompressionLevel + 1> kWholeBufferLevels = {0, 1, 
 constexpr int kWideFastestLevel = 2;
 // At our levels 6 and 7, libdeflate's level 7 lost to zlib's level 6 by up to 1 % on pixels
 // packed several to a byte. With 2 and 4 bits the copy's level 7 wins (its level 8 would
-// cost 60 % more); with 1 bit neither library's level 7 does, so it takes the system's 8,
+// cost 60 % more); with 1 bit neither library's level 7 does, so it takes upstream's 8,
 // a millisecond a tile.
 constexpr int kPackedMiddleLevel = 7;
 constexpr int kOneBitMiddleLevel = 8;
@@ -55,12 +54,12 @@ constexpr int kTinyImageLevel9 = 11;
 // Level 12 is libdeflate's exhaustive search, our "max".
 constexpr int kLibdeflateMaxLevel = 12;
 
-// Which compressor compresses an image: libdeflate's level, and whether it is the copy in
-// third_party/libdeflate whose greedy and lazy parsers take shorter matches. On true colour
-// the system's libdeflate left out most 3-byte matches (it judges from the few byte values
-// of rendered text that literals are cheap) and wrote files up to 4 % larger than zlib at
-// levels 6 and 9; the copy writes them no larger than zlib. On indexed images the system's
-// choice is mostly the better one (the export's 4-bit tiles are 0.4-2.5 % smaller with it at
+// How an image is compressed: libdeflate's level, and whether its greedy and lazy parsers take
+// matches one byte shorter than upstream's (the change in third_party/libdeflate). On true
+// colour upstream's rule left out most 3-byte matches (it judges from the few byte values of
+// rendered text that literals are cheap) and wrote files up to 4 % larger than zlib at levels
+// 6 and 9; the shorter matches write them no larger than zlib. On indexed images upstream's
+// rule is mostly the better one (the export's 4-bit tiles are 0.4-2.5 % smaller with it at
 // the same level), so they keep it, except 2- and 4-bit images at levels 6 and 7.
 struct Deflater {
   int level = 0;
@@ -86,29 +85,22 @@ Deflater WholeBufferDeflater(TCompressionLevel level, int pixelOffset, int bitDe
   return deflater;
 }
 
-// One compressor per libdeflate level, library and thread: an export's worker threads, and a
-// program saving many PNG objects one after the other, allocate each only once. The copy's
-// compressors are freed by the copy.
+// One compressor per libdeflate level, match rule and thread: an export's worker threads, and
+// a program saving many PNG objects one after the other, allocate each only once. Every image
+// goes through the copy in third_party/libdeflate, with or without its shorter matches: built
+// here with upstream's flags, it compresses the export's 4-bit tiles to the same bytes as the
+// system's libdeflate (built with the distribution's hardening and profile) in about 80 % of
+// its time.
 libdeflate_compressor* Compressor(Deflater deflater) {
   struct Free {
-    void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
-  };
-  struct FreeCopy {
     void operator()(libdeflate_compressor* compressor) const { ltdeflate_free_compressor(compressor); }
   };
-  thread_local std::array<std::unique_ptr<libdeflate_compressor, Free>, kLibdeflateMaxLevel + 1> system;
-  thread_local std::array<std::unique_ptr<libdeflate_compressor, FreeCopy>, kLibdeflateMaxLevel + 1> copy;
-  const auto index = static_cast<std::size_t>(deflater.level);
-  libdeflate_compressor* compressor = nullptr;
-  if (deflater.shortMatches) {
-    if (!copy[index]) copy[index].reset(ltdeflate_alloc_compressor(deflater.level));
-    compressor = copy[index].get();
-  } else {
-    if (!system[index]) system[index].reset(libdeflate_alloc_compressor(deflater.level));
-    compressor = system[index].get();
-  }
+  thread_local std::array<std::array<std::unique_ptr<libdeflate_compressor, Free>, kLibdeflateMaxLevel + 1>, 2>
+      compressors;
+  auto& compressor = compressors[deflater.shortMatches ? 1 : 0][static_cast<std::size_t>(deflater.level)];
+  if (!compressor) compressor.reset(ltdeflate_alloc_compressor_ex(deflater.level, deflater.shortMatches ? 1 : 0));
   if (!compressor) RaiseError<EPNGOutMemory>(EPNGOutMemoryText);
-  return compressor;
+  return compressor.get();
 }
 
 bool IsIdentity(const std::array<std::uint8_t, 256>& table) {
@@ -167,7 +159,7 @@ void IdatEncoder::Start(const TPNGObject& owner, const TChunkIHDR& header, TStre
   wholeBuffer_ = dataSize <= kWholeBufferLimit;
   if (wholeBuffer_) {
     const Deflater deflater = WholeBufferDeflater(level, offset_, header.HeaderFields.BitDepth, dataSize);
-    StartWholeBuffer(static_cast<std::size_t>(dataSize), Compressor(deflater), deflater.shortMatches);
+    StartWholeBuffer(static_cast<std::size_t>(dataSize), Compressor(deflater));
   } else {
     out_.resize(maxIdatSize_);
     StartDeflate(std::min(level, kMaxCompressionLevel));
@@ -176,9 +168,8 @@ void IdatEncoder::Start(const TPNGObject& owner, const TChunkIHDR& header, TStre
   }
 }
 
-void IdatEncoder::StartWholeBuffer(std::size_t size, libdeflate_compressor* compressor, bool copy) {
+void IdatEncoder::StartWholeBuffer(std::size_t size, libdeflate_compressor* compressor) {
   compressor_ = compressor;
-  copy_ = copy;
   if (filtered_.size() < size) filtered_.resize(size);
   filteredUsed_ = 0;
 }
@@ -421,11 +412,9 @@ void IdatEncoder::Finish() {
 // The zlib stream is cut into chunks of MaxIdatSize bytes and a last one of what is left, as
 // the streaming path cuts it.
 void IdatEncoder::CompressWholeBuffer() {
-  const auto bound_of = copy_ ? ltdeflate_zlib_compress_bound : libdeflate_zlib_compress_bound;
-  const auto compress = copy_ ? ltdeflate_zlib_compress : libdeflate_zlib_compress;
-  const std::size_t bound = bound_of(compressor_, filteredUsed_);
+  const std::size_t bound = ltdeflate_zlib_compress_bound(compressor_, filteredUsed_);
   if (compressed_.size() < bound) compressed_.resize(bound);
-  const std::size_t size = compress(compressor_, filtered_.data(), filteredUsed_, compressed_.data(), bound);
+  const std::size_t size = ltdeflate_zlib_compress(compressor_, filtered_.data(), filteredUsed_, compressed_.data(), bound);
   // Within the bound compression cannot fail; a zero would be a broken library.
   if (size == 0) RaiseError<EPNGOutMemory>(EPNGOutMemoryText);
   for (std::size_t at = 0; at < size; at += maxIdatSize_) {

@@ -4,10 +4,10 @@
 // its filter type byte to one deflate stream whose output is cut into IDAT chunks.
 //
 // Image data of up to kWholeBufferLimit filtered bytes (every export tile) is gathered and
-// compressed at once by libdeflate (true colour, and 2- and 4-bit images at levels 6 and 7,
-// by the copy in third_party/libdeflate, which takes shorter matches), several times faster
-// than zlib at the same level and no larger on text; larger images are streamed through
-// zlib, so memory stays bounded by a row and one IDAT chunk.
+// compressed at once by the copy of libdeflate in third_party/libdeflate (true colour, and 2-
+// and 4-bit images at levels 6 and 7, with its shorter matches), several times faster than
+// zlib at the same level and no larger on text; larger images are streamed through zlib, so
+// memory stays bounded by a row and one IDAT chunk.
 //
 // One encoder serves every save of a PNG object: its row buffers, output buffer and deflate
 // state are kept and reset between images, because an export saves hundreds of tiles in a row
@@ -46,7 +46,7 @@ class IdatEncoder {
 
  private:
   void Start(const TPNGObject& owner, const TChunkIHDR& header, TStream& stream);
-  void StartWholeBuffer(std::size_t size, libdeflate_compressor* compressor, bool copy);
+  void StartWholeBuffer(std::size_t size, libdeflate_compressor* compressor);
   void StartDeflate(int level);
   void AllocateBuffer(int index, std::size_t size);
   // Chooses and applies the filter for the row in the raw buffer and returns its type; the
@@ -108,10 +108,8 @@ class IdatEncoder {
   bool wholeBuffer_ = false;
 
   // Whole-buffer compression: every filtered row in order, then the zlib stream. The
-  // compressor belongs to the thread (one per libdeflate level and library); copy_ says it is
-  // the one of third_party/libdeflate.
+  // compressor belongs to the thread (one per libdeflate level and match rule).
   libdeflate_compressor* compressor_ = nullptr;
-  bool copy_ = false;
   std::vector<std::uint8_t> filtered_;
   std::size_t filteredUsed_ = 0;
   std::vector<std::uint8_t> compressed_;

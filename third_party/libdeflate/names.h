@@ -4,6 +4,7 @@
  * program as the system's libdeflate (whose decompressor the PNG reader uses).
  */
 #define libdeflate_alloc_compressor ltdeflate_alloc_compressor
+#define libdeflate_alloc_compressor_ex ltdeflate_alloc_compressor_ex
 #define libdeflate_deflate_compress ltdeflate_deflate_compress
 #define libdeflate_deflate_compress_bound ltdeflate_deflate_compress_bound
 #define libdeflate_zlib_compress ltdeflate_zlib_compress
