@@ -304,6 +304,10 @@ void TRichDocEdit::DeleteSelection() {
 }
 
 void TRichDocEdit::InsertText(const QString& text) {
+  Edit([&] { Active().InsertText(text, false); });
+}
+
+void TRichDocEdit::TypeText(const QString& text) {
   Edit([&] { Active().InsertText(text); });
 }
 

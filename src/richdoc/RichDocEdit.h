@@ -161,6 +161,8 @@ class TRichDocEdit : public QAbstractScrollArea {
   bool CanRemovePageBreak() const { return editor_.CanRemovePageBreak(); }
   // Inserts a non-text item at the caret (in place of the selection).
   void InsertItem(std::unique_ptr<TCustomRVItemInfo> item, const QString& name = {});
+  // Inserts text at the caret (in place of the selection) as one undoable action of its own;
+  // text typed on the keyboard joins the typing before it instead.
   void InsertText(const QString& text);
 
   // The item the caret is at (after, for a non-text item), or -1; in a table cell, the item of
@@ -337,6 +339,8 @@ class TRichDocEdit : public QAbstractScrollArea {
   // What the active editor edits, laid out; nullopt while its cell is not laid out.
   std::optional<TRVDataView> ActiveView() const;
   bool HandleKey(QKeyEvent* event);
+  // Text from the keyboard or an input method: joins the typing action before it.
+  void TypeText(const QString& text);
   // Runs an editing operation of TRVEditor unless read-only, then lays out and repaints.
   void Edit(const std::function<void()>& operation);
   // Moves the active editor's caret (in the cell while one is edited).

@@ -152,7 +152,7 @@ bool TRichDocEdit::HandleKey(QKeyEvent* event) {
     return true;
   }
   if ((event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || !IsTypedText(event->text())) return false;
-  InsertText(event->text());
+  TypeText(event->text());
   return true;
 }
 
@@ -187,7 +187,7 @@ void TRichDocEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void TRichDocEdit::inputMethodEvent(QInputMethodEvent* event) {
-  if (!event->commitString().isEmpty()) InsertText(event->commitString());
+  if (!event->commitString().isEmpty()) TypeText(event->commitString());
   event->accept();
 }
 

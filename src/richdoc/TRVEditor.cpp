@@ -350,11 +350,11 @@ TRVPosition TRVEditor::ItemAt(TRVStepRecorder& rec, TRVPosition at, std::unique_
   return {k, 1};
 }
 
-void TRVEditor::InsertText(const QString& text) {
+void TRVEditor::InsertText(const QString& text, bool typed) {
   if (text.isEmpty()) return;
   TRVUndoAction* last = Top().undo_.Last();
-  const bool extend = typingOpen_ && last && !HasSelection() && last->Type == rvutTyping && last->Cell == cell_ &&
-                      Same(last->CaretAfter, caret_);
+  const bool extend = typed && typingOpen_ && last && !HasSelection() && last->Type == rvutTyping &&
+                      last->Cell == cell_ && Same(last->CaretAfter, caret_);
   auto action = Action::Start(*this, rvutTyping);
   TRVStepRecorder rec(data_);
   const TRVPosition caret = TextAt(rec, ClearSelectionFor(rec), text);
@@ -368,7 +368,7 @@ void TRVEditor::InsertText(const QString& text) {
   } else {
     Finish(std::move(action), rec, caret, caret);
   }
-  typingOpen_ = true;
+  typingOpen_ = typed;
 }
 
 void TRVEditor::InsertItem(std::unique_ptr<TCustomRVItemInfo> item, const QString& name, TRVUndoType type) {

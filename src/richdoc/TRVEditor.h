@@ -75,7 +75,9 @@ class TRVEditor {
   int CurParaStyleNo() const;
 
   // ---- editing (each one is one undoable action) ----
-  void InsertText(const QString& text);
+  // Typed text joins the typing action right before it (same cell, caret where that action
+  // left it, nothing selected); other text is an action of its own.
+  void InsertText(const QString& text, bool typed = true);
   void Backspace();
   void DeleteForward();
   void DeleteSelection();

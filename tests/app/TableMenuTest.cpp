@@ -287,6 +287,27 @@ TEST_F(TableMenuTest, MergeAndUnmergeAreOneUndoStepEach) {
   EXPECT_EQ(DumpData(Doc()), start);
 }
 
+// The intro text of Examples 3 and 4 is a step of its own: Undo takes back the table, then the
+// intro, and only then what was typed before the menu was used.
+TEST_F(TableMenuTest, ExampleIntroTextIsAnUndoStepOfItsOwn) {
+  for (const char* entry : {"mitInsertTable3", "mitInsertTable4"}) {
+    SCOPED_TRACE(entry);
+    Doc().Clear();
+    Edit()->DocumentReplaced();
+    Type(Edit(), QStringLiteral("typed"));
+    const QString typed = DumpData(Doc());
+    Entry(entry)->trigger();
+    ASSERT_NE(Table(), nullptr);
+    Edit()->Undo();
+    EXPECT_EQ(Table(), nullptr);
+    EXPECT_NE(DumpData(Doc()), typed);
+    Edit()->Undo();
+    EXPECT_EQ(DumpData(Doc()), typed);
+    Edit()->Undo();
+    EXPECT_EQ(apptest::PlainText(Doc()), QString());
+  }
+}
+
 TEST_F(TableMenuTest, SplitPromptsAskForTheCountAndCancelChangesNothing) {
   Entry("mitInsertTable4")->trigger();
   ClickCell(1, 1);
