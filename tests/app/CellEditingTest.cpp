@@ -80,6 +80,20 @@ class CellEditingTest : public apptest::TableWindowTest {
     EXPECT_TRUE(rect.has_value()) << row << "," << col;
     return rect.value_or(QRect());
   }
+  // Types first, Enter, second and Backspace at the caret; the document before the keys and
+  // after each of the four.
+  std::vector<QString> TypeEnterTypeBackspace(const QString& first, const QString& second) {
+    std::vector<QString> states{DumpData(Doc())};
+    Type(Edit(), first);
+    states.push_back(DumpData(Doc()));
+    Key(Edit(), Qt::Key_Return);
+    states.push_back(DumpData(Doc()));
+    Type(Edit(), second);
+    states.push_back(DumpData(Doc()));
+    Key(Edit(), Qt::Key_Backspace);
+    states.push_back(DumpData(Doc()));
+    return states;
+  }
   // The path of the cell being edited (empty in the main text).
   richdoc::TRVCellAddress EditedPath() {
     return Edit()->EditingCell() ? Edit()->ActiveEditor().Cell() : richdoc::TRVCellAddress();
@@ -93,15 +107,7 @@ TEST_F(CellEditingTest, TypingEnterAndBackspaceInACellUndoExactly) {
   ClickCell(1, 1);
   ASSERT_EQ(Edited(), std::make_pair(1, 1));
   Key(Edit(), Qt::Key_End);
-  std::vector<QString> states{DumpData(Doc())};
-  Type(Edit(), QStringLiteral("ab"));
-  states.push_back(DumpData(Doc()));
-  Key(Edit(), Qt::Key_Return);
-  states.push_back(DumpData(Doc()));
-  Type(Edit(), QStringLiteral("cd"));
-  states.push_back(DumpData(Doc()));
-  Key(Edit(), Qt::Key_Backspace);
-  states.push_back(DumpData(Doc()));
+  const std::vector<QString> states = TypeEnterTypeBackspace(QStringLiteral("ab"), QStringLiteral("cd"));
   EXPECT_EQ(CellDump(1, 1), QStringLiteral("#0 1,1ab:0|#0 c:0"));
   EXPECT_EQ(CellDump(1, 2), QStringLiteral("#0 1,2:0")) << "the other cells are untouched";
   EXPECT_EQ(Table()->CheckGrid(), QString());
@@ -335,15 +341,7 @@ TEST_F(CellEditingTest, ANestedTableCellIsClickedTypedInAndUndoneExactly) {
   EXPECT_TRUE(NestedRect(2, 1).contains(caret->center())) << "the caret is drawn in the nested cell";
   // The nested cells are narrow: their text wraps, so the keys stay on its first line.
   Key(Edit(), Qt::Key_Home);
-  std::vector<QString> states{DumpData(Doc())};
-  Type(Edit(), QStringLiteral("ab"));
-  states.push_back(DumpData(Doc()));
-  Key(Edit(), Qt::Key_Return);
-  states.push_back(DumpData(Doc()));
-  Type(Edit(), QStringLiteral("c"));
-  states.push_back(DumpData(Doc()));
-  Key(Edit(), Qt::Key_Backspace);
-  states.push_back(DumpData(Doc()));
+  const std::vector<QString> states = TypeEnterTypeBackspace(QStringLiteral("ab"), QStringLiteral("c"));
   EXPECT_EQ(DumpData(*Nested()->GetCells(2, 1)), QStringLiteral("#0 ab:0|#0 2,1:0"));
   EXPECT_EQ(DumpData(*Nested()->GetCells(2, 2)), QStringLiteral("#0 2,2:0")) << "the other cells are untouched";
   EXPECT_EQ(CellDump(1, 2), QStringLiteral("#0 1,2:0"));
