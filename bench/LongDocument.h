@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "richdoc/RichDocEdit.h"
+#include "richdoc/widget/RichDocEdit.h"
 
 namespace bench {
 

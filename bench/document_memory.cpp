@@ -13,11 +13,11 @@
 #include <string>
 
 #include "export/PageGeometry.h"
-#include "richdoc/RVTextItems.h"
-#include "richdoc/TRVDocLayout.h"
-#include "richdoc/TRVDocument.h"
-#include "richdoc/TRVStyle.h"
-#include "rtf/RVLoadRTF.h"
+#include "richdoc/model/RVTextItems.h"
+#include "richdoc/layout/TRVDocLayout.h"
+#include "richdoc/model/TRVDocument.h"
+#include "richdoc/model/TRVStyle.h"
+#include "rtf/builder/RVLoadRTF.h"
 
 namespace {
 

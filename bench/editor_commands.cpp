@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "LongDocument.h"
-#include "richdoc/RVPictureItems.h"
-#include "richdoc/RVTextItems.h"
-#include "richdoc/RichDocEdit.h"
-#include "richdoc/TRVStyle.h"
+#include "richdoc/model/RVPictureItems.h"
+#include "richdoc/model/RVTextItems.h"
+#include "richdoc/widget/RichDocEdit.h"
+#include "richdoc/model/TRVStyle.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "LongDocument.h"
-#include "richdoc/RichDocEdit.h"
-#include "richdoc/TRVStyle.h"
+#include "richdoc/widget/RichDocEdit.h"
+#include "richdoc/model/TRVStyle.h"
 
 namespace {
 

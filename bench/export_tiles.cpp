@@ -18,9 +18,9 @@
 #include "export/ExportTiles.h"
 #include "export/PageGeometry.h"
 #include "export/TileGrid.h"
-#include "richdoc/TRVDocument.h"
-#include "richdoc/TRVStyle.h"
-#include "rtf/RVLoadRTF.h"
+#include "richdoc/model/TRVDocument.h"
+#include "richdoc/model/TRVStyle.h"
+#include "rtf/builder/RVLoadRTF.h"
 
 namespace {
 

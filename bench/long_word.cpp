@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "richdoc/TRVDocument.h"
-#include "richdoc/TRVStyle.h"
+#include "richdoc/model/TRVDocument.h"
+#include "richdoc/model/TRVStyle.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "richdoc/TRVDocument.h"
-#include "richdoc/TRVStyle.h"
+#include "richdoc/model/TRVDocument.h"
+#include "richdoc/model/TRVStyle.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include <optional>
 #include <string>
 
-#include "richdoc/TRVDocument.h"
-#include "richdoc/TRVStyle.h"
-#include "rtf/RVLoadRTF.h"
-#include "rtf/RVRTFReaderProperties.h"
-#include "rtf/RtfReader.h"
+#include "richdoc/model/TRVDocument.h"
+#include "richdoc/model/TRVStyle.h"
+#include "rtf/builder/RVLoadRTF.h"
+#include "rtf/builder/RVRTFReaderProperties.h"
+#include "rtf/reader/RtfReader.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "rtf/RtfReader.h"
+#include "rtf/reader/RtfReader.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "richdoc/RVTableItem.h"
-#include "richdoc/RVTableLayout.h"
-#include "richdoc/TRVDocument.h"
-#include "richdoc/TRVEditor.h"
-#include "richdoc/TRVStyle.h"
-#include "rtf/RVLoadRTF.h"
-#include "rtf/RVRTFReaderProperties.h"
+#include "richdoc/model/RVTableItem.h"
+#include "richdoc/layout/RVTableLayout.h"
+#include "richdoc/model/TRVDocument.h"
+#include "richdoc/edit/TRVEditor.h"
+#include "richdoc/model/TRVStyle.h"
+#include "rtf/builder/RVLoadRTF.h"
+#include "rtf/builder/RVRTFReaderProperties.h"
 
 namespace {
 

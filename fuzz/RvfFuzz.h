@@ -10,11 +10,11 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "richdoc/RVControlItem.h"
-#include "richdoc/RVFFile.h"
-#include "richdoc/TRVDocument.h"
-#include "richdoc/TRVImageList.h"
-#include "richdoc/TRVStyle.h"
+#include "richdoc/model/RVControlItem.h"
+#include "richdoc/files/RVFFile.h"
+#include "richdoc/model/TRVDocument.h"
+#include "richdoc/model/TRVImageList.h"
+#include "richdoc/model/TRVStyle.h"
 
 namespace rvffuzz {
 

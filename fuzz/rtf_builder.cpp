@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "richdoc/TRVDocument.h"
-#include "richdoc/TRVStyle.h"
-#include "rtf/RVLoadRTF.h"
-#include "rtf/RVRTFReaderProperties.h"
+#include "richdoc/model/TRVDocument.h"
+#include "richdoc/model/TRVStyle.h"
+#include "rtf/builder/RVLoadRTF.h"
+#include "rtf/builder/RVRTFReaderProperties.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "rtf/RtfReader.h"
+#include "rtf/reader/RtfReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   rtf::TRVRTFReader reader;

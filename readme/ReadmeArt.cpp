@@ -16,10 +16,10 @@
 #include <QPainterPath>
 #include <cstdio>
 
-#include "richdoc/TRVDocument.h"
-#include "richdoc/TRVPainter.h"
-#include "richdoc/TRVStyle.h"
-#include "rtf/RVDocumentFiles.h"
+#include "richdoc/model/TRVDocument.h"
+#include "richdoc/paint/TRVPainter.h"
+#include "richdoc/model/TRVStyle.h"
+#include "rtf/builder/RVDocumentFiles.h"
 
 namespace {
 

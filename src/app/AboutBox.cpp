@@ -7,7 +7,7 @@
 
 #include "app/AppTexts.h"
 #include "graphics/Colors.h"
-#include "richdoc/RVPaintUtils.h"
+#include "richdoc/paint/RVPaintUtils.h"
 
 namespace app {
 

@@ -2,10 +2,10 @@
 
 #include <sstream>
 
-#include "richdoc/RVFFile.h"
-#include "richdoc/RVRTFWriter.h"
-#include "richdoc/RichDocEdit.h"
-#include "rtf/RVLoadRTF.h"
+#include "richdoc/files/RVFFile.h"
+#include "richdoc/files/RVRTFWriter.h"
+#include "richdoc/widget/RichDocEdit.h"
+#include "rtf/builder/RVLoadRTF.h"
 
 namespace app {
 

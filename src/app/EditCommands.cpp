@@ -20,11 +20,11 @@
 #include "app/FindDialog.h"
 #include "app/MainWindow.h"
 #include "pictures/PictureFormats.h"
-#include "richdoc/RVControlItem.h"
-#include "richdoc/RVPictureItems.h"
-#include "richdoc/RVTextItems.h"
-#include "richdoc/RichDocEdit.h"
-#include "richdoc/TRVImageList.h"
+#include "richdoc/model/RVControlItem.h"
+#include "richdoc/model/RVPictureItems.h"
+#include "richdoc/model/RVTextItems.h"
+#include "richdoc/widget/RichDocEdit.h"
+#include "richdoc/model/TRVImageList.h"
 
 namespace app {
 

@@ -18,7 +18,7 @@
 #include "export/PackCommand.h"
 #include "export/ExportTexts.h"
 #include "export/PageGeometry.h"
-#include "richdoc/RichDocEdit.h"
+#include "richdoc/widget/RichDocEdit.h"
 
 namespace app {
 

@@ -18,7 +18,7 @@
 #include "export/ExportTiles.h"
 #include "export/ReaderBooks.h"
 #include "export/TileNames.h"
-#include "richdoc/RichDocEdit.h"
+#include "richdoc/widget/RichDocEdit.h"
 
 namespace app {
 

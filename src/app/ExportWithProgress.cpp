@@ -10,7 +10,7 @@
 #include "app/AppTexts.h"
 #include "export/ExportError.h"
 #include "export/ExportTiles.h"
-#include "richdoc/RichDocEdit.h"
+#include "richdoc/widget/RichDocEdit.h"
 
 namespace app {
 

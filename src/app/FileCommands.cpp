@@ -18,12 +18,12 @@
 #include "app/AppWindows.h"
 #include "app/MainWindow.h"
 #include "app/Tags.h"
-#include "richdoc/RVFFile.h"
-#include "richdoc/RVTextFiles.h"
-#include "richdoc/RichDocEdit.h"
-#include "richdoc/TRVImageList.h"
-#include "rtf/RVLoadRTF.h"
-#include "rtf/RVDocumentFiles.h"
+#include "richdoc/files/RVFFile.h"
+#include "richdoc/files/RVTextFiles.h"
+#include "richdoc/widget/RichDocEdit.h"
+#include "richdoc/model/TRVImageList.h"
+#include "rtf/builder/RVLoadRTF.h"
+#include "rtf/builder/RVDocumentFiles.h"
 
 namespace app {
 

@@ -12,7 +12,7 @@
 #include "app/MainWindow.h"
 #include "app/PropFrm.h"
 #include "app/Tags.h"
-#include "richdoc/RichDocEdit.h"
+#include "richdoc/widget/RichDocEdit.h"
 
 namespace app {
 

@@ -9,7 +9,7 @@
 
 #include "app/AppTexts.h"
 #include "app/MainWindow.h"
-#include "richdoc/RichDocEdit.h"
+#include "richdoc/widget/RichDocEdit.h"
 
 namespace app {
 

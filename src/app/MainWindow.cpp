@@ -17,9 +17,9 @@
 #include "app/ClipboardFormats.h"
 #include "app/ExportDialog.h"
 #include "app/FindDialog.h"
-#include "richdoc/RVFileTypes.h"
-#include "richdoc/RichDocEdit.h"
-#include "rtf/RVDocumentFiles.h"
+#include "richdoc/files/RVFileTypes.h"
+#include "richdoc/widget/RichDocEdit.h"
+#include "rtf/builder/RVDocumentFiles.h"
 
 namespace app {
 

@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "rtf/RVRTFReaderProperties.h"
-#include "richdoc/TRVPrint.h"
-#include "richdoc/TRVStyle.h"
+#include "rtf/builder/RVRTFReaderProperties.h"
+#include "richdoc/print/TRVPrint.h"
+#include "richdoc/model/TRVStyle.h"
 
 class QAction;
 class QComboBox;

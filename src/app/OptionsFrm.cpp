@@ -5,7 +5,7 @@
 #include <array>
 
 #include "app/EditorDialogs.h"
-#include "richdoc/RVFileTypes.h"
+#include "richdoc/files/RVFileTypes.h"
 
 namespace app {
 

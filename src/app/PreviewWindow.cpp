@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 
 #include "app/AppTexts.h"
-#include "richdoc/TRVPrint.h"
-#include "richdoc/TRVPrintPreview.h"
+#include "richdoc/print/TRVPrint.h"
+#include "richdoc/print/TRVPrintPreview.h"
 
 namespace app {
 

@@ -11,8 +11,8 @@
 #include "app/AppWindows.h"
 #include "app/MainWindow.h"
 #include "app/PreviewWindow.h"
-#include "richdoc/RichDocEdit.h"
-#include "richdoc/TRVPrintPreview.h"
+#include "richdoc/widget/RichDocEdit.h"
+#include "richdoc/print/TRVPrintPreview.h"
 
 namespace app {
 

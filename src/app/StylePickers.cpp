@@ -5,7 +5,7 @@
 #include <QSignalBlocker>
 
 #include "app/MainWindow.h"
-#include "richdoc/RichDocEdit.h"
+#include "richdoc/widget/RichDocEdit.h"
 
 namespace app {
 

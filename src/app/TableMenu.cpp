@@ -8,11 +8,11 @@
 
 #include "app/AppTexts.h"
 #include "app/MainWindow.h"
-#include "richdoc/RVControlItem.h"
-#include "richdoc/RVTableCommands.h"
-#include "richdoc/RVTableItem.h"
-#include "richdoc/RichDocEdit.h"
-#include "richdoc/TRVImageList.h"
+#include "richdoc/model/RVControlItem.h"
+#include "richdoc/edit/RVTableCommands.h"
+#include "richdoc/model/RVTableItem.h"
+#include "richdoc/widget/RichDocEdit.h"
+#include "richdoc/model/TRVImageList.h"
 
 namespace app {
 

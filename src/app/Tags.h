@@ -2,7 +2,7 @@
 // Item tags as the dialogs show them. With string tags (rvoTagsArePChars) a tag is its text
 // and an empty text is no tag; with numeric tags it is a number in decimal.
 
-#include "richdoc/TCustomRVItemInfo.h"
+#include "richdoc/model/TCustomRVItemInfo.h"
 
 namespace app {
 

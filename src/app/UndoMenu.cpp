@@ -4,7 +4,7 @@
 
 #include "app/AppTexts.h"
 #include "app/MainWindow.h"
-#include "richdoc/RichDocEdit.h"
+#include "richdoc/widget/RichDocEdit.h"
 
 namespace app {
 

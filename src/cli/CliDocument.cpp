@@ -2,8 +2,8 @@
 
 #include <QFile>
 
-#include "rtf/RVDocumentFiles.h"
-#include "rtf/RVLoadRTF.h"
+#include "rtf/builder/RVDocumentFiles.h"
+#include "rtf/builder/RVLoadRTF.h"
 
 namespace cli {
 namespace {

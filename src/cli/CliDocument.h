@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "richdoc/TRVDocument.h"
-#include "rtf/RVRTFReaderProperties.h"
-#include "rtf/RtfTypes.h"
+#include "richdoc/model/TRVDocument.h"
+#include "rtf/builder/RVRTFReaderProperties.h"
+#include "rtf/reader/RtfTypes.h"
 
 namespace cli {
 

@@ -14,11 +14,11 @@
 #include "cli/CliCommand.h"
 #include "cli/CliDocument.h"
 #include "cli/ProgressBar.h"
-#include "richdoc/RVFileTypes.h"
-#include "richdoc/TRVDocument.h"
-#include "richdoc/TRVPrint.h"
-#include "richdoc/TRVStyle.h"
-#include "rtf/RVDocumentFiles.h"
+#include "richdoc/files/RVFileTypes.h"
+#include "richdoc/model/TRVDocument.h"
+#include "richdoc/print/TRVPrint.h"
+#include "richdoc/model/TRVStyle.h"
+#include "rtf/builder/RVDocumentFiles.h"
 
 namespace cli {
 namespace {

@@ -8,14 +8,14 @@
 
 #include "cli/CliCommand.h"
 #include "cli/CliDocument.h"
-#include "richdoc/RVControlItem.h"
-#include "richdoc/RVMarkerItem.h"
-#include "richdoc/RVPictureItems.h"
-#include "richdoc/RVTableItem.h"
-#include "richdoc/RVTextItems.h"
-#include "richdoc/TRVDocument.h"
-#include "richdoc/TRVListInfo.h"
-#include "richdoc/TRVStyle.h"
+#include "richdoc/model/RVControlItem.h"
+#include "richdoc/model/RVMarkerItem.h"
+#include "richdoc/model/RVPictureItems.h"
+#include "richdoc/model/RVTableItem.h"
+#include "richdoc/model/RVTextItems.h"
+#include "richdoc/model/TRVDocument.h"
+#include "richdoc/model/TRVListInfo.h"
+#include "richdoc/model/TRVStyle.h"
 
 namespace cli {
 namespace {

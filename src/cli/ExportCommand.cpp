@@ -25,8 +25,8 @@
 #include "export/ReaderBooks.h"
 #include "export/TileNames.h"
 #include "png/PNGExceptions.h"
-#include "richdoc/TRVDocument.h"
-#include "richdoc/TRVStyle.h"
+#include "richdoc/model/TRVDocument.h"
+#include "richdoc/model/TRVStyle.h"
 
 namespace cli {
 namespace {

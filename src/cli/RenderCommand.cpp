@@ -11,9 +11,9 @@
 #include "cli/CliCommand.h"
 #include "cli/CliDocument.h"
 #include "png/PNGShared.h"
-#include "richdoc/TRVDocument.h"
-#include "richdoc/TRVPainter.h"
-#include "richdoc/TRVStyle.h"
+#include "richdoc/model/TRVDocument.h"
+#include "richdoc/paint/TRVPainter.h"
+#include "richdoc/model/TRVStyle.h"
 
 namespace cli {
 namespace {

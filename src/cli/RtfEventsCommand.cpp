@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "cli/CliCommand.h"
-#include "rtf/RtfReader.h"
+#include "rtf/reader/RtfReader.h"
 
 namespace cli {
 namespace {

@@ -18,9 +18,9 @@
 #include "export/ExportTexts.h"
 #include "export/TileEncoder.h"
 #include "export/TileNames.h"
-#include "richdoc/TRVDocument.h"
+#include "richdoc/model/TRVDocument.h"
 #include "export/Dither.h"
-#include "richdoc/TRVPainter.h"
+#include "richdoc/paint/TRVPainter.h"
 
 namespace tiles {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "richdoc/RVTableItem.h"
-#include "richdoc/RVTableLayout.h"
-#include "richdoc/TRVDocument.h"
+#include "richdoc/model/RVTableItem.h"
+#include "richdoc/layout/RVTableLayout.h"
+#include "richdoc/model/TRVDocument.h"
 
 namespace tiles {
 

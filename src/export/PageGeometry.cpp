@@ -4,7 +4,7 @@
 
 #include "export/ExportError.h"
 #include "export/ExportTexts.h"
-#include "richdoc/TRVDocument.h"
+#include "richdoc/model/TRVDocument.h"
 
 namespace tiles {
 

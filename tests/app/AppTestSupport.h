@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "richdoc/TRVDocument.h"
+#include "richdoc/model/TRVDocument.h"
 
 namespace apptest {
 

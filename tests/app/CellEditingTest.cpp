@@ -19,10 +19,10 @@
 #include "app/AppWindows.h"
 #include "app/FindDialog.h"
 #include "app/MainWindow.h"
-#include "richdoc/RVControlItem.h"
-#include "richdoc/RVTableItem.h"
-#include "richdoc/RVTableLayout.h"
-#include "richdoc/RichDocEdit.h"
+#include "richdoc/model/RVControlItem.h"
+#include "richdoc/model/RVTableItem.h"
+#include "richdoc/layout/RVTableLayout.h"
+#include "richdoc/widget/RichDocEdit.h"
 #include "richdoc/TableDump.h"
 
 using apptest::Key;

@@ -22,7 +22,7 @@
 #include "app/ExportDialog.h"
 #include "app/MainWindow.h"
 #include "app/TCSpinEdit.h"
-#include "richdoc/RichDocEdit.h"
+#include "richdoc/widget/RichDocEdit.h"
 
 namespace {
 

@@ -21,9 +21,9 @@
 #include "app/DocumentFiles.h"
 #include "app/EditorDialogs.h"
 #include "app/MainWindow.h"
-#include "richdoc/RVControlItem.h"
-#include "richdoc/RVFFile.h"
-#include "richdoc/RichDocEdit.h"
+#include "richdoc/model/RVControlItem.h"
+#include "richdoc/files/RVFFile.h"
+#include "richdoc/widget/RichDocEdit.h"
 
 namespace {
 

@@ -25,12 +25,12 @@
 #include "app/MainWindow.h"
 #include "app/PropFrm.h"
 #include "pictures/PictureFormats.h"
-#include "richdoc/RVControlItem.h"
-#include "richdoc/RVPictureItems.h"
-#include "richdoc/RVTableItem.h"
-#include "richdoc/RVTextItems.h"
-#include "richdoc/RichDocEdit.h"
-#include "richdoc/TRVStyle.h"
+#include "richdoc/model/RVControlItem.h"
+#include "richdoc/model/RVPictureItems.h"
+#include "richdoc/model/RVTableItem.h"
+#include "richdoc/model/RVTextItems.h"
+#include "richdoc/widget/RichDocEdit.h"
+#include "richdoc/model/TRVStyle.h"
 
 using apptest::CatchMessage;
 using namespace richdoc;

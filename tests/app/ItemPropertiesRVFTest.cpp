@@ -12,12 +12,12 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
-#include "richdoc/RVControlItem.h"
-#include "richdoc/RVFFile.h"
-#include "richdoc/RichDocEdit.h"
-#include "richdoc/TRVImageList.h"
-#include "richdoc/TRVStyle.h"
-#include "rtf/RVDocumentFiles.h"
+#include "richdoc/model/RVControlItem.h"
+#include "richdoc/files/RVFFile.h"
+#include "richdoc/widget/RichDocEdit.h"
+#include "richdoc/model/TRVImageList.h"
+#include "richdoc/model/TRVStyle.h"
+#include "rtf/builder/RVDocumentFiles.h"
 
 namespace {
 

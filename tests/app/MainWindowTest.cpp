@@ -20,9 +20,9 @@
 #include "app/FindDialog.h"
 #include "app/MainWindow.h"
 #include "app/Tags.h"
-#include "richdoc/RVControlItem.h"
-#include "richdoc/RVPictureItems.h"
-#include "richdoc/RichDocEdit.h"
+#include "richdoc/model/RVControlItem.h"
+#include "richdoc/model/RVPictureItems.h"
+#include "richdoc/widget/RichDocEdit.h"
 
 using apptest::Key;
 using apptest::Type;

@@ -5,12 +5,12 @@
 
 #include <QImage>
 
-#include "richdoc/RVFFile.h"
-#include "richdoc/RVMarkerItem.h"
-#include "richdoc/RVPictureItems.h"
-#include "richdoc/RVTableItem.h"
-#include "richdoc/TRVDocument.h"
-#include "richdoc/TRVStyle.h"
+#include "richdoc/files/RVFFile.h"
+#include "richdoc/model/RVMarkerItem.h"
+#include "richdoc/model/RVPictureItems.h"
+#include "richdoc/model/RVTableItem.h"
+#include "richdoc/model/TRVDocument.h"
+#include "richdoc/model/TRVStyle.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include "TableWindowTest.h"
 #include "app/AppWindows.h"
 #include "app/MainWindow.h"
-#include "richdoc/RVControlItem.h"
-#include "richdoc/RVTableItem.h"
-#include "richdoc/RichDocEdit.h"
+#include "richdoc/model/RVControlItem.h"
+#include "richdoc/model/RVTableItem.h"
+#include "richdoc/widget/RichDocEdit.h"
 #include "richdoc/TableDump.h"
-#include "rtf/RVDocumentFiles.h"
+#include "rtf/builder/RVDocumentFiles.h"
 
 using apptest::Key;
 using apptest::Type;

@@ -10,8 +10,8 @@
 
 #include "app/AppWindows.h"
 #include "app/MainWindow.h"
-#include "richdoc/RVTableItem.h"
-#include "richdoc/RichDocEdit.h"
+#include "richdoc/model/RVTableItem.h"
+#include "richdoc/widget/RichDocEdit.h"
 
 namespace apptest {
 

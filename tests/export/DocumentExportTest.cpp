@@ -12,9 +12,9 @@
 #include "export/ExportError.h"
 #include "export/ExportTiles.h"
 #include "export/PageGeometry.h"
-#include "richdoc/RVTypes.h"
-#include "richdoc/TRVDocument.h"
-#include "richdoc/TRVStyle.h"
+#include "richdoc/model/RVTypes.h"
+#include "richdoc/model/TRVDocument.h"
+#include "richdoc/model/TRVStyle.h"
 
 namespace {
 

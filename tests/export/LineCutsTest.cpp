@@ -11,11 +11,11 @@
 #include "export/ExportTiles.h"
 #include "export/LineCuts.h"
 #include "export/PageGeometry.h"
-#include "richdoc/TRVDocument.h"
-#include "richdoc/TRVPainter.h"
-#include "richdoc/TRVStyle.h"
-#include "rtf/RVLoadRTF.h"
-#include "rtf/RVRTFReaderProperties.h"
+#include "richdoc/model/TRVDocument.h"
+#include "richdoc/paint/TRVPainter.h"
+#include "richdoc/model/TRVStyle.h"
+#include "rtf/builder/RVLoadRTF.h"
+#include "rtf/builder/RVRTFReaderProperties.h"
 
 namespace {
 

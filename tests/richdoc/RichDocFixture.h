@@ -4,8 +4,8 @@
 #include <QString>
 #include <memory>
 
-#include "richdoc/TRVDocument.h"
-#include "richdoc/TRVStyle.h"
+#include "richdoc/model/TRVDocument.h"
+#include "richdoc/model/TRVStyle.h"
 
 namespace richdoc::test {
 

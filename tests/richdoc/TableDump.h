@@ -7,8 +7,8 @@
 #include <QStringList>
 #include <ostream>
 
-#include "richdoc/RVTableItem.h"
-#include "richdoc/TCustomRVData.h"
+#include "richdoc/model/RVTableItem.h"
+#include "richdoc/model/TCustomRVData.h"
 
 // Test failures show strings as text.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

@@ -1,0 +1,713 @@
+// RTF writing. The document is walked once to collect the font and colour tables, then
+// written paragraph by paragraph: every paragraph and run carries its full formatting
+// (\pard and \plain first), so a reader needs no style sheet to see it as it looks here.
+// Lengths are pixels at 96 per inch, 15 twips each.
+
+#include "pictures/Picture.h"
+#include "richdoc/files/RVRTFWriter.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <algorithm>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "graphics/Colors.h"
+#include "codepages/RVCodePage.h"
+#include "richdoc/model/RVControlItem.h"
+#include "richdoc/model/RVMarkerItem.h"
+#include "richdoc/model/RVPictureItems.h"
+#include "richdoc/files/RVSafeFile.h"
+#include "richdoc/model/RVTableItem.h"
+#include "richdoc/model/RVTextItems.h"
+#include "richdoc/model/TRVImageList.h"
+#include "richdoc/model/TRVDocument.h"
+#include "richdoc/model/TRVStyle.h"
+
+namespace richdoc {
+namespace {
+
+std::u16string_view U16(const QString& text) {
+  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())};
+}
+std::string EncodeCodePage(const QString& text, std::uint32_t codePage) { return Utf16ToCodePage(U16(text), codePage); }
+
+constexpr int kTwipsPerPixel = 1440 / kPixelsPerInch;
+constexpr int kDefaultTextWidthTw = 9360;  // 6.5 inches: a Letter page less 1-inch margins
+constexpr int kHexLineBytes = 64;
+
+int Tw(int pixels) { return pixels * kTwipsPerPixel; }
+
+struct FontKey {
+  QString Name;
+  int Charset;
+  bool operator<(const FontKey& o) const { return Name != o.Name ? Name < o.Name : Charset < o.Charset; }
+};
+
+// The RTF \fcharset of a style's character set; the default set (1) is written as ANSI.
+int RtfCharset(int charset) { return charset == kDefaultCharset ? kAnsiCharset : charset; }
+
+class RtfWriter {
+ public:
+  RtfWriter(const TRVStyle& style, const TRVRTFContext& ctx) : style_(style), ctx_(ctx) {}
+
+  QByteArray Write(const TCustomRVData& data) {
+    // The styles' fonts and colours first, so they get the low numbers; the body and the list
+    // table are written before the font and colour tables, which then hold every entry they
+    // used, also one that only a table or a cell asked for.
+    CollectTables(data);
+    Data(data, 1, false);
+    const QByteArray body = std::exchange(out_, {});
+    ListTables();
+    const QByteArray lists = std::exchange(out_, {});
+    out_ += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1";
+    FontTable();
+    ColorTable();
+    out_ += lists;
+    out_ += "\n\\viewkind4\\pard\\plain\n";
+    out_ += body;
+    out_ += "}\n";
+    return out_;
+  }
+
+ private:
+  // ---- tables of fonts and colours ----
+  int FontIndex(const QString& name, int charset) {
+    const FontKey key{name, RtfCharset(charset)};
+    auto [it, added] = fonts_.try_emplace(key, static_cast<int>(fonts_.size()));
+    if (added) fontOrder_.push_back(key);
+    return it->second;
+  }
+
+  // 0 is the automatic colour (the window-text colour); clNone has no entry.
+  int ColorIndex(graphics::TColor color) {
+    if (color == graphics::clWindowText) return 0;
+    const graphics::TColor rgb = graphics::ColorToRGB(color);
+    auto [it, added] = colors_.try_emplace(rgb, static_cast<int>(colorOrder_.size()) + 1);
+    if (added) colorOrder_.push_back(rgb);
+    return it->second;
+  }
+
+  void CollectTables(const TCustomRVData& data) {
+    FontIndex(style_.TextStyles.empty() ? QStringLiteral("Arial") : style_.TextStyles[0].FontName,
+              style_.TextStyles.empty() ? kDefaultCharset : style_.TextStyles[0].Charset);
+    for (const TFontInfo& f : style_.TextStyles) {
+      FontIndex(f.FontName, f.Charset);
+      ColorIndex(f.Color);
+      if (f.BackColor != graphics::clNone) ColorIndex(f.BackColor);
+    }
+    for (const TParaInfo& p : style_.ParaStyles) {
+      ColorIndex(p.Border.Color);
+      if (p.Background.Color != graphics::clNone) ColorIndex(p.Background.Color);
+    }
+    for (const TRVListInfo& l : style_.ListStyles) {
+      for (const TRVListLevel& level : l.Levels) {
+        FontIndex(level.Font.Name, level.Font.Charset);
+        ColorIndex(level.Font.Color);
+      }
+    }
+    CollectItemColors(data);
+  }
+
+  void CollectItemColors(const TCustomRVData& data) {
+    for (int i = 0; i < data.Count(); ++i) {
+      const TCustomRVItemInfo* item = data.GetItem(i);
+      if (const auto* br = dynamic_cast<const TRVBreakItemInfo*>(item)) {
+        if (br->Color != graphics::clNone) ColorIndex(br->Color);
+      } else if (const auto* table = dynamic_cast<const TRVTableItemInfo*>(item)) {
+        ColorIndex(table->CellBorderColor);
+        for (int r = 0; r < table->RowCount(); ++r) {
+          for (int c = 0; c < table->ColCount(); ++c) {
+            if (const TRVTableCellData* cell = table->GetCells(r, c)) {
+              if (cell->Color != graphics::clNone) ColorIndex(cell->Color);
+              CollectItemColors(*cell);
+            }
+          }
+        }
+      }
+    }
+  }
+
+  void FontTable() {
+    out_ += "{\\fonttbl";
+    for (size_t i = 0; i < fontOrder_.size(); ++i) {
+      const FontKey& f = fontOrder_[i];
+      out_ += "{\\f" + QByteArray::number(static_cast<int>(i)) + "\\fnil\\fcharset" + QByteArray::number(f.Charset) + ' ';
+      CodePageBytes(f.Name, f.Charset);
+      out_ += ";}";
+    }
+    out_ += "}\n";
+  }
+
+  void ColorTable() {
+    out_ += "{\\colortbl;";
+    for (const graphics::TColor c : colorOrder_) {
+      out_ += "\\red" + QByteArray::number(graphics::GetRValue(c)) + "\\green" + QByteArray::number(graphics::GetGValue(c)) +
+              "\\blue" + QByteArray::number(graphics::GetBValue(c)) + ';';
+    }
+    out_ += "}\n";
+  }
+
+  // ---- lists ----
+  static int LevelNfc(TRVListType type) {
+    switch (type) {
+      case rvlstDecimal: return 0;
+      case rvlstUpperRoman: return 1;
+      case rvlstLowerRoman: return 2;
+      case rvlstUpperAlpha: return 3;
+      case rvlstLowerAlpha: return 4;
+      case rvlstImageListCounter: return 0;
+      default: return 23;  // bullet
+    }
+  }
+
+  // \leveltext holds the marker text with each counter as the byte of its level number;
+  // \levelnumbers lists where those bytes stand.
+  // The level's text with its number placeholders as RTF wants them: each "%N:s" (level N's
+  // number) or "%s" (the next level's) becomes the byte N, and \levelnumbers says where they
+  // stand; "%%" is a percent sign. The same syntax the markers are shown with.
+  void LevelText(const TRVListLevel& level) {
+    const QString format = level.FormatStringW.isEmpty() ? level.FormatString : level.FormatStringW;
+    QByteArray text, numbers;
+    int length = 0;
+    const auto placeholder = [&](int lv) {
+      text += "\\'" + Hex2(lv);
+      numbers += "\\'" + Hex2(length + 1);
+      ++length;
+    };
+    const auto literal = [&](QChar ch) {
+      QByteArray saved;
+      std::swap(saved, out_);
+      Char(ch, level.Font.Charset);
+      std::swap(saved, out_);
+      text += saved;
+      ++length;
+    };
+    if (level.HasNumbers()) {
+      ForEachFormatPart(format, literal, placeholder);
+    } else {
+      for (const QChar ch : format) literal(ch);
+    }
+    out_ += "{\\leveltext\\'" + Hex2(length) + text + ";}{\\levelnumbers" + numbers + ";}";
+  }
+
+  void ListTables() {
+    if (style_.ListStyles.empty()) return;
+    out_ += "{\\*\\listtable";
+    for (size_t i = 0; i < style_.ListStyles.size(); ++i) {
+      const TRVListInfo& list = style_.ListStyles[i];
+      out_ += "\n{\\list\\listtemplateid" + QByteArray::number(static_cast<int>(i) + 1);
+      if (list.Levels.size() == 1) out_ += "\\listsimple";
+      for (const TRVListLevel& level : list.Levels) {
+        out_ += "{\\listlevel\\levelnfc" + QByteArray::number(LevelNfc(level.ListType)) + "\\leveljc" +
+                QByteArray::number(level.MarkerAlignment == rvmaRight ? 2 : level.MarkerAlignment == rvmaCenter ? 1 : 0) +
+                "\\levelfollow0\\levelstartat" + QByteArray::number(level.StartFrom);
+        if (!(level.Options & rvloLevelReset)) out_ += "\\levelnorestart1";
+        if (level.Options & rvloLegalStyleNumbering) out_ += "\\levellegal1";
+        LevelText(level);
+        out_ += "\\f" + QByteArray::number(FontIndex(level.Font.Name, level.Font.Charset)) + "\\fs" +
+                QByteArray::number(level.Font.Size * 2) + "\\cf" + QByteArray::number(ColorIndex(level.Font.Color));
+        out_ += "\\fi" + QByteArray::number(Tw(level.MarkerIndent - level.LeftIndent)) + "\\li" +
+                QByteArray::number(Tw(level.LeftIndent)) + "\\jclisttab\\tx" + QByteArray::number(Tw(level.LeftIndent)) + '}';
+      }
+      out_ += "{\\listname ;}\\listid" + QByteArray::number(static_cast<int>(i) + 1) + '}';
+    }
+    out_ += "}\n{\\*\\listoverridetable";
+    for (size_t i = 0; i < style_.ListStyles.size(); ++i) {
+      const QByteArray n = QByteArray::number(static_cast<int>(i) + 1);
+      out_ += "{\\listoverride\\listid" + n + "\\listoverridecount0\\ls" + n + '}';
+    }
+    out_ += "}";
+  }
+
+  // ---- text ----
+  static QByteArray Hex2(int v) {
+    static const char kDigits[] = "0123456789abcdef";
+    return QByteArray() + kDigits[(v >> 4) & 15] + kDigits[v & 15];
+  }
+
+  void Char(QChar c, int charset) {
+    const char16_t u = c.unicode();
+    if (u == '\\' || u == '{' || u == '}') {
+      out_ += '\\';
+      out_ += static_cast<char>(u);
+    } else if (u == '\t') {
+      out_ += "\\tab ";
+    } else if (u < 0x20) {
+      return;
+    } else if (u < 0x80) {
+      out_ += static_cast<char>(u);
+    } else if (charset == kSymbolCharset && u < 0x100) {
+      out_ += "\\'" + Hex2(u);
+    } else if (charset == kSymbolCharset && u >= 0xF000 && u <= 0xF0FF) {
+      // The private-use form a symbol font's byte can be kept in: \\u keeps it, the byte follows.
+      out_ += "\\u" + QByteArray::number(static_cast<int>(static_cast<std::int16_t>(u))) + "\\'" + Hex2(u & 0xFF);
+    } else {
+      // \uN (signed 16-bit) followed by one fallback byte from the character set's code page.
+      const std::uint32_t codePage = CharsetToCodePage(charset) ? CharsetToCodePage(charset) : kSystemCodePage;
+      const std::string bytes = EncodeCodePage(QString(c), codePage);
+      const bool encodable = bytes.size() == 1 && CanEncode(U16(QString(c)), codePage);
+      if ((ctx_.Options & rvrtfDuplicateUnicode) || !encodable) {
+        out_ += "\\u" + QByteArray::number(static_cast<int>(static_cast<std::int16_t>(u)));
+      }
+      out_ += encodable ? "\\'" + Hex2(static_cast<unsigned char>(bytes[0])) : QByteArray("?");
+    }
+  }
+
+  // Font names are bytes in the code page of the font's character set (no \\u there).
+  void CodePageBytes(const QString& text, int charset) {
+    const std::uint32_t codePage = CharsetToCodePage(charset) ? CharsetToCodePage(charset) : kSystemCodePage;
+    for (const char c : EncodeCodePage(text, codePage)) {
+      const auto u = static_cast<unsigned char>(c);
+      if (u >= 0x20 && u < 0x80 && c != '\\' && c != '{' && c != '}' && c != ';') {
+        out_ += c;
+      } else {
+        out_ += "\\'" + Hex2(u);
+      }
+    }
+  }
+
+  void Text(const QString& text, int charset, bool breakLines) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      if (breakLines && text[i] == QLatin1Char('\n')) {
+        out_ += "\\line ";
+        continue;
+      }
+      Char(text[i], charset);
+    }
+  }
+
+  // ---- formatting ----
+  void RunProps(int styleNo) {
+    if (styleNo < 0 || styleNo >= static_cast<int>(style_.TextStyles.size())) styleNo = 0;
+    const TFontInfo& f = style_.TextStyles[static_cast<size_t>(styleNo)];
+    // A sub- or superscript style keeps the reduced size readers give such text; RTF gives
+    // the size before the reduction.
+    const int halfPoints = f.Size * 2 * (f.VShift != 0 ? 2 : 1);
+    out_ += "\\plain\\f" + QByteArray::number(FontIndex(f.FontName, f.Charset)) + "\\fs" + QByteArray::number(halfPoints);
+    out_ += "\\cf" + QByteArray::number(ColorIndex(f.Color));
+    if (f.BackColor != graphics::clNone) out_ += "\\chcbpat" + QByteArray::number(ColorIndex(f.BackColor));
+    if (f.Style & fsBold) out_ += "\\b";
+    if (f.Style & fsItalic) out_ += "\\i";
+    if (f.Style & fsUnderline) out_ += "\\ul";
+    if (f.Style & fsStrikeOut) out_ += "\\strike";
+    if (f.StyleEx & rvfsAllCaps) out_ += "\\caps";
+    if (f.VShift > 0) out_ += "\\super";
+    if (f.VShift < 0) out_ += "\\sub";
+    if (f.CharScale != 100 && f.CharScale > 0) out_ += "\\charscalex" + QByteArray::number(f.CharScale);
+    if (f.CharSpacing != 0) out_ += "\\expndtw" + QByteArray::number(Tw(f.CharSpacing));
+    if (f.Protection & rvprModifyProtect) out_ += "\\protect";
+    out_ += ' ';
+  }
+
+  void Border(const char* side, const TRVBorder& b, int offset) {
+    static const char* const kStyles[] = {"", "\\brdrs", "\\brdrdb", "\\brdrtriple", "\\brdrthtnsg", "\\brdrtnthsg"};
+    out_ += side;
+    out_ += kStyles[b.Style];
+    out_ += "\\brdrw" + QByteArray::number(std::max(1, b.Width) * kTwipsPerPixel) + "\\brsp" +
+            QByteArray::number(Tw(offset)) + "\\brdrcf" + QByteArray::number(ColorIndex(b.Color));
+  }
+
+  void ParaProps(int paraNo) {
+    if (paraNo < 0 || paraNo >= static_cast<int>(style_.ParaStyles.size())) paraNo = 0;
+    const TParaInfo& p = style_.ParaStyles[static_cast<size_t>(paraNo)];
+    static const char* const kAlign[] = {"\\ql", "\\qr", "\\qc", "\\qj"};
+    out_ += kAlign[p.Alignment];
+    if (p.FirstIndent) out_ += "\\fi" + QByteArray::number(Tw(p.FirstIndent));
+    if (p.LeftIndent) out_ += "\\li" + QByteArray::number(Tw(p.LeftIndent));
+    if (p.RightIndent) out_ += "\\ri" + QByteArray::number(Tw(p.RightIndent));
+    if (p.SpaceBefore) out_ += "\\sb" + QByteArray::number(Tw(p.SpaceBefore));
+    if (p.SpaceAfter) out_ += "\\sa" + QByteArray::number(Tw(p.SpaceAfter));
+    if (p.LineSpacingType == rvlsPercent && p.LineSpacing != 100) {
+      out_ += "\\sl" + QByteArray::number(240 * p.LineSpacing / 100) + "\\slmult1";
+    } else if (p.LineSpacingType == rvlsSpaceBetween && p.LineSpacing > 0) {
+      out_ += "\\sl-" + QByteArray::number(Tw(p.LineSpacing)) + "\\slmult0";
+    }
+    if (p.Options & rvpaoKeepLinesTogether) out_ += "\\keep";
+    if (p.Options & rvpaoKeepWithNext) out_ += "\\keepn";
+    if (p.Border.Style != rvbNone) {
+      const TRVBooleanRect& v = p.Border.VisibleBorders;
+      const TRVRect& o = p.Border.BorderOffsets;
+      if (v.Top) Border("\\brdrt", p.Border, o.Top);
+      if (v.Left) Border("\\brdrl", p.Border, o.Left);
+      if (v.Bottom) Border("\\brdrb", p.Border, o.Bottom);
+      if (v.Right) Border("\\brdrr", p.Border, o.Right);
+    }
+    if (p.Background.Color != graphics::clNone) out_ += "\\cbpat" + QByteArray::number(ColorIndex(p.Background.Color));
+    for (const TRVTabInfo& t : p.Tabs) {
+      if (t.Align == rvtaRight) out_ += "\\tqr";
+      if (t.Align == rvtaCenter) out_ += "\\tqc";
+      if (t.Leader == QLatin1String(".")) out_ += "\\tldot";
+      if (t.Leader == QLatin1String("-")) out_ += "\\tlhyph";
+      if (t.Leader == QLatin1String("_")) out_ += "\\tlul";
+      if (t.Leader == QLatin1String("=")) out_ += "\\tleq";
+      out_ += "\\tx" + QByteArray::number(Tw(t.Position));
+    }
+  }
+
+  // ---- items ----
+  // nest: the table depth of this data (1 outside tables); inCell: the data is a cell, whose
+  // last paragraph ends with \cell (or \nestcell) written by the table.
+  void Data(const TCustomRVData& data, int nest, bool inCell) {
+    const int count = data.Count();
+    for (int i = 0; i < count;) {
+      const TCustomRVItemInfo& item = *data.GetItem(i);
+      if (const auto* table = dynamic_cast<const TRVTableItemInfo*>(&item)) {
+        // RTF has no border between two tables: rows that follow rows are one table to
+        // every reader. A table right after another gets an empty paragraph before it.
+        if (i > 0 && dynamic_cast<const TRVTableItemInfo*>(data.GetItem(i - 1))) {
+          Pard(nest);
+          out_ += "\\par\n";
+        }
+        Table(*table, nest);
+        ++i;
+        continue;
+      }
+      const int last = data.GetLastParaItem(i);
+      Paragraph(data, i, last, nest);
+      i = last + 1;
+      const bool lastParagraph = i >= count;
+      if (!(inCell && lastParagraph)) out_ += "\\par\n";
+    }
+    // A cell that is empty or ends with a table still needs a paragraph for its \cell.
+    if (inCell && (count == 0 || dynamic_cast<const TRVTableItemInfo*>(data.GetItem(count - 1)))) {
+      Pard(nest);
+      out_ += ' ';
+    }
+  }
+
+  // \pard for a paragraph of data at table depth nest (cells are one deeper than their
+  // table): inside a table it carries \intbl, and below the first level its depth as \itap.
+  void Pard(int nest) {
+    out_ += "\\pard";
+    if (nest > 1) {
+      out_ += "\\intbl";
+      if (nest > 2) out_ += "\\itap" + QByteArray::number(nest - 1);
+    }
+  }
+
+  void Paragraph(const TCustomRVData& data, int first, int last, int nest) {
+    const TCustomRVItemInfo& head = *data.GetItem(first);
+    Pard(nest);
+    ParaProps(head.ParaNo);
+    if (const auto* marker = dynamic_cast<const TRVMarkerItemInfo*>(&head)) MarkerProps(*marker);
+    // The break goes inside the paragraph it starts: written before \pard, a word processor
+    // (LibreOffice) puts the paragraph after the break into the previous paragraph's list.
+    if (head.PageBreakBefore()) out_ += "\\page";
+    if (const auto* br = dynamic_cast<const TRVBreakItemInfo*>(&head)) {
+      // A horizontal line: an empty paragraph with a bottom border.
+      out_ += "\\brdrb\\brdrs\\brdrw" + QByteArray::number(std::max(1, br->LineWidth) * kTwipsPerPixel);
+      if (br->Color != graphics::clNone) out_ += "\\brdrcf" + QByteArray::number(ColorIndex(br->Color));
+      out_ += ' ';
+      return;
+    }
+    out_ += ' ';
+    for (int i = first; i <= last; ++i) {
+      const TCustomRVItemInfo& item = *data.GetItem(i);
+      if (i > first && item.BR()) out_ += "\\line ";
+      Item(data, i, item);
+    }
+  }
+
+  void MarkerProps(const TRVMarkerItemInfo& marker) {
+    if (marker.ListNo < 0 || marker.ListNo >= static_cast<int>(style_.ListStyles.size())) return;
+    const auto& levels = style_.ListStyles[static_cast<size_t>(marker.ListNo)].Levels;
+    if (marker.Level < 0 || marker.Level >= static_cast<int>(levels.size())) return;
+    const TRVListLevel& level = levels[static_cast<size_t>(marker.Level)];
+    out_ += "\\ls" + QByteArray::number(marker.ListNo + 1) + "\\ilvl" + QByteArray::number(marker.Level) + "\\fi" +
+            QByteArray::number(Tw(level.MarkerIndent - level.LeftIndent)) + "\\li" + QByteArray::number(Tw(level.LeftIndent)) +
+            "\\tx" + QByteArray::number(Tw(level.LeftIndent));
+  }
+
+  void Item(const TCustomRVData& data, int itemNo, const TCustomRVItemInfo& item) {
+    if (item.IsText()) {
+      TextItem(data, itemNo, item);
+    } else if (const auto* tab = dynamic_cast<const TRVTabItemInfo*>(&item)) {
+      out_ += '{';
+      RunProps(tab->TextStyleNo);
+      out_ += "\\tab}";
+    } else if (const auto* marker = dynamic_cast<const TRVMarkerItemInfo*>(&item)) {
+      Marker(*marker);
+    } else if (const auto* pic = dynamic_cast<const TRVGraphicItemInfo*>(&item)) {
+      Hyperlinked(item, [&] { Picture(*pic); });
+    } else if (const auto* bullet = dynamic_cast<const TRVBulletItemInfo*>(&item)) {
+      // Bullets and hot spots have no RTF word of their own: their image goes as a picture.
+      const TRVImageList& list = bullet->ImageList ? *bullet->ImageList : TRVImageList::Default();
+      ImagePicture(list.Image(bullet->ImageIndex), 0, 0);
+    } else if (const auto* ctrl = dynamic_cast<const TRVControlItemInfo*>(&item)) {
+      if (ctx_.Events && ctx_.Events->OnSaveComponentToFile) {
+        if (const auto text = ctx_.Events->OnSaveComponentToFile(ctrl->Control, rvsfRTF)) {
+          out_ += '{' + text->toLatin1() + "}";
+        }
+      }
+    }
+  }
+
+  // A text run; with a hyperlink style and a target it becomes a HYPERLINK field.
+  void TextItem(const TCustomRVData& data, int itemNo, const TCustomRVItemInfo& item) {
+    const int styleNo = item.StyleNo < static_cast<int>(style_.TextStyles.size()) ? item.StyleNo : 0;
+    const TFontInfo& f = style_.TextStyles[static_cast<size_t>(styleNo)];
+    auto run = [&] {
+      out_ += '{';
+      RunProps(styleNo);
+      Text(data.GetItemText(itemNo), f.Charset, false);
+      out_ += '}';
+    };
+    if (f.Jump) {
+      Hyperlinked(item, run);
+    } else {
+      run();
+    }
+  }
+
+  template <class Fn>
+  void Hyperlinked(const TCustomRVItemInfo& item, Fn body) {
+    QString target = item.Tag, extras;
+    if (ctx_.Events && ctx_.Events->OnWriteHyperlink) ctx_.Events->OnWriteHyperlink(item, item.Tag, rvsfRTF, target, extras);
+    if (target.isEmpty() || (item.StyleNo < 0 && item.StyleNo != rvsHotPicture)) {
+      body();
+      return;
+    }
+    out_ += "{\\field{\\*\\fldinst{HYPERLINK ";
+    if (target.startsWith(QLatin1Char('#'))) {
+      out_ += "\\\\l \"";
+      Text(target.mid(1), kAnsiCharset, false);
+    } else {
+      out_ += '"';
+      Text(target, kAnsiCharset, false);
+    }
+    out_ += "\"}}{\\fldrslt{";
+    body();
+    out_ += "}}}";
+  }
+
+  void Marker(const TRVMarkerItemInfo& marker) {
+    const TRVListLevel* level = marker.GetLevelInfo(style_);
+    if (!level) return;
+    out_ += "{\\listtext\\pard\\plain\\f" + QByteArray::number(FontIndex(level->Font.Name, level->Font.Charset)) + "\\fs" +
+            QByteArray::number(level->Font.Size * 2) + ' ';
+    Text(marker.DisplayText, level->Font.Charset, false);
+    out_ += "\\tab}";
+  }
+
+  // A picture keeps the encoding it was read in where RTF has a word for it; anything else
+  // is written as PNG. Bitmaps give \picw and \pich in pixels, metafiles in 0.01 mm.
+  void Picture(const TRVGraphicItemInfo& pic) {
+    const pictures::TGraphic* graphic = pic.Graphic.get();
+    QByteArray bytes;
+    QByteArray kind = "\\pngblip";
+    bool metafile = false;
+    int ownWidth = 0, ownHeight = 0;
+    if (graphic) {
+      ownWidth = graphic->Width();
+      ownHeight = graphic->Height();
+      const std::string& format = graphic->FormatName();
+      const std::vector<std::uint8_t>& original = graphic->OriginalData();
+      const char* word = format == "png"    ? "\\pngblip"
+                         : format == "jpeg" ? "\\jpegblip"
+                         : format == "emf"  ? "\\emfblip"
+                         : format == "wmf"  ? "\\wmetafile8"
+                         : format == "dib"  ? "\\dibitmap0"
+                                            : nullptr;
+      if (word && !original.empty()) {
+        kind = word;
+        metafile = format == "emf" || format == "wmf";
+        bytes = QByteArray(reinterpret_cast<const char*>(original.data()), static_cast<qsizetype>(original.size()));
+      }
+    }
+    if (bytes.isEmpty()) {
+      ImagePicture(pic.Picture(), pic.ImageWidth, pic.ImageHeight);
+      return;
+    }
+    Pict(kind, bytes, metafile, ownWidth, ownHeight, pic.ImageWidth > 0 ? pic.ImageWidth : ownWidth,
+         pic.ImageHeight > 0 ? pic.ImageHeight : ownHeight);
+  }
+
+  // A picture we hold only as pixels (a bullet's or hot spot's image, a picture of unknown
+  // encoding), written as PNG; width and height 0 mean its own size.
+  void ImagePicture(const QImage& image, int width, int height) {
+    if (image.isNull()) return;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    Pict("\\pngblip", bytes, false, image.width(), image.height(), width > 0 ? width : image.width(),
+         height > 0 ? height : image.height());
+  }
+
+  void Pict(const QByteArray& kind, const QByteArray& bytes, bool metafile, int ownWidth, int ownHeight, int w, int h) {
+    const auto extent = [&](int px) { return metafile ? px * 2540 / 96 : px; };
+    out_ += "{\\pict" + kind + "\\picw" + QByteArray::number(extent(ownWidth)) + "\\pich" +
+            QByteArray::number(extent(ownHeight)) + "\\picwgoal" + QByteArray::number(Tw(w)) + "\\pichgoal" +
+            QByteArray::number(Tw(h)) + '\n';
+    const QByteArray hex = bytes.toHex();
+    for (qsizetype i = 0; i < hex.size(); i += 2 * kHexLineBytes) out_ += hex.mid(i, 2 * kHexLineBytes) + '\n';
+    out_ += '}';
+  }
+
+  // ---- tables ----
+  // Column boundaries in twips: each column as wide as its widest single-column cell asks
+  // (pixels, or percent of the text width), the rest shared equally.
+  std::vector<int> ColumnRights(const TRVTableItemInfo& table) const {
+    // Percentages and shared widths are of the text width, but never of more than a word
+    // processor's page holds: an editor window wider than a page would push the table off it.
+    const int textWidthTw = ctx_.TextWidth > 0 ? std::min(Tw(ctx_.TextWidth), kDefaultTextWidthTw) : kDefaultTextWidthTw;
+    int tableTw = textWidthTw;
+    if (table.BestWidth > 0) tableTw = Tw(table.BestWidth);
+    if (table.BestWidth < 0) tableTw = textWidthTw * -table.BestWidth / 100;
+    const int cols = table.ColCount();
+    std::vector<int> widths(static_cast<size_t>(cols), 0);
+    for (int r = 0; r < table.RowCount(); ++r) {
+      for (int c = 0; c < cols; ++c) {
+        const TRVTableCellData* cell = table.GetCells(r, c);
+        if (!cell || cell->ColSpan != 1 || cell->BestWidth == 0) continue;
+        const int w = cell->BestWidth > 0 ? Tw(cell->BestWidth) : tableTw * -cell->BestWidth / 100;
+        widths[static_cast<size_t>(c)] = std::max(widths[static_cast<size_t>(c)], w);
+      }
+    }
+    int fixed = 0, open = 0;
+    for (const int w : widths) {
+      fixed += w;
+      open += w == 0;
+    }
+    const int share = open ? std::max(kTwipsPerPixel * 8, (tableTw - fixed) / open) : 0;
+    std::vector<int> rights;
+    int x = 0;
+    for (const int w : widths) {
+      x += w ? w : share;
+      rights.push_back(x);
+    }
+    return rights;
+  }
+
+  // Which cell covers each position: the main cell's row and column.
+  static std::vector<std::vector<std::pair<int, int>>> Owners(const TRVTableItemInfo& table) {
+    std::vector<std::vector<std::pair<int, int>>> owner(static_cast<size_t>(table.RowCount()),
+                                                        std::vector<std::pair<int, int>>(static_cast<size_t>(table.ColCount()), {-1, -1}));
+    for (int r = 0; r < table.RowCount(); ++r) {
+      for (int c = 0; c < table.ColCount(); ++c) {
+        const TRVTableCellData* cell = table.GetCells(r, c);
+        if (!cell) continue;
+        for (int dr = 0; dr < cell->RowSpan && r + dr < table.RowCount(); ++dr) {
+          for (int dc = 0; dc < cell->ColSpan && c + dc < table.ColCount(); ++dc) {
+            owner[static_cast<size_t>(r + dr)][static_cast<size_t>(c + dc)] = {r, c};
+          }
+        }
+      }
+    }
+    return owner;
+  }
+
+  void CellBorders(const TRVTableItemInfo& table, const TRVTableCellData& cell) {
+    if (table.CellBorderWidth <= 0) return;
+    const QByteArray border = "\\brdrs\\brdrw" + QByteArray::number(table.CellBorderWidth * kTwipsPerPixel) + "\\brdrcf" +
+                              QByteArray::number(ColorIndex(cell.BorderColor != graphics::clNone ? cell.BorderColor
+                                                                                                  : table.CellBorderColor));
+    if (cell.VisibleBorders.Top) out_ += "\\clbrdrt" + border;
+    if (cell.VisibleBorders.Left) out_ += "\\clbrdrl" + border;
+    if (cell.VisibleBorders.Bottom) out_ += "\\clbrdrb" + border;
+    if (cell.VisibleBorders.Right) out_ += "\\clbrdrr" + border;
+  }
+
+  // A best width (pixels when positive, percent when negative) as RTF's width type and value.
+  QByteArray PreferredWidth(const char* typeWord, const char* valueWord, int bestWidth) const {
+    if (bestWidth < 0) return typeWord + QByteArray("2") + valueWord + QByteArray::number(-bestWidth * 50);
+    if (bestWidth > 0) return typeWord + QByteArray("3") + valueWord + QByteArray::number(Tw(bestWidth));
+    return {};
+  }
+
+  void RowProps(const TRVTableItemInfo& table, int row, const std::vector<int>& rights,
+                const std::vector<std::vector<std::pair<int, int>>>& owner) {
+    out_ += "\\trowd\\trgaph" + QByteArray::number(Tw(table.CellPadding)) + "\\trleft0";
+    if (row < table.HeadingRowCount) out_ += "\\trhdr";
+    // Best widths as word processors read them (percent in fiftieths, or twips), then exactly
+    // as we keep them, in our own words that other readers skip.
+    out_ += PreferredWidth("\\trftsWidth", "\\trwWidth", table.BestWidth);
+    out_ += "\\richdoctbw" + QByteArray::number(table.BestWidth);
+    for (int c = 0; c < table.ColCount(); ++c) {
+      const auto [orow, ocol] = owner[static_cast<size_t>(row)][static_cast<size_t>(c)];
+      const TRVTableCellData* cell = orow >= 0 ? table.GetCells(orow, ocol) : nullptr;
+      if (cell) {
+        if (cell->RowSpan > 1) out_ += orow == row ? "\\clvmgf" : "\\clvmrg";
+        if (cell->ColSpan > 1) out_ += ocol == c ? "\\clmgf" : "\\clmrg";
+        if (orow == row && ocol == c) {
+          out_ += PreferredWidth("\\clftsWidth", "\\clwWidth", cell->BestWidth);
+          out_ += "\\richdoccbw" + QByteArray::number(cell->BestWidth);
+          if (cell->BestHeight != 0) out_ += "\\richdoccbh" + QByteArray::number(cell->BestHeight);
+        }
+        if (cell->VAlign == rvcMiddle) out_ += "\\clvertalc";
+        if (cell->VAlign == rvcBottom) out_ += "\\clvertalb";
+        CellBorders(table, *cell);
+        const graphics::TColor color = cell->Color != graphics::clNone ? cell->Color : table.Color;
+        if (color != graphics::clNone) out_ += "\\clcbpat" + QByteArray::number(ColorIndex(color));
+      }
+      out_ += "\\cellx" + QByteArray::number(rights[static_cast<size_t>(c)]);
+    }
+    out_ += '\n';
+  }
+
+  void Table(const TRVTableItemInfo& table, int nest) {
+    if (table.RowCount() == 0 || table.ColCount() == 0) return;
+    // The break stands in a paragraph of its own properties: after a list paragraph, a bare
+    // \page makes a word processor (LibreOffice) put the first cell into that list.
+    if (nest == 1 && table.PageBreakBefore()) out_ += "\\pard\\plain\\page\n";
+    const std::vector<int> rights = ColumnRights(table);
+    const auto owner = Owners(table);
+    const bool nested = nest > 1;
+    for (int r = 0; r < table.RowCount(); ++r) {
+      if (!nested) RowProps(table, r, rights, owner);
+      for (int c = 0; c < table.ColCount(); ++c) {
+        const auto [orow, ocol] = owner[static_cast<size_t>(r)][static_cast<size_t>(c)];
+        const TRVTableCellData* cell = table.GetCells(r, c);
+        if (cell && orow == r && ocol == c) {
+          Data(*cell, nest + 1, true);
+        } else {
+          Pard(nest + 1);
+          out_ += ' ';
+        }
+        out_ += nested ? "\\nestcell " : "\\cell ";
+      }
+      if (nested) {
+        out_ += "{\\*\\nesttableprops";
+        RowProps(table, r, rights, owner);
+        out_ += "\\nestrow}{\\nonesttables\\par}\n";
+      } else {
+        out_ += "\\row\n";
+      }
+    }
+    Pard(nest);
+    out_ += "\n";
+  }
+
+  const TRVStyle& style_;
+  const TRVRTFContext& ctx_;
+  QByteArray out_;
+  std::map<FontKey, int> fonts_;
+  std::vector<FontKey> fontOrder_;
+  std::map<graphics::TColor, int> colors_;
+  std::vector<graphics::TColor> colorOrder_;
+};
+
+}  // namespace
+
+QByteArray SaveRTFDataToBytes(const TCustomRVData& data, const TRVRTFContext& context) {
+  RtfWriter writer(*data.GetRVStyle(), context);
+  return writer.Write(data);
+}
+
+QByteArray SaveRTFToBytes(const TRVDocument& doc) {
+  const_cast<TRVDocument&>(doc).RecalcMarkers();
+  TRVRTFContext ctx;
+  ctx.Options = doc.RTFOptions;
+  ctx.Events = &doc.FileEvents;
+  ctx.TextWidth = doc.MaxTextWidth > 0 ? doc.MaxTextWidth : doc.Layout().TextWidth();
+  return SaveRTFDataToBytes(doc, ctx);
+}
+
+bool SaveRTF(TRVDocument& doc, const QString& fileName) {
+  doc.FileError.clear();
+  return WriteFileSafely(fileName, SaveRTFToBytes(doc), &doc.FileError);
+}
+
+}  // namespace richdoc

@@ -1,0 +1,80 @@
+#include "richdoc/model/TRVDocument.h"
+
+#include <cmath>
+#include <limits>
+
+#include "richdoc/model/TRVStyle.h"
+
+namespace richdoc {
+
+int TRVDocument::TextWidthFor(int clientWidth) const {
+  int width = clientWidth - LeftMargin - RightMargin;
+  if (MaxTextWidth > 0 && width > MaxTextWidth) width = MaxTextWidth;
+  if (MinTextWidth > 0 && width < MinTextWidth) width = MinTextWidth;
+  return std::max(width, 1);
+}
+
+TRVLayoutStats TRVDocument::Format(int clientWidth) {
+  return FormatWithin(clientWidth, std::numeric_limits<int>::max());
+}
+
+TRVLayoutStats TRVDocument::FormatWithin(int clientWidth, int maxHeight) {
+  clientWidth_ = clientWidth;
+  RecalcMarkers();
+  const int textWidth = TextWidthFor(clientWidth);
+  const int stopBelow = maxHeight == std::numeric_limits<int>::max() ? maxHeight : maxHeight - BottomMargin;
+  const TRVLayoutStats stats =
+      layout_.Update(*this, *GetRVStyle(), LeftMargin, textWidth, TopMargin, nullptr, stopBelow);
+  // A partial layout is not the document's: the next Format lays out again.
+  formattedRevision_ = stats.Stopped ? 0 : Revision();
+  documentHeight_ = layout_.Bottom() + BottomMargin;
+  formattedWidth_ = std::max(layout_.MaxRight(), LeftMargin + textWidth) + RightMargin;
+  return stats;
+}
+
+int TRVDocument::PageWidth(int newWidth) {
+  MinTextWidth = MaxTextWidth = newWidth - (LeftMargin + RightMargin);
+  return PageWidth();
+}
+
+int TRVDocument::PageWidth() const {
+  return MaxTextWidth != 0 ? MaxTextWidth + LeftMargin + RightMargin : formattedWidth_;
+}
+
+std::optional<QRect> TRVDocument::GetItemRect(int itemNo) const { return View().GetItemRect(itemNo); }
+
+std::optional<QRect> TRVDataView::GetItemRect(int itemNo) const {
+  const int paraIndex = Layout->ParagraphOfItem(itemNo);
+  if (paraIndex < 0) return std::nullopt;
+  const TRVParaLayout& para = Layout->Paragraphs()[static_cast<size_t>(paraIndex)];
+  std::optional<QRect> rect;
+  for (const TRVLine& line : para.Lines) {
+    for (int i = line.FirstPiece; i < line.FirstPiece + line.PieceCount; ++i) {
+      const TRVPiece& p = para.Pieces[static_cast<size_t>(i)];
+      if (para.FirstItem + p.ParaItem != itemNo) continue;
+      const TRVItemMetrics& m = para.Metrics(p);
+      const int baseline = para.Top + line.Baseline - m.BaselineShift;
+      const QRect box(static_cast<int>(std::floor(p.X)), baseline - m.Ascent,
+                      static_cast<int>(std::ceil(p.X + p.Width)) - static_cast<int>(std::floor(p.X)),
+                      m.Ascent + m.Descent);
+      rect = rect ? rect->united(box) : box;
+    }
+    if (rect) return rect->translated(Origin);
+  }
+  return rect;
+}
+
+std::optional<QPoint> TRVDocument::GetCheckpointXY(int checkpointNo) const {
+  const std::vector<int> items = CheckpointItems();
+  if (checkpointNo < 0 || checkpointNo >= static_cast<int>(items.size())) return std::nullopt;
+  const auto coords = GetItemCoords({items[static_cast<size_t>(checkpointNo)], 0});
+  if (!coords) return std::nullopt;
+  return QPoint(coords->X, coords->LineTop);
+}
+
+int TRVDocument::GetCheckpointY(int checkpointNo) const {
+  const auto xy = GetCheckpointXY(checkpointNo);
+  return xy ? xy->y() : 0;
+}
+
+}  // namespace richdoc

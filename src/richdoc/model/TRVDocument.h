@@ -1,0 +1,163 @@
+#pragma once
+// The main document of the component: the item list plus what the component keeps around
+// it (margins, text widths, options) and its layout. Table cells are plain TCustomRVData.
+//
+//   TRVStyle style = TRVStyle::CreateDefault();
+//   TRVDocument doc(&style);
+//   doc.AddNL("Hello", 0, 0);
+//   doc.Format(640);                  // window width; MinTextWidth/MaxTextWidth win if set
+//   doc.DocumentHeight();
+//   TRVPainter::Paint(doc, painter, QRect(0, y0, doc.PageWidth(), y1 - y0), {});
+
+#include <QPoint>
+#include <optional>
+
+#include "richdoc/files/RVFileTypes.h"
+#include "richdoc/model/TCustomRVData.h"
+#include "richdoc/layout/TRVDocLayout.h"
+
+namespace richdoc {
+
+struct TRVCellStep;
+
+// A place in the document: an item and a position in it. For text items Offset counts the
+// characters before the position (0 … length); for other items 0 is before, 1 after.
+struct TRVPosition {
+  int ItemNo = -1;
+  int Offset = 0;
+  bool IsValid() const { return ItemNo >= 0; }
+};
+
+// Where a place stands on screen: its x, the top and height of its line.
+struct TRVCoords {
+  int X = 0;
+  int LineTop = 0;
+  int LineHeight = 0;
+  int Baseline = 0;
+};
+
+// A place in the document or, through tables, in a cell of any depth.
+struct TRVDeepPosition {
+  const TCustomRVData* Data = nullptr;  // the document itself or a table cell
+  TRVPosition Position;                 // the place in Data
+  QPoint Origin;                        // where Data's own layout has (0, 0), document coordinates
+};
+
+// A laid-out data (the document or a table cell) and where its layout's (0, 0) stands in the
+// document; the places it finds and gives are in document coordinates.
+struct TRVDataView {
+  const TCustomRVData* Data = nullptr;
+  const TRVDocLayout* Layout = nullptr;
+  QPoint Origin;
+
+  // The place nearest to the point in Data's own items (a table counts as one item).
+  TRVPosition HitTest(QPoint point) const;
+  // See TRVDocument::HitTestAdjacentLine.
+  std::optional<TRVPosition> HitTestAdjacentLine(int x, int lineTop, bool down) const;
+  // Where a place stands (nullopt in an empty paragraph, which has no pieces).
+  std::optional<TRVCoords> GetItemCoords(TRVPosition position) const;
+  // The same, but an empty paragraph gives its (empty) line.
+  std::optional<TRVCoords> CaretCoords(TRVPosition position) const;
+  // The top of Data's first line and the top of its last line.
+  int FirstLineTop() const;
+  int LastLineTop() const;
+  // The rectangle of a whole item on its (first) line.
+  std::optional<QRect> GetItemRect(int itemNo) const;
+  // The content of cell (row, col) of the table at tableItemNo of Data (nullopt when there
+  // is no such cell or it is not laid out).
+  std::optional<TRVDataView> CellView(int tableItemNo, int row, int col) const;
+};
+
+class TRVDocument : public TCustomRVData {
+ public:
+  explicit TRVDocument(TRVStyle* style) : TCustomRVData(style) {}
+
+  int LeftMargin = 1;
+  int RightMargin = 1;
+  int TopMargin = 1;
+  int BottomMargin = 1;
+  int MinTextWidth = 0;
+  int MaxTextWidth = 0;
+  std::uint32_t Options = rvoAllowSelection | rvoScrollToEnd | rvoShowCheckpoints | rvoShowPageBreaks |
+                          rvoFormatInvalidate | rvoDblClickSelectsWord | rvoRClickDeselects;
+
+  // ---- files (RVFFile.h, RVTextFiles.h, RVRTFWriter.h, RVHTMLWriter.h) ----
+  std::uint32_t RVFOptions = kDefaultRVFOptions;  // TRVFOption bits
+  std::uint32_t RVFWarnings = 0;                  // TRVFWarning bits of the last RVF read
+  std::uint32_t RTFOptions = kDefaultRTFOptions;  // TRVRTFOption bits
+  TRVFileEvents FileEvents;
+  // Why the last file operation failed (a line naming the problem); empty after success.
+  QString FileError;
+
+  // ---- layout ----
+  // Lays the document out for a window whose client area is clientWidth pixels wide; only
+  // paragraphs that changed since the last layout are laid out again.
+  TRVLayoutStats Format(int clientWidth);
+  // The same, but stops once the document is known to be taller than maxHeight: then
+  // DocumentHeight() is above maxHeight but not the whole height, only part of the document
+  // is laid out, and the next Format lays out the rest.
+  TRVLayoutStats FormatWithin(int clientWidth, int maxHeight);
+  TRVLayoutStats ReformatWithin(int maxHeight) { return FormatWithin(clientWidth_, maxHeight); }
+  // Again at the last window width.
+  TRVLayoutStats Reformat() { return Format(clientWidth_); }
+  // The text width a window of clientWidth pixels gives, after MinTextWidth/MaxTextWidth.
+  int TextWidthFor(int clientWidth) const;
+  // After an edit that changed only the items [first, newEnd), which were [first, oldEnd)
+  // when the document was last laid out at revision revisionBefore, and added or removed no
+  // list markers: lays out just the paragraphs around them, so a key press in a long document
+  // costs one paragraph. Anything else (another revision, width or style sheet) gets Reformat.
+  TRVLayoutStats FormatChanged(int first, int oldEnd, int newEnd, std::uint64_t revisionBefore);
+  // The document's revision when it was last laid out.
+  std::uint64_t FormattedRevision() const { return formattedRevision_; }
+
+  // ---- geometry ----
+  // With newWidth, fixes MinTextWidth = MaxTextWidth = newWidth - margins (no re-layout).
+  // Returns MaxTextWidth + margins when MaxTextWidth is set, else the formatted width.
+  int PageWidth(int newWidth);
+  int PageWidth() const;
+  int DocumentHeight() const { return documentHeight_; }
+  int GetDocumentHeight() const { return documentHeight_; }
+  // The full width the document was laid out to (what a horizontal scroll bar spans).
+  int FormattedWidth() const { return formattedWidth_; }
+  const TRVDocLayout& Layout() const { return layout_; }
+
+  // ---- places ----
+  // The place under the point in the document's own items (a table counts as one item).
+  TRVPosition HitTest(QPoint point) const;
+  // The same, but inside a table the place in the cell under the point.
+  TRVDeepPosition HitTestDeep(QPoint point) const;
+  // The item whose box holds the point (text with the blanks after its words), down into table
+  // cells; nullopt between items and outside the text.
+  struct DeepItem {
+    const TCustomRVData* Data;
+    int ItemNo;
+  };
+  std::optional<DeepItem> ItemAtDeep(QPoint point) const;
+  // The place nearest to x on the line after (down) or before the line whose top is at
+  // lineTop, whatever space stands between the two; nullopt at the first or last line.
+  std::optional<TRVPosition> HitTestAdjacentLine(int x, int lineTop, bool down) const;
+  std::optional<TRVCoords> GetItemCoords(TRVPosition position) const;
+  // The rectangle of a whole item on its (first) line.
+  std::optional<QRect> GetItemRect(int itemNo) const;
+  // The document itself, and the content of cell (row, col) of the table at itemNo (nullopt
+  // when there is no such cell or it is not laid out).
+  TRVDataView View() const { return {this, &layout_, QPoint(0, 0)}; }
+  std::optional<TRVDataView> CellView(int tableItemNo, int row, int col) const { return View().CellView(tableItemNo, row, col); }
+  // A cell of any depth, through the cells of the tables holding it; an empty path is the
+  // document itself.
+  std::optional<TRVDataView> CellView(const std::vector<TRVCellStep>& path) const;
+  // Checkpoints are numbered in document order from 0.
+  int GetCheckpointCount() const { return static_cast<int>(CheckpointItems().size()); }
+  std::optional<QPoint> GetCheckpointXY(int checkpointNo) const;
+  int GetCheckpointY(int checkpointNo) const;
+
+ private:
+
+  TRVDocLayout layout_;
+  int clientWidth_ = 0;
+  int documentHeight_ = 0;
+  std::uint64_t formattedRevision_ = 0;
+  int formattedWidth_ = 0;
+};
+
+}  // namespace richdoc

@@ -1,0 +1,125 @@
+#include "richdoc/paint/RVTablePaint.h"
+
+#include <QPainter>
+#include <algorithm>
+
+#include "richdoc/paint/RVPaintUtils.h"
+#include "richdoc/model/RVTableItem.h"
+#include "richdoc/layout/RVTableLayout.h"
+
+namespace richdoc {
+
+namespace {
+
+// The colours of a frame's top-left and bottom-right sides. Raised frames are light above
+// and on the left, lowered frames the other way round; the "Color" styles use the given
+// colour (dark) and light colour instead of the system's 3D colours.
+struct FrameColors {
+  graphics::TColor TopLeft;
+  graphics::TColor BottomRight;
+};
+
+FrameColors ColorsOf(TRVTableBorderStyle style, graphics::TColor color, graphics::TColor light) {
+  switch (style) {
+    case rvtbRaised: return {graphics::clBtnHighlight, graphics::clBtnShadow};
+    case rvtbLowered: return {graphics::clBtnShadow, graphics::clBtnHighlight};
+    case rvtbColor: return {color, color};
+    case rvtbRaisedColor: return {light, color};
+    case rvtbLoweredColor: return {color, light};
+  }
+  return {color, color};
+}
+
+void Frame(QPainter& p, const QRect& r, int w, const FrameColors& colors, const TRVBooleanRect& sides) {
+  if (w <= 0 || r.isEmpty()) return;
+  const QColor tl = ToQColor(colors.TopLeft);
+  const QColor br = ToQColor(colors.BottomRight);
+  if (sides.Top) p.fillRect(QRect(r.left(), r.top(), r.width(), w), tl);
+  if (sides.Left) p.fillRect(QRect(r.left(), r.top(), w, r.height()), tl);
+  if (sides.Bottom) p.fillRect(QRect(r.left(), r.bottom() - w + 1, r.width(), w), br);
+  if (sides.Right) p.fillRect(QRect(r.right() - w + 1, r.top(), w, r.height()), br);
+}
+
+void DottedLine(QPainter& p, QPoint from, QPoint to, const QColor& color) {
+  const bool horizontal = from.y() == to.y();
+  const int length = horizontal ? to.x() - from.x() : to.y() - from.y();
+  for (int i = 0; i <= length; i += 2) {
+    p.fillRect(horizontal ? QRect(from.x() + i, from.y(), 1, 1) : QRect(from.x(), from.y() + i, 1, 1), color);
+  }
+}
+
+}  // namespace
+
+void PaintTableBackground(QPainter& p, const TRVTableFrame& f) {
+  const TRVTableItemInfo& t = f.Table;
+  if (t.Color != graphics::clNone) {
+    p.fillRect(QRect(f.Origin, QSize(f.Layout.Width(), f.Layout.Height())), ToQColor(t.Color));
+  }
+  for (const TRVCellLayout& placed : f.Layout.Cells()) {
+    if (placed.Cell->Color == graphics::clNone) continue;
+    p.fillRect(placed.Box.translated(f.Origin), ToQColor(placed.Cell->Color));
+  }
+}
+
+void PaintTableLines(QPainter& p, const TRVTableFrame& f) {
+  const TRVTableItemInfo& t = f.Table;
+  const TRVTableLayoutCache& layout = f.Layout;
+  const QRect box(f.Origin, QSize(layout.Width(), layout.Height()));
+  Frame(p, box, t.BorderWidth, ColorsOf(t.BorderStyle, t.BorderColor, t.BorderLightColor), TRVBooleanRect());
+
+  // Rules stand in the middle of the spacing between columns and rows, and only where they
+  // part two cells: a merged cell is not crossed by them.
+  const int inner = std::max(t.BorderWidth, 0);
+  const auto& colX = layout.ColumnLeft();
+  const auto& colW = layout.ColumnWidth();
+  const auto& rowY = layout.RowTop();
+  const auto& rowH = layout.RowHeight();
+  const auto parted = [&](int r1, int c1, int r2, int c2) {
+    int mr, mc;
+    return t.GetMainCell(r1, c1, mr, mc) != t.GetMainCell(r2, c2, mr, mc);
+  };
+  // Where a band of rows (columns) begins and ends: halfway into the spacing around it, the
+  // border at the table's edges.
+  const auto bandStart = [&](const auto& pos, const auto& size, size_t i, int edge) {
+    return i == 0 ? edge : (pos[i - 1] + size[i - 1] + pos[i]) / 2;
+  };
+  const auto bandEnd = [&](const auto& pos, const auto& size, size_t i, int edge) {
+    return i + 1 == pos.size() ? edge : (pos[i] + size[i] + pos[i + 1]) / 2;
+  };
+  for (size_t c = 1; t.VRuleWidth > 0 && c < colX.size() && c < colW.size(); ++c) {
+    const int mid = (colX[c - 1] + colW[c - 1] + colX[c]) / 2;
+    for (size_t r = 0; r < rowY.size() && r < rowH.size(); ++r) {
+      if (!parted(static_cast<int>(r), static_cast<int>(c) - 1, static_cast<int>(r), static_cast<int>(c))) continue;
+      const int top = bandStart(rowY, rowH, r, inner), bottom = bandEnd(rowY, rowH, r, layout.Height() - inner);
+      p.fillRect(QRect(f.Origin.x() + mid - t.VRuleWidth / 2, f.Origin.y() + top, t.VRuleWidth, bottom - top),
+                 ToQColor(t.VRuleColor));
+    }
+  }
+  for (size_t r = 1; t.HRuleWidth > 0 && r < rowY.size() && r < rowH.size(); ++r) {
+    const int mid = (rowY[r - 1] + rowH[r - 1] + rowY[r]) / 2;
+    for (size_t c = 0; c < colX.size() && c < colW.size(); ++c) {
+      if (!parted(static_cast<int>(r) - 1, static_cast<int>(c), static_cast<int>(r), static_cast<int>(c))) continue;
+      const int left = bandStart(colX, colW, c, inner), right = bandEnd(colX, colW, c, layout.Width() - inner);
+      p.fillRect(QRect(f.Origin.x() + left, f.Origin.y() + mid - t.HRuleWidth / 2, right - left, t.HRuleWidth),
+                 ToQColor(t.HRuleColor));
+    }
+  }
+
+  const bool gridLines = f.ShowGridLines && !(t.Options & rvtoHideGridLines);
+  const QColor gridColor = ToQColor(graphics::clBtnShadow);
+  for (const TRVCellLayout& placed : layout.Cells()) {
+    const TRVTableCellData& cell = *placed.Cell;
+    const QRect r = placed.Box.translated(f.Origin);
+    const graphics::TColor dark = cell.BorderColor != graphics::clNone ? cell.BorderColor : t.CellBorderColor;
+    const graphics::TColor light = cell.BorderLightColor != graphics::clNone ? cell.BorderLightColor : t.CellBorderLightColor;
+    Frame(p, r, t.CellBorderWidth, ColorsOf(t.CellBorderStyle, dark, light), cell.VisibleBorders);
+    if (!gridLines) continue;
+    const bool none = t.CellBorderWidth <= 0;
+    if (none || !cell.VisibleBorders.Top) DottedLine(p, r.topLeft(), r.topRight(), gridColor);
+    if (none || !cell.VisibleBorders.Bottom) DottedLine(p, r.bottomLeft(), r.bottomRight(), gridColor);
+    if (none || !cell.VisibleBorders.Left) DottedLine(p, r.topLeft(), r.bottomLeft(), gridColor);
+    if (none || !cell.VisibleBorders.Right) DottedLine(p, r.topRight(), r.bottomRight(), gridColor);
+  }
+}
+
+}  // namespace richdoc

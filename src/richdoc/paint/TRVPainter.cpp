@@ -1,0 +1,413 @@
+#include "richdoc/paint/TRVPainter.h"
+
+#include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
+#include <QTextOption>
+#include <cmath>
+#include <vector>
+
+#include "richdoc/paint/RVPaintUtils.h"
+#include "richdoc/model/RVTableItem.h"
+#include "richdoc/layout/RVTableLayout.h"
+#include "richdoc/paint/RVTablePaint.h"
+#include "richdoc/layout/RVTextMeasurer.h"
+#include "richdoc/model/RVTextItems.h"
+#include "richdoc/model/TRVDocument.h"
+#include "richdoc/model/TRVStyle.h"
+
+namespace richdoc {
+
+namespace {
+
+// Ink of a paragraph (borders, italic overhang) may reach this far beyond its own rows.
+constexpr int kOverhang = 64;
+constexpr int kDash = 4;
+
+// What a painter paints: the document, or one table cell with its own layout.
+struct PaintSource {
+  const TCustomRVData& Data;
+  const TRVDocLayout& Layout;
+  std::uint32_t Options;  // the document's TRVOption bits
+  int LineLeft;           // where page-break and checkpoint dashes start
+};
+
+class DocumentPainter {
+ public:
+  DocumentPainter(const PaintSource& source, QPainter& painter, const QRect& rect, const TRVPaintOptions& options)
+      : doc_(source.Data), layout_(source.Layout), docOptions_(source.Options), lineLeft_(source.LineLeft),
+        style_(*source.Data.GetRVStyle()), p_(painter), rect_(rect), options_(options),
+        overhang_(options.PaintNeighbours ? kOverhang : 0) {}
+
+  void Run();
+
+ private:
+  void PaintParagraph(const TRVParaLayout& para);
+  void PaintBackground(const TRVParaLayout& para, const TParaInfo& info);
+  void PaintBorder(const TRVParaLayout& para, const TParaInfo& info);
+  void PaintLine(const TRVParaLayout& para, const TRVLine& line, const TParaInfo& info);
+  void PaintText(const TCustomRVItemInfo& item, const TRVPiece& piece, const TRVItemMetrics& metrics, int baseline,
+                 bool lastOnLine, bool hot);
+  void PaintTabLeader(const TCustomRVItemInfo& item, const TRVPiece& piece, int tabIndex, int baseline,
+                      const TParaInfo& info);
+  void PaintObject(const TCustomRVItemInfo& item, const TRVPiece& piece, const TRVParaLayout& para, const TRVLine& line,
+                   int baseline, bool hot);
+  void HorizontalDashes(int y, int dash, graphics::TColor color);
+  void PaintTable(const TRVTableItemInfo& table, int left, int top);
+  void PaintCell(const TRVTableItemInfo& table, const TRVCellLayout& placed, QPoint origin);
+  const QFont& FontOf(int styleNo);
+  void SetFont(int styleNo);
+  void SetPen(graphics::TColor color);
+
+  const TCustomRVData& doc_;
+  const TRVDocLayout& layout_;
+  std::uint32_t docOptions_;
+  int lineLeft_;
+  const TRVStyle& style_;
+  QPainter& p_;
+  QRect rect_;
+  TRVPaintOptions options_;
+  int overhang_;  // how far beyond rect lines are painted
+  TRVPaintCache ownFonts_;  // the fonts of a paint without a cache of the caller's
+  // The text style whose font the painter holds, -1 when unknown. Setting a font again costs
+  // Qt a new lookup of its font engine at the next text drawn, so it is set only on a change.
+  int fontStyle_ = -1;
+  // Likewise the colour of the painter's pen (a new pen each time it is set); clNone: unknown.
+  graphics::TColor penColor_ = graphics::clNone;
+};
+
+const QFont& DocumentPainter::FontOf(int styleNo) {
+  return (options_.Cache ? *options_.Cache : ownFonts_).Font(style_, styleNo, options_.Antialias);
+}
+
+void DocumentPainter::SetPen(graphics::TColor color) {
+  if (color == penColor_ && color != graphics::clNone) return;
+  p_.setPen(ToQColor(color));
+  penColor_ = color;
+}
+
+void DocumentPainter::SetFont(int styleNo) {
+  if (styleNo == fontStyle_) return;
+  p_.setFont(FontOf(styleNo));
+  fontStyle_ = styleNo;
+}
+
+void DocumentPainter::HorizontalDashes(int y, int dash, graphics::TColor color) {
+  const QColor c = ToQColor(color);
+  const int left = lineLeft_;
+  const int right = lineLeft_ + layout_.TextWidth();
+  for (int x = left; x < right; x += 2 * dash) p_.fillRect(QRect(x, y, std::min(dash, right - x), 1), c);
+}
+
+QRect ContentBox(const TRVParaLayout& para) {
+  return QRect(QPoint(para.ContentLeft, para.Top + para.ContentTop),
+               QPoint(para.ContentRight - 1, para.Top + para.ContentBottom - 1));
+}
+
+QRect Expand(const QRect& r, const TRVRect& by) { return r.adjusted(-by.Left, -by.Top, by.Right, by.Bottom); }
+
+void DocumentPainter::PaintBackground(const TRVParaLayout& para, const TParaInfo& info) {
+  if (info.Background.Color == graphics::clNone) return;
+  p_.fillRect(Expand(ContentBox(para), info.Background.BorderOffsets), ToQColor(info.Background.Color));
+}
+
+// The lines of a border from the inside out: distance from the framed rectangle, thickness.
+struct BorderLine {
+  int Distance;
+  int Thickness;
+};
+
+std::vector<BorderLine> BorderLines(const TRVBorder& b) {
+  const int w = std::max(b.Width, 1);
+  const int gap = std::max(b.InternalWidth, 0);
+  switch (b.Style) {
+    case rvbNone: return {};
+    case rvbSingle: return {{0, w}};
+    case rvbDouble: return {{0, w}, {w + gap, w}};
+    case rvbTriple: return {{0, w}, {w + gap, w}, {2 * (w + gap), w}};
+    case rvbThickInside: return {{0, 2 * w}, {2 * w + gap, w}};
+    case rvbThickOutside: return {{0, w}, {w + gap, 2 * w}};
+  }
+  return {};
+}
+
+void DocumentPainter::PaintBorder(const TRVParaLayout& para, const TParaInfo& info) {
+  const TRVBorder& b = info.Border;
+  const QRect frame = Expand(ContentBox(para), b.BorderOffsets);
+  const QColor color = ToQColor(b.Color);
+  for (const BorderLine& line : BorderLines(b)) {
+    const QRect outer = frame.adjusted(-(line.Distance + line.Thickness - 1), -(line.Distance + line.Thickness - 1),
+                                       line.Distance + line.Thickness - 1, line.Distance + line.Thickness - 1);
+    const int t = line.Thickness;
+    if (b.VisibleBorders.Left) p_.fillRect(QRect(outer.left(), outer.top(), t, outer.height()), color);
+    if (b.VisibleBorders.Right) p_.fillRect(QRect(outer.right() - t + 1, outer.top(), t, outer.height()), color);
+    if (b.VisibleBorders.Top) p_.fillRect(QRect(outer.left(), outer.top(), outer.width(), t), color);
+    if (b.VisibleBorders.Bottom) p_.fillRect(QRect(outer.left(), outer.bottom() - t + 1, outer.width(), t), color);
+  }
+}
+
+// A hyperlink under the mouse shows its style's hover colours; a style without a hover text
+// colour takes the style sheet's.
+void DocumentPainter::PaintText(const TCustomRVItemInfo& textItem, const TRVPiece& piece, const TRVItemMetrics& metrics,
+                                int baseline, bool lastOnLine, bool hot) {
+  const auto& item = static_cast<const TRVTextItemInfo&>(textItem);
+  const TFontInfo& info = style_.TextStyle(item.StyleNo);
+  const int length = lastOnLine ? piece.Length - piece.SpaceLength : piece.Length;
+  graphics::TColor color = info.Color;
+  graphics::TColor back = info.BackColor;
+  if (hot) {
+    color = info.HoverColor != graphics::clNone ? info.HoverColor : style_.HoverColor;
+    if (color == graphics::clNone) color = info.Color;
+    if (info.HoverBackColor != graphics::clNone) back = info.HoverBackColor;
+  }
+  if (back != graphics::clNone) {
+    const int left = static_cast<int>(std::floor(piece.X));
+    const int right = static_cast<int>(std::floor(piece.X + piece.Width + (lastOnLine ? 0 : piece.SpaceWidth)));
+    p_.fillRect(QRect(left, baseline - metrics.Ascent, right - left, metrics.Ascent + metrics.Descent), ToQColor(back));
+  }
+  if (length <= 0) return;
+  // Not through the layout's measurer: the export paints on another thread than the editor.
+  QString text = DisplayTextOf(info, item.Text).mid(piece.Offset, length);
+  // A right-to-left word would be drawn with its trailing blanks on its left, over the gap
+  // before it; the word alone stands where the layout put it.
+  if (text.isRightToLeft()) text.truncate(std::max(piece.Length - piece.SpaceLength, 0));
+  SetPen(color);
+  if (options_.Cache && p_.transform().type() <= QTransform::TxTranslate) {
+    if (const TRVPaintCache::ShapedText* shaped =
+            options_.Cache->Shaped(style_, item.StyleNo, options_.Antialias, text, p_.device())) {
+      const QPointF origin(piece.X, baseline);
+      // Words of the lines just outside the area whose glyphs cannot reach into it.
+      if (!shaped->Ink.translated(origin).intersects(rect_)) return;
+      for (const QGlyphRun& run : shaped->Runs) p_.drawGlyphRun(origin, run);
+      return;
+    }
+  }
+  SetFont(item.StyleNo);
+  p_.drawText(QPointF(piece.X, baseline), text);
+}
+
+void DocumentPainter::PaintTabLeader(const TCustomRVItemInfo& item, const TRVPiece& piece, int tabIndex, int baseline,
+                                     const TParaInfo& info) {
+  if (tabIndex < 0 || tabIndex >= static_cast<int>(info.Tabs.size())) return;
+  const QString& leader = info.Tabs[static_cast<size_t>(tabIndex)].Leader;
+  if (leader.isEmpty() || piece.Width <= 0) return;
+  const auto& tab = static_cast<const TRVTabItemInfo&>(item);
+  const QFont& font = FontOf(tab.TextStyleNo);
+  const float step = static_cast<float>(QFontMetricsF(font).horizontalAdvance(leader));
+  if (step <= 0) return;
+  SetFont(tab.TextStyleNo);
+  SetPen(style_.TextStyle(tab.TextStyleNo).Color);
+  // Leaders stand on a grid of the leader's width so that leaders of lines above each
+  // other line up; only whole leaders inside the tab are drawn.
+  for (float x = std::ceil(piece.X / step) * step; x + step <= piece.X + piece.Width; x += step)
+    p_.drawText(QPointF(x, baseline), leader);
+}
+
+void DocumentPainter::PaintObject(const TCustomRVItemInfo& item, const TRVPiece& piece, const TRVParaLayout& para,
+                                  const TRVLine& line, int baseline, bool hot) {
+  // Items and tables set fonts and pens of their own.
+  fontStyle_ = -1;
+  penColor_ = graphics::clNone;
+  TRVItemContext ctx{style_, options_.Antialias};
+  ctx.Hot = hot;
+  if (item.StyleNo == rvsTable) {
+    PaintTable(static_cast<const TRVTableItemInfo&>(item), static_cast<int>(piece.X), para.Top + line.Top);
+    return;
+  }
+  if (piece.Kind == TRVPieceKind::FullWidth) {
+    item.Paint(p_, QRect(static_cast<int>(piece.X), para.Top + line.Top, static_cast<int>(piece.Width), line.Height),
+               baseline, ctx);
+    return;
+  }
+  const TRVItemMetrics& metrics = para.Metrics(piece);
+  const QRect box(static_cast<int>(std::lround(piece.X)), baseline - metrics.Ascent, static_cast<int>(std::lround(piece.Width)),
+                  metrics.Ascent + metrics.Descent);
+  item.Paint(p_, box, baseline, ctx);
+  if (options_.PictureBoxes && (item.StyleNo == rvsPicture || item.StyleNo == rvsHotPicture)) {
+    options_.PictureBoxes->push_back(p_.transform().mapRect(box));
+  }
+}
+
+void DocumentPainter::PaintLine(const TRVParaLayout& para, const TRVLine& line, const TParaInfo& info) {
+  const int lineBaseline = para.Top + line.Baseline;
+  for (int i = line.FirstPiece; i < line.FirstPiece + line.PieceCount; ++i) {
+    const TRVPiece& piece = para.Pieces[static_cast<size_t>(i)];
+    const TRVItemMetrics& metrics = para.Metrics(piece);
+    const int baseline = lineBaseline - metrics.BaselineShift;
+    const int itemNo = para.FirstItem + piece.ParaItem;
+    const TCustomRVItemInfo& item = *doc_.GetItem(itemNo);
+    const bool hot = options_.HoverData == &doc_ && options_.HoverItemNo == itemNo;
+    if ((docOptions_ & rvoShowCheckpoints) && item.Checkpoint && piece.Offset == 0)
+      HorizontalDashes(para.Top + line.Top, 1, style_.CheckpointColor);
+    switch (piece.Kind) {
+      case TRVPieceKind::Text:
+        PaintText(item, piece, metrics, baseline, i == line.FirstPiece + line.PieceCount - 1, hot);
+        break;
+      case TRVPieceKind::Tab: PaintTabLeader(item, piece, metrics.TabIndex, baseline, info); break;
+      default: PaintObject(item, piece, para, line, baseline, hot); break;
+    }
+  }
+}
+
+void DocumentPainter::PaintParagraph(const TRVParaLayout& para) {
+  const TParaInfo& info = style_.ParaStyle(doc_.GetItem(para.FirstItem)->ParaNo);
+  PaintBackground(para, info);
+  PaintBorder(para, info);
+  if (para.PageBreakBefore && (docOptions_ & rvoShowPageBreaks)) HorizontalDashes(para.Top, kDash, style_.PageBreakColor);
+  for (const TRVLine& line : para.Lines) {
+    const int top = para.Top + line.Top;
+    if (top > rect_.bottom() + overhang_ || top + line.Height <= rect_.top() - overhang_) continue;
+    PaintLine(para, line, info);
+  }
+}
+
+// Cells are painted from their own layouts, each with the painter moved to the cell's
+// content origin and clipped to the part of the cell inside the area being painted.
+void DocumentPainter::PaintTable(const TRVTableItemInfo& table, int left, int top) {
+  const TRVTableLayoutCache& cache = table.LayoutCache();
+  const QRect box(left, top, cache.Width(), cache.Height());
+  if (!box.intersects(rect_.adjusted(-overhang_, -overhang_, overhang_, overhang_))) return;
+  TRVTableFrame frame{table, cache, QPoint(left, top), options_.ShowTableGridLines};
+  PaintTableBackground(p_, frame);
+  for (const TRVCellLayout& placed : cache.Cells()) {
+    const QRect cellBox = placed.Box.translated(left, top);
+    if (cellBox.top() > rect_.bottom() || cellBox.bottom() < rect_.top()) continue;
+    PaintCell(table, placed, QPoint(left, top));
+  }
+  PaintTableLines(p_, frame);
+}
+
+void DocumentPainter::PaintCell(const TRVTableItemInfo& table, const TRVCellLayout& placed, QPoint origin) {
+  const TRVDocLayout* layout = table.LayoutCache().CellLayout(placed.Cell);
+  if (!layout) return;
+  const QPoint content = placed.ContentOrigin + origin;
+  const int frame = std::max(table.CellBorderWidth, 0);
+  const QRect inside = placed.Box.translated(origin).adjusted(frame, frame, -frame, -frame);
+  const QRect visible = inside.intersected(rect_);
+  if (visible.isEmpty()) return;
+  p_.save();
+  p_.translate(content);
+  TRVPaintOptions cellOptions = options_;
+  cellOptions.FillBackground = false;
+  DocumentPainter(PaintSource{*placed.Cell, *layout, docOptions_, 0}, p_, visible.translated(-content), cellOptions).Run();
+  p_.restore();
+}
+
+void DocumentPainter::Run() {
+  p_.save();
+  p_.setClipRect(rect_);
+  p_.setRenderHint(QPainter::TextAntialiasing, options_.Antialias);
+  p_.setRenderHint(QPainter::Antialiasing, false);
+  p_.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  if (options_.FillBackground) p_.fillRect(rect_, ToQColor(style_.Color));
+  const auto& paras = layout_.Paragraphs();
+  const int first = layout_.ParagraphAtY(rect_.top() - overhang_);
+  for (int i = std::max(first, 0); i < static_cast<int>(paras.size()); ++i) {
+    if (paras[static_cast<size_t>(i)].Top > rect_.bottom() + overhang_) break;
+    PaintParagraph(paras[static_cast<size_t>(i)]);
+  }
+  p_.restore();
+}
+
+// Qt draws glyphs of this pixel size and larger as outlines, by other routines for text and
+// for glyph runs; smaller ones come from its glyph cache either way.
+constexpr int kLargestCachedGlyphs = 63;
+// Words kept before the cache starts afresh, so a document of very many distinct words keeps
+// its memory bounded (a few hundred bytes a word).
+constexpr qsizetype kMaxWords = 100000;
+constexpr int kInkMargin = 2;
+
+// Text that Qt lays out exactly as QPainter::drawText does with a left-to-right painter: no
+// right-to-left characters (their order depends on the direction given), no line or paragraph
+// separators or control characters (a layout breaks or replaces them), no object marks.
+bool ShapesAsDrawn(const QString& text) {
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u < 0x20 || u == 0x2028 || u == 0x2029 || u == 0xFFFC) return false;
+    if (u < 0x0590) continue;
+    switch (c.direction()) {
+      case QChar::DirR:
+      case QChar::DirAL:
+      case QChar::DirRLE:
+      case QChar::DirRLO:
+      case QChar::DirRLI: return false;
+      default: break;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+TRVPaintCache::StyleFont& TRVPaintCache::StyleFontOf(const TRVStyle& style, int styleNo, bool antialias) {
+  if (style_ != &style || styleRevision_ != style.Revision() || antialias_ != antialias) {
+    style_ = &style;
+    styleRevision_ = style.Revision();
+    antialias_ = antialias;
+    fonts_.clear();
+    words_.clear();
+  }
+  const int count = static_cast<int>(style.TextStyles.size());
+  if (styleNo < 0 || styleNo >= count) styleNo = 0;
+  if (static_cast<int>(fonts_.size()) < std::max(count, 1)) fonts_.resize(static_cast<size_t>(std::max(count, 1)));
+  auto& slot = fonts_[static_cast<size_t>(styleNo)];
+  if (!slot) {
+    QFont font = style.TextStyle(styleNo).MakeQFont(antialias);
+    // Lines over or through text are drawn by different routines for text and for glyph runs.
+    const bool glyphs = !font.underline() && !font.strikeOut() && !font.overline() &&
+                        font.pixelSize() > 0 && font.pixelSize() <= kLargestCachedGlyphs;
+    slot = StyleFont{std::move(font), glyphs};
+  }
+  return *slot;
+}
+
+const QFont& TRVPaintCache::Font(const TRVStyle& style, int styleNo, bool antialias) {
+  return StyleFontOf(style, styleNo, antialias).Font;
+}
+
+const TRVPaintCache::ShapedText* TRVPaintCache::Shaped(const TRVStyle& style, int styleNo, bool antialias,
+                                                       const QString& text, const QPaintDevice* device) {
+  const StyleFont& font = StyleFontOf(style, styleNo, antialias);
+  if (!font.Glyphs) return nullptr;
+  const std::pair<int, QString> key(styleNo, text);
+  if (const auto it = words_.constFind(key); it != words_.cend()) return &it.value();
+  if (!ShapesAsDrawn(text)) return nullptr;
+  if (words_.size() >= kMaxWords) words_.clear();
+
+  QTextLayout layout(text, font.Font, const_cast<QPaintDevice*>(device));
+  QTextOption option;
+  option.setTextDirection(Qt::LeftToRight);
+  option.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  if (!line.isValid()) return nullptr;
+  line.setLineWidth(1e6);
+  layout.endLayout();
+  line.setPosition(QPointF(0, 0));
+  QList<QGlyphRun> runs = line.glyphRuns();
+  // From the line's top-left corner to the start of its baseline.
+  const QPointF origin(0, line.ascent());
+  QRectF ink;
+  for (QGlyphRun& run : runs) {
+    QList<QPointF> positions = run.positions();
+    const QRawFont raw = run.rawFont();
+    const QList<quint32> glyphs = run.glyphIndexes();
+    for (qsizetype i = 0; i < positions.size(); ++i) {
+      positions[i] -= origin;
+      if (i < glyphs.size()) ink |= raw.boundingRect(glyphs[i]).translated(positions[i]);
+    }
+    run.setPositions(positions);
+  }
+  // The glyph boxes are those of glyphs drawn at whole pixels; a glyph drawn at a fraction of a
+  // pixel, made bold or slanted may reach a little further.
+  const qreal margin = kInkMargin + font.Font.pixelSize() / 4;
+  ink.adjust(-margin, -margin, margin, margin);
+  return &words_.insert(key, ShapedText{std::move(runs), ink}).value();
+}
+
+void TRVPainter::Paint(const TRVDocument& doc, QPainter& painter, const QRect& rect, const TRVPaintOptions& options) {
+  DocumentPainter({doc, doc.Layout(), doc.Options, doc.LeftMargin}, painter, rect, options).Run();
+}
+
+}  // namespace richdoc

@@ -1,0 +1,276 @@
+#include "richdoc/print/TRVPrint.h"
+
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "richdoc/files/RVFFile.h"
+#include "richdoc/model/RVTableItem.h"
+#include "richdoc/layout/RVTableLayout.h"
+#include "richdoc/model/TRVDocument.h"
+#include "richdoc/paint/TRVPainter.h"
+
+namespace richdoc {
+
+namespace {
+
+constexpr double kLayoutDpi = 96.0;
+constexpr double kMMPerInch = 25.4;
+
+double MMToPixels(double mm) { return mm * kLayoutDpi / kMMPerInch; }
+
+// A stretch of the document a page break must not cross, in document y from Top to Bottom.
+// Inner holds the smaller stretches it may break between when it is taller than a page
+// (the lines of a row's cells); a stretch without Inner is cut where the page ends.
+struct CutUnit {
+  int Top = 0;
+  int Bottom = 0;
+  std::vector<CutUnit> Inner;
+};
+
+void CollectUnits(const TCustomRVData& data, const TRVDocLayout& layout, QPoint origin, std::vector<CutUnit>& out);
+
+// Rows joined by cells that span them form one unit; the first starts at the table's top and
+// the last ends at its bottom, so borders go with the rows next to them.
+void CollectTableUnits(const TRVTableItemInfo& table, QPoint origin, std::vector<CutUnit>& out) {
+  const TRVTableLayoutCache& cache = table.LayoutCache();
+  std::vector<CutUnit> groups;
+  for (int r = 0; r < static_cast<int>(cache.RowTop().size()); ++r) {
+    const int top = cache.RowTop()[static_cast<size_t>(r)];
+    const int bottom = top + cache.RowHeight()[static_cast<size_t>(r)];
+    if (!groups.empty() && groups.back().Bottom > top) {
+      groups.back().Bottom = std::max(groups.back().Bottom, bottom);
+    } else {
+      groups.push_back({top, bottom, {}});
+    }
+    for (const TRVCellLayout& placed : cache.Cells()) {
+      if (placed.Row == r) groups.back().Bottom = std::max(groups.back().Bottom, placed.Box.bottom() + 1);
+    }
+  }
+  if (groups.empty()) {
+    out.push_back({origin.y(), origin.y() + cache.Height(), {}});
+    return;
+  }
+  groups.front().Top = 0;
+  groups.back().Bottom = std::max(groups.back().Bottom, cache.Height());
+  for (CutUnit& g : groups) {
+    for (const TRVCellLayout& placed : cache.Cells()) {
+      if (placed.Box.top() < g.Top || placed.Box.top() >= g.Bottom) continue;
+      const TRVDocLayout* cellLayout = cache.CellLayout(placed.Cell);
+      if (cellLayout) CollectUnits(*placed.Cell, *cellLayout, origin + placed.ContentOrigin, g.Inner);
+    }
+    g.Top += origin.y();
+    g.Bottom += origin.y();
+    out.push_back(std::move(g));
+  }
+}
+
+const TRVTableItemInfo* TableOnLine(const TCustomRVData& data, const TRVParaLayout& para, const TRVLine& line,
+                                    int& x) {
+  for (int i = line.FirstPiece; i < line.FirstPiece + line.PieceCount; ++i) {
+    const TRVPiece& piece = para.Pieces[static_cast<size_t>(i)];
+    const TCustomRVItemInfo* item = data.GetItem(para.FirstItem + piece.ParaItem);
+    if (item->StyleNo == rvsTable) {
+      x = static_cast<int>(piece.X);
+      return static_cast<const TRVTableItemInfo*>(item);
+    }
+  }
+  return nullptr;
+}
+
+void CollectUnits(const TCustomRVData& data, const TRVDocLayout& layout, QPoint origin, std::vector<CutUnit>& out) {
+  for (const TRVParaLayout& para : layout.Paragraphs()) {
+    for (const TRVLine& line : para.Lines) {
+      const int top = origin.y() + para.Top + line.Top;
+      int x = 0;
+      if (const TRVTableItemInfo* table = TableOnLine(data, para, line, x)) {
+        CollectTableUnits(*table, QPoint(origin.x() + x, top), out);
+      } else if (line.Height > 0) {
+        out.push_back({top, top + line.Height, {}});
+      }
+    }
+  }
+}
+
+// The lowest y in (start, limit] where a page may end, given the units of one level.
+int FindCut(const std::vector<CutUnit>& units, int start, int limit) {
+  int y = limit;
+  for (;;) {
+    // A unit y falls inside: move up to its top if that is still on the page; a unit that
+    // began at or above the page's top is taller than the page and is broken inside.
+    const CutUnit* movable = nullptr;
+    const CutUnit* tooTall = nullptr;
+    for (const CutUnit& u : units) {
+      if (u.Top >= y) break;
+      if (u.Bottom <= y) continue;
+      if (u.Top > start) {
+        if (!movable || u.Top < movable->Top) movable = &u;
+      } else {
+        tooTall = &u;
+      }
+    }
+    if (movable) {
+      y = movable->Top;
+      continue;
+    }
+    if (!tooTall || tooTall->Inner.empty()) return y;
+    const int inner = FindCut(tooTall->Inner, start, y);
+    return inner > start ? inner : y;
+  }
+}
+
+// FindCut walks the units of each level in order of their tops.
+void SortUnits(std::vector<CutUnit>& units) {
+  std::stable_sort(units.begin(), units.end(), [](const CutUnit& a, const CutUnit& b) { return a.Top < b.Top; });
+  for (CutUnit& u : units) SortUnits(u.Inner);
+}
+
+bool InsideAny(const std::vector<CutUnit>& units, int y) {
+  return std::any_of(units.begin(), units.end(), [y](const CutUnit& u) { return u.Top < y && y < u.Bottom; });
+}
+
+}  // namespace
+
+std::vector<TRVPageBand> PaginateDocument(const TRVDocument& doc, int pageHeight) {
+  std::vector<CutUnit> units;
+  CollectUnits(doc, doc.Layout(), QPoint(0, 0), units);
+  SortUnits(units);
+  std::vector<int> forced;
+  for (const TRVParaLayout& para : doc.Layout().Paragraphs()) {
+    if (para.PageBreakBefore) forced.push_back(para.Top);
+  }
+  int end = 0;
+  for (const CutUnit& u : units) end = std::max(end, u.Bottom);
+
+  std::vector<TRVPageBand> pages;
+  pageHeight = std::max(pageHeight, 1);
+  int start = units.empty() ? 0 : units.front().Top;
+  size_t nextForced = 0;
+  while (start < end) {
+    while (nextForced < forced.size() && forced[nextForced] <= start) ++nextForced;
+    const int forcedAt = nextForced < forced.size() ? forced[nextForced] : end + 1;
+    int cut;
+    bool clean = true;
+    if (forcedAt <= start + pageHeight && forcedAt <= end) {
+      cut = forcedAt;
+    } else {
+      cut = std::min(FindCut(units, start, start + pageHeight), end);
+      clean = !InsideAny(units, cut);
+    }
+    pages.push_back({start, cut});
+    start = cut;
+    if (clean) {
+      // The next page starts with the next line, not with the space above it.
+      auto next = std::find_if(units.begin(), units.end(), [cut](const CutUnit& u) { return u.Bottom > cut; });
+      if (next != units.end()) start = std::max(cut, next->Top);
+    }
+  }
+  return pages;
+}
+
+TRVPrint::TRVPrint() = default;
+TRVPrint::~TRVPrint() = default;
+
+QPageLayout TRVPrint::Layout() const {
+  return QPageLayout(PageSize, Orientation, QMarginsF(LeftMarginMM, TopMarginMM, RightMarginMM, BottomMarginMM),
+                     QPageLayout::Millimeter);
+}
+
+QSizeF TRVPrint::PaperSize() const {
+  const QSizeF mm = Layout().fullRect(QPageLayout::Millimeter).size();
+  return QSizeF(MMToPixels(mm.width()), MMToPixels(mm.height()));
+}
+
+QRect TRVPrint::TextArea() const {
+  const QSizeF paper = PaperSize();
+  const int left = static_cast<int>(std::lround(MMToPixels(LeftMarginMM)));
+  const int top = static_cast<int>(std::lround(MMToPixels(TopMarginMM)));
+  const int right = static_cast<int>(std::lround(paper.width() - MMToPixels(RightMarginMM)));
+  const int bottom = static_cast<int>(std::lround(paper.height() - MMToPixels(BottomMarginMM)));
+  return QRect(QPoint(left, top), QPoint(std::max(right, left + 1) - 1, std::max(bottom, top + 1) - 1));
+}
+
+void TRVPrint::FormatPages(std::uint32_t displayOptions) {
+  pages_.clear();
+  copy_.reset();
+  Error.clear();
+  if (!source_) return;
+  auto copy = std::make_unique<TRVDocument>(source_->GetRVStyle());
+  TRVFContext context;
+  // Everything the document holds is copied whole and taken back as it is: a control whose
+  // class this program does not register, a picture no reader decodes.
+  context.Options = source_->RVFOptions | rvfoSavePicturesBody | rvfoSaveControlsBody | rvfoSaveBinary |
+                    rvfoIgnoreUnknownCtrls | rvfoIgnoreUnknownPicFmt;
+  if (source_->Count() > 0) {
+    const TRVFLoadResult copied = InsertRVFFromBytes(*copy, -1, SaveRVFDataToBytes(*source_, context), context);
+    if (!copied.Ok) {
+      Error = QStringLiteral("the document could not be prepared for printing: ") + copied.Error;
+      return;
+    }
+  }
+  copy->LeftMargin = copy->RightMargin = copy->TopMargin = copy->BottomMargin = 0;
+  copy->Options &= ~static_cast<std::uint32_t>(rvoShowCheckpoints | rvoShowPageBreaks);
+  if (displayOptions & rvdoShowCheckpoints) copy->Options |= rvoShowCheckpoints;
+  if (displayOptions & rvdoShowPageBreaks) copy->Options |= rvoShowPageBreaks;
+  const QRect area = TextArea();
+  copy->PageWidth(area.width());
+  copy->Format(area.width());
+  pages_ = PaginateDocument(*copy, area.height());
+  copy_ = std::move(copy);
+}
+
+void TRVPrint::DrawPage(int pageNo, QPainter& painter, double scale) const {
+  if (!copy_ || pageNo < 1 || pageNo > GetPagesCount()) return;
+  const TRVPageBand& band = pages_[static_cast<size_t>(pageNo - 1)];
+  const QRect area = TextArea();
+  // Content wider than the text area (a wide table) may use the right margin, not more.
+  const int width = std::max(static_cast<int>(PaperSize().width()) - area.left(), area.width());
+  painter.save();
+  painter.scale(scale, scale);
+  painter.translate(area.left(), area.top() - band.Top);
+  TRVPaintOptions options;
+  options.FillBackground = false;
+  options.PaintNeighbours = false;
+  TRVPainter::Paint(*copy_, painter, QRect(0, band.Top, width, band.Bottom - band.Top), options);
+  painter.restore();
+}
+
+bool TRVPrint::Print(QPagedPaintDevice& device, int copies, bool collate) {
+  Error.clear();
+  if (GetPagesCount() == 0) return true;
+  // The paper the pages were broken for. The device's own margins are asked to be none; a
+  // printer may keep its hardware margins, and the painter is moved back by them below.
+  device.setPageSize(PageSize);
+  device.setPageOrientation(Orientation);
+  device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+  QPainter painter;
+  if (!painter.begin(&device)) {
+    Error = QStringLiteral("the printer or file could not be opened for printing");
+    return false;
+  }
+  const QRectF paint = device.pageLayout().paintRectPixels(device.logicalDpiX());
+  const double scale = device.logicalDpiX() / kLayoutDpi;
+  painter.translate(-paint.topLeft());
+  copies = std::max(copies, 1);
+  const int pages = GetPagesCount();
+  int done = 0;
+  auto emitPage = [&](int pageNo) {
+    if (done > 0 && !device.newPage()) return false;
+    DrawPage(pageNo, painter, scale);
+    ++done;
+    if (OnProgress) OnProgress(done, pages * copies);
+    return true;
+  };
+  bool ok = true;
+  for (int outer = 0; ok && outer < (collate ? copies : pages); ++outer) {
+    for (int inner = 0; ok && inner < (collate ? pages : copies); ++inner) ok = emitPage(collate ? inner + 1 : outer + 1);
+  }
+  if (!painter.end() || !ok) {
+    Error = QStringLiteral("printing failed while writing the pages");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace richdoc

@@ -1,0 +1,477 @@
+// Tables from RTF. The reader tells the builder where a table starts, where each cell and
+// row ends and where the table ends; the row definition (cell edges, merges, widths,
+// borders, colours) arrives only at the row end. So the content of the current row is
+// collected in a one-row scratch table, one cell per RTF cell, and moved into the real grid
+// when the row ends. The grid has one column per interval between distinct cell edges of
+// all rows; an RTF cell over several intervals becomes a merged cell.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "richdoc/model/RVTableItem.h"
+#include "richdoc/model/TRVStyle.h"
+#include "rtf/builder/RVRTFReaderProperties.h"
+
+namespace rtf {
+
+using richdoc::TCustomRVData;
+using richdoc::TCustomRVItemInfo;
+using richdoc::TRVTableCellData;
+using richdoc::TRVTableItemInfo;
+
+namespace {
+
+constexpr TRVRTFSide kSides[] = {rtf_side_Left, rtf_side_Top, rtf_side_Right, rtf_side_Bottom};
+
+bool HasType(const TRVRTFParaBorder& border, TRVRTFSide side) {
+  const TRVRTFBorderSide* s = border.Sides(side);
+  return s && s->LineKind != rtf_brdr_None;
+}
+
+// The colour of the first of two sides that has a border, else none.
+bool SideColor(const TRVRTFParaBorder& border, TRVRTFSide first, TRVRTFSide second, graphics::TColor& color) {
+  if (HasType(border, first)) {
+    color = border.Sides(first)->LineColor;
+    return true;
+  }
+  if (HasType(border, second)) {
+    color = border.Sides(second)->LineColor;
+    return true;
+  }
+  return false;
+}
+
+// Index of the first boundary at or right of x, edges within the grid tolerance counting as
+// the same; bounds.size() when x is right of every boundary.
+int FirstBoundaryAtOrAfter(const std::vector<int>& bounds, int x) {
+  const auto it = std::lower_bound(bounds.begin(), bounds.end(), x - RV_TableGridEps);
+  return static_cast<int>(it - bounds.begin());
+}
+
+bool FarFrom(int a, int b) { return std::abs(a - b) > RV_TableGridEps; }
+
+richdoc::TRVAlignment ToAlignment(TRVRTFAlignment a) {
+  switch (a) {
+    case rtf_al_Right: return richdoc::rvaRight;
+    case rtf_al_Center: return richdoc::rvaCenter;
+    case rtf_al_Justify: return richdoc::rvaJustify;
+    case rtf_al_Left: break;
+  }
+  return richdoc::rvaLeft;
+}
+
+richdoc::TRVCellVAlign ToVAlign(TRVRTFVAlign a) {
+  switch (a) {
+    case rtf_val_Bottom: return richdoc::rvcBottom;
+    case rtf_val_Center: return richdoc::rvcMiddle;
+    case rtf_val_Top: break;
+  }
+  return richdoc::rvcTop;
+}
+
+// Pascal's div: truncates toward zero, so -2500 (fifty percent) div 50 gives -50.
+int Div50(int value) { return value / 50; }
+
+}  // namespace
+
+int TRVRTFReaderProperties::PixelsOf(double twips) const { return static_cast<int>(std::lround(twips * pixelsPerTwip_)); }
+
+void TRVRTFReaderProperties::ReaderTable(TRVRTFReader& sender, TRVRTFTableEventKind whatHappens) {
+  switch (whatHappens) {
+    case rvf_tbl_TableStart: TableStart(); break;
+    case rvf_tbl_CellEnd: if (!tables_.empty()) TableCellEnd(sender); break;
+    case rvf_tbl_RowEnd: if (!tables_.empty()) TableRowEnd(); break;
+    case rvf_tbl_TableEnd: if (!tables_.empty()) TableEnd(); break;
+  }
+}
+
+void TRVRTFReaderProperties::TableStart() {
+  auto info = std::make_unique<TTableInfo>();
+  info->Table = std::make_unique<TRVTableItemInfo>(0, 0, style_);
+  TRVTableItemInfo& t = *info->Table;
+  if (work_.pageBreakPending && work_.pageBreakContainer == work_.container) {
+    t.SetPageBreakBefore(true);
+    work_.pageBreakPending = false;
+  }
+  t.Color = graphics::clNone;
+  t.BorderStyle = richdoc::rvtbRaisedColor;
+  t.CellBorderStyle = richdoc::rvtbLoweredColor;
+  t.CellBorderColor = t.BorderColor = t.BorderLightColor = t.CellBorderLightColor = graphics::clWindowText;
+  info->Scratch = std::make_unique<TRVTableItemInfo>(1, 1, style_);
+  info->SavedRow = work_.currentRow;
+  info->SavedCol = work_.currentCol;
+  work_.currentRow = 0;
+  work_.currentCol = 0;
+  work_.container = info->Scratch->GetCells(0, 0);
+  work_.container->Clear();
+  tables_.push_back(std::move(info));
+}
+
+void TRVRTFReaderProperties::TableCellEnd(TRVRTFReader& sender) {
+  TTableInfo& info = *tables_.back();
+  TRVTableItemInfo& scratch = *info.Scratch;
+  TRVTableCellData* cell = scratch.GetCells(0, work_.currentCol);
+  if (cell && cell->Count() == 0) {
+    work_.container = cell;
+    NewReaderText(sender, std::string(), rtf_ts_NewPara);
+    ReaderUpdateMarker(sender);
+  }
+  work_.currentCol += 1;
+  if (scratch.ColCount() == work_.currentCol) scratch.InsertCols(work_.currentCol, 1, -1, true);
+  work_.container = scratch.GetCells(0, work_.currentCol);
+  work_.container->Clear();
+}
+
+void TRVRTFReaderProperties::TableRowEnd() {
+  TTableInfo& info = *tables_.back();
+  AssignRowProperties(info, reader_->CurrentState().GetRowProps());
+  info.RowEnded = true;
+  work_.currentRow += 1;
+  work_.currentCol = 0;
+  info.Scratch->Rows.Reset(1, 1);
+  work_.container = info.Scratch->GetCells(0, 0);
+}
+
+// ---- one row into the grid ----
+
+void TRVRTFReaderProperties::AssignRowProperties(TTableInfo& info, const TRVRTFRowProperties& r) {
+  TRVTableItemInfo& t = *info.Table;
+  const int row = work_.currentRow;
+  t.InsertRows(t.RowCount(), 1, -1, true);
+  if (t.ColCount() < info.Scratch->ColCount()) {
+    const int oldCols = t.ColCount();
+    const int added = info.Scratch->ColCount() + 1 - oldCols;
+    t.InsertCols(oldCols, added, -1, true);
+    if (row > 1) {
+      t.Rows.MergeCells(0, oldCols, added, row, true, false);
+      ResetCell(t, 0, oldCols);
+    }
+  }
+  if (r.HeaderRow) t.HeadingRowCount = t.RowCount();
+
+  // Spacing between cells, and between the cells and the table's border.
+  std::array<bool, 4> used = r.UseSpacing;
+  if (used[rtf_side_Top]) {
+    if (row == 0) {
+      info.TopSpacing = r.GetSpacingTw(rtf_side_Top);
+    } else {
+      info.VSpacingSum += r.GetSpacingTw(rtf_side_Top);
+    }
+  }
+  info.VSpacingSum += info.BottomSpacing;
+  info.HasHSpacing |= used[rtf_side_Left] || used[rtf_side_Right];
+  info.HasVSpacing |= used[rtf_side_Top] || used[rtf_side_Bottom];
+  for (const TRVRTFSide side : kSides) {
+    if (r.GetSpacingTw(side) < 0) used[side] = false;
+  }
+  if (used[rtf_side_Bottom]) info.BottomSpacing = r.GetSpacingTw(rtf_side_Bottom);
+  for (const TRVRTFSide side : {rtf_side_Left, rtf_side_Right}) {
+    info.HSpacingSum += used[side] ? r.GetSpacingTw(side)
+                                   : r.GapHTw - (r.GetUsePadding(side) ? r.GetPaddingTw(side) : 0);
+  }
+
+  for (const TRVRTFSide side : kSides) {
+    if (HasType(r.RowBorder, side)) {
+      info.RowBorderWidthSum += r.RowBorder.Sides(side)->LineWidthTw;
+      info.RowBorderSides += 1;
+    }
+    if (r.GetUsePadding(side)) info.PaddingSum += r.GetPaddingTw(side);
+    info.PaddingSamples += 1;
+  }
+
+  // The widest twips width wins, a larger percentage replaces a smaller one; twips and
+  // percentages do not replace each other.
+  if (r.HasRVSizes) {
+    info.TableWidth = r.TableWidth;
+    info.PixelSizes = true;
+  } else if ((info.TableWidth <= 0 && info.TableWidth > r.TableWidth) ||
+             (info.TableWidth >= 0 && info.TableWidth < r.TableWidth)) {
+    info.TableWidth = r.TableWidth;
+  }
+
+  graphics::TColor color;
+  if (SideColor(r.RowBorder, rtf_side_Left, rtf_side_Top, color)) t.BorderLightColor = color;
+  if (SideColor(r.RowBorder, rtf_side_Right, rtf_side_Bottom, color)) t.BorderColor = color;
+
+  if (row == 0) {
+    PlaceFirstRow(info, r);
+  } else {
+    PlaceLaterRow(info, r);
+  }
+}
+
+void TRVRTFReaderProperties::PlaceFirstRow(TTableInfo& info, const TRVRTFRowProperties& r) {
+  TRVTableItemInfo& t = *info.Table;
+  const int n = static_cast<int>(r.Cells.Count());
+  info.Bounds.clear();
+  info.Bounds.push_back(r.LeftTw);
+  for (int i = 0; i < n; ++i) info.Bounds.push_back(r.Cells.Get(static_cast<std::size_t>(i)).RightEdgeTw);
+  for (int i = 0; i < n && i < t.ColCount(); ++i) {
+    const TRVRTFCellProperties& p = r.Cells.Get(static_cast<std::size_t>(i));
+    // A continuation without a cell on its left has nothing to continue: it stays a cell.
+    if (p.HorzMerge == rtf_cm_Merged && i > 0) {
+      int mr, mc;
+      if (t.GetMainCell(0, i - 1, mr, mc)) t.Rows.MergeCells(mr, mc, i - mc + 1, 1, true, false);
+    }
+    if (TRVTableCellData* cell = t.GetCells(0, i)) {
+      AssignCellProperties(info, r, p, *cell, i, i + 1);
+      MoveScratchContent(info, i, *cell);
+    }
+  }
+}
+
+void TRVRTFReaderProperties::PlaceLaterRow(TTableInfo& info, const TRVRTFRowProperties& r) {
+  TRVTableItemInfo& t = *info.Table;
+  std::vector<int>& b = info.Bounds;
+  const int row = work_.currentRow;
+  const int left = r.LeftTw;
+  int start = 0;
+  int k = FirstBoundaryAtOrAfter(b, left);
+  if (k == 0) {
+    if (FarFrom(b[0], left)) {
+      // The row starts left of the table: a new first column, empty in the rows above.
+      b.insert(b.begin(), left);
+      t.InsertCols(0, 1, -1, true);
+      if (TRVTableCellData* cell = t.GetCells(row, 0)) {
+        cell->Clear();
+        if (const TRVTableCellData* next = t.GetCells(row, 1)) cell->AssignAttributesFrom(*next, true, 1, 1);
+      }
+      t.Rows.MergeCells(0, 0, 1, row, true, false);
+      ResetCell(t, 0, 0);
+    }
+  } else if (k == static_cast<int>(b.size())) {
+    // The row starts right of the whole table.
+    b.push_back(left);
+    t.InsertCols(k - 1, 2, -1, true);
+    t.Rows.MergeCells(0, k, 1, row, true, false);
+    ResetCell(t, 0, k);
+    SplitRepair(t, k - 1);
+    t.Rows.MergeCells(row, 0, k, 1, true, false);
+    ResetCell(t, row, 0);
+    if (TRVTableCellData* cell = t.GetCells(row, 0)) cell->BestWidth = PixelsOf(b[static_cast<size_t>(k)] - b[0] - 2 * r.GapHTw);
+    start = k;
+  } else {
+    if (FarFrom(b[static_cast<size_t>(k)], left)) {
+      b.insert(b.begin() + k, left);
+      t.InsertCols(k - 1, 1, -1, true);
+      ResetCell(t, row, k - 1);
+      SplitRepair(t, k - 1);
+    }
+    t.Rows.MergeCells(row, 0, k, 1, true, false);
+    if (k > 0) ResetCell(t, row, 0);
+    start = k;
+  }
+
+  const int n = static_cast<int>(r.Cells.Count());
+  for (int i = 0; i < n; ++i) {
+    const TRVRTFCellProperties& p = r.Cells.Get(static_cast<std::size_t>(i));
+    int x = p.RightEdgeTw;
+    const bool hasNext = i + 1 < n;
+    const int nextEdge = hasNext ? r.Cells.Get(static_cast<std::size_t>(i) + 1).RightEdgeTw : x;
+    if (p.HorzMerge == rtf_cm_First) {
+      if (start < static_cast<int>(b.size()) - 1) {
+        x = b[static_cast<size_t>(start) + 1];
+        if (hasNext) x = std::min(x, nextEdge);
+      } else if (hasNext) {
+        x = nextEdge;
+      }
+    }
+    k = FirstBoundaryAtOrAfter(b, x);
+    if (k == static_cast<int>(b.size())) {
+      t.InsertCols(k - 1, 1, -1, true);
+      b.push_back(x);
+      t.Rows.MergeCells(0, k - 1, 1, row, true, false);
+      ResetCell(t, 0, k - 1);
+    } else if (FarFrom(b[static_cast<size_t>(k)], x)) {
+      b.insert(b.begin() + k, x);
+      t.InsertCols(k - 1, 1, -1, true);
+      SplitRepair(t, k - 1);
+    }
+    // An edge left of where the row has got to (edges out of order) gives the cell no room:
+    // its content goes with the scratch row.
+    if (k <= start) continue;
+    t.Rows.MergeCells(row, start, k - start, 1, true, false);
+    if (start > 0 && p.HorzMerge == rtf_cm_Merged) {
+      int mr, mc;
+      if (t.GetMainCell(row, start - 1, mr, mc)) t.Rows.MergeCells(mr, mc, k - mc, row - mr + 1, true, false);
+    }
+    if (p.VertMerge == rtf_cm_Merged) {
+      int mr, mc;
+      if (const TRVTableCellData* above = t.GetMainCell(row - 1, start, mr, mc)) {
+        t.Rows.MergeCells(mr, mc, std::max(k - mc, above->ColSpan), row - mr + 1, true, false);
+      }
+    }
+    if (TRVTableCellData* cell = t.GetCells(row, start)) {
+      AssignCellProperties(info, r, p, *cell, start, k);
+      MoveScratchContent(info, i, *cell);
+    }
+    start = k;
+  }
+  for (int c = start; c < t.ColCount(); ++c) ResetCell(t, row, c);
+}
+
+void TRVRTFReaderProperties::MoveScratchContent(TTableInfo& info, int scratchCol, TRVTableCellData& cell) {
+  cell.Clear();
+  if (TRVTableCellData* source = info.Scratch->GetCells(0, scratchCol)) cell.DrainFrom(*source);
+}
+
+void TRVRTFReaderProperties::AssignCellProperties(TTableInfo& info, const TRVRTFRowProperties& r,
+                                                  const TRVRTFCellProperties& p, TRVTableCellData& cell, int startCol,
+                                                  int endCol) {
+  cell.Color = p.CellColor == graphics::clWindowText ? graphics::clNone : p.CellColor;
+  if (r.HasRVSizes) {
+    cell.BestHeight = p.PreferredHeight;
+  } else if (r.RowHeightTw > 0) {
+    // A negative \trrh is an exact height, which the cell's content may not fit: not taken.
+    cell.BestHeight = TwipsToPixels(r.RowHeightTw);
+  }
+  for (const TRVRTFSide side : kSides) {
+    if (!HasType(p.CellBorder, side)) continue;
+    info.CellBorderSides += 1;
+    info.CellBorderWidthSum += p.CellBorder.Sides(side)->LineWidthTw;
+  }
+  cell.VisibleBorders.Left = HasType(p.CellBorder, rtf_side_Left);
+  cell.VisibleBorders.Top = HasType(p.CellBorder, rtf_side_Top);
+  cell.VisibleBorders.Right = HasType(p.CellBorder, rtf_side_Right);
+  cell.VisibleBorders.Bottom = HasType(p.CellBorder, rtf_side_Bottom);
+  graphics::TColor color = graphics::clNone;
+  cell.BorderColor = SideColor(p.CellBorder, rtf_side_Left, rtf_side_Top, color) ? color : graphics::clNone;
+  cell.BorderLightColor = SideColor(p.CellBorder, rtf_side_Right, rtf_side_Bottom, color) ? color : graphics::clNone;
+  if (cell.BorderColor != cell.BorderLightColor && cell.BorderColor != graphics::clNone &&
+      cell.BorderLightColor != graphics::clNone) {
+    info.UniformCellBorderColors = false;
+  }
+  if (r.HasRVSizes) {
+    cell.BestWidth = p.PreferredWidth;
+  } else {
+    info.HasCellWidths |= p.PreferredWidth != 0;
+    if (!info.HasCellWidths) {
+      cell.BestWidth = TwipsToPixels(info.Bounds[static_cast<size_t>(endCol)] - info.Bounds[static_cast<size_t>(startCol)]);
+    } else {
+      cell.BestWidth = p.PreferredWidth > 0 ? TwipsToPixels(p.PreferredWidth) : Div50(p.PreferredWidth);
+    }
+  }
+  cell.VAlign = ToVAlign(p.VertAlign);
+}
+
+void TRVRTFReaderProperties::ResetCell(TRVTableItemInfo& table, int row, int col) {
+  TRVTableCellData* cell = table.GetCells(row, col);
+  if (!cell) return;
+  cell->VisibleBorders.SetAll(false);
+  cell->Clear();
+  cell->AddNL(QString(), GetEmptyStyleNo(), GetEmptyParaNo(richdoc::rvaLeft));
+}
+
+// After a column was inserted at col to split an old column, the rows above join the two
+// halves again, so they look as before the split.
+void TRVRTFReaderProperties::SplitRepair(TRVTableItemInfo& table, int col) {
+  if (col >= table.ColCount() - 2) return;
+  for (int r = 0; r + 1 < table.RowCount(); ++r) {
+    TRVTableCellData* cell = table.GetCells(r, col);
+    if (!cell) continue;
+    cell->Clear();
+    const TRVTableCellData* next = table.GetCells(r, col + 1);
+    if (!next) continue;
+    cell->AssignAttributesFrom(*next, true, 1, 1);
+    table.Rows.MergeCells(r, col, next->ColSpan + 1, next->RowSpan, true, false);
+  }
+}
+
+// ---- the end of a table ----
+
+void TRVRTFReaderProperties::FinishTable(TTableInfo& info) {
+  TRVTableItemInfo& t = *info.Table;
+  if (info.UniformCellBorderColors) t.CellBorderStyle = richdoc::rvtbColor;
+  if (t.BorderColor == t.BorderLightColor) t.BorderStyle = richdoc::rvtbColor;
+  t.CellPadding = info.PaddingSamples > 0 ? PixelsOf(static_cast<double>(info.PaddingSum) / info.PaddingSamples) : 0;
+  t.ForEachCell([&](int, int, TRVTableCellData& cell) {
+    if (!info.PixelSizes && cell.BestWidth > 2 * t.CellPadding) cell.BestWidth -= 2 * t.CellPadding;
+    if (cell.Count() == 0) cell.AddNL(QString(), GetEmptyStyleNo(), GetEmptyParaNo(richdoc::rvaLeft));
+  });
+  const int rows = t.RowCount();
+  if (info.HasVSpacing) {
+    if (rows >= 2) t.CellVSpacing = PixelsOf(static_cast<double>(info.VSpacingSum) / (rows - 1));
+    t.BorderVSpacing = TwipsToPixels(info.TopSpacing + info.BottomSpacing);
+  } else {
+    t.CellVSpacing = -1;
+    t.BorderVSpacing = -1;
+  }
+  t.CellHSpacing = info.HasHSpacing && rows > 0 ? PixelsOf(static_cast<double>(info.HSpacingSum) / rows) : -1;
+  t.BorderHSpacing = t.CellHSpacing;
+  if (info.PixelSizes) {
+    t.BestWidth = info.TableWidth;
+  } else if (info.TableWidth > 0) {
+    t.BestWidth = info.RowBorderSides > 0
+                      ? PixelsOf(info.TableWidth - static_cast<double>(info.RowBorderWidthSum) / info.RowBorderSides)
+                      : TwipsToPixels(info.TableWidth);
+  } else if (info.TableWidth < 0) {
+    t.BestWidth = Div50(info.TableWidth);
+  }
+  // A thin border stays visible: at least one pixel when its twips average is 5 or more.
+  const auto averageWidth = [&](int sum, int sides, int& width) {
+    if (sides <= 0) return;
+    const double twips = static_cast<double>(sum) / sides;
+    width = PixelsOf(twips);
+    if (width == 0 && std::lround(twips) >= 5) width = 1;
+  };
+  averageWidth(info.CellBorderWidthSum, info.CellBorderSides, t.CellBorderWidth);
+  averageWidth(info.RowBorderWidthSum, info.RowBorderSides, t.BorderWidth);
+  if (!info.HasHSpacing && !info.HasVSpacing && t.BorderWidth == t.CellBorderWidth) {
+    t.BorderWidth = 0;
+    t.BorderHSpacing = 0;
+    t.BorderVSpacing = 0;
+  }
+  if (AutoHideTableGridLines) t.Options |= richdoc::rvtoHideGridLines;
+}
+
+void TRVRTFReaderProperties::TableEnd() {
+  std::unique_ptr<TTableInfo> info = std::move(tables_.back());
+  tables_.pop_back();
+  TCustomRVData* outer =
+      tables_.empty() ? work_.target : tables_.back()->Scratch->GetCells(0, std::max(info->SavedCol, 0));
+  FinishTable(*info);
+
+  // A page break asked for inside the table goes to whatever follows it outside; one
+  // pending outside waits until the table and its trailing content are placed.
+  bool breakInTable = false;
+  for (int c = 0; c < info->Scratch->ColCount(); ++c) breakInTable |= work_.pageBreakContainer == info->Scratch->GetCells(0, c);
+  if (work_.pageBreakPending && breakInTable) work_.pageBreakContainer = outer;
+  const bool savedPending = work_.pageBreakPending;
+  TCustomRVData* const savedBreakContainer = work_.pageBreakContainer;
+  work_.pageBreakPending = false;
+  work_.container = outer;
+  work_.currentRow = info->SavedRow;
+  work_.currentCol = info->SavedCol;
+
+  TRVTableItemInfo& t = *info->Table;
+  const int realCols = static_cast<int>(info->Bounds.size()) - 1;
+  if (realCols >= 0 && t.ColCount() > realCols) t.DeleteCols(realCols, t.ColCount() - realCols, false);
+  t.ParaNo = GetEmptyParaNo(reader_->RowAlignSet() ? ToAlignment(reader_->RowAlign()) : richdoc::rvaLeft);
+  if (t.RowCount() > 0 && t.ColCount() > 0) {
+    t.DeleteEmptyRows();
+    QString text;
+    InsertItem(text, std::move(info->Table), rtf_ts_NewPara);
+  }
+
+  if (!info->RowEnded) {
+    if (TRVTableCellData* rest = info->Scratch->GetCells(0, 0)) {
+      // Removing a paragraph's first item hands its start to the next item; each moved
+      // item keeps the flags it had in the cell.
+      std::vector<std::uint32_t> options;
+      for (int i = 0; i < rest->Count(); ++i) options.push_back(rest->GetItem(i)->ItemOptions);
+      SetMovingCellContent(true);
+      for (const std::uint32_t itemOptions : options) {
+        QString text = rest->GetItemText(0);
+        std::unique_ptr<TCustomRVItemInfo> item = rest->RemoveItem(0);
+        item->ItemOptions = itemOptions;
+        InsertItem(text, std::move(item), rtf_ts_NewPara);
+      }
+      SetMovingCellContent(false);
+    }
+  }
+  work_.pageBreakPending = savedPending;
+  work_.pageBreakContainer = savedBreakContainer;
+}
+
+}  // namespace rtf

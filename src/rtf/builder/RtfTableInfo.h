@@ -1,0 +1,46 @@
+#pragma once
+// What the builder keeps for one open table while RTF describes it row by row (one per
+// open table, innermost last). Lengths in twips unless a field says otherwise.
+
+#include <memory>
+#include <vector>
+
+#include "richdoc/model/RVTableItem.h"
+
+namespace rtf {
+
+struct TTableInfo {
+  // Sorted distinct x positions of the cell edges seen so far; column j of the grid lies
+  // between boundaries j and j + 1.
+  std::vector<int> Bounds;
+  // The builder's current row and column when this table started (-1, -1 in main text).
+  int SavedRow = -1;
+  int SavedCol = -1;
+  std::unique_ptr<richdoc::TRVTableItemInfo> Table;
+  // One row; cell c collects the content of RTF cell c of the current row.
+  std::unique_ptr<richdoc::TRVTableItemInfo> Scratch;
+  int VSpacingSum = 0;
+  int TopSpacing = 0;
+  int BottomSpacing = 0;
+  int HSpacingSum = 0;
+  int PaddingSum = 0;
+  int PaddingSamples = 0;
+  // Twips when positive; fiftieths of a percent, negated, when negative; pixels with PixelSizes.
+  int TableWidth = 0;
+  int RowBorderWidthSum = 0;
+  int RowBorderSides = 0;
+  int CellBorderWidthSum = 0;
+  int CellBorderSides = 0;
+  bool HasHSpacing = false;
+  bool HasVSpacing = false;
+  bool HasCellWidths = false;
+  bool UniformCellBorderColors = true;
+  bool PixelSizes = false;
+  // True right after a row end, false as soon as an item is placed into a cell.
+  bool RowEnded = false;
+};
+
+// Two cell edges this close (twips) are the same boundary.
+inline int RV_TableGridEps = 1;
+
+}  // namespace rtf

@@ -1,0 +1,206 @@
+// Property keywords: dispatch by destination, the colour table, style sheet entries and
+// the document-wide keywords. Formatting keywords are in RtfDispatchFormat.cpp.
+
+#include <cctype>
+
+#include "rtf/reader/RtfLastOf.h"
+#include "rtf/reader/RtfReader.h"
+
+namespace rtf {
+namespace {
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+constexpr char16_t kSymbolPrivateArea = 0xF000;  // Symbol-font characters as UTF-16
+
+}  // namespace
+
+TRVRTFErrorCode TRVRTFReader::ApplyPropChange(TRTFIPROP prop, std::int32_t value) {
+  switch (currentState_->DestState) {
+    case rdsSkip:
+    case rdsShape:  // a shape's formatting is not the body's
+      return rtf_ec_OK;
+    case rdsColorTable:
+      ApplyPropChange_ColorTable(prop, value);
+      return rtf_ec_OK;
+    case rdsStyleSheetEntry:
+      ApplyPropChange_SSEntry(prop, value);
+      return rtf_ec_OK;
+    case rdsPict:
+      ApplyPropChange_Picture(prop, value);
+      return rtf_ec_OK;
+    case rdsObject:
+      ApplyPropChange_Object(prop, value);
+      return rtf_ec_OK;
+    case rdsPN:
+    case rdsPNSecLvl:
+      ApplyPropChange_PN(prop, value);
+      return rtf_ec_OK;
+    case rdsList:
+      ApplyPropChange_List(prop, value);
+      return rtf_ec_OK;
+    case rdsListLevel:
+      ApplyPropChange_ListLevel(prop, value);
+      return rtf_ec_OK;
+    case rdsLO:
+      ApplyPropChange_LO(prop, value);
+      return rtf_ec_OK;
+    case rdsLOLevel:
+      ApplyPropChange_LOLevel(prop, value);
+      return rtf_ec_OK;
+    default:
+      return ApplyGeneralProp(prop, value);
+  }
+}
+
+void TRVRTFReader::ApplyPropChange_ColorTable(TRTFIPROP prop, std::int32_t value) {
+  switch (prop) {
+    case ipropRed:
+      colorTable_.SetLastRed(value);
+      break;
+    case ipropGreen:
+      colorTable_.SetLastGreen(value);
+      break;
+    case ipropBlue:
+      colorTable_.SetLastBlue(value);
+      break;
+    default:
+      break;
+  }
+}
+
+void TRVRTFReader::ApplyPropChange_SSEntry(TRTFIPROP prop, std::int32_t value) {
+  switch (prop) {
+    case ipropS:
+    case ipropCS:
+    case ipropDS: {
+      TRVRTFStyleSheetEntry& entry = styleSheet_.Last();
+      entry.StyleNumber = value;
+      entry.StyleType = prop == ipropS ? rtf_sst_Par : prop == ipropCS ? rtf_sst_Char : rtf_sst_Sect;
+      break;
+    }
+    case ipropSBasedOn:
+      styleSheet_.Last().BasedOn = styleSheet_.GetEntry(value);
+      break;
+    case irpropSNext:
+      styleSheet_.Last().NextStyle = styleSheet_.GetEntry(value);
+      break;
+    case ipropAdditive:
+      styleSheet_.Last().Additive = true;
+      break;
+    case ipropSHidden:
+      styleSheet_.Last().SHidden = true;
+      break;
+    default:
+      break;  // formatting inside an entry is not kept
+  }
+}
+
+TRVRTFErrorCode TRVRTFReader::ApplyGeneralProp(TRTFIPROP prop, std::int32_t value) {
+  switch (prop) {
+    case ipropPard:
+    case ipropPlain:
+    case ipropSectd:
+    case ipropTRowD:
+      return ParseSpecialProperty(prop);
+    case ipropU:
+      return ApplyUnicodeChar(value);
+    case ipropUC:
+      currentState_->UnicodeSkip = value;
+      return rtf_ec_OK;
+    case ipropAnsiCodePage:
+    case ipropCharSetCodePage:
+      codePage_ = static_cast<std::uint32_t>(value);
+      return rtf_ec_OK;
+    case ipropPage:
+      return ApplyPageBreak();
+    case ipropNoteNumber:
+      return OutputNoteNumber();
+    case ipropEndnote:
+      if (currentState_->NoteType != rtf_note_None) currentState_->NoteType = rtf_note_Endnote;
+      return rtf_ec_OK;
+    default:
+      break;
+  }
+  TRVRTFErrorCode result = rtf_ec_OK;
+  if (ApplyCharProp(prop, value, result)) return result;
+  if (ApplyTableProp(prop, value, result)) return result;
+  if (ApplyParaProp(prop, value) || ApplyBorderProp(prop, value) ||
+      ApplySectionProp(prop, value) || ApplyFontTableProp(prop, value)) {
+    return rtf_ec_OK;
+  }
+  ApplyListProp(prop, value);
+  return rtf_ec_OK;
+}
+
+TRVRTFErrorCode TRVRTFReader::ParseSpecialProperty(TRTFIPROP prop) {
+  TRVRTFReaderState& state = *currentState_;
+  switch (prop) {
+    case ipropPard:
+      state.ParaFormat.Reset();
+      return rtf_ec_OK;
+    case ipropPlain:
+      // Computed once per read: a \deff after the first \plain no longer matters.
+      if (state.DefaultFontIndex < 0) {
+        state.DefaultFontIndex = fontTable_.GetFontIndex(state.DefaultFontNumber, state.DefaultFontNumber);
+      }
+      state.CharFormat.Reset(state.DefLanguage, state.DefaultFontIndex);
+      return rtf_ec_OK;
+    case ipropSectd:
+      state.SectFormat.Reset();
+      return rtf_ec_OK;
+    case ipropTRowD: {
+      TRVRTFErrorCode result = rtf_ec_OK;
+      ApplyTableProp(prop, 0, result);
+      return result;
+    }
+    default:
+      return rtf_ec_BadTable;
+  }
+}
+
+TRVRTFErrorCode TRVRTFReader::ApplyUnicodeChar(std::int32_t value) {
+  const auto code = static_cast<char16_t>(static_cast<std::uint32_t>(value) & 0xFFFFu);
+  switch (currentState_->DestState) {
+    case rdsNorm:
+      if (!OnNewUnicodeText) return rtf_ec_OK;  // the fallback characters are the text
+      pendingSkip_ = currentState_->UnicodeSkip;
+      return OutputWideChar(code);
+    case rdsListLevelText:
+      pendingSkip_ = currentState_->UnicodeSkip;
+      return OutputWideChar(code);
+    case rdsPNTextAfter:
+    case rdsPNTextBefore:
+      // Bullets in the Symbol font are written as U+F0xx; the font wants the low byte.
+      if (currentPN_ && currentPN_->FontListIndex >= 0 &&
+          static_cast<std::size_t>(currentPN_->FontListIndex) < fontTable_.Count() &&
+          EqualsIgnoringAsciiCase(fontTable_.Get(currentPN_->FontListIndex).FaceName, "Symbol") &&
+          (code & 0xFF00) == kSymbolPrivateArea) {
+        pendingSkip_ = currentState_->UnicodeSkip;
+        return ParseChar(static_cast<unsigned char>(code & 0xFF));
+      }
+      [[fallthrough]];
+    default:
+      if (currentState_->UnicodeSkip <= 0) return rtf_ec_OK;
+      pendingSkip_ = currentState_->UnicodeSkip;
+      return OutputConvertedChars(code);
+  }
+}
+
+TRVRTFErrorCode TRVRTFReader::ApplyPageBreak() {
+  if (!OnRequiredPageBreak) return rtf_ec_OK;
+  const TRVRTFErrorCode result = OutputChar(0, true, true);
+  if (result != rtf_ec_OK) return result;
+  OnRequiredPageBreak(*this);
+  return rtf_ec_OK;
+}
+
+}  // namespace rtf

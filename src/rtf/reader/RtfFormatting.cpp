@@ -1,0 +1,162 @@
+#include "rtf/reader/RtfFormatting.h"
+
+#include <algorithm>
+
+namespace rtf {
+namespace {
+
+// Copies an optional owned part: present exactly when the source has it.
+template <typename T, typename CopyFn>
+void AssignOwned(std::unique_ptr<T>& target, const std::unique_ptr<T>& source, CopyFn copy) {
+  if (!source) {
+    target.reset();
+    return;
+  }
+  if (!target) target = std::make_unique<T>();
+  copy(*target, *source);
+}
+
+constexpr int kFullShade = 10000;
+
+// One colour channel of a shading mix of background b and pattern f at level (0..10000).
+int MixChannel(int b, int f, int level) {
+  return ((b * (kFullShade - level) + f * level) / kFullShade) & 0xFF;
+}
+
+}  // namespace
+
+void TRVRTFCharProperties::Reset(std::int32_t language, std::int32_t fontIndex) {
+  *this = TRVRTFCharProperties();
+  Language = language;
+  FontListIndex = fontIndex;
+}
+
+void TRVRTFCharProperties::Assign(const TRVRTFCharProperties& source) {
+  const std::int32_t language = Language;
+  std::string fontNameOverride = std::move(FontNameOverride);
+  *this = source;
+  Language = language;
+  FontNameOverride = std::move(fontNameOverride);
+}
+
+TRVRTFBorderSide& TRVRTFParaBorder::GetSides(TRVRTFSide side) {
+  auto& slot = sides_[side];
+  if (!slot) slot = std::make_unique<TRVRTFBorderSide>();
+  return *slot;
+}
+
+void TRVRTFParaBorder::Assign(const TRVRTFParaBorder& source) {
+  for (std::size_t i = 0; i < sides_.size(); ++i) {
+    AssignOwned(sides_[i], source.sides_[i], [](auto& t, const auto& s) { t = s; });
+  }
+}
+
+void TRVRTFParaBorder::Reset() {
+  for (auto& side : sides_) {
+    if (side) side->Reset();
+  }
+}
+
+void TRVRTFTabList::Finalize() {
+  if (building_ && !tabs_.empty()) tabs_.pop_back();
+  building_ = false;
+  std::erase_if(tabs_, [](const TRVRTFTab& tab) { return tab.FromListTab; });
+}
+
+TRVRTFParaProperties& TRVRTFParaProperties::operator=(const TRVRTFParaProperties& source) {
+  if (this != &source) Assign(source);
+  return *this;
+}
+
+void TRVRTFParaProperties::Assign(const TRVRTFParaProperties& source) {
+  LeftIndentTw = source.LeftIndentTw;
+  RightIndentTw = source.RightIndentTw;
+  FirstIndentTw = source.FirstIndentTw;
+  SpaceBeforeTw = source.SpaceBeforeTw;
+  SpaceAfterTw = source.SpaceAfterTw;
+  Alignment = source.Alignment;
+  BorderSide = source.BorderSide;
+  LineSpacing = source.LineSpacing;
+  LineSpacingMulti = source.LineSpacingMulti;
+  ParaColor = source.ParaColor;
+  NestingLevel = source.NestingLevel;
+  InTable = source.InTable;
+  RightToLeft = source.RightToLeft;
+  ContextualSpace = source.ContextualSpace;
+  StyleNumber = source.StyleNumber;
+  ShadingLevel = source.ShadingLevel;
+  PatternColor = source.PatternColor;
+  ListOverrideIndex = source.ListOverrideIndex;
+  ListLevel = source.ListLevel;
+  KeepLinesTogether = source.KeepLinesTogether;
+  KeepWithNext = source.KeepWithNext;
+  NoTableEvents = source.NoTableEvents;
+  AssignOwned(border_, source.border_, [](auto& t, const auto& s) { t.Assign(s); });
+  AssignOwned(marker_, source.marker_, [](auto& t, const auto& s) { t.Assign(s); });
+  AssignOwned(tabs_, source.tabs_, [](auto& t, const auto& s) { t.Assign(s); });
+}
+
+TRVRTFParaBorder& TRVRTFParaProperties::GetBorder() {
+  if (!border_) border_ = std::make_unique<TRVRTFParaBorder>();
+  return *border_;
+}
+
+TRVRTFMarkerProperties& TRVRTFParaProperties::GetMarkerProps() {
+  if (!marker_) marker_ = std::make_unique<TRVRTFMarkerProperties>();
+  return *marker_;
+}
+
+TRVRTFTabList& TRVRTFParaProperties::GetTabs() {
+  if (!tabs_) tabs_ = std::make_unique<TRVRTFTabList>();
+  return *tabs_;
+}
+
+bool TRVRTFParaProperties::HasBorder() const {
+  if (!border_) return false;
+  for (TRVRTFSide side : {rtf_side_Left, rtf_side_Top, rtf_side_Right, rtf_side_Bottom}) {
+    const TRVRTFBorderSide* s = border_->Sides(side);
+    if (s && s->LineKind != rtf_brdr_None) return true;
+  }
+  return false;
+}
+
+void TRVRTFParaProperties::Finalize() {
+  if (ShadingLevel != 0) {
+    if (ParaColor == graphics::clNone) ParaColor = graphics::clWhite;
+    const TColor b = graphics::ColorToRGB(ParaColor);
+    const TColor f = graphics::ColorToRGB(PatternColor);
+    ParaColor = graphics::RGBColor(
+        MixChannel(graphics::GetRValue(b), graphics::GetRValue(f), ShadingLevel),
+        MixChannel(graphics::GetGValue(b), graphics::GetGValue(f), ShadingLevel),
+        MixChannel(graphics::GetBValue(b), graphics::GetBValue(f), ShadingLevel));
+    ShadingLevel = 0;
+  }
+  if (HasTabs()) tabs_->Finalize();
+}
+
+void TRVRTFSectionProperties::InitListDefaults() {
+  LevelDefaults = std::make_unique<std::vector<TRVRTFMarkerProperties>>(kListDefaultLevels);
+}
+
+void TRVRTFSectionProperties::Reset() {
+  Columns = 1;
+  BreakType = rtf_sbk_Page;
+  PgnXTw = PgnYTw = 720;
+  PgnFormat = rtf_pg_Decimal;
+  HeaderDistanceTw = FooterDistanceTw = 720;
+  LevelDefaults.reset();
+}
+
+void TRVRTFSectionProperties::Assign(const TRVRTFSectionProperties& source) {
+  Columns = source.Columns;
+  PgnXTw = source.PgnXTw;
+  PgnYTw = source.PgnYTw;
+  PgnFormat = source.PgnFormat;
+  BreakType = source.BreakType;
+  AssignOwned(LevelDefaults, source.LevelDefaults, [](auto& t, const auto& s) {
+    t.resize(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) t[i].Assign(s[i]);
+  });
+}
+
+}  // namespace rtf

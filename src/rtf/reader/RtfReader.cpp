@@ -1,0 +1,303 @@
+// Reading: the main loop, the group stack and the start and end of a read.
+
+#include "rtf/reader/RtfReader.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <string_view>
+
+namespace rtf {
+namespace {
+
+// Progress is reported only for inputs above this size.
+constexpr std::uint64_t kProgressThreshold = 20480;
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+// The program lays out at a fixed screen resolution.
+constexpr std::int32_t kScreenPixelsPerInch = 96;
+
+// Bytes that end a run of plain characters: group and control word starts, the line breaks
+// that the tokenizer drops, and 0, which in body text asks for a flush.
+struct OrdinaryBytes {
+  bool plain[256];
+  bool plainNoTab[256];  // with TabAsText a tab is a run of its own
+  constexpr OrdinaryBytes() : plain(), plainNoTab() {
+    for (int i = 0; i < 256; ++i) {
+      plain[i] = i != '\\' && i != '{' && i != '}' && i != '\r' && i != '\n' && i != 0;
+      plainNoTab[i] = plain[i] && i != '\t';
+    }
+  }
+};
+constexpr OrdinaryBytes kOrdinary;
+
+int HexDigitValue(unsigned char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+TRVRTFReader::TRVRTFReader() : currentState_(std::make_unique<TRVRTFReaderState>()) {}
+
+TRVRTFReader::~TRVRTFReader() = default;
+
+void TRVRTFReader::Clear() {
+  KeywordTable();  // sorts the shared table before the first lookup
+  styleSheet_.Clear();
+  fontTable_.Clear();
+  colorTable_.Clear();
+  listTable_.clear();
+  listOverrideTable_.clear();
+  stateStack_.clear();
+  currentState_->Reset();
+  ansiText_.clear();
+  wideText_.clear();
+  nextPosition_ = rtf_ts_NewPara;
+  input_ = TRVRTFInput();
+  currentPicture_.reset();
+  currentObject_.reset();
+  currentPN_.reset();
+  codePage_ = DefCodePage;
+  pendingSkip_ = 0;
+  groupDepth_ = 0;
+  tableLevel_ = 0;
+  forceTextEvent_ = false;
+  shpPictInserted_ = false;
+  objectInserted_ = false;
+  starPending_ = false;
+  binCount_ = 0;
+  hexValue_ = 0;
+  hexDigitsLeft_ = 2;
+  fontTableDepth_ = -1;
+  noteCount_ = 0;
+  notePosition_ = rtf_ts_ContinuePara;
+  fontEntryOpen_ = false;
+  fontNumberPending_ = false;
+  if (PixelsPerInch == 0) PixelsPerInch = kScreenPixelsPerInch;
+}
+
+TRVRTFErrorCode TRVRTFReader::ReadFromFile(const std::string& fileName) {
+  errorOffset_ = 0;
+  errorHasOffset_ = false;
+  std::error_code ec;
+  if (std::filesystem::is_directory(fileName, ec)) {
+    errorReason_ = std::string(ErrorCodeReason(rtf_ec_FileOpenError)) + ": " + std::strerror(EISDIR);
+    return rtf_ec_FileOpenError;
+  }
+  std::ifstream file(fileName, std::ios::binary);
+  if (!file) {
+    errorReason_ = std::string(ErrorCodeReason(rtf_ec_FileOpenError)) + ": " + std::strerror(errno);
+    return rtf_ec_FileOpenError;
+  }
+  return ReadFromStream(file);
+}
+
+TRVRTFErrorCode TRVRTFReader::ReadFromStream(std::istream& stream) {
+  Clear();
+  input_.Start(stream);
+  return ReadInput();
+}
+
+TRVRTFErrorCode TRVRTFReader::ReadFromString(std::string_view bytes) {
+  Clear();
+  input_.Start(bytes.data(), bytes.size());
+  return ReadInput();
+}
+
+void TRVRTFReader::FireProgress(TRVRTFProgressStage stage, std::uint8_t percent) {
+  if (progressOn_) OnProgress(*this, stage, percent);
+}
+
+std::string TRVRTFReader::ErrorText() const {
+  if (errorReason_.empty() || !errorHasOffset_) return errorReason_;
+  return errorReason_ + " at byte " + std::to_string(errorOffset_);
+}
+
+TRVRTFErrorCode TRVRTFReader::ReadInput() {
+  errorOffset_ = 0;
+  errorReason_.clear();
+  errorHasOffset_ = true;
+  groupOffsets_.clear();
+  progressOn_ = input_.TotalSize() > kProgressThreshold && OnProgress != nullptr;
+  FireProgress(rvprtfprStarting, 0);
+  if (progressOn_) {
+    input_.SetProgress([this](std::uint8_t percent) { FireProgress(rvprtfprRunning, percent); });
+  }
+  // Editors that write RTF as UTF-8 text may put a byte-order mark before it.
+  input_.SkipPrefix(kUtf8ByteOrderMark);
+  TRVRTFErrorCode result;
+  std::string exceptionText;
+  try {
+    result = Parse();
+  } catch (const std::exception& e) {
+    // An index outside a table in malformed input, a failing handler: the read ends,
+    // whatever was read so far stays in the reader.
+    result = rtf_ec_Exception;
+    exceptionText = e.what();
+  } catch (...) {
+    result = rtf_ec_Exception;
+  }
+  if (result != rtf_ec_OK) {
+    const std::uint64_t offset = input_.Offset();
+    errorOffset_ = offset > 0 ? offset - 1 : 0;  // the byte that was read last
+    if (result == rtf_ec_UnmatchedBrace && !groupOffsets_.empty()) errorOffset_ = groupOffsets_.back();
+    errorReason_ = ErrorCodeReason(result);
+    if (!exceptionText.empty()) errorReason_ += " (" + exceptionText + ")";
+  }
+  input_.Finish();
+  FireProgress(rvprtfprEnding, 0);
+  return result;
+}
+
+TRVRTFErrorCode TRVRTFReader::Parse() {
+  while (!input_.IsEOF()) {
+    const unsigned char c = input_.GetC();
+    TRVRTFErrorCode result = rtf_ec_OK;
+    const TRTFris internalState = currentState_->InternalState;
+    if (internalState == risBin) {
+      result = ParseChar(c);
+    } else if (c == '\n' || c == '\r') {
+      continue;
+    } else if (c == '\\') {
+      result = ParseRtfKeyword();
+    } else if (c == '{') {
+      pendingSkip_ = 0;
+      groupOffsets_.push_back(input_.Offset() - 1);
+      result = PushRtfState();
+    } else if (c == '}') {
+      pendingSkip_ = 0;
+      if (!groupOffsets_.empty()) groupOffsets_.pop_back();
+      result = PopRtfState();
+      if (result == rtf_ec_OK && groupDepth_ == 0) break;  // text after the document is not read
+    } else if (internalState == risNorm) {
+      if (pendingSkip_ > 0) {
+        --pendingSkip_;
+      } else if (!TakePlainRun(c)) {
+        result = ParseChar(c);
+      }
+    } else if (internalState == risHex) {
+      result = ParseHexDigit(c);
+    } else {
+      result = rtf_ec_Assertion;
+    }
+    if (result != rtf_ec_OK) return result;
+  }
+  return FinishParse();
+}
+
+// The same as sending `c` and the plain characters after it one by one to ParseChar, for
+// the two destinations where that matters for speed: body text and skipped groups.
+bool TRVRTFReader::TakePlainRun(unsigned char c) {
+  const TRTFrds dest = currentState_->DestState;
+  if (dest == rdsSkip) {
+    input_.TakeRun(kOrdinary.plain);
+    return true;
+  }
+  const auto& ordinary = TabAsText ? kOrdinary.plainNoTab : kOrdinary.plain;
+  if (dest != rdsNorm || !ordinary[c]) return false;
+  const std::string_view rest = input_.TakeRun(ordinary);
+  CheckTable(true);  // once is enough: nothing in the run changes the paragraph
+  // As in OutputChar: a failure reporting the UTF-16 run does not stop the 8-bit text after it.
+  if (!wideText_.empty()) static_cast<void>(OutputChar(0, false, false));
+  ansiText_ += static_cast<char>(c);
+  ansiText_.append(rest);
+  return true;
+}
+
+TRVRTFErrorCode TRVRTFReader::ParseHexDigit(unsigned char c) {
+  const int digit = HexDigitValue(c);
+  if (digit < 0) return rtf_ec_InvalidHex;
+  hexValue_ = static_cast<std::uint8_t>(hexValue_ * 16 + digit);
+  if (--hexDigitsLeft_ > 0) return rtf_ec_OK;
+  const unsigned char byte = hexValue_;
+  hexValue_ = 0;
+  hexDigitsLeft_ = 2;
+  TRVRTFErrorCode result = rtf_ec_OK;
+  if (pendingSkip_ > 0) {
+    --pendingSkip_;
+  } else {
+    result = ParseChar(byte);
+  }
+  currentState_->InternalState = risNorm;
+  return result;
+}
+
+TRVRTFErrorCode TRVRTFReader::FinishParse() {
+  UpdateMarker();
+  for (std::int32_t i = 0; i < tableLevel_; ++i) {
+    if (OnTable) OnTable(*this, rvf_tbl_TableEnd);
+  }
+  colorTable_.Finalize();
+  if (groupDepth_ > 0) return rtf_ec_UnmatchedBrace;
+  // Text outside any group (a document without braces) is reported too, also when it is
+  // pending as UTF-16.
+  if (!ansiText_.empty() || !wideText_.empty()) return OutputChar(0, true, true);
+  return rtf_ec_OK;
+}
+
+TRVRTFErrorCode TRVRTFReader::PushRtfState() {
+  try {
+    if (static_cast<std::size_t>(groupDepth_) >= stateStack_.size()) {
+      stateStack_.push_back(std::make_unique<TRVRTFReaderState>());
+    }
+  } catch (const std::bad_alloc&) {
+    return rtf_ec_StackOverflow;
+  }
+  stateStack_[groupDepth_]->Assign(*currentState_);
+  TRVRTFReaderState& state = *currentState_;
+  state.InternalState = risNorm;
+  ++groupDepth_;
+  if (state.DestState == rdsStyleSheet) {
+    styleSheet_.AddPara(0);
+    state.DestState = rdsStyleSheetEntry;
+  } else if (state.DestState == rdsFontTable && groupDepth_ == fontTableDepth_ + 1) {
+    fontEntryOpen_ = false;  // a group directly inside the font table is a new entry
+  }
+  return rtf_ec_OK;
+}
+
+TRVRTFErrorCode TRVRTFReader::PopRtfState() {
+  if (groupDepth_ == 0) return rtf_ec_StackUnderflow;
+  if (groupDepth_ == 1) {
+    UpdateMarker();
+    if (OnEndParsing) OnEndParsing(*this);
+  }
+  TRVRTFReaderState& saved = *stateStack_[groupDepth_ - 1];
+  TRVRTFReaderState& state = *currentState_;
+  if (state.DestState == rdsStyleSheetEntry && saved.DestState == rdsStyleSheet) {
+    styleSheet_.Last().Assign(state.ParaFormat, state.CharFormat);
+  }
+  TRVRTFErrorCode result = rtf_ec_OK;
+  if (state.DestState == rdsNorm) {
+    result = OutputChar(0, false, false);
+    if (result != rtf_ec_OK) return result;
+  }
+  const TRTFrds old = state.DestState;
+  if (old != saved.DestState) {
+    result = EndGroupAction(old);
+    if (result != rtf_ec_OK) return result;
+  }
+  if (state.HFType != saved.HFType &&
+      (state.HFType == rtf_hf_Header || state.HFType == rtf_hf_Footer) && OnHeaderFooter) {
+    bool supported = false;
+    OnHeaderFooter(*this, state.HFType, false, supported);
+  }
+  EndNoteOrShapeText(state, saved);
+  // Numbering defaults are section-wide: they outlive the \pnseclvl group that sets them.
+  std::unique_ptr<std::vector<TRVRTFMarkerProperties>> levelDefaults;
+  if (old == rdsPNSecLvl && saved.DestState != rdsPNSecLvl) levelDefaults = std::move(state.SectFormat.LevelDefaults);
+  state.Assign(saved);
+  if (levelDefaults) state.SectFormat.LevelDefaults = std::move(levelDefaults);
+  if (old == rdsPN && state.DestState != rdsPN && currentPN_) {
+    state.ParaFormat.GetMarkerProps().Assign(*currentPN_, false);
+    currentPN_.reset();
+  }
+  --groupDepth_;
+  return rtf_ec_OK;
+}
+
+}  // namespace rtf

@@ -1,0 +1,304 @@
+// Breaking a laid-out document into printer pages, drawing the pages and printing them into a
+// PDF file.
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+
+#include "richdoc/RichDocFixture.h"
+#include "richdoc/model/RVControlItem.h"
+#include "richdoc/model/RVTableItem.h"
+#include "richdoc/layout/RVTableLayout.h"
+#include "richdoc/print/TRVPrint.h"
+
+namespace richdoc {
+namespace {
+
+using test::DocFixture;
+using test::kLorem;
+
+// A stretch of document y that no page may cut: [Top, Bottom).
+struct Span {
+  int Top;
+  int Bottom;
+};
+
+TRVTableItemInfo& AddTable(TCustomRVData& data, int rows, int cols, const QString& text) {
+  auto table = std::make_unique<TRVTableItemInfo>(rows, cols, data.GetRVStyle());
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) table->GetCells(r, c)->AddNL(text.arg(r).arg(c), 0, 0);
+  table->ParaNo = 0;
+  table->BorderWidth = 1;
+  table->CellBorderWidth = 1;
+  return static_cast<TRVTableItemInfo&>(*data.AddItem({}, std::move(table)));
+}
+
+// The text lines of the document and of its cells, document y; a table line is replaced by
+// the lines of its cells.
+void CollectLines(const TCustomRVData& data, const TRVDocLayout& layout, QPoint origin, std::vector<Span>& out) {
+  for (const TRVParaLayout& para : layout.Paragraphs()) {
+    for (const TRVLine& line : para.Lines) {
+      const int top = origin.y() + para.Top + line.Top;
+      const TRVPiece& first = para.Pieces[static_cast<size_t>(line.FirstPiece)];
+      const TCustomRVItemInfo* item = data.GetItem(para.FirstItem + first.ParaItem);
+      if (item->StyleNo != rvsTable) {
+        out.push_back({top, top + line.Height});
+        continue;
+      }
+      const auto& cache = static_cast<const TRVTableItemInfo*>(item)->LayoutCache();
+      for (const TRVCellLayout& cell : cache.Cells())
+        CollectLines(*cell.Cell, *cache.CellLayout(cell.Cell), QPoint(0, top) + cell.ContentOrigin, out);
+    }
+  }
+}
+
+std::vector<Span> LinesOf(const TRVDocument& doc) {
+  std::vector<Span> lines;
+  CollectLines(doc, doc.Layout(), QPoint(0, 0), lines);
+  return lines;
+}
+
+// Each line lies wholly on one page, and the pages follow each other in document order.
+void ExpectNoLineCut(const std::vector<TRVPageBand>& pages, const std::vector<Span>& lines, int pageHeight) {
+  for (size_t p = 0; p < pages.size(); ++p) {
+    EXPECT_LT(pages[p].Top, pages[p].Bottom) << "page " << p + 1;
+    EXPECT_LE(pages[p].Bottom - pages[p].Top, pageHeight) << "page " << p + 1;
+    if (p > 0) {
+      EXPECT_GE(pages[p].Top, pages[p - 1].Bottom) << "page " << p + 1;
+    }
+  }
+  for (const Span& line : lines) {
+    int holding = 0;
+    for (const TRVPageBand& page : pages) {
+      if (line.Top >= page.Top && line.Bottom <= page.Bottom) ++holding;
+      EXPECT_FALSE(line.Top < page.Bottom && page.Bottom < line.Bottom)
+          << "line " << line.Top << "-" << line.Bottom << " cut by a page ending at " << page.Bottom;
+    }
+    EXPECT_EQ(holding, 1) << "line " << line.Top << "-" << line.Bottom;
+  }
+}
+
+TEST(Pagination, EmptyDocumentHasNoPages) {
+  DocFixture f;
+  f.FormatAt(600);
+  EXPECT_TRUE(PaginateDocument(f.Doc, 500).empty());
+}
+
+TEST(Pagination, TextBreaksBetweenLinesAndFillsPages) {
+  DocFixture f;
+  for (int i = 0; i < 40; ++i) f.AddParagraphs({kLorem});
+  f.FormatAt(300);
+  const int pageHeight = 500;
+  const auto pages = PaginateDocument(f.Doc, pageHeight);
+  ExpectNoLineCut(pages, LinesOf(f.Doc), pageHeight);
+  const int lineHeight = f.Para(0).Lines[0].Height;
+  ASSERT_GT(pages.size(), 2u);
+  for (size_t p = 0; p + 1 < pages.size(); ++p)
+    EXPECT_GT(pages[p].Bottom - pages[p].Top, pageHeight - 2 * lineHeight) << "page " << p + 1 << " is not filled";
+}
+
+TEST(Pagination, PageBreakBeforeStartsAPage) {
+  DocFixture f;
+  f.AddParagraphs({"one", "two", "three", "four"});
+  f.Doc.GetItem(2)->SetPageBreakBefore(true);
+  f.FormatAt(600);
+  const auto pages = PaginateDocument(f.Doc, 1000);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_LE(pages[0].Bottom, f.Para(2).Top + f.Para(2).ContentTop);
+  EXPECT_GT(pages[0].Bottom, f.Para(1).Top + f.Para(1).Lines[0].Top) << "\"two\" stays on page 1";
+  EXPECT_LE(pages[1].Top, f.Para(2).Top + f.Para(2).Lines[0].Top);
+}
+
+TEST(Pagination, LongTableBreaksBetweenRows) {
+  DocFixture f;
+  f.AddParagraphs({"before"});
+  TRVTableItemInfo& table = AddTable(f.Doc, 60, 3, QStringLiteral("row %1 cell %2"));
+  f.AddParagraphs({"after"});
+  f.FormatAt(600);
+  const int pageHeight = 400;
+  const auto pages = PaginateDocument(f.Doc, pageHeight);
+  ASSERT_GT(pages.size(), 2u);
+  ExpectNoLineCut(pages, LinesOf(f.Doc), pageHeight);
+  const TRVTableLayoutCache& cache = table.LayoutCache();
+  const int tableTop = f.Para(1).Top;
+  for (size_t p = 0; p + 1 < pages.size(); ++p) {
+    const int cut = pages[p].Bottom - tableTop;
+    for (size_t r = 0; r < cache.RowTop().size(); ++r) {
+      const int top = cache.RowTop()[r];
+      EXPECT_FALSE(top < cut && cut < top + cache.RowHeight()[r]) << "row " << r << " cut at page " << p + 1;
+    }
+  }
+}
+
+TEST(Pagination, RowTallerThanAPageBreaksBetweenItsCellLines) {
+  DocFixture f;
+  QString tall;
+  for (int i = 0; i < 30; ++i) tall += kLorem + QLatin1Char(' ');
+  AddTable(f.Doc, 1, 2, tall + QStringLiteral("%1 %2"));
+  f.FormatAt(600);
+  const int pageHeight = 300;
+  ASSERT_GT(f.Doc.Layout().Bottom(), 3 * pageHeight);
+  const auto pages = PaginateDocument(f.Doc, pageHeight);
+  EXPECT_GT(pages.size(), 3u);
+  ExpectNoLineCut(pages, LinesOf(f.Doc), pageHeight);
+}
+
+TEST(Pagination, TableInsideATallRowBreaksBetweenItsOwnRows) {
+  DocFixture f;
+  TRVTableItemInfo& outer = AddTable(f.Doc, 1, 2, QStringLiteral("outer %1 %2"));
+  TRVTableCellData& cell = *outer.GetCells(0, 1);
+  AddTable(cell, 80, 2, QStringLiteral("inner %1 %2"));
+  outer.Changed();
+  f.FormatAt(600);
+  const int pageHeight = 400;
+  ASSERT_GT(f.Doc.Layout().Bottom(), 2 * pageHeight);
+  const auto pages = PaginateDocument(f.Doc, pageHeight);
+  EXPECT_GT(pages.size(), 2u);
+  ExpectNoLineCut(pages, LinesOf(f.Doc), pageHeight);
+}
+
+TEST(Pagination, RowsJoinedByASpanningCellStayTogether) {
+  DocFixture f;
+  TRVTableItemInfo& table = AddTable(f.Doc, 40, 2, QStringLiteral("%1 %2"));
+  for (int r = 0; r < 40; r += 4) table.MergeCells(r, 0, 1, 4, true);
+  f.FormatAt(600);
+  const auto pages = PaginateDocument(f.Doc, 250);
+  ASSERT_GT(pages.size(), 1u);
+  const TRVTableLayoutCache& cache = table.LayoutCache();
+  for (size_t p = 0; p + 1 < pages.size(); ++p) {
+    const int cut = pages[p].Bottom - f.Para(0).Top;
+    for (const TRVCellLayout& cell : cache.Cells())
+      EXPECT_FALSE(cell.Box.top() < cut && cut <= cell.Box.bottom()) << "merged cell at row " << cell.Row << " cut";
+  }
+}
+
+TEST(Pagination, PictureTallerThanAPageIsCutAtThePageEnd) {
+  DocFixture f;
+  f.AddParagraphs({"above"});
+  QImage picture(50, 700, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  f.Doc.AddPictureEx(QStringLiteral("tall"), picture, 0);
+  f.AddParagraphs({"below"});
+  f.FormatAt(600);
+  const auto pages = PaginateDocument(f.Doc, 300);
+  ASSERT_GE(pages.size(), 3u);
+  EXPECT_EQ(pages[0].Bottom, f.Para(1).Top) << "the picture starts its own page";
+  EXPECT_EQ(pages[1].Bottom - pages[1].Top, 300) << "and fills it";
+}
+
+struct PrintFixture : DocFixture {
+  TRVPrint Print;
+  PrintFixture() {
+    for (int i = 0; i < 80; ++i) AddParagraphs({kLorem});
+    FormatAt(400);
+    Print.AssignSource(&Doc);
+  }
+};
+
+TEST(Print, FormatsACopyAtThePagesTextWidth) {
+  PrintFixture f;
+  const int editorLines = static_cast<int>(f.Para(0).Lines.size());
+  f.Print.FormatPages(0);
+  // A4 minus 20 mm on each side: 170 mm by 257 mm at 96 pixels per inch.
+  EXPECT_EQ(f.Print.TextArea().width(), 642);
+  EXPECT_EQ(f.Print.TextArea().height(), 971);
+  ASSERT_NE(f.Print.Formatted(), nullptr);
+  EXPECT_EQ(f.Print.Formatted()->Layout().TextWidth(), 642);
+  EXPECT_EQ(f.Print.GetPagesCount(), static_cast<int>(PaginateDocument(*f.Print.Formatted(), 971).size()));
+  EXPECT_GE(f.Print.GetPagesCount(), 2);
+  EXPECT_EQ(static_cast<int>(f.Para(0).Lines.size()), editorLines) << "the editor's layout is left alone";
+  EXPECT_EQ(f.Doc.Layout().TextWidth(), 400);
+
+  f.Print.PageSize = QPageSize(QPageSize::Letter);
+  f.Print.Orientation = QPageLayout::Landscape;
+  f.Print.FormatPages(0);
+  EXPECT_EQ(f.Print.TextArea().width(), 904) << "11 in landscape less 40 mm";
+  f.Print.AssignSource(nullptr);
+  f.Print.FormatPages(0);
+  EXPECT_EQ(f.Print.GetPagesCount(), 0);
+}
+
+TEST(Print, CopiesEveryKindOfItem) {
+  DocFixture f;
+  f.AddParagraphs({"text"});
+  QImage picture(40, 30, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  f.Doc.AddPictureEx(QStringLiteral("picture"), picture, 0);
+  TRVControl button;
+  button.Caption = QStringLiteral("Press");
+  f.Doc.AddControlEx(QStringLiteral("button"), button, 0);
+  f.Doc.AddBreak();
+  TRVControl gauge;
+  gauge.ClassName = QStringLiteral("TGauge");  // a class no reader knows
+  gauge.Caption = QStringLiteral("42");
+  f.Doc.AddControlEx(QStringLiteral("gauge"), gauge, 0);
+  AddTable(f.Doc, 2, 2, QStringLiteral("%1 %2"));
+  f.FormatAt(400);
+  TRVPrint print;
+  print.AssignSource(&f.Doc);
+  print.FormatPages(0);
+  EXPECT_TRUE(print.Error.isEmpty()) << print.Error.toStdString();
+  EXPECT_EQ(print.GetPagesCount(), 1);
+  ASSERT_NE(print.Formatted(), nullptr);
+  EXPECT_EQ(print.Formatted()->Count(), f.Doc.Count());
+  for (int i = 0; i < f.Doc.Count(); ++i)
+    EXPECT_EQ(print.Formatted()->GetItemStyle(i), f.Doc.GetItemStyle(i)) << "item " << i;
+  for (int i : {2, 4}) {
+    const auto* control = static_cast<const TRVControlItemInfo*>(print.Formatted()->GetItem(i));
+    EXPECT_EQ(control->Control.Caption, i == 2 ? QStringLiteral("Press") : QStringLiteral("42"));
+  }
+}
+
+TEST(Print, DrawsOnlyTheTextAreaOfAPage) {
+  PrintFixture f;
+  f.Print.FormatPages(0);
+  const QSize paper = f.Print.PaperSize().toSize();
+  QImage page(paper, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  QPainter painter(&page);
+  f.Print.DrawPage(2, painter, 1.0);
+  f.Print.DrawPage(99, painter, 1.0);  // out of range: nothing
+  painter.end();
+  const QRect area = f.Print.TextArea();
+  QRect ink;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x)
+      if (page.pixel(x, y) != qRgb(255, 255, 255)) ink |= QRect(x, y, 1, 1);
+  ASSERT_FALSE(ink.isEmpty());
+  EXPECT_TRUE(area.contains(ink)) << "ink from " << ink.left() << "," << ink.top() << " to " << ink.right() << ","
+                                  << ink.bottom();
+  EXPECT_LT(ink.top() - area.top(), 20) << "page 2 starts with a line at the top";
+}
+
+int PdfPageCount(const QByteArray& pdf) {
+  static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
+  return static_cast<int>(QString::fromLatin1(pdf).count(page));
+}
+
+TEST(Print, WritesEveryPageOfEveryCopy) {
+  PrintFixture f;
+  f.Print.FormatPages(0);
+  const int pages = f.Print.GetPagesCount();
+  for (const auto& [copies, collate] : {std::pair{1, false}, {2, true}, {3, false}}) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    std::vector<int> reported;
+    f.Print.OnProgress = [&](int done, int total) {
+      reported.push_back(done);
+      EXPECT_EQ(total, pages * copies);
+    };
+    ASSERT_TRUE(f.Print.Print(writer, copies, collate)) << f.Print.Error.toStdString();
+    EXPECT_EQ(PdfPageCount(buffer.data()), pages * copies) << copies << " copies";
+    ASSERT_EQ(static_cast<int>(reported.size()), pages * copies);
+    EXPECT_EQ(reported.back(), pages * copies);
+    EXPECT_EQ(writer.pageLayout().pageSize().id(), QPageSize::A4);
+  }
+}
+
+}  // namespace
+}  // namespace richdoc

@@ -1,0 +1,266 @@
+// Tables from RTF: the grid the builder makes from the rows' cell edges, merges, the
+// properties of the table and its cells, nesting and the content around a table.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "BuilderTestSupport.h"
+#include "richdoc/model/RVTableItem.h"
+
+namespace {
+
+using buildertest::DocFixture;
+using buildertest::DocumentText;
+using richdoc::TRVTableCellData;
+using richdoc::TRVTableItemInfo;
+
+std::string Doc(const std::string& body) {
+  return "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}\\f0 " + body +
+         "}";
+}
+
+// One RTF row: the definition, then one cell per text.
+std::string Row(const std::string& definition, const std::vector<std::string>& cells) {
+  std::string out = "\\trowd" + definition + "\\pard\\intbl ";
+  for (const std::string& text : cells) out += text + "\\cell ";
+  return out + "\\row ";
+}
+
+const TRVTableItemInfo* FindTable(const richdoc::TCustomRVData& data, int nth = 0) {
+  for (int i = 0; i < data.Count(); ++i) {
+    if (const auto* t = dynamic_cast<const TRVTableItemInfo*>(data.GetItem(i)); t && nth-- == 0) return t;
+  }
+  return nullptr;
+}
+
+QString CellText(const TRVTableItemInfo& t, int row, int col) {
+  const TRVTableCellData* cell = t.GetCells(row, col);
+  return cell ? DocumentText(*cell) : QStringLiteral("<covered>");
+}
+
+TEST(BuilderTableTest, TwoByTwoGridTakesItsWidthsFromTheCellEdges) {
+  DocFixture f;
+  const std::string row = "\\cellx2000\\cellx4000";
+  ASSERT_EQ(f.Load(Doc(Row(row, {"A1", "B1"}) + Row(row, {"A2", "B2"}) + "\\pard after\\par")), rtf::rtf_ec_OK);
+  const TRVTableItemInfo* t = FindTable(f.doc);
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(t->RowCount(), 2);
+  ASSERT_EQ(t->ColCount(), 2);
+  EXPECT_EQ(CellText(*t, 0, 0), "A1");
+  EXPECT_EQ(CellText(*t, 0, 1), "B1");
+  EXPECT_EQ(CellText(*t, 1, 0), "A2");
+  EXPECT_EQ(CellText(*t, 1, 1), "B2");
+  EXPECT_EQ(t->CellPadding, 0);
+  EXPECT_EQ(t->GetCells(0, 0)->BestWidth, 133);
+  EXPECT_EQ(t->GetCells(1, 1)->BestWidth, 133);
+  EXPECT_EQ(DocumentText(f.doc), "A1\nB1\nA2\nB2\nafter");
+}
+
+TEST(BuilderTableTest, PaddingIsTakenOffTheCellWidths) {
+  DocFixture f;
+  const std::string row = "\\trpaddl150\\trpaddr150\\trpaddfl3\\trpaddfr3\\cellx2000\\cellx4000";
+  ASSERT_EQ(f.Load(Doc(Row(row, {"A", "B"}))), rtf::rtf_ec_OK);
+  const TRVTableItemInfo* t = FindTable(f.doc);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->CellPadding, 5);  // (150 + 150 + 0 + 0) / 4 twips
+  EXPECT_EQ(t->GetCells(0, 0)->BestWidth, 133 - 10);
+}
+
+TEST(BuilderTableTest, DifferentEdgesInTwoRowsGiveThreeColumns) {
+  DocFixture f;
+  ASSERT_EQ(f.Load(Doc(Row("\\cellx2000\\cellx4000", {"A1", "B1"}) + Row("\\cellx3000\\cellx4000", {"A2", "B2"}))),
+            rtf::rtf_ec_OK);
+  const TRVTableItemInfo* t = FindTable(f.doc);
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(t->ColCount(), 3);
+  ASSERT_EQ(t->RowCount(), 2);
+  EXPECT_EQ(t->GetCells(0, 0)->ColSpan, 1);
+  ASSERT_NE(t->GetCells(0, 1), nullptr);
+  EXPECT_EQ(t->GetCells(0, 1)->ColSpan, 2);
+  EXPECT_EQ(t->GetCells(0, 2), nullptr);
+  EXPECT_EQ(CellText(*t, 0, 1), "B1");
+  ASSERT_NE(t->GetCells(1, 0), nullptr);
+  EXPECT_EQ(t->GetCells(1, 0)->ColSpan, 2);
+  EXPECT_EQ(t->GetCells(1, 1), nullptr);
+  EXPECT_EQ(CellText(*t, 1, 0), "A2");
+  EXPECT_EQ(CellText(*t, 1, 2), "B2");
+}
+
+TEST(BuilderTableTest, EdgesWithinOneTwipSnapToTheSameBoundary) {
+  DocFixture f;
+  ASSERT_EQ(f.Load(Doc(Row("\\cellx2000\\cellx4000", {"A1", "B1"}) + Row("\\cellx2001\\cellx4000", {"A2", "B2"}))),
+            rtf::rtf_ec_OK);
+  const TRVTableItemInfo* t = FindTable(f.doc);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->ColCount(), 2);
+  EXPECT_EQ(CellText(*t, 1, 1), "B2");
+}
+
+TEST(BuilderTableTest, RowStartingFurtherRightGetsAnEmptyBorderlessCell) {
+  DocFixture f;
+  const std::string borders = "\\clbrdrl\\brdrs\\clbrdrr\\brdrs";
+  ASSERT_EQ(f.Load(Doc(Row(borders + "\\cellx2000" + borders + "\\cellx4000", {"A1", "B1"}) +
+                       Row("\\trleft2000" + borders + "\\cellx4000", {"B2"}))),
+            rtf::rtf_ec_OK);
+  const TRVTableItemInfo* t = FindTable(f.doc);
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(t->ColCount(), 2);
+  const TRVTableCellData* empty = t->GetCells(1, 0);
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(DocumentText(*empty), "");
+  EXPECT_FALSE(empty->VisibleBorders.Left);
+  EXPECT_FALSE(empty->VisibleBorders.Right);
+  EXPECT_EQ(CellText(*t, 1, 1), "B2");
+  EXPECT_TRUE(t->GetCells(1, 1)->VisibleBorders.Left);
+}
+
+TEST(BuilderTableTest, ShorterRowEndsWithEmptyBorderlessCells) {
+  DocFixture f;
+  const std::string borders = "\\clbrdrl\\brdrs\\clbrdrr\\brdrs";
+  ASSERT_EQ(f.Load(Doc(Row(borders + "\\cellx2000" + borders + "\\cellx4000", {"A1", "B1"}) +
+                       Row(borders + "\\cellx2000", {"A2"}))),
+            rtf::rtf_ec_OK);
+  const TRVTableItemInfo* t = FindTable(f.doc);
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(t->ColCount(), 2);
+  const TRVTableCellData* empty = t->GetCells(1, 1);
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(DocumentText(*empty), "");
+  EXPECT_FALSE(empty->VisibleBorders.Left);
+}
+
+TEST(BuilderTableTest, VerticalMergeMakesOneCellOverTwoRows) {
+  DocFixture f;
+  ASSERT_EQ(f.Load(Doc(Row("\\clvmgf\\cellx2000\\cellx4000", {"top", "B1"}) +
+                       Row("\\clvmrg\\cellx2000\\cellx4000", {"lost", "B2"}))),
+            rtf::rtf_ec_OK);
+  const TRVTableItemInfo* t = FindTable(f.doc);
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(t->RowCount(), 2);
+  ASSERT_NE(t->GetCells(0, 0), nullptr);
+  EXPECT_EQ(t->GetCells(0, 0)->RowSpan, 2);
+  EXPECT_EQ(t->GetCells(1, 0), nullptr);
+  EXPECT_EQ(CellText(*t, 0, 0), "top");
+  EXPECT_EQ(CellText(*t, 1, 1), "B2");
+  EXPECT_FALSE(DocumentText(f.doc).contains("lost"));
+}
+
+TEST(BuilderTableTest, HorizontalMergeJoinsCellsOfTheFirstRow) {
+  DocFixture f;
+  ASSERT_EQ(f.Load(Doc(Row("\\clmgf\\cellx2000\\clmrg\\cellx4000", {"wide", ""}) +
+                       Row("\\cellx2000\\cellx4000", {"A2", "B2"}))),
+            rtf::rtf_ec_OK);
+  const TRVTableItemInfo* t = FindTable(f.doc);
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(t->ColCount(), 2);
+  EXPECT_EQ(t->GetCells(0, 0)->ColSpan, 2);
+  EXPECT_EQ(t->GetCells(0, 1), nullptr);
+  EXPECT_EQ(CellText(*t, 0, 0), "wide");
+}
+
+TEST(BuilderTableTest, WidestRowWidthWins) {
+  DocFixture f;
+  ASSERT_EQ(f.Load(Doc(Row("\\trwWidth5000\\trftsWidth3\\cellx2000", {"A"}) +
+                       Row("\\trwWidth6000\\trftsWidth3\\cellx2000", {"B"}))),
+            rtf::rtf_ec_OK);
+  const TRVTableItemInfo* t = FindTable(f.doc);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->BestWidth, 400);
+  DocFixture percent;
+  ASSERT_EQ(percent.Load(Doc(Row("\\trftsWidth2\\trwWidth5000\\cellx2000", {"A"}))), rtf::rtf_ec_OK);
+  EXPECT_EQ(FindTable(percent.doc)->BestWidth, -100);
+}
+
+TEST(BuilderTableTest, ContentAfterTheLastRowFollowsTheTable) {
+  DocFixture f;
+  ASSERT_EQ(f.Load(Doc(Row("\\cellx2000", {"A"}) + "\\pard\\intbl tail one\\par tail two\\pard\\par")),
+            rtf::rtf_ec_OK);
+  ASSERT_NE(FindTable(f.doc), nullptr);
+  EXPECT_EQ(FindTable(f.doc)->RowCount(), 1);
+  EXPECT_EQ(DocumentText(f.doc), "A\ntail one\ntail two");
+  const int tail = f.FindText("tail one");
+  ASSERT_GT(tail, 0);
+  EXPECT_TRUE(f.doc.IsParaStart(tail));
+  EXPECT_EQ(f.doc.GetItemStyle(tail - 1), richdoc::rvsTable);
+}
+
+TEST(BuilderTableTest, TableWithoutARowEndIsDroppedAndKeepsItsText) {
+  DocFixture f;
+  ASSERT_EQ(f.Load(Doc("before\\par\\trowd\\cellx2000\\pard\\intbl orphan\\par\\pard after\\par")), rtf::rtf_ec_OK);
+  EXPECT_EQ(FindTable(f.doc), nullptr);
+  EXPECT_EQ(DocumentText(f.doc), "before\norphan\nafter");
+}
+
+TEST(BuilderTableTest, NestedTableBecomesAnItemOfItsCell) {
+  DocFixture f;
+  const std::string nested = "\\pard\\intbl\\itap2 in1\\nestcell in2\\nestcell"
+                             "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}{\\nonesttables\\par}";
+  ASSERT_EQ(f.Load(Doc("\\trowd\\cellx3000\\cellx5000" + nested + "\\pard\\intbl\\itap1 after nested\\cell B\\cell\\row")),
+            rtf::rtf_ec_OK);
+  const TRVTableItemInfo* outer = FindTable(f.doc);
+  ASSERT_NE(outer, nullptr);
+  ASSERT_EQ(outer->RowCount(), 1);
+  ASSERT_EQ(outer->ColCount(), 2);
+  const TRVTableCellData* cell = outer->GetCells(0, 0);
+  const TRVTableItemInfo* inner = FindTable(*cell);
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(inner->ColCount(), 2);
+  EXPECT_EQ(CellText(*inner, 0, 1), "in2");
+  EXPECT_EQ(DocumentText(*cell), "in1\nin2\nafter nested");
+  EXPECT_EQ(CellText(*outer, 0, 1), "B");
+  EXPECT_EQ(FindTable(f.doc, 1), nullptr);
+}
+
+TEST(BuilderTableTest, BorderColoursAndStyles) {
+  DocFixture uniform;
+  const std::string red = "\\brdrs\\brdrw15\\brdrcf1";
+  ASSERT_EQ(uniform.Load(Doc(Row("\\trbrdrl" + red + "\\trbrdrr" + red + "\\clbrdrl" + red + "\\clbrdrr" + red +
+                                     "\\cellx2000",
+                                 {"A"}))),
+            rtf::rtf_ec_OK);
+  const TRVTableItemInfo* t = FindTable(uniform.doc);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->CellBorderStyle, richdoc::rvtbColor);
+  EXPECT_EQ(t->BorderStyle, richdoc::rvtbColor);
+  EXPECT_EQ(t->BorderColor, graphics::TColor(0x0000FF));
+  EXPECT_EQ(t->GetCells(0, 0)->BorderColor, graphics::TColor(0x0000FF));
+  EXPECT_EQ(t->CellBorderWidth, 1);
+  EXPECT_EQ(t->BorderWidth, 0) << "no spacing and equal widths: the cells' borders are the table's";
+
+  DocFixture mixed;
+  ASSERT_EQ(mixed.Load(Doc(Row("\\clbrdrl" + red + "\\clbrdrr\\brdrs\\brdrcf2\\cellx2000", {"A"}))), rtf::rtf_ec_OK);
+  EXPECT_EQ(FindTable(mixed.doc)->CellBorderStyle, richdoc::rvtbLoweredColor);
+}
+
+TEST(BuilderTableTest, CellColourAlignmentAndHeight) {
+  DocFixture f;
+  ASSERT_EQ(f.Load(Doc(Row("\\trrh600\\clcbpat1\\clvertalc\\cellx2000\\clvertalb\\cellx4000", {"A", "B"}))),
+            rtf::rtf_ec_OK);
+  const TRVTableItemInfo* t = FindTable(f.doc);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->GetCells(0, 0)->Color, graphics::TColor(0x0000FF));
+  EXPECT_EQ(t->GetCells(0, 1)->Color, graphics::clNone);
+  EXPECT_EQ(t->GetCells(0, 0)->VAlign, richdoc::rvcMiddle);
+  EXPECT_EQ(t->GetCells(0, 1)->VAlign, richdoc::rvcBottom);
+  EXPECT_EQ(t->GetCells(0, 0)->BestHeight, 40);
+}
+
+TEST(BuilderTableTest, PageBreakBeforeATableGoesToTheTable) {
+  DocFixture f;
+  ASSERT_EQ(f.Load(Doc("before\\par\\page " + Row("\\cellx2000", {"A"}) + "\\pard after\\par")), rtf::rtf_ec_OK);
+  const TRVTableItemInfo* t = FindTable(f.doc);
+  ASSERT_NE(t, nullptr);
+  EXPECT_TRUE(t->PageBreakBefore());
+  EXPECT_FALSE(f.doc.GetItem(f.FindText("after"))->PageBreakBefore());
+}
+
+TEST(BuilderTableTest, RowAlignmentGivesTheTableItsParagraph) {
+  DocFixture f;
+  ASSERT_EQ(f.Load(Doc(Row("\\cellx2000", {"A"}) + Row("\\trqc\\cellx2000", {"B"}))), rtf::rtf_ec_OK);
+  const TRVTableItemInfo* t = FindTable(f.doc);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(f.style.ParaStyle(t->ParaNo).Alignment, richdoc::rvaCenter);
+}
+
+}  // namespace
