@@ -179,6 +179,8 @@ class TRVRTFReader {
   void ApplyPropChange_Object(TRTFIPROP prop, std::int32_t value);
   TRVRTFErrorCode EndObjectData();
   void CheckTable(bool allowEnd);
+  // After a group end inside an open row: the restored paragraph stays in that row.
+  void KeepOpenRow(TRVRTFReaderState& restored) const;
   void DoTable(TRVRTFTableEventKind whatHappens);
 
   // Lists and numbering (RtfDispatchLists.cpp).
@@ -254,6 +256,10 @@ class TRVRTFReader {
   std::uint32_t codePage_ = 0;
 
   std::int32_t tableLevel_ = 0;
+  // Nesting level of the innermost row whose cells are being read (0: none). Writers that
+  // put every cell in a group of its own lose \intbl at the group's end; while the row is
+  // open, the paragraphs around those groups stay in it, as word processors read them.
+  std::int32_t openRowLevel_ = 0;
   TRVRTFAlignment rowAlign_ = rtf_al_Left;
   bool rowAlignSet_ = false;
 
