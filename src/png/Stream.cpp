@@ -205,4 +205,18 @@ void RemoveTemporaryFilesOnSignals() {
   }
 }
 
+std::size_t CountingStream::Read(void* buffer, std::size_t count) {
+  const std::size_t got = source_.Read(buffer, count);
+  count_ += got;
+  return got;
+}
+
+void CountingStream::Write(const void* buffer, std::size_t count) { source_.Write(buffer, count); }
+
+bool CountingStream::SeekBack(std::uint64_t count) {
+  if (count > count_ || !source_.SeekBack(count)) return false;
+  count_ -= count;
+  return true;
+}
+
 }  // namespace png

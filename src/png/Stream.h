@@ -25,6 +25,22 @@ class TStream {
   virtual bool SeekBack(std::uint64_t count);
 };
 
+// Reads through another stream and counts the bytes it has delivered, so that a reader can
+// say where in a file it found something.
+class CountingStream : public TStream {
+ public:
+  explicit CountingStream(TStream& source) : source_(source) {}
+  std::size_t Read(void* buffer, std::size_t count) override;
+  void Write(const void* buffer, std::size_t count) override;
+  bool SeekBack(std::uint64_t count) override;
+  // Bytes read so far, less those read again after a SeekBack.
+  std::uint64_t Count() const { return count_; }
+
+ private:
+  TStream& source_;
+  std::uint64_t count_ = 0;
+};
+
 class TMemoryStream : public TStream {
  public:
   std::size_t Read(void* buffer, std::size_t count) override;
