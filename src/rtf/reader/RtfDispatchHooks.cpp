@@ -13,6 +13,7 @@ bool TRVRTFReader::ApplyTableProp(TRTFIPROP prop, std::int32_t value, TRVRTFErro
     case ipropCellEnd:
       CheckTable(true);
       result = OutputChar(0, true, true);
+      if (result == rtf_ec_OK) EndParagraph();
       nextPosition_ = rtf_ts_NewPara;
       DoTable(rvf_tbl_CellEnd);  // fires even when the flush failed
       return true;
@@ -162,6 +163,12 @@ void TRVRTFReader::KeepOpenRow(TRVRTFReaderState& restored) const {
   if (pf.InTable && pf.NestingLevel >= openRowLevel_) return;
   pf.InTable = true;
   pf.NestingLevel = openRowLevel_;
+}
+
+void TRVRTFReader::EndParagraph() {
+  if (currentState_->DestState != rdsNorm || !OnParagraphEnd) return;
+  currentState_->ParaFormat.Finalize();
+  OnParagraphEnd(*this);
 }
 
 void TRVRTFReader::DoTable(TRVRTFTableEventKind whatHappens) {

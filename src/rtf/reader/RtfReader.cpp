@@ -276,6 +276,7 @@ TRVRTFErrorCode TRVRTFReader::PopRtfState() {
   if (state.DestState == rdsNorm) {
     result = OutputChar(0, false, false);
     if (result != rtf_ec_OK) return result;
+    if (groupDepth_ == 1) EndParagraph();
   }
   const TRTFrds old = state.DestState;
   if (old != saved.DestState) {

@@ -50,6 +50,10 @@ class TRVRTFReader {
   // event, when the outermost group closes and when parsing ends.
   std::function<void(TRVRTFReader& sender)> OnUpdateMarker;
   std::function<void(TRVRTFReader& sender, TRVRTFTableEventKind whatHappens)> OnTable;
+  // At the end of a paragraph of body text (\par, \cell, the end of the outermost group),
+  // after its last text was reported. The paragraph properties in force now are the ones
+  // that hold for the whole paragraph, whatever was in force when its first text came.
+  std::function<void(TRVRTFReader& sender)> OnParagraphEnd;
   // At \page in body text, after pending text was flushed.
   std::function<void(TRVRTFReader& sender)> OnRequiredPageBreak;
   // At \header / \footer with starting = true (set `supported` to read the content as body
@@ -197,6 +201,7 @@ class TRVRTFReader {
   void EndLevelText();
   void EndLevelNumbers();
   void UpdateMarker();
+  void EndParagraph();
 
   // Text output (RtfTextOutput.cpp).
   TRVRTFErrorCode OutputChar(unsigned char ch, bool allowEnd, bool check);
