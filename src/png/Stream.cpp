@@ -22,10 +22,6 @@
 
 namespace png {
 
-void TStream::ReadBuffer(void* buffer, std::size_t count) {
-  if (Read(buffer, count) != count) RaiseError<EReadError>(SReadErrorText);
-}
-
 bool TStream::SeekBack(std::uint64_t) { return false; }
 
 bool TMemoryStream::SeekBack(std::uint64_t count) {

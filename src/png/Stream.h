@@ -17,8 +17,6 @@ class TStream {
   virtual std::size_t Read(void* buffer, std::size_t count) = 0;
   // Writes all count bytes or raises EWriteError.
   virtual void Write(const void* buffer, std::size_t count) = 0;
-  // Reads exactly count bytes or raises EReadError.
-  void ReadBuffer(void* buffer, std::size_t count);
   // Moves the read position back over count bytes read before; false (and nothing moved)
   // when the stream cannot go back. Readers use it to look ahead and, when what they find
   // does not suit them, to read the same bytes again another way.
