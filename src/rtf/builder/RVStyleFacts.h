@@ -13,7 +13,7 @@
 namespace rtf {
 
 // The document's font style bits of the reader's font styles.
-std::uint32_t ToDocumentStyles(TFontStyles styles);
+std::uint32_t ToDocumentStyles(TRTFFontStyles styles);
 
 struct TRVRTFReaderProperties::CharFacts {
   QString name;  // as written; compared without regard to case

@@ -99,7 +99,7 @@ TRVRTFErrorCode TRVRTFReader::ApplyHidden(std::int32_t value) {
     // Going hidden reports even an empty run, so a pending paragraph break is not carried
     // into the hidden text. A failing handler here does not stop the read.
     forceTextEvent_ = !cf.Hidden;
-    static_cast<void>(OutputChar(0, false, false));
+    static_cast<void>(OutputChar(0, TableCheck::kSkip));
     forceTextEvent_ = false;
   }
   cf.Hidden = hidden;

@@ -202,7 +202,7 @@ TRVRTFErrorCode TRVRTFReader::ApplyUnicodeChar(std::int32_t value) {
 
 TRVRTFErrorCode TRVRTFReader::ApplyPageBreak() {
   if (!OnRequiredPageBreak) return rtf_ec_OK;
-  const TRVRTFErrorCode result = OutputChar(0, true, true);
+  const TRVRTFErrorCode result = OutputChar(0, TableCheck::kOpenAndClose);
   if (result != rtf_ec_OK) return result;
   OnRequiredPageBreak(*this);
   return rtf_ec_OK;

@@ -30,7 +30,7 @@ class TRVRTFCharProperties {
   TColor TextColor = graphics::clWindowText;
   TColor TextBackColor = graphics::clNone;
   std::int32_t FontListIndex = 0;
-  TFontStyles FontStyles;
+  TRTFFontStyles FontStyles;
   TRVRTFFontStylesEx FontStylesEx = 0;
   std::int32_t CharScaleX = 100;
   TRVRTFSScriptType SScript = rtf_ss_Normal;
