@@ -99,6 +99,11 @@ void TRVRTFReader::ApplyPropChange_SSEntry(TRTFIPROP prop, std::int32_t value) {
     case ipropSHidden:
       styleSheet_.Last().SHidden = true;
       break;
+    case ipropOutlineLevel:
+      // Kept for the heading level of the style's paragraphs; the entry takes the group's
+      // paragraph state when it closes.
+      static_cast<void>(ApplyParaProp(prop, value));
+      break;
     default:
       break;  // formatting inside an entry is not kept
   }
