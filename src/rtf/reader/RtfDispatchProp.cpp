@@ -224,11 +224,11 @@ TRVRTFErrorCode TRVRTFReader::ApplySectionBreak() {
 TRVRTFErrorCode TRVRTFReader::OutputPageNumber() {
   TRVRTFReaderState& state = *currentState_;
   if (state.DestState != rdsNorm) return rtf_ec_OK;
-  TRVRTFErrorCode result = OutputChar(0, false, false);
+  TRVRTFErrorCode result = OutputChar(0, TableCheck::kSkip);
   if (result != rtf_ec_OK) return result;
   const std::string instruction = std::exchange(state.FieldInstruction, "PAGE");
-  result = OutputChar('1', false, false);
-  if (result == rtf_ec_OK) result = OutputChar(0, false, false);
+  result = OutputChar('1', TableCheck::kSkip);
+  if (result == rtf_ec_OK) result = OutputChar(0, TableCheck::kSkip);
   state.FieldInstruction = instruction;
   return result;
 }
