@@ -66,6 +66,7 @@ void TRVRTFReader::Clear() {
   pendingSkip_ = 0;
   groupDepth_ = 0;
   tableLevel_ = 0;
+  openRowLevel_ = 0;
   forceTextEvent_ = false;
   shpPictInserted_ = false;
   objectInserted_ = false;
@@ -277,6 +278,7 @@ TRVRTFErrorCode TRVRTFReader::PopRtfState() {
   if (state.DestState == rdsNorm) {
     result = OutputChar(0, TableCheck::kSkip);
     if (result != rtf_ec_OK) return result;
+    if (groupDepth_ == 1) EndParagraph();
   }
   const TRTFrds old = state.DestState;
   if (old != saved.DestState) {
@@ -292,7 +294,12 @@ TRVRTFErrorCode TRVRTFReader::PopRtfState() {
   // Numbering defaults are section-wide: they outlive the \pnseclvl group that sets them.
   std::unique_ptr<std::vector<TRVRTFMarkerProperties>> levelDefaults;
   if (old == rdsPNSecLvl && saved.DestState != rdsPNSecLvl) levelDefaults = std::move(state.SectFormat.LevelDefaults);
+  // A row definition given inside a group of the open row serves that row's \row.
+  std::unique_ptr<TRVRTFRowProperties> openRowDefinition;
+  if (openRowLevel_ > 0 && !saved.RowFormat) openRowDefinition = std::move(state.RowFormat);
   state.Assign(saved);
+  if (openRowDefinition) state.RowFormat = std::move(openRowDefinition);
+  KeepOpenRow(state);
   if (levelDefaults) state.SectFormat.LevelDefaults = std::move(levelDefaults);
   if (old == rdsPN && state.DestState != rdsPN && currentPN_) {
     state.ParaFormat.GetMarkerProps().Assign(*currentPN_, false);
