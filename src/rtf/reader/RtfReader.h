@@ -58,6 +58,10 @@ class TRVRTFReader {
   std::function<void(TRVRTFReader& sender)> OnParagraphEnd;
   // At \page in body text, after pending text was flushed.
   std::function<void(TRVRTFReader& sender)> OnRequiredPageBreak;
+  // At \sect in body text, after the paragraph it ends was reported. The new section's
+  // properties (CurrentState().SectFormat, such as its BreakType) follow the \sect, so they
+  // are known when the section's first text is reported.
+  std::function<void(TRVRTFReader& sender)> OnSectionBreak;
   // At \header / \footer with starting = true (set `supported` to read the content as body
   // text), and when that group closes with starting = false.
   std::function<void(TRVRTFReader& sender, TRVRTFHeaderFooterType hfType, bool starting,
@@ -175,6 +179,8 @@ class TRVRTFReader {
   TRVRTFErrorCode ApplyHidden(std::int32_t value);
   TRVRTFErrorCode ApplyUnicodeChar(std::int32_t value);
   TRVRTFErrorCode ApplyPageBreak();
+  TRVRTFErrorCode ApplySectionBreak();
+  TRVRTFErrorCode OutputPageNumber();
   TRVRTFBorderSide* GetCurrentBorderSide();
   bool LookUpColor(std::int32_t index, TColor& color) const;
 
@@ -223,6 +229,7 @@ class TRVRTFReader {
   std::shared_ptr<TGraphic> BuildGraphic(TRVRTFPicture& picture) const;
   TRVRTFErrorCode DoNewPicture(std::shared_ptr<TGraphic> graphic);
   void ReportRejectedFieldPicture();
+  void ReportUnreadShpPicture();
   void InsertExternalPicture();
   std::shared_ptr<TGraphic> LoadExternalPicture(const std::string& location, bool& invalid);
   std::int32_t EffectivePixelsPerInch() const;
@@ -278,6 +285,9 @@ class TRVRTFReader {
   bool rowAlignSet_ = false;
 
   std::unique_ptr<TRVRTFPicture> currentPicture_;
+  // A \shppict picture that did not decode, waiting to see whether a \nonshppict copy
+  // follows; anything else that comes first reports it as an unreadable picture.
+  std::unique_ptr<TRVRTFPicture> unreadShpPicture_;
   std::unique_ptr<TRVRTFObject> currentObject_;
   bool shpPictInserted_ = false;
   bool objectInserted_ = false;
