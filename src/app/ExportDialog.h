@@ -48,6 +48,7 @@ class ExportDialog : public QDialog {
   const std::string& CommandPrefix() const { return commandPrefix_; }
 
   QComboBox* CBBits;
+  QComboBox* CBScale;
   QComboBox* CBLevel;
   QCheckBox* CBSub;
   QCheckBox* CBUp;
