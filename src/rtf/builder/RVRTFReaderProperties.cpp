@@ -182,6 +182,7 @@ void TRVRTFReaderProperties::Subscribe(TRVRTFReader& reader) {
   }
   reader.OnTable = [this](TRVRTFReader& r, TRVRTFTableEventKind what) { ReaderTable(r, what); };
   reader.OnUpdateMarker = [this](TRVRTFReader& r) { ReaderUpdateMarker(r); };
+  reader.OnParagraphEnd = [this](TRVRTFReader& r) { ReaderParagraphEnd(r); };
   reader.OnRequiredPageBreak = [this](TRVRTFReader& r) { ReaderPageBreak(r); };
   if (OnProgress) {
     reader.OnProgress = [this](TRVRTFReader& r, TRVRTFProgressStage stage, std::uint8_t percent) {
@@ -497,6 +498,31 @@ bool TRVRTFReaderProperties::IsHypertext(std::string& linkTarget, std::string& h
   return true;
 }
 
+// Word processors apply the paragraph properties in force at the paragraph mark to the
+// whole paragraph, so the paragraph's items move to the style of those properties when they
+// differ from the ones its first item found.
+void TRVRTFReaderProperties::ReaderParagraphEnd(TRVRTFReader&) {
+  if (!work_.paragraphOpen) return;
+  work_.paragraphOpen = false;
+  if (ParaStyleMode == rvrsUseSpecified || !work_.paragraphStartFacts) return;
+  ParaFacts facts = CurrentParaFacts();
+  if (facts == *work_.paragraphStartFacts) return;
+  int paraNo = -1;
+  if (ParaStyleMode == rvrsUseClosest) {
+    paraNo = FindBestParaNo();
+  } else {
+    // \contextualspace took the space before away at the start; the paragraph's place has
+    // not changed since.
+    if (work_.paragraphChosenFacts->before != work_.paragraphStartFacts->before)
+      facts.before = work_.paragraphChosenFacts->before;
+    paraNo = ParaNoOf(facts);
+  }
+  TCustomRVData& data = *work_.container;
+  const int last = work_.container == work_.target ? work_.insertionIndex - 1 : data.Count() - 1;
+  if (last < 0 || last >= data.Count()) return;
+  for (int i = data.GetFirstParaItem(last); i <= last; ++i) data.GetItem(i)->ParaNo = paraNo;
+}
+
 int TRVRTFReaderProperties::ReturnParaNo(TRVRTFPosition position) {
   if (position == rtf_ts_NewPara) return ReturnParaNo_();
   // A continuing item or a new line stays in the paragraph of the item before it.
@@ -510,6 +536,9 @@ int TRVRTFReaderProperties::ReturnParaNo(TRVRTFPosition position) {
 
 void TRVRTFReaderProperties::InsertItem(QString& itemText, std::unique_ptr<TCustomRVItemInfo> item,
                                         TRVRTFPosition position) {
+  if (position == rtf_ts_NewPara && !work_.movingCellContent) {
+    work_.paragraphOpen = !IsFullWidth(*item) && item->StyleNo != richdoc::rvsTable;
+  }
   // The document marks a line start inside a paragraph as a continuing item with a new line.
   if (position == rtf_ts_ContinuePara) {
     item->SetSameAsPrev(true);
@@ -576,6 +605,7 @@ TRVRTFReaderProperties::FirstItemResult TRVRTFReaderProperties::InsertFirstItem(
   if (index < 0 || index > target.Count()) return FirstItemResult::Refused;
   if (work_.insertMode && index > 0 && !IsFullWidth(*item) && !IsFullWidth(*target.GetItem(index - 1))) {
     if (item->IsText() && itemText.isEmpty()) return FirstItemResult::Dropped;
+    work_.paragraphOpen = false;  // the paragraph at the caret keeps its style
     item->SetSameAsPrev(true);
     item->SetBR(false);
     item->ParaNo = target.GetItemPara(index - 1);

@@ -102,7 +102,6 @@ class TRVRTFReaderProperties {
   bool Aborted() const { return work_.aborted; }
   bool FullReformat() const { return work_.fullReformat; }
   int InsertedCount() const { return work_.insertedCount; }
-  int LastInsertedIndex() const { return work_.lastInserted; }
 
   // ---- style choice for the reader's current state; valid while a read runs ----
   int ReturnStyleNo(bool unicode);
@@ -130,6 +129,7 @@ class TRVRTFReaderProperties {
                                    std::shared_ptr<TGraphic>& graphic, bool& invalid);
   virtual void ReaderTable(TRVRTFReader& sender, TRVRTFTableEventKind whatHappens);
   virtual void ReaderUpdateMarker(TRVRTFReader& sender);
+  void ReaderParagraphEnd(TRVRTFReader& sender);
   void ReaderPageBreak(TRVRTFReader& sender);
   void ReaderProgress(TRVRTFReader& sender, TRVRTFProgressStage stage, std::uint8_t percentDone);
   void ReaderEndParsing(TRVRTFReader&) {}
@@ -172,6 +172,7 @@ class TRVRTFReaderProperties {
   int TwipsToPixels(std::int32_t twips) const;
 
  private:
+  struct ParaFacts;
   // What one read works with; reset by InitReader.
   struct WorkState {
     richdoc::TCustomRVData* target = nullptr;
@@ -204,6 +205,12 @@ class TRVRTFReaderProperties {
     int lastInserted = -1;
     int currentRow = -1;
     int currentCol = -1;
+    // The paragraph being read: open from its first item to its end. Its style was chosen
+    // from the facts at its first item (before and after the \contextualspace change);
+    // properties given later change it at the end.
+    bool paragraphOpen = false;
+    std::shared_ptr<const ParaFacts> paragraphStartFacts;
+    std::shared_ptr<const ParaFacts> paragraphChosenFacts;
     // The paragraph before the current one, for \contextualspace.
     richdoc::TCustomRVData* previousContainer = nullptr;
     bool previousContextual = false;
@@ -212,7 +219,6 @@ class TRVRTFReaderProperties {
 
   template <typename Run>
   TRVRTFErrorCode RunRead(richdoc::TCustomRVData& data, Run&& run);
-  TRVRTFErrorCode RunInsert(richdoc::TCustomRVData& data, int& index, std::istream& stream);
   void Subscribe(TRVRTFReader& reader);
   void NewText(const std::string& ansiText, const std::u16string& wideText, bool useUnicode, TRVRTFPosition position);
   bool HiddenTextSkipped() const;
@@ -253,8 +259,8 @@ class TRVRTFReaderProperties {
   struct CharFacts;
   CharFacts CurrentCharFacts() const;
   // Paragraph-state facts the paragraph-style searches compare (see ParaStyleMatching.cpp).
-  struct ParaFacts;
   ParaFacts CurrentParaFacts() const;
+  int ParaNoOf(const ParaFacts& facts);
   TRVConvertedBorder BorderOf(const ParaFacts& facts) const;
   int FindParaNo(ParaFacts facts, const TRVConvertedBorder& border) const;
   int AddPara(ParaFacts facts, const TRVConvertedBorder& border);
