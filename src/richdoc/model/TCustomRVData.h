@@ -46,7 +46,7 @@ class TCustomRVData {
   int GetLastParaItem(int itemNo) const;
 
   // ---- building (paraNo -1 continues the current paragraph) ----
-  void Clear();
+  virtual void Clear();
   void AddNL(const QString& text, int styleNo, int paraNo);
   // Text in the code page of the style's character set.
   void AddNLA(const std::string& text, int styleNo, int paraNo);

@@ -56,6 +56,10 @@ class TRVRTFReader {
   std::function<void(TRVRTFReader& sender)> OnParagraphEnd;
   // At \page in body text, after pending text was flushed.
   std::function<void(TRVRTFReader& sender)> OnRequiredPageBreak;
+  // At \sect in body text, after the paragraph it ends was reported. The new section's
+  // properties (CurrentState().SectFormat, such as its BreakType) follow the \sect, so they
+  // are known when the section's first text is reported.
+  std::function<void(TRVRTFReader& sender)> OnSectionBreak;
   // At \header / \footer with starting = true (set `supported` to read the content as body
   // text), and when that group closes with starting = false.
   std::function<void(TRVRTFReader& sender, TRVRTFHeaderFooterType hfType, bool starting,
@@ -172,6 +176,8 @@ class TRVRTFReader {
   TRVRTFErrorCode ApplyHidden(std::int32_t value);
   TRVRTFErrorCode ApplyUnicodeChar(std::int32_t value);
   TRVRTFErrorCode ApplyPageBreak();
+  TRVRTFErrorCode ApplySectionBreak();
+  TRVRTFErrorCode OutputPageNumber();
   TRVRTFBorderSide* GetCurrentBorderSide();
   bool LookUpColor(std::int32_t index, TColor& color) const;
 
