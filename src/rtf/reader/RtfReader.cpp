@@ -59,6 +59,7 @@ void TRVRTFReader::Clear() {
   nextPosition_ = rtf_ts_NewPara;
   input_ = TRVRTFInput();
   currentPicture_.reset();
+  unreadShpPicture_.reset();
   currentObject_.reset();
   currentPN_.reset();
   codePage_ = DefCodePage;
@@ -228,6 +229,7 @@ TRVRTFErrorCode TRVRTFReader::ParseHexDigit(unsigned char c) {
 }
 
 TRVRTFErrorCode TRVRTFReader::FinishParse() {
+  ReportUnreadShpPicture();
   UpdateMarker();
   for (std::int32_t i = 0; i < tableLevel_; ++i) {
     if (OnTable) OnTable(*this, rvf_tbl_TableEnd);

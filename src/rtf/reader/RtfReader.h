@@ -226,6 +226,7 @@ class TRVRTFReader {
   std::shared_ptr<TGraphic> BuildGraphic(TRVRTFPicture& picture) const;
   TRVRTFErrorCode DoNewPicture(std::shared_ptr<TGraphic> graphic);
   void ReportRejectedFieldPicture();
+  void ReportUnreadShpPicture();
   void InsertExternalPicture();
   std::shared_ptr<TGraphic> LoadExternalPicture(const std::string& location, bool& invalid);
   std::int32_t EffectivePixelsPerInch() const;
@@ -278,6 +279,9 @@ class TRVRTFReader {
   bool rowAlignSet_ = false;
 
   std::unique_ptr<TRVRTFPicture> currentPicture_;
+  // A \shppict picture that did not decode, waiting to see whether a \nonshppict copy
+  // follows; anything else that comes first reports it as an unreadable picture.
+  std::unique_ptr<TRVRTFPicture> unreadShpPicture_;
   std::unique_ptr<TRVRTFObject> currentObject_;
   bool shpPictInserted_ = false;
   bool objectInserted_ = false;
