@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QSet>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -35,12 +37,40 @@ QString Escape(const QString& text) {
       case '<': out += QLatin1String("&lt;"); break;
       case '>': out += QLatin1String("&gt;"); break;
       case '"': out += QLatin1String("&quot;"); break;
-      case 0xA0: out += QLatin1String("&nbsp;"); break;
+      // The number rather than &nbsp;, which XML (and so XHTML) does not know.
+      case 0xA0: out += QLatin1String("&#160;"); break;
       default:
-        if (c.unicode() >= 0x20 || c == QLatin1Char('\t')) out += c;
+        // Neither control characters nor the two non-characters may stand in XML text.
+        if ((c.unicode() >= 0x20 && c.unicode() < 0xFFFE) || c == QLatin1Char('\t')) out += c;
     }
   }
   return out;
+}
+
+// An id that XML accepts and no other element of the page has: letters, digits, '-', '_' and
+// '.', starting with a letter.
+QString XmlId(const QString& wanted, QSet<QString>& taken) {
+  QString id;
+  for (const QChar c : wanted) {
+    const bool ascii = c.unicode() < 0x80;
+    if (ascii && (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_') || c == QLatin1Char('.')))
+      id += c;
+    else
+      id += QLatin1Char('_');
+  }
+  if (id.isEmpty() || !id.front().isLetter()) id.prepend(QLatin1String("id"));
+  QString unique = id;
+  for (int n = 2; taken.contains(unique); ++n) unique = id + QLatin1Char('-') + QString::number(n);
+  taken.insert(unique);
+  return unique;
+}
+
+// Links an e-book can follow: to the web and to mail. Others point at files or bookmarks the
+// book does not hold.
+bool ExternalLink(const QString& target) {
+  return target.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+         target.startsWith(QLatin1String("https://"), Qt::CaseInsensitive) ||
+         target.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive);
 }
 
 QString Css(graphics::TColor color) {
@@ -52,6 +82,9 @@ QString Css(graphics::TColor color) {
 }
 
 QString Px(int v) { return QString::number(v) + QLatin1String("px"); }
+
+// HTML has six heading elements; deeper outline levels share the last.
+constexpr int kHeadingElements = 6;
 
 QString TextCss(const TFontInfo& f) {
   QStringList p;
@@ -107,18 +140,31 @@ QString ParaCss(const TParaInfo& p) {
 class HtmlWriter {
  public:
   HtmlWriter(const TRVDocument& doc, const THTMLSaveSettings& settings, bool css, const QString& imagesDir,
-             const QString& cpPrefix)
-      : doc_(doc), style_(*doc.GetRVStyle()), settings_(settings), css_(css), imagesDir_(imagesDir), cpPrefix_(cpPrefix) {}
+             const QString& cpPrefix, const QString& xhtmlLanguage = {})
+      : doc_(doc), style_(*doc.GetRVStyle()), settings_(settings), css_(css), imagesDir_(imagesDir), cpPrefix_(cpPrefix),
+        xhtml_(!xhtmlLanguage.isEmpty()), language_(xhtmlLanguage) {}
 
   QString Write(const QString& extraStyles, const QString& externalCSS) {
-    out_ += QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n")
-                .arg(Escape(settings_.Title));
-    if (!externalCSS.isEmpty()) out_ += QStringLiteral("<link rel=\"stylesheet\" href=\"%1\">\n").arg(Escape(externalCSS));
+    if (xhtml_) {
+      out_ += QStringLiteral(
+                  "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE html>\n"
+                  "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:epub=\"http://www.idpf.org/2007/ops\" "
+                  "lang=\"%1\" xml:lang=\"%1\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>%2</title>\n")
+                  .arg(Escape(language_), Escape(settings_.Title));
+    } else {
+      out_ += QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n")
+                  .arg(Escape(settings_.Title));
+    }
+    if (!externalCSS.isEmpty())
+      out_ += Void(QStringLiteral("<link rel=\"stylesheet\" href=\"%1\"").arg(Escape(externalCSS))) + QLatin1Char('\n');
     out_ += QLatin1String("<style>\n");
+    const qsizetype cssStart = out_.size();
     out_ += QStringLiteral("body { margin: %1 %2 %3 %4; background-color: %5; }\n")
                 .arg(Px(doc_.TopMargin), Px(doc_.RightMargin), Px(doc_.BottomMargin), Px(doc_.LeftMargin), Css(style_.Color));
     out_ += QLatin1String("p, li { white-space: pre-wrap; }\nul, ol { margin: 0; padding: 0; }\n");
     out_ += QLatin1String("table { border-collapse: separate; }\ntd { vertical-align: top; }\n");
+    // Headings look like their paragraph style, not like a browser's headings.
+    out_ += QLatin1String("h1, h2, h3, h4, h5, h6 { font-size: 1em; font-weight: normal; white-space: pre-wrap; }\n");
     if (css_) {
       for (size_t i = 0; i < style_.TextStyles.size(); ++i) {
         if (i == 0 && (settings_.Options & rvsoDefault0Style)) continue;
@@ -129,6 +175,13 @@ class HtmlWriter {
       }
     }
     if (!extraStyles.isEmpty()) out_ += extraStyles + QLatin1Char('\n');
+    // In XML a style element's text is text like any other: a font named "A&B" must not end
+    // the document's well-formedness.
+    if (xhtml_) {
+      const QString css = out_.mid(cssStart).replace(QLatin1Char('&'), QLatin1String("&amp;")).replace(QLatin1Char('<'), QLatin1String("&lt;"));
+      out_.truncate(cssStart);
+      out_ += css;
+    }
     out_ += QLatin1String("</style>\n</head>\n<body>\n");
     Data(doc_);
     out_ += QLatin1String("</body>\n</html>\n");
@@ -136,6 +189,8 @@ class HtmlWriter {
   }
 
   QString Error() const { return error_; }
+  // Pictures are kept in memory under their names rather than written beside a page.
+  void KeepPicturesInMemory() { inMemory_ = true; }
   // The picture files the page refers to, to be written beside it.
   const std::vector<TFileToWrite>& Pictures() const { return pictures_; }
 
@@ -218,7 +273,8 @@ class HtmlWriter {
       if (const auto* br = dynamic_cast<const TRVBreakItemInfo*>(&item)) {
         Checkpoint(item);
         const graphics::TColor color = br->Color != graphics::clNone ? br->Color : style_.TextStyles[0].Color;
-        out_ += QStringLiteral("<hr style=\"border: none; border-top: %1 solid %2;\">\n").arg(Px(std::max(1, br->LineWidth)), Css(color));
+        out_ += Void(QStringLiteral("<hr style=\"border: none; border-top: %1 solid %2;\"").arg(Px(std::max(1, br->LineWidth)), Css(color))) +
+                QLatin1Char('\n');
         ++i;
         continue;
       }
@@ -236,10 +292,16 @@ class HtmlWriter {
         const QString indents = level ? QStringLiteral("margin-left: %1; text-indent: %2")
                                             .arg(Px(level->LeftIndent), Px(level->MarkerIndent - level->LeftIndent))
                                       : QString();
-        out_ += QStringLiteral("<p%1>").arg(ParaAttr(ValidPara(item.ParaNo), item.PageBreakBefore(), indents));
+        // A heading of the document (not of a cell) is a heading element, with the id the
+        // book's contents link to.
+        const int outline = &data == &doc_ ? style_.ParaStyle(ValidPara(item.ParaNo)).OutlineLevel : 0;
+        const QString tag = outline > 0 ? QStringLiteral("h%1").arg(std::min(outline, kHeadingElements)) : QStringLiteral("p");
+        const QString id = outline > 0 ? QStringLiteral(" id=\"%1\"").arg(HeadingId(i)) : QString();
+        if (outline > 0) ids_.insert(HeadingId(i));
+        out_ += QStringLiteral("<%1%2%3>").arg(tag, id, ParaAttr(ValidPara(item.ParaNo), item.PageBreakBefore(), indents));
         const bool empty = Items(data, i, last);
-        if (empty) out_ += QLatin1String("<br>");
-        out_ += QLatin1String("</p>\n");
+        if (empty) out_ += Void(QStringLiteral("<br"));
+        out_ += QStringLiteral("</%1>\n").arg(tag);
       }
       i = last + 1;
     }
@@ -286,7 +348,7 @@ class HtmlWriter {
     bool empty = true;
     for (int i = first; i <= last; ++i) {
       const TCustomRVItemInfo& item = *data.GetItem(i);
-      if (i > first && item.BR()) out_ += QLatin1String("<br>");
+      if (i > first && item.BR()) out_ += Void(QStringLiteral("<br"));
       Checkpoint(item);
       empty = Item(data, i, item) && empty;
     }
@@ -295,18 +357,23 @@ class HtmlWriter {
 
   void Checkpoint(const TCustomRVItemInfo& item) {
     if (!item.Checkpoint) return;
-    const QString id = (settings_.Options & rvsoUseCheckpointsNames) && !item.Checkpoint->Name.isEmpty()
-                           ? item.Checkpoint->Name
-                           : cpPrefix_ + QStringLiteral("RV_CP_%1").arg(checkpointNo_);
+    QString id = (settings_.Options & rvsoUseCheckpointsNames) && !item.Checkpoint->Name.isEmpty()
+                     ? item.Checkpoint->Name
+                     : cpPrefix_ + QStringLiteral("RV_CP_%1").arg(checkpointNo_);
     ++checkpointNo_;
+    if (xhtml_) id = XmlId(id, ids_);
     out_ += QStringLiteral("<a id=\"%1\"></a>").arg(Escape(id));
   }
 
   QString LinkTarget(const TCustomRVItemInfo& item) const {
     QString target = item.Tag, extras;
     if (doc_.FileEvents.OnWriteHyperlink) doc_.FileEvents.OnWriteHyperlink(item, item.Tag, rvsfHTML, target, extras);
+    if (xhtml_ && !ExternalLink(target)) return {};
     return target;
   }
+
+  // The element as XML wants an empty element closed: "<br/>"; HTML keeps "<br>".
+  QString Void(const QString& open) const { return open + (xhtml_ ? QLatin1String("/>") : QLatin1String(">")); }
 
   // Writes one item; true when nothing visible was written.
   bool Item(const TCustomRVData& data, int itemNo, const TCustomRVItemInfo& item) {
@@ -350,9 +417,9 @@ class HtmlWriter {
     // One file per distinct picture; numbers continue past files that are kept.
     for (;;) {
       const QString name = settings_.ImagesPrefix + QString::number(++imageNo_) + QStringLiteral(".png");
-      if (imagesDir_.isEmpty()) return name;
-      const QString path = QDir(imagesDir_).filePath(name);
-      if (!(settings_.Options & rvsoOverrideImages) && QFileInfo::exists(path)) continue;
+      if (imagesDir_.isEmpty() && !inMemory_) return name;
+      const QString path = inMemory_ ? name : QDir(imagesDir_).filePath(name);
+      if (!inMemory_ && !(settings_.Options & rvsoOverrideImages) && QFileInfo::exists(path)) continue;
       // Written with the page, so that a failed save replaces no picture either.
       QByteArray png;
       QBuffer buffer(&png);
@@ -383,7 +450,7 @@ class HtmlWriter {
       }
     }
     if (!css.isEmpty()) img += QStringLiteral(" style=\"%1\"").arg(css.join(QLatin1String("; ")));
-    img += QLatin1Char('>');
+    img = Void(img);
     out_ += target.isEmpty() ? img : QStringLiteral("<a href=\"%1\">%2</a>").arg(Escape(target), img);
     return false;
   }
@@ -436,6 +503,10 @@ class HtmlWriter {
   QString cpPrefix_;
   QString out_;
   QString error_;
+  bool xhtml_ = false;
+  QString language_;
+  bool inMemory_ = false;
+  QSet<QString> ids_;  // of the XHTML page, kept unique
   std::vector<TFileToWrite> pictures_;
   int imageNo_ = 0;
   int checkpointNo_ = 0;
@@ -464,6 +535,19 @@ QString DocumentToHTML(const TRVDocument& doc, const THTMLSaveSettings& settings
   HtmlWriter writer(doc, settings, useCSS, imagesDir, cpPrefix);
   return writer.Write(extraStyles, externalCSS);
 }
+
+TXHTMLDocument DocumentToXHTML(const TRVDocument& doc, const THTMLSaveSettings& settings, const QString& language) {
+  const_cast<TRVDocument&>(doc).RecalcMarkers();
+  HtmlWriter writer(doc, settings, true, {}, {}, language.isEmpty() ? QStringLiteral("und") : language);
+  writer.KeepPicturesInMemory();
+  TXHTMLDocument out;
+  out.Html = writer.Write({}, {});
+  out.Pictures = writer.Pictures();
+  out.Error = writer.Error();
+  return out;
+}
+
+QString HeadingId(int itemNo) { return QStringLiteral("h%1").arg(itemNo); }
 
 bool SaveHTMLEx(TRVDocument& doc, const QString& fileName, const THTMLSaveSettings& settings, const QString& extraStyles,
                 const QString& externalCSS, const QString& cpPrefix) {
