@@ -69,7 +69,10 @@ bool ExportDialog::WriteTilesScrolledToTop(std::string& prefix, std::vector<std:
   document_->SetHPos(0);
   document_->SetVScrollPos(0);
   try {
-    ExportWithProgress(this, *document_, prefix, fileList, ExportOptions());
+    // Tiles listed for a package or a book go where readers order them by name.
+    tiles::TileExportOptions options = ExportOptions();
+    if (fileList) options.Naming = tiles::TileNaming::kSortable;
+    ExportWithProgress(this, *document_, prefix, fileList, options);
   } catch (const tiles::ExportCancelled&) {
     // The user stopped it: the view goes back as after a finished export. (A failing tile
     // leaves it at the top-left, as it always did.)

@@ -338,8 +338,10 @@ int PackFiles(const ExportArgs& args, const richdoc::TRVDocument& doc, tiles::Pa
   request.commandPrefix = args.packCommand;
   std::vector<std::string> files;
   ProgressBar progress;
+  tiles::TileExportOptions options = args.options;
+  options.Naming = tiles::TileNaming::kSortable;
   const pack::TileWriter writeTiles = [&](std::string& prefix, std::vector<std::string>& fileList) {
-    tiles::ExportTiles(doc, page, prefix, &fileList, args.options,
+    tiles::ExportTiles(doc, page, prefix, &fileList, options,
                        Reporting(progress));
     progress.Clear();
     files = fileList;
@@ -376,9 +378,11 @@ int BookFiles(const ExportArgs& args, tiles::BookKind kind, const richdoc::TRVDo
                                    args.options.RowTops, &doc};
   std::vector<std::string> files;
   ProgressBar progress;
+  tiles::TileExportOptions options = args.options;
+  options.Naming = tiles::TileNaming::kSortable;
   try {
     tiles::WriteBook(kind, request, [&](std::string& prefix, std::vector<std::string>& fileList) {
-      tiles::ExportTiles(doc, page, prefix, &fileList, args.options,
+      tiles::ExportTiles(doc, page, prefix, &fileList, options,
                          Reporting(progress));
       files = fileList;
     });

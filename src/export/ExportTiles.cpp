@@ -261,7 +261,7 @@ void ExportTiles(const PagePainter& paint, PageSize page, std::string& prefix, s
   for (int r = 0; r < grid.Rows; ++r) {
     std::vector<graphics::Bitmap> tileRow = CutRow(band, page, options, r);
     for (int c = 0; c < grid.Columns; ++c) {
-      writer.Add(TileFileName(prefix, grid.Rows, grid.Columns, r, c), std::move(tileRow[static_cast<std::size_t>(c)]));
+      writer.Add(TileFileName(prefix, grid.Rows, grid.Columns, r, c, options.Naming), std::move(tileRow[static_cast<std::size_t>(c)]));
     }
   }
   writer.Finish();

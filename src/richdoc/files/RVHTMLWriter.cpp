@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QSet>
+#include <QUrl>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -368,8 +369,11 @@ class HtmlWriter {
   QString LinkTarget(const TCustomRVItemInfo& item) const {
     QString target = item.Tag, extras;
     if (doc_.FileEvents.OnWriteHyperlink) doc_.FileEvents.OnWriteHyperlink(item, item.Tag, rvsfHTML, target, extras);
-    if (xhtml_ && !ExternalLink(target)) return {};
-    return target;
+    if (!xhtml_) return target;
+    if (!ExternalLink(target)) return {};
+    // A reader takes only well-formed addresses: blanks and other characters percent-encoded.
+    const QUrl url(target, QUrl::TolerantMode);
+    return url.isValid() ? QString::fromLatin1(url.toEncoded()) : QString();
   }
 
   // The element as XML wants an empty element closed: "<br/>"; HTML keeps "<br>".
