@@ -29,7 +29,8 @@
 namespace richdoc {
 namespace {
 
-QString Escape(const QString& text) {
+// xml: for XHTML, which knows no named entities but XML's own five.
+QString Escape(const QString& text, bool xml = false) {
   QString out;
   out.reserve(text.size());
   for (const QChar c : text) {
@@ -38,8 +39,7 @@ QString Escape(const QString& text) {
       case '<': out += QLatin1String("&lt;"); break;
       case '>': out += QLatin1String("&gt;"); break;
       case '"': out += QLatin1String("&quot;"); break;
-      // The number rather than &nbsp;, which XML (and so XHTML) does not know.
-      case 0xA0: out += QLatin1String("&#160;"); break;
+      case 0xA0: out += xml ? QLatin1String("&#160;") : QLatin1String("&nbsp;"); break;
       default:
         // Neither control characters nor the two non-characters may stand in XML text.
         if ((c.unicode() >= 0x20 && c.unicode() < 0xFFFE) || c == QLatin1Char('\t')) out += c;
@@ -151,13 +151,13 @@ class HtmlWriter {
                   "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE html>\n"
                   "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:epub=\"http://www.idpf.org/2007/ops\" "
                   "lang=\"%1\" xml:lang=\"%1\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>%2</title>\n")
-                  .arg(Escape(language_), Escape(settings_.Title));
+                  .arg(Esc(language_), Esc(settings_.Title));
     } else {
       out_ += QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n")
-                  .arg(Escape(settings_.Title));
+                  .arg(Esc(settings_.Title));
     }
     if (!externalCSS.isEmpty())
-      out_ += Void(QStringLiteral("<link rel=\"stylesheet\" href=\"%1\"").arg(Escape(externalCSS))) + QLatin1Char('\n');
+      out_ += Void(QStringLiteral("<link rel=\"stylesheet\" href=\"%1\"").arg(Esc(externalCSS))) + QLatin1Char('\n');
     out_ += QLatin1String("<style>\n");
     const qsizetype cssStart = out_.size();
     out_ += QStringLiteral("body { margin: %1 %2 %3 %4; background-color: %5; }\n")
@@ -196,17 +196,19 @@ class HtmlWriter {
   const std::vector<TFileToWrite>& Pictures() const { return pictures_; }
 
  private:
+  QString Esc(const QString& text) const { return Escape(text, xhtml_); }
+
   QString TextAttr(int styleNo) const {
     if (styleNo == 0 && (settings_.Options & rvsoDefault0Style)) return {};
     if (css_) return QStringLiteral(" class=\"rvts%1\"").arg(styleNo);
-    return QStringLiteral(" style=\"%1\"").arg(Escape(TextCss(style_.TextStyles[static_cast<size_t>(styleNo)])));
+    return QStringLiteral(" style=\"%1\"").arg(Esc(TextCss(style_.TextStyles[static_cast<size_t>(styleNo)])));
   }
   QString ParaAttr(int paraNo, bool pageBreak, const QString& extraCss = {}) const {
     QString attr = css_ ? QStringLiteral(" class=\"rvps%1\"").arg(paraNo) : QString();
     QString inline_ = css_ ? QString() : ParaCss(style_.ParaStyles[static_cast<size_t>(paraNo)]);
     if (pageBreak) inline_ += (inline_.isEmpty() ? QString() : QStringLiteral("; ")) + QStringLiteral("page-break-before: always");
     if (!extraCss.isEmpty()) inline_ += (inline_.isEmpty() ? QString() : QStringLiteral("; ")) + extraCss;
-    if (!inline_.isEmpty()) attr += QStringLiteral(" style=\"%1\"").arg(Escape(inline_));
+    if (!inline_.isEmpty()) attr += QStringLiteral(" style=\"%1\"").arg(Esc(inline_));
     return attr;
   }
 
@@ -363,7 +365,7 @@ class HtmlWriter {
                      : cpPrefix_ + QStringLiteral("RV_CP_%1").arg(checkpointNo_);
     ++checkpointNo_;
     if (xhtml_) id = XmlId(id, ids_);
-    out_ += QStringLiteral("<a id=\"%1\"></a>").arg(Escape(id));
+    out_ += QStringLiteral("<a id=\"%1\"></a>").arg(Esc(id));
   }
 
   QString LinkTarget(const TCustomRVItemInfo& item) const {
@@ -385,9 +387,9 @@ class HtmlWriter {
       const int styleNo = ValidText(item.StyleNo);
       const TFontInfo& font = style_.TextStyles[static_cast<size_t>(styleNo)];
       const QString text = WrittenSymbolText(data.GetItemText(itemNo), font.FontName, font.IsSymbolCharset());
-      const QString span = QStringLiteral("<span%1>%2</span>").arg(TextAttr(styleNo), Escape(text));
+      const QString span = QStringLiteral("<span%1>%2</span>").arg(TextAttr(styleNo), Esc(text));
       const QString target = style_.TextStyles[static_cast<size_t>(styleNo)].Jump ? LinkTarget(item) : QString();
-      out_ += target.isEmpty() ? span : QStringLiteral("<a href=\"%1\">%2</a>").arg(Escape(target), span);
+      out_ += target.isEmpty() ? span : QStringLiteral("<a href=\"%1\">%2</a>").arg(Esc(target), span);
       return text.isEmpty();
     }
     if (const auto* tab = dynamic_cast<const TRVTabItemInfo*>(&item)) {
@@ -399,7 +401,7 @@ class HtmlWriter {
         out_ += QStringLiteral("<span style=\"font-family: '%1'; font-size: %2pt; color: %3\">%4</span> ")
                     .arg(level->Font.Name)
                     .arg(level->Font.Size)
-                    .arg(Css(level->Font.Color), Escape(marker->GetShownText(style_)));
+                    .arg(Css(level->Font.Color), Esc(marker->GetShownText(style_)));
       }
       return false;
     }
@@ -445,7 +447,7 @@ class HtmlWriter {
     QStringList css;
     if (align == rvvaMiddle) css << QStringLiteral("vertical-align: middle");
     if (hyper && (settings_.Options & rvsoNoHypertextImageBorders)) css << QStringLiteral("border: none");
-    QString img = QStringLiteral("<img src=\"%1\" alt=\"%2\"").arg(Escape(file), Escape(name));
+    QString img = QStringLiteral("<img src=\"%1\" alt=\"%2\"").arg(Esc(file), Esc(name));
     if (settings_.Options & rvsoImageSizes) {
       if (settings_.Options & rvsoForceNonTextCSS) {
         css << QStringLiteral("width: %1").arg(Px(w)) << QStringLiteral("height: %1").arg(Px(h));
@@ -455,7 +457,7 @@ class HtmlWriter {
     }
     if (!css.isEmpty()) img += QStringLiteral(" style=\"%1\"").arg(css.join(QLatin1String("; ")));
     img = Void(img);
-    out_ += target.isEmpty() ? img : QStringLiteral("<a href=\"%1\">%2</a>").arg(Escape(target), img);
+    out_ += target.isEmpty() ? img : QStringLiteral("<a href=\"%1\">%2</a>").arg(Esc(target), img);
     return false;
   }
 
