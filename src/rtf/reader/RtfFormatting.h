@@ -134,6 +134,7 @@ class TRVRTFParaProperties {
   std::int32_t ListOverrideIndex = -1;
   std::int32_t ListLevel = 0;
   bool KeepLinesTogether = false, KeepWithNext = false;
+  bool PageBreakBefore = false;  // \pagebb: the paragraph starts a new page
   bool NoTableEvents = false;
   bool RightToLeft = false;      // \rtlpar: the paragraph reads from right to left
   bool ContextualSpace = false;  // \contextualspace: no spacing between paragraphs of one style
