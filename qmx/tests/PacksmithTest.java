@@ -25,11 +25,14 @@ import javax.imageio.ImageIO;
  * The argument is the installed qmx/ folder.
  */
 public final class PacksmithTest {
-    private static final String[] INSTALLED = {"MANIFEST.MF", "Sheetview.class", "Sheetpaint.class", "Sheetmath.class"};
+    private static final String[] INSTALLED = {"MANIFEST.MF", "Sheetview.class", "Sheetpaint.class", "Sheetmath.class",
+                                                "Sheetlist.class"};
     private static final String[] SUITE_KEYS = {"MIDlet-Name", "MIDlet-Version", "MIDlet-Vendor"};
     private static final int LOCAL_HEADER = 0x04034b50;
     private static final int DATA_DESCRIPTOR_FLAG = 8;
     private static final int HIGHEST_CLDC_MAJOR = 49;
+    // 2027-01-03 19:30 UTC, the packing time the tool is given.
+    private static final long PACKED_AT = 1799004600L;
 
     private final Check check = new Check();
     private final File installed;
@@ -155,7 +158,7 @@ public final class PacksmithTest {
         expected.add("META-INF/MANIFEST.MF");
         expected.addAll(tiles);
         expected.addAll(Arrays.asList("qmx/Sheetview.class", "qmx/Sheetpaint.class", "qmx/Sheetmath.class",
-                                      Packsmith.ICON_ENTRY));
+                                      "qmx/Sheetlist.class", Packsmith.ICON_ENTRY));
         Map<String, byte[]> entries = readEntries(jar);
         check.equal(expected, new ArrayList<>(entries.keySet()), name + ": entries in order, manifest first");
         check.that(pngSize(entries.get(Packsmith.ICON_ENTRY)) == Launcher.SIZE, name + ": a square launcher icon");
@@ -256,7 +259,7 @@ public final class PacksmithTest {
         ByteArrayOutputStream err = new ByteArrayOutputStream();
         Result r = new Result();
         try (PrintStream errStream = new PrintStream(err, true, "UTF-8")) {
-            r.status = Packsmith.run(args, where, errStream);
+            r.status = Packsmith.run(args, where, errStream, PACKED_AT);
         } catch (IOException e) {
             throw new IllegalStateException(e);
         }
