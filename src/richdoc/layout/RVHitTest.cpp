@@ -8,7 +8,7 @@
 #include "richdoc/model/RVTableItem.h"
 #include "richdoc/layout/RVTableLayout.h"
 #include "richdoc/model/RVTextItems.h"
-#include "richdoc/edit/RVUndo.h"
+#include "richdoc/model/RVCellAddress.h"
 #include "richdoc/model/TRVDocument.h"
 #include "richdoc/model/TRVStyle.h"
 

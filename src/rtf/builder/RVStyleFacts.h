@@ -13,7 +13,7 @@
 namespace rtf {
 
 // The document's font style bits of the reader's font styles.
-std::uint32_t ToDocumentStyles(TFontStyles styles);
+std::uint32_t ToDocumentStyles(TRTFFontStyles styles);
 
 struct TRVRTFReaderProperties::CharFacts {
   QString name;  // as written; compared without regard to case
@@ -42,6 +42,7 @@ struct TRVRTFReaderProperties::ParaFacts {
   bool hasBorder = false;
   std::array<TRVRTFBorderSide, 4> sides;  // by TRVRTFSide; absent sides have no line
   richdoc::TRVBiDiMode bidi = richdoc::rvbdUnspecified;
+  int outlineLevel = 0;  // TParaInfo::OutlineLevel
 
   // Indents and spacing grown so the border and its distance from the text fit.
   void EnlargeForBorder(const TRVConvertedBorder& border);

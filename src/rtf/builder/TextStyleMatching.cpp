@@ -70,9 +70,9 @@ QString DecodeFaceName(const std::string& name, std::uint8_t charset) {
 
 }  // namespace
 
-std::uint32_t ToDocumentStyles(TFontStyles styles) {
+std::uint32_t ToDocumentStyles(TRTFFontStyles styles) {
   std::uint32_t bits = 0;
-  for (const TFontStyle s : {fsBold, fsItalic, fsUnderline, fsStrikeOut}) {
+  for (const TRTFFontStyle s : {fsBold, fsItalic, fsUnderline, fsStrikeOut}) {
     if (styles.Contains(s)) bits |= kFontStyleBits[s];
   }
   return bits;

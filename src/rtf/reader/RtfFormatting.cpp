@@ -83,6 +83,7 @@ void TRVRTFParaProperties::Assign(const TRVRTFParaProperties& source) {
   InTable = source.InTable;
   RightToLeft = source.RightToLeft;
   ContextualSpace = source.ContextualSpace;
+  OutlineLevel = source.OutlineLevel;
   StyleNumber = source.StyleNumber;
   ShadingLevel = source.ShadingLevel;
   PatternColor = source.PatternColor;
@@ -90,6 +91,7 @@ void TRVRTFParaProperties::Assign(const TRVRTFParaProperties& source) {
   ListLevel = source.ListLevel;
   KeepLinesTogether = source.KeepLinesTogether;
   KeepWithNext = source.KeepWithNext;
+  PageBreakBefore = source.PageBreakBefore;
   NoTableEvents = source.NoTableEvents;
   AssignOwned(border_, source.border_, [](auto& t, const auto& s) { t.Assign(s); });
   AssignOwned(marker_, source.marker_, [](auto& t, const auto& s) { t.Assign(s); });

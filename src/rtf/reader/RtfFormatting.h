@@ -15,6 +15,9 @@ namespace rtf {
 
 using graphics::TColor;
 
+// Heading levels a paragraph can have (\outlinelevel0 to 8, "heading 1" to "heading 9").
+inline constexpr int kOutlineLevels = 9;
+
 enum TRVRTFFontStyleEx : std::uint8_t { rtf_fs_AllCaps };
 using TRVRTFFontStylesEx = std::uint8_t;  // bit set of TRVRTFFontStyleEx
 
@@ -27,7 +30,7 @@ class TRVRTFCharProperties {
   TColor TextColor = graphics::clWindowText;
   TColor TextBackColor = graphics::clNone;
   std::int32_t FontListIndex = 0;
-  TFontStyles FontStyles;
+  TRTFFontStyles FontStyles;
   TRVRTFFontStylesEx FontStylesEx = 0;
   std::int32_t CharScaleX = 100;
   TRVRTFSScriptType SScript = rtf_ss_Normal;
@@ -131,10 +134,12 @@ class TRVRTFParaProperties {
   std::int32_t ListOverrideIndex = -1;
   std::int32_t ListLevel = 0;
   bool KeepLinesTogether = false, KeepWithNext = false;
+  bool PageBreakBefore = false;  // \pagebb: the paragraph starts a new page
   bool NoTableEvents = false;
   bool RightToLeft = false;      // \rtlpar: the paragraph reads from right to left
   bool ContextualSpace = false;  // \contextualspace: no spacing between paragraphs of one style
   std::int32_t StyleNumber = 0;  // \sN of the paragraph (the style sheet entry it was written with)
+  std::int32_t OutlineLevel = 0; // \outlinelevelN plus one: 1 is the top heading, 0 body text
 
   // Owned parts, created on demand; absent after Reset.
   const TRVRTFParaBorder* Border() const { return border_.get(); }

@@ -6,7 +6,7 @@ namespace rtf {
 namespace {
 
 struct StyleBit {
-  TFontStyle style;
+  TRTFFontStyle style;
   TRVRTFMarkerProp fixed;
 };
 constexpr StyleBit kStyleBits[] = {{fsBold, rtfmp_Bold},
@@ -14,7 +14,7 @@ constexpr StyleBit kStyleBits[] = {{fsBold, rtfmp_Bold},
                                    {fsUnderline, rtfmp_Underline},
                                    {fsStrikeOut, rtfmp_StrikeOut}};
 
-void CopyStyle(TFontStyles& target, const TFontStyles& source, TFontStyle style) {
+void CopyStyle(TRTFFontStyles& target, const TRTFFontStyles& source, TRTFFontStyle style) {
   if (source.Contains(style)) {
     target.Include(style);
   } else {
@@ -26,7 +26,7 @@ void CopyStyle(TFontStyles& target, const TFontStyles& source, TFontStyle style)
 
 void TRVRTFCustomMarkerProperties::Reset() { *this = TRVRTFCustomMarkerProperties(); }
 
-void TRVRTFCustomMarkerProperties::ChangeFontStyle(TFontStyle style, std::int32_t value) {
+void TRVRTFCustomMarkerProperties::ChangeFontStyle(TRTFFontStyle style, std::int32_t value) {
   if (value != 0) {
     MarkerFontStyles.Include(style);
   } else {

@@ -45,14 +45,14 @@ class TRVRTFCustomMarkerProperties {
   std::int32_t MarkerIndentTw = 0;
   std::int32_t MarkerSpaceTw = 0;
   std::int32_t StartAt = 0;
-  TFontStyles MarkerFontStyles;
+  TRTFFontStyles MarkerFontStyles;
   graphics::TColor MarkerColor = graphics::clWindowText;
   TRVRTFAlignment MarkerAlignment = rtf_al_Left;
   TRVRTFMarkerProps FixedProps;
   std::int32_t MarkerFontSize = 12;
 
   virtual void Reset();
-  void ChangeFontStyle(TFontStyle style, std::int32_t value);
+  void ChangeFontStyle(TRTFFontStyle style, std::int32_t value);
   // Merge: the colour, font, size and font styles are taken only where the (copied)
   // FixedProps does not fix them; the target keeps its own values for those.
   void Assign(const TRVRTFCustomMarkerProperties& source, bool merge);

@@ -65,6 +65,7 @@ void TRVRTFReader::Clear() {
   pendingSkip_ = 0;
   groupDepth_ = 0;
   tableLevel_ = 0;
+  openRowLevel_ = 0;
   forceTextEvent_ = false;
   shpPictInserted_ = false;
   objectInserted_ = false;
@@ -202,7 +203,7 @@ bool TRVRTFReader::TakePlainRun(unsigned char c) {
   const std::string_view rest = input_.TakeRun(ordinary);
   CheckTable(true);  // once is enough: nothing in the run changes the paragraph
   // As in OutputChar: a failure reporting the UTF-16 run does not stop the 8-bit text after it.
-  if (!wideText_.empty()) static_cast<void>(OutputChar(0, false, false));
+  if (!wideText_.empty()) static_cast<void>(OutputChar(0, TableCheck::kSkip));
   ansiText_ += static_cast<char>(c);
   ansiText_.append(rest);
   return true;
@@ -235,7 +236,7 @@ TRVRTFErrorCode TRVRTFReader::FinishParse() {
   if (groupDepth_ > 0) return rtf_ec_UnmatchedBrace;
   // Text outside any group (a document without braces) is reported too, also when it is
   // pending as UTF-16.
-  if (!ansiText_.empty() || !wideText_.empty()) return OutputChar(0, true, true);
+  if (!ansiText_.empty() || !wideText_.empty()) return OutputChar(0, TableCheck::kOpenAndClose);
   return rtf_ec_OK;
 }
 
@@ -273,8 +274,9 @@ TRVRTFErrorCode TRVRTFReader::PopRtfState() {
   }
   TRVRTFErrorCode result = rtf_ec_OK;
   if (state.DestState == rdsNorm) {
-    result = OutputChar(0, false, false);
+    result = OutputChar(0, TableCheck::kSkip);
     if (result != rtf_ec_OK) return result;
+    if (groupDepth_ == 1) EndParagraph();
   }
   const TRTFrds old = state.DestState;
   if (old != saved.DestState) {
@@ -290,7 +292,12 @@ TRVRTFErrorCode TRVRTFReader::PopRtfState() {
   // Numbering defaults are section-wide: they outlive the \pnseclvl group that sets them.
   std::unique_ptr<std::vector<TRVRTFMarkerProperties>> levelDefaults;
   if (old == rdsPNSecLvl && saved.DestState != rdsPNSecLvl) levelDefaults = std::move(state.SectFormat.LevelDefaults);
+  // A row definition given inside a group of the open row serves that row's \row.
+  std::unique_ptr<TRVRTFRowProperties> openRowDefinition;
+  if (openRowLevel_ > 0 && !saved.RowFormat) openRowDefinition = std::move(state.RowFormat);
   state.Assign(saved);
+  if (openRowDefinition) state.RowFormat = std::move(openRowDefinition);
+  KeepOpenRow(state);
   if (levelDefaults) state.SectFormat.LevelDefaults = std::move(levelDefaults);
   if (old == rdsPN && state.DestState != rdsPN && currentPN_) {
     state.ParaFormat.GetMarkerProps().Assign(*currentPN_, false);

@@ -50,8 +50,16 @@ class TRVRTFReader {
   // event, when the outermost group closes and when parsing ends.
   std::function<void(TRVRTFReader& sender)> OnUpdateMarker;
   std::function<void(TRVRTFReader& sender, TRVRTFTableEventKind whatHappens)> OnTable;
+  // At the end of a paragraph of body text (\par, \cell, the end of the outermost group),
+  // after its last text was reported. The paragraph properties in force now are the ones
+  // that hold for the whole paragraph, whatever was in force when its first text came.
+  std::function<void(TRVRTFReader& sender)> OnParagraphEnd;
   // At \page in body text, after pending text was flushed.
   std::function<void(TRVRTFReader& sender)> OnRequiredPageBreak;
+  // At \sect in body text, after the paragraph it ends was reported. The new section's
+  // properties (CurrentState().SectFormat, such as its BreakType) follow the \sect, so they
+  // are known when the section's first text is reported.
+  std::function<void(TRVRTFReader& sender)> OnSectionBreak;
   // At \header / \footer with starting = true (set `supported` to read the content as body
   // text), and when that group closes with starting = false.
   std::function<void(TRVRTFReader& sender, TRVRTFHeaderFooterType hfType, bool starting,
@@ -168,6 +176,8 @@ class TRVRTFReader {
   TRVRTFErrorCode ApplyHidden(std::int32_t value);
   TRVRTFErrorCode ApplyUnicodeChar(std::int32_t value);
   TRVRTFErrorCode ApplyPageBreak();
+  TRVRTFErrorCode ApplySectionBreak();
+  TRVRTFErrorCode OutputPageNumber();
   TRVRTFBorderSide* GetCurrentBorderSide();
   bool LookUpColor(std::int32_t index, TColor& color) const;
 
@@ -179,6 +189,8 @@ class TRVRTFReader {
   void ApplyPropChange_Object(TRTFIPROP prop, std::int32_t value);
   TRVRTFErrorCode EndObjectData();
   void CheckTable(bool allowEnd);
+  // After a group end inside an open row: the restored paragraph stays in that row.
+  void KeepOpenRow(TRVRTFReaderState& restored) const;
   void DoTable(TRVRTFTableEventKind whatHappens);
 
   // Lists and numbering (RtfDispatchLists.cpp).
@@ -195,9 +207,13 @@ class TRVRTFReader {
   void EndLevelText();
   void EndLevelNumbers();
   void UpdateMarker();
+  void EndParagraph();
 
   // Text output (RtfTextOutput.cpp).
-  TRVRTFErrorCode OutputChar(unsigned char ch, bool allowEnd, bool check);
+  // Before text goes out, whether the tables open at this point are brought in line with the
+  // paragraph's table level: not at all, only by opening tables, or by opening and closing them.
+  enum class TableCheck { kSkip, kOpenOnly, kOpenAndClose };
+  TRVRTFErrorCode OutputChar(unsigned char ch, TableCheck tableCheck);
   TRVRTFErrorCode OutputWideChar(char16_t ch);
   TRVRTFErrorCode FlushOutput(TRVRTFPosition& position);
   TRVRTFErrorCode DoNewText(TRVRTFPosition previous, TRVRTFPosition& position);
@@ -254,6 +270,10 @@ class TRVRTFReader {
   std::uint32_t codePage_ = 0;
 
   std::int32_t tableLevel_ = 0;
+  // Nesting level of the innermost row whose cells are being read (0: none). Writers that
+  // put every cell in a group of its own lose \intbl at the group's end; while the row is
+  // open, the paragraphs around those groups stay in it, as word processors read them.
+  std::int32_t openRowLevel_ = 0;
   TRVRTFAlignment rowAlign_ = rtf_al_Left;
   bool rowAlignSet_ = false;
 

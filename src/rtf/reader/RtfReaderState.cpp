@@ -46,7 +46,7 @@ TRVRTFRowProperties& TRVRTFReaderState::GetRowProps() {
   return *RowFormat;
 }
 
-void TRVRTFReaderState::ChangeFontStyle(TFontStyle style, std::int32_t value) {
+void TRVRTFReaderState::ChangeFontStyle(TRTFFontStyle style, std::int32_t value) {
   if (value != 0) {
     CharFormat.FontStyles.Include(style);
   } else {

@@ -48,7 +48,7 @@ class TRVRTFReaderState {
 
   TRVRTFRowProperties& GetRowProps();
 
-  void ChangeFontStyle(TFontStyle style, std::int32_t value);
+  void ChangeFontStyle(TRTFFontStyle style, std::int32_t value);
   void ChangeFontStyleEx(TRVRTFFontStyleEx style, std::int32_t value);
 };
 

@@ -56,16 +56,16 @@ enum TRVRTFHighlightConvert : std::uint8_t {
 
 enum TRVRTFAlignment : std::uint8_t { rtf_al_Left, rtf_al_Right, rtf_al_Center, rtf_al_Justify };
 
-enum TFontStyle : std::uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+enum TRTFFontStyle : std::uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 
-// A set of TFontStyle values.
-class TFontStyles {
+// A set of TRTFFontStyle values (the reader's own, apart from the style sheet's TFontStyle bits).
+class TRTFFontStyles {
  public:
-  constexpr bool Contains(TFontStyle style) const { return (bits_ >> style) & 1u; }
-  constexpr void Include(TFontStyle style) { bits_ |= static_cast<std::uint8_t>(1u << style); }
-  constexpr void Exclude(TFontStyle style) { bits_ &= static_cast<std::uint8_t>(~(1u << style)); }
+  constexpr bool Contains(TRTFFontStyle style) const { return (bits_ >> style) & 1u; }
+  constexpr void Include(TRTFFontStyle style) { bits_ |= static_cast<std::uint8_t>(1u << style); }
+  constexpr void Exclude(TRTFFontStyle style) { bits_ &= static_cast<std::uint8_t>(~(1u << style)); }
   constexpr bool Empty() const { return bits_ == 0; }
-  constexpr bool operator==(const TFontStyles&) const = default;
+  constexpr bool operator==(const TRTFFontStyles&) const = default;
 
  private:
   std::uint8_t bits_ = 0;

@@ -145,7 +145,7 @@ TEST(RtfFormatting, PlainSelectsTheDefaultFontComputedAtTheFirstPlain) {
 
 TEST(RtfFormatting, CharacterKeywordsSetTheirFields) {
   const auto cf = StateAtFirstText("\\b\\i\\ul\\strike\\caps\\super\\expndtw20\\charscalex80 x").CharFormat;
-  for (TFontStyle style : {fsBold, fsItalic, fsUnderline, fsStrikeOut}) {
+  for (TRTFFontStyle style : {fsBold, fsItalic, fsUnderline, fsStrikeOut}) {
     EXPECT_TRUE(cf.FontStyles.Contains(style)) << style;
   }
   EXPECT_EQ(cf.FontStylesEx, 1u << rtf_fs_AllCaps);
