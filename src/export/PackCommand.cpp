@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "export/PackTexts.h"
+#include "export/TileExportOptions.h"
 
 namespace pack {
 namespace fs = std::filesystem;
@@ -356,6 +357,11 @@ PackResult Pack(const PackRequest& request, const TileWriter& writeTiles, const 
   result.status = toolSucceeded ? PackStatus::kPacked : PackStatus::kToolFailed;
   result.message = FailureMessage(result.failureFlag, result.toolErrors);
   return result;
+}
+
+std::vector<tiles::BookHeading> HeadingsOnTiles(std::vector<tiles::BookHeading> headings, double scale) {
+  for (tiles::BookHeading& h : headings) h.y = static_cast<int>(tiles::DevicePixels(h.y, scale));
+  return headings;
 }
 
 std::optional<std::uint64_t> ParseVolumeSize(std::string_view text) {

@@ -43,6 +43,9 @@ struct PackRequest {
   std::uint64_t volumeBytes = 0;
 };
 
+// The headings with y in the tiles' pixels: layout pixels times the export's scale.
+std::vector<tiles::BookHeading> HeadingsOnTiles(std::vector<tiles::BookHeading> headings, double scale);
+
 // "1M", "800K" or a number of bytes (K = 1000, M = 1000000, as phones count); nullopt when
 // the text is none of these or 0.
 std::optional<std::uint64_t> ParseVolumeSize(std::string_view text);

@@ -397,6 +397,15 @@ TEST_F(PackCommandTest, ContentsAndVolumesReachTheToolAndEveryVolumeItsPlace) {
   EXPECT_TRUE(plain.lines[0].starts_with("java -cp ./ qmx/Packsmith story:pngs/one1x1_ ")) << plain.lines[0];
 }
 
+TEST(PackHeadings, TheirLinesAreTheTilesPixels) {
+  const std::vector<tiles::BookHeading> layout{{"A", 1, 0}, {"B", 2, 101}};
+  const std::vector<tiles::BookHeading> scaled = pack::HeadingsOnTiles(layout, 1.5);
+  ASSERT_EQ(scaled.size(), 2u);
+  EXPECT_EQ(scaled[1].y, 152) << "101 layout pixels at 1.5";
+  EXPECT_EQ(scaled[1].text, "B");
+  EXPECT_EQ(pack::HeadingsOnTiles(layout, 1.0)[1].y, 101);
+}
+
 TEST(PackVolumeSize, SizesCountAsPhonesCountThem) {
   const std::pair<std::string_view, std::optional<std::uint64_t>> cases[] = {
       {"1M", 1'000'000}, {"800K", 800'000}, {"800k", 800'000}, {"2m", 2'000'000}, {"500000", 500'000},

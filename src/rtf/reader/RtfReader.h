@@ -11,6 +11,7 @@
 #include <functional>
 #include <istream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "rtf/reader/RtfListTables.h"
 #include "rtf/reader/RtfPicture.h"
 #include "rtf/reader/RtfReaderState.h"
+#include "rtf/reader/RtfTokenizer.h"
 #include "rtf/reader/RtfTypes.h"
 
 namespace rtf {
@@ -130,18 +132,19 @@ class TRVRTFReader {
   std::string UnicodeToAnsi(const std::u16string& text) const;
 
  private:
-  // Reading (RtfReader.cpp).
+  // Reading (RtfReader.cpp): tokens from the tokenizer, dispatched by the group's state.
   TRVRTFErrorCode ReadInput();
   TRVRTFErrorCode Parse();
+  TRVRTFErrorCode ParseText(const TRTFToken& token);
   TRVRTFErrorCode ParseHexDigit(unsigned char c);
-  bool TakePlainRun(unsigned char c);
+  std::size_t TakePlainRun(std::string_view text);
   TRVRTFErrorCode PushRtfState();
   TRVRTFErrorCode PopRtfState();
   TRVRTFErrorCode FinishParse();
   void FireProgress(TRVRTFProgressStage stage, std::uint8_t percent);
 
   // Control words (RtfKeywordParser.cpp).
-  TRVRTFErrorCode ParseRtfKeyword();
+  TRVRTFErrorCode ParseControlWord(const TRTFToken& token);
   TRVRTFErrorCode TranslateKeyword(std::string_view word, bool hasParam);
   TRVRTFErrorCode ParseSpecialKeyword(std::int32_t ipfn);
 
@@ -226,6 +229,7 @@ class TRVRTFReader {
   std::shared_ptr<TGraphic> BuildGraphic(TRVRTFPicture& picture) const;
   TRVRTFErrorCode DoNewPicture(std::shared_ptr<TGraphic> graphic);
   void ReportRejectedFieldPicture();
+  void ReportUnreadShpPicture();
   void InsertExternalPicture();
   std::shared_ptr<TGraphic> LoadExternalPicture(const std::string& location, bool& invalid);
   std::int32_t EffectivePixelsPerInch() const;
@@ -243,6 +247,9 @@ class TRVRTFReader {
   // Offset of the '{' of every open group, innermost last: an input that ends with groups
   // open is reported at the brace that was never closed.
   std::vector<std::uint64_t> groupOffsets_;
+  // While a run of text is dispatched byte by byte: the offset of the byte at hand, which is
+  // where a failure is reported (the tokenizer has read the whole run by then).
+  std::optional<std::uint64_t> textByteOffset_;
   bool progressOn_ = false;
 
   std::int32_t param_ = 0;
@@ -278,6 +285,9 @@ class TRVRTFReader {
   bool rowAlignSet_ = false;
 
   std::unique_ptr<TRVRTFPicture> currentPicture_;
+  // A \shppict picture that did not decode, waiting to see whether a \nonshppict copy
+  // follows; anything else that comes first reports it as an unreadable picture.
+  std::unique_ptr<TRVRTFPicture> unreadShpPicture_;
   std::unique_ptr<TRVRTFObject> currentObject_;
   bool shpPictInserted_ = false;
   bool objectInserted_ = false;
