@@ -3,6 +3,7 @@
 // open table, innermost last). Lengths in twips unless a field says otherwise.
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "richdoc/model/RVTableItem.h"
@@ -36,6 +37,9 @@ struct TTableInfo {
   bool HasCellWidths = false;
   bool UniformCellBorderColors = true;
   bool PixelSizes = false;
+  // Where the cell placed at each column of the last row starts (row, column), or -1: a cell
+  // merged down from a row above is found here instead of searched for row by row.
+  std::vector<std::pair<int, int>> LastRowMains;
   // True right after a row end, false as soon as an item is placed into a cell.
   bool RowEnded = false;
 };

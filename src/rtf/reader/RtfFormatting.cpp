@@ -91,6 +91,7 @@ void TRVRTFParaProperties::Assign(const TRVRTFParaProperties& source) {
   KeepLinesTogether = source.KeepLinesTogether;
   KeepWithNext = source.KeepWithNext;
   NoTableEvents = source.NoTableEvents;
+  BeyondNesting = source.BeyondNesting;
   AssignOwned(border_, source.border_, [](auto& t, const auto& s) { t.Assign(s); });
   AssignOwned(marker_, source.marker_, [](auto& t, const auto& s) { t.Assign(s); });
   AssignOwned(tabs_, source.tabs_, [](auto& t, const auto& s) { t.Assign(s); });
