@@ -45,7 +45,6 @@ class ExportDialog : public QDialog {
 
   // The settings of the boxes as the export takes them.
   tiles::TileExportOptions ExportOptions();
-  const std::string& CommandPrefix() const { return commandPrefix_; }
 
   QComboBox* CBBits;
   QComboBox* CBLevel;

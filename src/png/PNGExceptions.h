@@ -2,7 +2,9 @@
 // The codec's exceptions. Each class stands on its own (none derives from another of the
 // family), so a caller can tell them apart exactly; all share the base png::Exception.
 
+#include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,8 +16,18 @@ class Exception : public std::exception {
   const std::string& message() const { return message_; }
   const char* what() const noexcept override { return message_.c_str(); }
 
+  // Where in a file the failure was found, as the reader of a file knows it: the chunk being
+  // read (empty before the first chunk's type) and the byte offset where that chunk starts. The
+  // message then ends with the place ("... in chunk IDAT at byte 33"). Only the first place
+  // counts: a failure is placed where it was first caught.
+  void SetPlace(std::string_view chunk, std::uint64_t offset);
+  const std::string& Chunk() const { return chunk_; }
+  std::optional<std::uint64_t> Offset() const { return offset_; }
+
  private:
   std::string message_;
+  std::string chunk_;
+  std::optional<std::uint64_t> offset_;
 };
 
 #define LT_PNG_EXCEPTION(Name)                \

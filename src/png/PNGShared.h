@@ -36,11 +36,6 @@ class TFilters {
   constexpr TFilters(std::initializer_list<TFilter> filters) {
     for (TFilter f : filters) Include(f);
   }
-  static constexpr TFilters FromBits(std::uint8_t bits) {
-    TFilters set;
-    set.bits_ = bits & kAllBits;
-    return set;
-  }
   constexpr void Include(TFilter f) { bits_ = static_cast<std::uint8_t>(bits_ | (1u << f)); }
   constexpr void Exclude(TFilter f) { bits_ = static_cast<std::uint8_t>(bits_ & ~(1u << f)); }
   constexpr bool Contains(TFilter f) const { return (bits_ >> f) & 1u; }

@@ -74,6 +74,10 @@ inline constexpr std::array<std::string_view, 9> ZLIBErrors = {
     "data error (-3)",           "stream error (-2)", "file error (-1)",
     "(0)",                       "stream end (1)",    "need dictionary (2)"};
 
+// The place a reading error was found at, appended to its message.
+inline constexpr std::string_view SPlaceInChunk = " in chunk ";
+inline constexpr std::string_view SPlaceAtByte = " at byte ";
+
 // Streams.
 inline constexpr std::string_view SFCreateErrorText = "Cannot create file ";
 inline constexpr std::string_view SFOpenErrorText = "Cannot open file ";

@@ -22,10 +22,6 @@
 
 namespace png {
 
-void TStream::ReadBuffer(void* buffer, std::size_t count) {
-  if (Read(buffer, count) != count) RaiseError<EReadError>(SReadErrorText);
-}
-
 bool TStream::SeekBack(std::uint64_t) { return false; }
 
 bool TMemoryStream::SeekBack(std::uint64_t count) {
@@ -203,6 +199,20 @@ void RemoveTemporaryFilesOnSignals() {
     sigemptyset(&action.sa_mask);
     ::sigaction(signal, &action, nullptr);
   }
+}
+
+std::size_t CountingStream::Read(void* buffer, std::size_t count) {
+  const std::size_t got = source_.Read(buffer, count);
+  count_ += got;
+  return got;
+}
+
+void CountingStream::Write(const void* buffer, std::size_t count) { source_.Write(buffer, count); }
+
+bool CountingStream::SeekBack(std::uint64_t count) {
+  if (count > count_ || !source_.SeekBack(count)) return false;
+  count_ -= count;
+  return true;
 }
 
 }  // namespace png

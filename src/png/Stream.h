@@ -17,12 +17,26 @@ class TStream {
   virtual std::size_t Read(void* buffer, std::size_t count) = 0;
   // Writes all count bytes or raises EWriteError.
   virtual void Write(const void* buffer, std::size_t count) = 0;
-  // Reads exactly count bytes or raises EReadError.
-  void ReadBuffer(void* buffer, std::size_t count);
   // Moves the read position back over count bytes read before; false (and nothing moved)
   // when the stream cannot go back. Readers use it to look ahead and, when what they find
   // does not suit them, to read the same bytes again another way.
   virtual bool SeekBack(std::uint64_t count);
+};
+
+// Reads through another stream and counts the bytes it has delivered, so that a reader can
+// say where in a file it found something.
+class CountingStream : public TStream {
+ public:
+  explicit CountingStream(TStream& source) : source_(source) {}
+  std::size_t Read(void* buffer, std::size_t count) override;
+  void Write(const void* buffer, std::size_t count) override;
+  bool SeekBack(std::uint64_t count) override;
+  // Bytes read so far, less those read again after a SeekBack.
+  std::uint64_t Count() const { return count_; }
+
+ private:
+  TStream& source_;
+  std::uint64_t count_ = 0;
 };
 
 class TMemoryStream : public TStream {

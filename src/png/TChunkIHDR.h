@@ -60,7 +60,6 @@ class TChunkIHDR : public TChunkOf<TChunkIHDR> {
   // nullptr unless the colour type carries alpha.
   std::uint8_t* AlphaScanline(std::uint32_t row);
   const std::uint8_t* AlphaScanline(std::uint32_t row) const;
-  bool HasAlphaPlane() const { return !alphaBits_.empty(); }
   void AllocateAlphaPlane(std::uint8_t fill);
 
   TIHDRData HeaderFields;

@@ -218,7 +218,20 @@ void TPNGObject::AssignPNG(const TPNGObject& source) {
   }
 }
 
-void TPNGObject::LoadFromStream(TStream& stream) {
+void TPNGObject::LoadFromStream(TStream& source) {
+  CountingStream stream(source);
+  // The chunk being read and where it starts, for the place of an error.
+  TChunkName name{};
+  std::uint64_t chunkStart = 0;
+  try {
+    LoadChunks(stream, name, chunkStart);
+  } catch (Exception& e) {
+    e.SetPlace(name[0] ? std::string_view(name.data(), name.size()) : std::string_view(), chunkStart);
+    throw;
+  }
+}
+
+void TPNGObject::LoadChunks(CountingStream& stream, TChunkName& name, std::uint64_t& chunkStart) {
   ClearChunks();
   std::array<std::uint8_t, kPngSignature.size()> signature{};
   if (stream.Read(signature.data(), signature.size()) != signature.size() || signature != kPngSignature)
@@ -226,7 +239,8 @@ void TPNGObject::LoadFromStream(TStream& stream) {
   bool hasImageData = false;
   for (;;) {
     std::array<std::uint8_t, 4> length{};
-    TChunkName name{};
+    name = {};
+    chunkStart = stream.Count();
     ReadOrEnd(stream, length.data(), length.size());
     ReadOrEnd(stream, name.data(), name.size());
     const std::uint32_t size = GetBigEndian32(length.data());

@@ -30,6 +30,7 @@ namespace png {
 class IdatDecoder;
 class IdatEncoder;
 class TChunkIHDR;
+class CountingStream;
 class TStream;
 
 enum TPNGTransparencyMode { ptmNone, ptmBit, ptmPartial };
@@ -128,6 +129,7 @@ class TPNGObject {
   IdatDecoder& Decoder();
 
  private:
+  void LoadChunks(CountingStream& stream, TChunkName& name, std::uint64_t& chunkStart);
   void BuildFromBitmap(const graphics::Bitmap& bitmap);
 
   std::uint32_t maxIdatSize_ = kDefaultMaxIdatSize;

@@ -62,7 +62,7 @@ TEST(PngCommand, RefusedFileGivesOneLineOnStderrNamingIt) {
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "lumentile-cli: " + file +
                          ": This \"Portable Network Graphics\" image is not valid because it contains invalid pieces "
-                         "of data (crc error)\n");
+                         "of data (crc error) in chunk IDAT at byte 49\n");
   EXPECT_EQ(RunCli("png").exitCode, 2);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "export/Dither.h"
@@ -34,6 +35,34 @@ TEST(ErrorDiffusionTest, FlatGreyAtOneBitBecomesHalfWhite) {
     }
   }
   EXPECT_NEAR(white, 64 * 64 / 2, 64 * 64 / 20);
+}
+
+// The pixels of a grey picture diffused to black and white, rows separated by "/".
+std::string Diffused(const std::vector<std::vector<int>>& greys) {
+  const int height = static_cast<int>(greys.size()), width = static_cast<int>(greys[0].size());
+  Bitmap b(width, height, PixelFormat::pf32bit);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const int g = greys[static_cast<size_t>(y)][static_cast<size_t>(x)];
+      b.SetPixel(x, y, graphics::RGBColor(g, g, g));
+    }
+  tiles::ErrorDiffusion(PixelFormat::pf1bit).Apply(b, 0, height, nullptr);
+  std::string rows;
+  for (int y = 0; y < height; ++y) {
+    if (y > 0) rows += '/';
+    for (int x = 0; x < width; ++x) rows += b.Pixel(x, y) == graphics::clWhite ? 'W' : 'B';
+  }
+  return rows;
+}
+
+TEST(ErrorDiffusionTest, ErrorSpreadsWithTheWeightsSevenThreeFiveOne) {
+  // 25 % grey, worked by hand (error in 1/16 units, truncated on the way back): row 0 takes
+  // 64, 64+28, 64+40, 64+45, all below half, so all black; the error they leave brings row 1
+  // to 101, 160, 81, 140: black, white, black, white.
+  EXPECT_EQ(Diffused({{64, 64, 64, 64}, {64, 64, 64, 64}}), "BBBB/BWBW");
+  // Worked the same way; any other order of the four weights, or a weight moved by one
+  // sixteenth to a neighbour, gives other pixels for this picture.
+  EXPECT_EQ(Diffused({{160, 192, 32, 64}, {192, 160, 96, 160}, {32, 160, 32, 96}}), "WWBB/WBWB/BWBW");
 }
 
 TEST(ErrorDiffusionTest, BandsCarryTheirErrorAndGiveThePixelsOfOnePass) {

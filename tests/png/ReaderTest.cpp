@@ -39,7 +39,21 @@ struct DamagedCase {
   FileBytes file;
   std::function<bool(const Exception&)> matches;
   std::string_view message;
+  // The chunk the error is placed at: its index in the file (-1: before the first chunk, at
+  // the signature).
+  int at;
 };
+
+// The place a load error names: the chunk's type and where it starts, or only the offset where
+// the file ended before a whole chunk header.
+std::string PlaceOf(const FileBytes& file, int at) {
+  if (at < 0) return " at byte 0";
+  std::size_t offset = 8;
+  for (int i = 0; i < at; ++i) offset += 12 + GetBigEndian32(&file[offset]);
+  const std::string byte = " at byte " + std::to_string(offset);
+  if (offset + 8 > file.size()) return byte;
+  return " in chunk " + std::string(file.begin() + offset + 4, file.begin() + offset + 8) + byte;
+}
 
 FileBytes WithFilterMethod(FileBytes ihdr, std::uint8_t method) {
   ihdr[11] = method;
@@ -59,68 +73,68 @@ TEST(Reader, DamagedFilesRaiseTheirException) {
   // zlib header asking for a preset dictionary (FDICT), which PNG never uses.
   const FileBytes dictionary = {0x78, 0xBB, 0, 0, 0, 1, 0x03, 0x00};
   const std::vector<DamagedCase> cases = {
-      {"signature only", PngFile({}), Is<EPngUnexpectedEnd>, EPNGUnexpectedEndText},
-      {"no signature", {1, 2, 3}, Is<EPNGInvalidFileHeader>, EPNGInvalidFileHeaderText},
+      {"signature only", PngFile({}), Is<EPngUnexpectedEnd>, EPNGUnexpectedEndText, 0},
+      {"no signature", {1, 2, 3}, Is<EPNGInvalidFileHeader>, EPNGInvalidFileHeaderText, -1},
       {"gAMA first", PngFile({Gama(45455), Chunk("IHDR", kRgbHeader)}), Is<EPNGIHDRNotFirst>,
-       EPNGIHDRNotFirstText},
+       EPNGIHDRNotFirstText, 0},
       {"cHRM first", PngFile({Chunk("cHRM", FileBytes(32)), Chunk("IHDR", kRgbHeader)}), Is<EPNGIHDRNotFirst>,
-       EPNGIHDRNotFirstText},
-      {"IHDR CRC", PngFile({Chunk("IHDR", kRgbHeader, 1)}), Is<EPngInvalidCRC>, EPngInvalidCRCText},
+       EPNGIHDRNotFirstText, 0},
+      {"IHDR CRC", PngFile({Chunk("IHDR", kRgbHeader, 1)}), Is<EPngInvalidCRC>, EPngInvalidCRCText, 0},
       {"IDAT CRC", PngFile({Chunk("IHDR", kRgbHeader), Chunk("IDAT", deflated, 0x100), Chunk("IEND", {})}),
-       Is<EPngInvalidCRC>, EPngInvalidCRCText},
+       Is<EPngInvalidCRC>, EPngInvalidCRCText, 1},
       {"IHDR of 12 bytes", PngFile({Chunk("IHDR", WithoutTail(kRgbHeader, 1))}), Is<EPngInvalidIHDR>,
-       EPNGInvalidIHDRText},
+       EPNGInvalidIHDRText, 0},
       {"width 65536", PngFile({Chunk("IHDR", IhdrData(65536, 1, 8, COLOR_RGB))}), Is<EPNGSizeExceeds>,
-       EPNGSizeExceedsText},
+       EPNGSizeExceedsText, 0},
       {"height 70000", PngFile({Chunk("IHDR", IhdrData(1, 70000, 8, COLOR_RGB))}), Is<EPNGSizeExceeds>,
-       EPNGSizeExceedsText},
+       EPNGSizeExceedsText, 0},
       {"compression 1", PngFile({Chunk("IHDR", IhdrData(2, 2, 8, COLOR_RGB, 0, 1))}), Is<EPNGUnknownCompression>,
-       EPNGUnknownCompressionText},
+       EPNGUnknownCompressionText, 0},
       {"interlace 2", PngFile({Chunk("IHDR", IhdrData(2, 2, 8, COLOR_RGB, 2))}), Is<EPNGUnknownInterlace>,
-       EPNGUnknownInterlaceText},
+       EPNGUnknownInterlaceText, 0},
       {"RGB of 4 bits", PngFile({Chunk("IHDR", IhdrData(2, 2, 4, COLOR_RGB))}), Is<EPngInvalidIHDR>,
-       EPNGInvalidIHDRText},
+       EPNGInvalidIHDRText, 0},
       {"indexed of 16 bits", PngFile({Chunk("IHDR", IhdrData(2, 2, 16, COLOR_PALETTE))}), Is<EPngInvalidIHDR>,
-       EPNGInvalidIHDRText},
+       EPNGInvalidIHDRText, 0},
       {"width 0", PngFile({Chunk("IHDR", IhdrData(0, 2, 8, COLOR_RGB))}), Is<EPngInvalidIHDR>,
-       EPNGInvalidIHDRText},
+       EPNGInvalidIHDRText, 0},
       {"second IHDR", PngFile({Chunk("IHDR", kRgbHeader), Chunk("IHDR", kRgbHeader)}), Is<EPngInvalidIHDR>,
-       EPNGInvalidIHDRText},
+       EPNGInvalidIHDRText, 1},
       {"PLTE of 10 bytes", PngFile({Chunk("IHDR", IhdrData(2, 2, 8, COLOR_PALETTE)), Chunk("PLTE", FileBytes(10))}),
-       Is<EPNGInvalidPalette>, EPNGInvalidPaletteText},
+       Is<EPNGInvalidPalette>, EPNGInvalidPaletteText, 1},
       {"PLTE of 257 entries",
        PngFile({Chunk("IHDR", IhdrData(2, 2, 8, COLOR_PALETTE)), Chunk("PLTE", FileBytes(3 * 257))}),
-       Is<EPNGInvalidPalette>, EPNGInvalidPaletteText},
+       Is<EPNGInvalidPalette>, EPNGInvalidPaletteText, 1},
       {"tRNS of 257 bytes",
        PngFile({Chunk("IHDR", IhdrData(2, 2, 8, COLOR_PALETTE)), Chunk("PLTE", FileBytes(6)),
                 Chunk("tRNS", FileBytes(257))}),
-       Is<EPNGInvalidPalette>, EPNGInvalidPaletteText},
+       Is<EPNGInvalidPalette>, EPNGInvalidPaletteText, 2},
       {"unknown critical chunk", PngFile({Chunk("IHDR", kRgbHeader), Chunk("QUUX", {1, 2})}),
-       Is<EPNGUnknownCriticalChunk>, EPNGUnknownCriticalChunkText},
+       Is<EPNGUnknownCriticalChunk>, EPNGUnknownCriticalChunkText, 1},
       {"image data runs into IEND",
        PngFile({Chunk("IHDR", kRgbHeader), Chunk("IDAT", FileBytes(deflated.begin(), deflated.begin() + 5)),
                 Chunk("IEND", {})}),
-       Is<EPNGMissingMultipleIDAT>, EPNGMissingMultipleIDATText},
+       Is<EPNGMissingMultipleIDAT>, EPNGMissingMultipleIDATText, 1},
       {"compressed stream ends early", SimplePng(kRgbHeader, shortRows), Is<EPNGMissingMultipleIDAT>,
-       EPNGMissingMultipleIDATText},
+       EPNGMissingMultipleIDATText, 1},
       {"no IDAT", PngFile({Chunk("IHDR", kRgbHeader), Chunk("IEND", {})}), Is<EPNGNoImageData>,
-       EPNGNoImageDataText},
+       EPNGNoImageDataText, 1},
       {"file ends inside IDAT", WithoutTail(SimplePng(kRgbHeader, kRgbRows), 12 + 4 + 3), Is<EPngUnexpectedEnd>,
-       EPNGUnexpectedEndText},
+       EPNGUnexpectedEndText, 1},
       {"file ends inside a chunk", WithoutTail(PngFile({Chunk("IHDR", kRgbHeader)}), 6), Is<EPngUnexpectedEnd>,
-       EPNGUnexpectedEndText},
-      {"no IEND", WithoutTail(SimplePng(kRgbHeader, kRgbRows), 12), Is<EPngUnexpectedEnd>, EPNGUnexpectedEndText},
+       EPNGUnexpectedEndText, 0},
+      {"no IEND", WithoutTail(SimplePng(kRgbHeader, kRgbRows), 12), Is<EPngUnexpectedEnd>, EPNGUnexpectedEndText, 2},
       {"32768 x 32768 pixels", PngFile({Chunk("IHDR", IhdrData(32768, 32768, 8, COLOR_RGB))}), Is<EPNGSizeExceeds>,
-       EPNGPixelLimitText},
+       EPNGPixelLimitText, 0},
       {"IHDR filter method 1", PngFile({Chunk("IHDR", WithFilterMethod(kRgbHeader, 1))}), Is<EPngInvalidIHDR>,
-       EPNGInvalidIHDRText},
+       EPNGInvalidIHDRText, 0},
       {"filter type 5", SimplePng(IhdrData(2, 1, 8, COLOR_GRAYSCALE), {5, 10, 20}), Is<EPNGUnknownFilter>,
-       EPNGUnknownFilterText},
+       EPNGUnknownFilterText, 1},
       {"palette image without PLTE", SimplePng(IhdrData(2, 1, 8, COLOR_PALETTE), {0, 0, 0}), Is<EPNGMissingPalette>,
-       EPNGMissingPaletteText},
+       EPNGMissingPaletteText, 1},
       {"PLTE after IDAT",
        PngFile({Chunk("IHDR", kRgbHeader), Chunk("IDAT", deflated), Chunk("PLTE", FileBytes(6)), Chunk("IEND", {})}),
-       Is<EPNGInvalidPalette>, EPNGInvalidPaletteText},
+       Is<EPNGInvalidPalette>, EPNGInvalidPaletteText, 2},
   };
   for (const auto& c : cases)
     for (Road road : {Road::kWhole, Road::kStreamed}) {
@@ -131,7 +145,7 @@ TEST(Reader, DamagedFilesRaiseTheirException) {
         ADD_FAILURE() << "loaded without error";
       } catch (const Exception& e) {
         EXPECT_TRUE(c.matches(e)) << e.message();
-        EXPECT_EQ(e.message(), c.message);
+        EXPECT_EQ(e.message(), std::string(c.message) + PlaceOf(c.file, c.at));
       }
     }
   struct ZlibCase {
@@ -151,7 +165,7 @@ TEST(Reader, DamagedFilesRaiseTheirException) {
         Load(image, PngFile({Chunk("IHDR", kRgbHeader), Chunk("IDAT", c.data), Chunk("IEND", {})}), road);
         ADD_FAILURE() << "loaded without error";
       } catch (const EPNGZLIBError& e) {
-        EXPECT_EQ(e.message(), std::string(EPNGZLIBErrorText) + c.description);
+        EXPECT_EQ(e.message(), std::string(EPNGZLIBErrorText) + c.description + " in chunk IDAT at byte 33");
       }
     }
 }

@@ -51,7 +51,6 @@ class TRVDocLayout {
   // The fonts and word widths the layout was measured with (a cache, hence usable from
   // const code such as painting).
   TRVTextMeasurer& Measurer() const { return *measurer_; }
-  void Invalidate() { paras_.clear(); }
 
  private:
   std::vector<TRVParaLayout> paras_;

@@ -115,12 +115,6 @@ void TCustomRVData::AddNLA(const std::string& text, int styleNo, int paraNo) {
   AddNL(QString(reinterpret_cast<const QChar*>(wide.data()), static_cast<qsizetype>(wide.size())), styleNo, paraNo);
 }
 
-void TCustomRVData::AddTextNL(const QString& text, int styleNo, int firstParaNo, int otherParaNo) {
-  static const QRegularExpression kLineEnd(QStringLiteral("\r\n|\n|\r"));
-  const QStringList lines = text.split(kLineEnd);
-  for (qsizetype i = 0; i < lines.size(); ++i) AddNL(lines[i], styleNo, i == 0 ? firstParaNo : otherParaNo);
-}
-
 void TCustomRVData::AddTab(int textStyleNo, int paraNo) {
   auto item = std::make_unique<TRVTabItemInfo>(textStyleNo);
   item->ParaNo = paraNo;
@@ -202,10 +196,6 @@ std::unique_ptr<TCustomRVItemInfo> TCustomRVData::RemoveItem(int itemNo) {
   if (itemNo < Count()) items_[static_cast<size_t>(itemNo)]->Touch();
   Changed();
   return item;
-}
-
-void TCustomRVData::DeleteItems(int firstItemNo, int count) {
-  for (int i = 0; i < count && firstItemNo < Count(); ++i) RemoveItem(firstItemNo);
 }
 
 void TCustomRVData::SetItemText(int itemNo, const QString& text) {

@@ -50,8 +50,6 @@ class TCustomRVData {
   void AddNL(const QString& text, int styleNo, int paraNo);
   // Text in the code page of the style's character set.
   void AddNLA(const std::string& text, int styleNo, int paraNo);
-  // Each line of text (split at CR LF, LF or CR) becomes its own paragraph after the first.
-  void AddTextNL(const QString& text, int styleNo, int firstParaNo, int otherParaNo);
   void AddTab(int textStyleNo, int paraNo);
   void AddBreak(int width = 1, TRVBreakStyle style = rvbsLine, graphics::TColor color = graphics::clNone);
   void AddPictureEx(const QString& name, QImage image, int paraNo, TRVVAlign align = rvvaBaseline);
@@ -73,7 +71,6 @@ class TCustomRVData {
     InsertItem(Count(), text, std::move(item));
   }
   std::unique_ptr<TCustomRVItemInfo> RemoveItem(int itemNo);
-  void DeleteItems(int firstItemNo, int count);
 
   // ---- changing items (each marks the item's paragraph for layout) ----
   void SetItemText(int itemNo, const QString& text);

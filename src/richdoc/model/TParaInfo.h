@@ -56,6 +56,9 @@ class TParaInfo {
   std::uint32_t Options = 0;     // TRVParaOption bits
   TRVBiDiMode BiDiMode = rvbdUnspecified;
   int NextParaNo = -1;
+  // The heading level of the paragraph in the document's outline: 1 for the top level, 0 for
+  // body text. Books make their contents from it.
+  int OutlineLevel = 0;
   bool Standard = true;
 
   void AddTab(int position, TRVTabAlign align, const QString& leader = {});

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
+#include <string_view>
 
 #include "richdoc/model/TRVStyle.h"
 #include "rtf/builder/RVRTFReaderProperties.h"
@@ -67,6 +69,30 @@ struct ConvertedBorder {
 };
 
 int Round(double value) { return static_cast<int>(std::lround(value)); }
+
+// "heading 1" to "heading 9" in any case: the names word processors give their heading
+// styles (and write into the style sheet), with or without \outlinelevel.
+int HeadingLevelOfName(std::string_view name) {
+  while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  constexpr std::string_view kHeading = "heading ";
+  if (name.size() != kHeading.size() + 1) return 0;
+  for (std::size_t i = 0; i < kHeading.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(name[i])) != kHeading[i]) return 0;
+  }
+  const char digit = name.back();
+  return digit >= '1' && digit < '1' + kOutlineLevels ? digit - '0' : 0;
+}
+
+// The paragraph's own \outlinelevel, else that of its style sheet entry, else the level its
+// style's name says.
+int OutlineLevelOf(const TRVRTFParaProperties& para, const TRVRTFStyleSheet& styles) {
+  if (para.OutlineLevel > 0) return para.OutlineLevel;
+  const TRVRTFStyleSheetEntry* entry = styles.GetEntry(para.StyleNumber);
+  if (!entry || entry->StyleType != rtf_sst_Par) return 0;
+  if (entry->ParaFormat.OutlineLevel > 0) return entry->ParaFormat.OutlineLevel;
+  return HeadingLevelOfName(entry->StyleName);
+}
 
 // One RTF side line as the document's border model draws it. `outerEnd` tells a right or
 // bottom side, for which thick-thin lines are drawn mirrored.
@@ -163,7 +189,7 @@ bool TRVRTFReaderProperties::ParaFacts::operator==(const ParaFacts& o) const {
   return left == o.left && right == o.right && first == o.first && before == o.before && after == o.after &&
          alignment == o.alignment && multipleSpacing == o.multipleSpacing && percent == o.percent &&
          shading == o.shading && keepLines == o.keepLines && keepWithNext == o.keepWithNext && tabs == o.tabs &&
-         hasBorder == o.hasBorder && bidi == o.bidi && std::equal(sides.begin(), sides.end(), o.sides.begin(), sameSide);
+         hasBorder == o.hasBorder && bidi == o.bidi && outlineLevel == o.outlineLevel && std::equal(sides.begin(), sides.end(), o.sides.begin(), sameSide);
 }
 
 TRVRTFReaderProperties::ParaFacts TRVRTFReaderProperties::CurrentParaFacts() const {
@@ -181,6 +207,7 @@ TRVRTFReaderProperties::ParaFacts TRVRTFReaderProperties::CurrentParaFacts() con
   facts.keepLines = para.KeepLinesTogether;
   facts.keepWithNext = para.KeepWithNext;
   if (para.RightToLeft) facts.bidi = richdoc::rvbdRightToLeft;
+  facts.outlineLevel = OutlineLevelOf(para, reader_->StyleSheet());
   if (style_->SpacesInTab == 0 && para.HasTabs()) {
     const TRVRTFTabList& tabs = *para.Tabs();
     for (std::size_t i = 0; i < tabs.Count(); ++i) {
@@ -329,7 +356,8 @@ int TRVRTFReaderProperties::FindParaNo(ParaFacts facts, const TRVConvertedBorder
         para.Background.Color == facts.shading &&
         ((para.Options & richdoc::rvpaoKeepLinesTogether) != 0) == facts.keepLines &&
         ((para.Options & richdoc::rvpaoKeepWithNext) != 0) == facts.keepWithNext && spacingMatches &&
-        TabsMatch(para, facts) && BorderMatches(para, facts, border) && para.BiDiMode == facts.bidi;
+        TabsMatch(para, facts) && BorderMatches(para, facts, border) && para.BiDiMode == facts.bidi &&
+        para.OutlineLevel == facts.outlineLevel;
     if (match) return i;
   }
   return -1;
@@ -355,6 +383,7 @@ int TRVRTFReaderProperties::AddPara(ParaFacts facts, const TRVConvertedBorder& b
   if (facts.keepWithNext) para.Options |= richdoc::rvpaoKeepWithNext;
   para.Tabs = facts.tabs;
   para.BiDiMode = facts.bidi;
+  para.OutlineLevel = facts.outlineLevel;
   if (facts.hasBorder) {
     para.Border.Style = border.Style;
     para.Border.Width = border.Width;

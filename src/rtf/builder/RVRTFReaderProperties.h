@@ -105,7 +105,6 @@ class TRVRTFReaderProperties {
   bool Aborted() const { return work_.aborted; }
   bool FullReformat() const { return work_.fullReformat; }
   int InsertedCount() const { return work_.insertedCount; }
-  int LastInsertedIndex() const { return work_.lastInserted; }
 
   // ---- style choice for the reader's current state; valid while a read runs ----
   int ReturnStyleNo(bool unicode);
@@ -215,7 +214,6 @@ class TRVRTFReaderProperties {
 
   template <typename Run>
   TRVRTFErrorCode RunRead(richdoc::TCustomRVData& data, Run&& run);
-  TRVRTFErrorCode RunInsert(richdoc::TCustomRVData& data, int& index, std::istream& stream);
   void Subscribe(TRVRTFReader& reader);
   void NewText(const std::string& ansiText, const std::u16string& wideText, bool useUnicode, TRVRTFPosition position);
   bool HiddenTextSkipped() const;

@@ -42,6 +42,7 @@ struct TRVRTFReaderProperties::ParaFacts {
   bool hasBorder = false;
   std::array<TRVRTFBorderSide, 4> sides;  // by TRVRTFSide; absent sides have no line
   richdoc::TRVBiDiMode bidi = richdoc::rvbdUnspecified;
+  int outlineLevel = 0;  // TParaInfo::OutlineLevel
 
   // Indents and spacing grown so the border and its distance from the text fit.
   void EnlargeForBorder(const TRVConvertedBorder& border);

@@ -27,10 +27,10 @@ TRVRTFErrorCode TRVRTFReader::ParseChar(unsigned char c) {
     case rdsNorm:
       if (c == kParagraphEnd || c == kLineBreak) {
         UpdateMarker();
-        result = OutputChar(c, true, true);
+        result = OutputChar(c, TableCheck::kOpenAndClose);
         if (result == rtf_ec_OK) UpdateMarker();
       } else {
-        result = OutputChar(c, true, true);
+        result = OutputChar(c, TableCheck::kOpenAndClose);
       }
       break;
     case rdsFontTable:

@@ -64,7 +64,7 @@ TRVRTFErrorCode TRVRTFReader::ChangeDest(TRTFIDEST dest) {
     case idestField:
       // Text before the field never shares a run with its result; a failing handler here
       // does not stop the read.
-      static_cast<void>(OutputChar(0, true, true));
+      static_cast<void>(OutputChar(0, TableCheck::kOpenAndClose));
       ds = rdsField;
       break;
     case idestFldInst:
@@ -193,7 +193,7 @@ TRVRTFErrorCode TRVRTFReader::ChangeDestNote() {
   if (OnNote && state.NoteType == rtf_note_None && state.DestState == rdsNorm) {
     // The body text so far is reported before the note's own paragraphs; a failing handler
     // here does not stop the read.
-    static_cast<void>(OutputChar(0, false, false));
+    static_cast<void>(OutputChar(0, TableCheck::kSkip));
     notePosition_ = nextPosition_;
     ++noteCount_;
     OnNote(*this, rtf_note_Footnote, true, supported);
@@ -211,7 +211,7 @@ TRVRTFErrorCode TRVRTFReader::ChangeDestNote() {
 TRVRTFErrorCode TRVRTFReader::ChangeDestShapeText() {
   TRVRTFReaderState& state = *currentState_;
   if (state.DestState != rdsShape) return rtf_ec_OK;
-  const TRVRTFErrorCode flushed = OutputChar(0, false, false);
+  const TRVRTFErrorCode flushed = OutputChar(0, TableCheck::kSkip);
   if (flushed != rtf_ec_OK) return flushed;
   if (nextPosition_ == rtf_ts_ContinuePara) nextPosition_ = rtf_ts_NewPara;
   state.DestState = rdsNorm;
@@ -237,7 +237,7 @@ TRVRTFErrorCode TRVRTFReader::OutputNoteNumber() {
   if (!OnNote || state.DestState != rdsNorm) return rtf_ec_OK;
   const std::int32_t number = state.NoteType != rtf_note_None ? noteCount_ : noteCount_ + 1;
   for (const char digit : std::to_string(number)) {
-    const TRVRTFErrorCode result = OutputChar(static_cast<unsigned char>(digit), true, true);
+    const TRVRTFErrorCode result = OutputChar(static_cast<unsigned char>(digit), TableCheck::kOpenAndClose);
     if (result != rtf_ec_OK) return result;
   }
   return rtf_ec_OK;

@@ -99,7 +99,7 @@ TRVRTFErrorCode TRVRTFReader::ApplyHidden(std::int32_t value) {
     // Going hidden reports even an empty run, so a pending paragraph break is not carried
     // into the hidden text. A failing handler here does not stop the read.
     forceTextEvent_ = !cf.Hidden;
-    static_cast<void>(OutputChar(0, false, false));
+    static_cast<void>(OutputChar(0, TableCheck::kSkip));
     forceTextEvent_ = false;
   }
   cf.Hidden = hidden;
@@ -131,6 +131,8 @@ bool TRVRTFReader::ApplyParaProp(TRTFIPROP prop, std::int32_t value) {
     case ipropNoTableEv: pf.NoTableEvents = true; break;
     case ipropRtlPar: pf.RightToLeft = value != 0; break;
     case ipropContextualSpace: pf.ContextualSpace = value != 0; break;
+    // \outlinelevel0 is the top heading; RTF knows nine levels, anything else is body text.
+    case ipropOutlineLevel: pf.OutlineLevel = value >= 0 && value < kOutlineLevels ? value + 1 : 0; break;
     case ipropS: pf.StyleNumber = value; break;
     case ipropLONumber: pf.ListOverrideIndex = listOverrideTable_.FindListOverride(value); break;
     case ipropLevel: pf.ListLevel = value; break;

@@ -20,7 +20,7 @@ bool TRVRTFReader::ApplyTableProp(TRTFIPROP prop, std::int32_t value, TRVRTFErro
         return true;
       }
       CheckTable(true);
-      result = OutputChar(0, true, true);
+      result = OutputChar(0, TableCheck::kOpenAndClose);
       nextPosition_ = rtf_ts_NewPara;
       DoTable(rvf_tbl_CellEnd);  // fires even when the flush failed
       return true;
@@ -214,7 +214,7 @@ void TRVRTFReader::ApplyPropChange_Object(TRTFIPROP prop, std::int32_t value) {
 }
 
 TRVRTFErrorCode TRVRTFReader::EndObjectData() {
-  const TRVRTFErrorCode flushed = OutputChar(0, false, true);
+  const TRVRTFErrorCode flushed = OutputChar(0, TableCheck::kOpenOnly);
   if (flushed != rtf_ec_OK) return flushed;
   if (!OnNewObject || !currentObject_) return rtf_ec_OK;
   currentState_->ParaFormat.Finalize();

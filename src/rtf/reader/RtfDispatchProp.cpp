@@ -99,6 +99,11 @@ void TRVRTFReader::ApplyPropChange_SSEntry(TRTFIPROP prop, std::int32_t value) {
     case ipropSHidden:
       styleSheet_.Last().SHidden = true;
       break;
+    case ipropOutlineLevel:
+      // Kept for the heading level of the style's paragraphs; the entry takes the group's
+      // paragraph state when it closes.
+      static_cast<void>(ApplyParaProp(prop, value));
+      break;
     default:
       break;  // formatting inside an entry is not kept
   }
@@ -197,7 +202,7 @@ TRVRTFErrorCode TRVRTFReader::ApplyUnicodeChar(std::int32_t value) {
 
 TRVRTFErrorCode TRVRTFReader::ApplyPageBreak() {
   if (!OnRequiredPageBreak) return rtf_ec_OK;
-  const TRVRTFErrorCode result = OutputChar(0, true, true);
+  const TRVRTFErrorCode result = OutputChar(0, TableCheck::kOpenAndClose);
   if (result != rtf_ec_OK) return result;
   OnRequiredPageBreak(*this);
   return rtf_ec_OK;

@@ -155,8 +155,8 @@ void TRVRTFReader::InsertSymbol() {
   cf.FontNameOverride = field.fontName;
   cf.FontSize = field.size;
   // The character becomes a run of its own; a failing handler loses it, not the read.
-  static_cast<void>(OutputChar(static_cast<unsigned char>(field.code & 0xFF), false, false));
-  static_cast<void>(OutputChar(0, false, false));
+  static_cast<void>(OutputChar(static_cast<unsigned char>(field.code & 0xFF), TableCheck::kSkip));
+  static_cast<void>(OutputChar(0, TableCheck::kSkip));
   cf.FontSize = savedSize;
   cf.FontNameOverride.clear();
 }

@@ -83,6 +83,7 @@ void TRVRTFParaProperties::Assign(const TRVRTFParaProperties& source) {
   InTable = source.InTable;
   RightToLeft = source.RightToLeft;
   ContextualSpace = source.ContextualSpace;
+  OutlineLevel = source.OutlineLevel;
   StyleNumber = source.StyleNumber;
   ShadingLevel = source.ShadingLevel;
   PatternColor = source.PatternColor;

@@ -15,6 +15,9 @@ namespace rtf {
 
 using graphics::TColor;
 
+// Heading levels a paragraph can have (\outlinelevel0 to 8, "heading 1" to "heading 9").
+inline constexpr int kOutlineLevels = 9;
+
 enum TRVRTFFontStyleEx : std::uint8_t { rtf_fs_AllCaps };
 using TRVRTFFontStylesEx = std::uint8_t;  // bit set of TRVRTFFontStyleEx
 
@@ -138,6 +141,7 @@ class TRVRTFParaProperties {
   bool RightToLeft = false;      // \rtlpar: the paragraph reads from right to left
   bool ContextualSpace = false;  // \contextualspace: no spacing between paragraphs of one style
   std::int32_t StyleNumber = 0;  // \sN of the paragraph (the style sheet entry it was written with)
+  std::int32_t OutlineLevel = 0; // \outlinelevelN plus one: 1 is the top heading, 0 body text
 
   // Owned parts, created on demand; absent after Reset.
   const TRVRTFParaBorder* Border() const { return border_.get(); }

@@ -107,7 +107,7 @@ TRVRTFErrorCode TRVRTFReader::TranslateKeyword(std::string_view word, bool hasPa
       if (row.ForceDefault || !hasParam) param_ = row.DefaultParam;
       if (state.DestState == rdsNorm &&
           (row.Affects == rtf_af_CharProp || row.Affects == rtf_af_BothProp)) {
-        const TRVRTFErrorCode flushed = OutputChar(0, false, true);
+        const TRVRTFErrorCode flushed = OutputChar(0, TableCheck::kOpenOnly);
         if (flushed != rtf_ec_OK) return flushed;
       }
       return ApplyPropChange(static_cast<TRTFIPROP>(row.Target), param_);

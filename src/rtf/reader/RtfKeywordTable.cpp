@@ -104,7 +104,8 @@ constexpr TRVRTFsymbol kRows[] = {
     ParaProp("tlhyph", ipropTabLeader, 3, kForced), ParaProp("tlul", ipropTabLeader, 4, kForced),
     ParaProp("tlth", ipropTabLeader, 4, kForced), ParaProp("tleq", ipropTabLeader, 5, kForced),
     ParaProp("rtlpar", ipropRtlPar, 1, kForced), ParaProp("ltrpar", ipropRtlPar, 0, kForced),
-    ParaProp("contextualspace", ipropContextualSpace, 1), ParaProp("jclisttab", ipropListTab), ParaProp("ls", ipropLONumber, 1),
+    ParaProp("contextualspace", ipropContextualSpace, 1), ParaProp("outlinelevel", ipropOutlineLevel),
+    ParaProp("jclisttab", ipropListTab), ParaProp("ls", ipropLONumber, 1),
     ParaProp("ilvl", ipropLevel, 1), ParaProp("absnoovrlp", ipropNoTableEv),
     // Border line kinds, in the order of TRVRTFBorderType.
     ParaProp("brdrnone", ipropParaBorderType, 0, kForced),

@@ -48,7 +48,7 @@ enum TRTFIPROP : std::int32_t {
   ipropCLColor, ipropCLFColor, ipropCLShading, ipropCLVertAl, ipropCellX, ipropTRBorderSide,
   ipropCLBorderSide, ipropNoTableEv, ipropNoResetLev, ipropRVCellBestWidth,
   ipropRVCellBestHeight, ipropRVTableBestWidth, ipropCharSetCodePage, ipropUp, ipropDown,
-  ipropRtlPar, ipropContextualSpace, ipropNoteNumber, ipropEndnote, ipropMax,
+  ipropRtlPar, ipropContextualSpace, ipropNoteNumber, ipropEndnote, ipropOutlineLevel, ipropMax,
 };
 
 struct TRVRTFsymbol {

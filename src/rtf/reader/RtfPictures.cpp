@@ -176,7 +176,7 @@ bool TRVRTFReader::ChargePicturePixels(const TRVRTFPicture& pic) {
 // A picture whose data does not decode is reported without a graphic, so the document
 // shows the invalid-picture image in its place and the rest of the file is still read.
 TRVRTFErrorCode TRVRTFReader::EndPicture() {
-  const TRVRTFErrorCode flushed = OutputChar(0, false, true);
+  const TRVRTFErrorCode flushed = OutputChar(0, TableCheck::kOpenOnly);
   if (flushed != rtf_ec_OK) return flushed;
   TRVRTFReaderState& state = *currentState_;
   TRVRTFErrorCode result = rtf_ec_OK;

@@ -209,7 +209,7 @@ bool TRVRTFReader::TakePlainRun(unsigned char c) {
   const std::string_view rest = input_.TakeRun(ordinary);
   CheckTable(true);  // once is enough: nothing in the run changes the paragraph
   // As in OutputChar: a failure reporting the UTF-16 run does not stop the 8-bit text after it.
-  if (!wideText_.empty()) static_cast<void>(OutputChar(0, false, false));
+  if (!wideText_.empty()) static_cast<void>(OutputChar(0, TableCheck::kSkip));
   ansiText_ += static_cast<char>(c);
   ansiText_.append(rest);
   return true;
@@ -242,7 +242,7 @@ TRVRTFErrorCode TRVRTFReader::FinishParse() {
   if (groupDepth_ > 0) return rtf_ec_UnmatchedBrace;
   // Text outside any group (a document without braces) is reported too, also when it is
   // pending as UTF-16.
-  if (!ansiText_.empty() || !wideText_.empty()) return OutputChar(0, true, true);
+  if (!ansiText_.empty() || !wideText_.empty()) return OutputChar(0, TableCheck::kOpenAndClose);
   return rtf_ec_OK;
 }
 
@@ -280,7 +280,7 @@ TRVRTFErrorCode TRVRTFReader::PopRtfState() {
   }
   TRVRTFErrorCode result = rtf_ec_OK;
   if (state.DestState == rdsNorm) {
-    result = OutputChar(0, false, false);
+    result = OutputChar(0, TableCheck::kSkip);
     if (result != rtf_ec_OK) return result;
   }
   const TRTFrds old = state.DestState;

@@ -200,7 +200,10 @@ class TRVRTFReader {
   void UpdateMarker();
 
   // Text output (RtfTextOutput.cpp).
-  TRVRTFErrorCode OutputChar(unsigned char ch, bool allowEnd, bool check);
+  // Before text goes out, whether the tables open at this point are brought in line with the
+  // paragraph's table level: not at all, only by opening tables, or by opening and closing them.
+  enum class TableCheck { kSkip, kOpenOnly, kOpenAndClose };
+  TRVRTFErrorCode OutputChar(unsigned char ch, TableCheck tableCheck);
   TRVRTFErrorCode OutputWideChar(char16_t ch);
   TRVRTFErrorCode FlushOutput(TRVRTFPosition& position);
   TRVRTFErrorCode DoNewText(TRVRTFPosition previous, TRVRTFPosition& position);

@@ -14,13 +14,13 @@ constexpr unsigned char kLineBreak = 13;
 
 }  // namespace
 
-TRVRTFErrorCode TRVRTFReader::OutputChar(unsigned char ch, bool allowEnd, bool check) {
-  if (check) CheckTable(allowEnd);
+TRVRTFErrorCode TRVRTFReader::OutputChar(unsigned char ch, TableCheck tableCheck) {
+  if (tableCheck != TableCheck::kSkip) CheckTable(tableCheck == TableCheck::kOpenAndClose);
   if (TabAsText && ch == kTab) {
-    TRVRTFErrorCode result = OutputChar(kFlushOnly, false, false);
+    TRVRTFErrorCode result = OutputChar(kFlushOnly, TableCheck::kSkip);
     if (result == rtf_ec_OK) {
       ansiText_ += static_cast<char>(kTab);
-      result = OutputChar(kFlushOnly, false, false);
+      result = OutputChar(kFlushOnly, TableCheck::kSkip);
     }
     return result;
   }
@@ -34,7 +34,7 @@ TRVRTFErrorCode TRVRTFReader::OutputChar(unsigned char ch, bool allowEnd, bool c
     return rtf_ec_OK;
   }
   // A failure reporting the pending UTF-16 run does not stop the 8-bit text after it.
-  if (!wideText_.empty()) static_cast<void>(OutputChar(kFlushOnly, false, false));
+  if (!wideText_.empty()) static_cast<void>(OutputChar(kFlushOnly, TableCheck::kSkip));
   ansiText_ += static_cast<char>(ch);
   return rtf_ec_OK;
 }
@@ -45,7 +45,7 @@ TRVRTFErrorCode TRVRTFReader::OutputWideChar(char16_t ch) {
       CheckTable(true);
       if (!OnNewUnicodeText) break;
       // Likewise the 8-bit run before UTF-16 text.
-      if (!ansiText_.empty()) static_cast<void>(OutputChar(kFlushOnly, false, false));
+      if (!ansiText_.empty()) static_cast<void>(OutputChar(kFlushOnly, TableCheck::kSkip));
       if (ch != 0) wideText_ += ch;
       break;
     case rdsListLevelText:

@@ -118,6 +118,27 @@ TEST(TableLayout, NarrowPageKeepsMinimumWidthsAndOverflowsToTheRight) {
   }
 }
 
+TEST(TableLayout, ASpannedCellWidensItsColumnsInProportionToTheirMinimum) {
+  // On a page too narrow for anything, columns stand at their minimum widths. A merged cell
+  // whose word is wider than both columns together gives them what they lack in proportion to
+  // what each already needs, so the narrow column stays narrow (spread evenly, the two would
+  // grow by the same amount and the narrow one would take a far larger share than before).
+  DocFixture f;
+  TRVTableItemInfo& alone = AddTable(f.Doc, {{"ab", "abcdefghijkl"}});
+  TRVTableItemInfo& merged = AddTable(f.Doc, {{"ab", "abcdefghijkl"}, {"Pneumonoultramicroscopicsilicovolcanoconiosis", ""}});
+  merged.MergeCells(1, 0, 2, 1, true);
+  f.FormatAt(10);
+  const std::vector<int>& before = LayoutOf(alone).ColumnWidth();
+  const std::vector<int>& after = LayoutOf(merged).ColumnWidth();
+  ASSERT_EQ(before.size(), 2u);
+  ASSERT_EQ(after.size(), 2u);
+  ASSERT_GT(after[0] + after[1], before[0] + before[1] + 50) << "the long word widens the columns";
+  const double ratioBefore = static_cast<double>(before[1]) / before[0];
+  const double ratioAfter = static_cast<double>(after[1]) / after[0];
+  EXPECT_NEAR(ratioAfter, ratioBefore, 0.1 * ratioBefore)
+      << "columns " << before[0] << ", " << before[1] << " became " << after[0] << ", " << after[1];
+}
+
 TEST(TableLayout, ColumnIsNeverNarrowerThanItsLongestWord) {
   DocFixture f;
   TRVTableItemInfo& t = AddTable(f.Doc, {{"Supercalifragilisticexpialidocious", "b"}});

@@ -201,3 +201,36 @@ TEST(BuilderParaStyleTest, EmptyParagraphStyleIsFoundOrAddedOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The heading level a paragraph gets: from \outlinelevel (its own or its style's) or from
+// a style named "heading N"; the level keeps heading and body paragraphs in distinct styles.
+TEST(BuilderParaStyleTest, OutlineLevelComesFromTheParagraphOrItsStyle) {
+  const std::string sheet =
+      R"({\stylesheet{\s0 Normal;}{\s1\outlinelevel0 Title Style;}{\s2 heading 2;}{\s3 Heading 3 ;}{\s4 headings 4;}})";
+  struct Case {
+    const char* what;
+    const char* controls;
+    int level;
+  };
+  const Case kCases[] = {
+      {"no level", "", 0},
+      {"its own level, counted from 0", R"(\outlinelevel0)", 1},
+      {"a deeper level", R"(\outlinelevel3)", 4},
+      {"level 9 is body text", R"(\outlinelevel9)", 0},
+      {"the style sheet entry's level", R"(\s1)", 1},
+      {"a style named heading 2", R"(\s2)", 2},
+      {"the name in any case, blanks around it", R"(\s3)", 3},
+      {"a name that only starts like one", R"(\s4)", 0},
+      {"the paragraph's level wins over the style's", R"(\s2\outlinelevel0)", 1},
+  };
+  for (const Case& c : kCases) {
+    DocFixture f;
+    ASSERT_EQ(f.Load(Doc(sheet + R"(\pard)" + c.controls + R"( x\par\pard body\par)")), rtf::rtf_ec_OK) << c.what;
+    EXPECT_EQ(f.ParaStyleOf(f.FindText("x")).OutlineLevel, c.level) << c.what;
+    EXPECT_EQ(f.ParaStyleOf(f.FindText("body")).OutlineLevel, 0) << c.what << ": \\pard ends the level";
+  }
+}
+
+}  // namespace
