@@ -17,6 +17,7 @@
 #include "export/ExportError.h"
 #include "export/ExportTexts.h"
 #include "export/TileEncoder.h"
+#include "png/Stream.h"
 #include "export/TileNames.h"
 #include "richdoc/model/TRVDocument.h"
 #include "export/Dither.h"
@@ -257,6 +258,8 @@ void ExportTiles(const PagePainter& paint, PageSize page, std::string& prefix, s
   if (options.Transparent) settings.TransparentColor = TileColorOf(band.Pixels().Pixel(0, 0), options.Bits);
 
   const std::int64_t total = TileCount(grid);
+  // Partial tiles an export of this prefix left when it was killed outright go now.
+  png::RemoveStaleTemporaryFiles(prefix, ".png");
   OrderedWriter writer(EncoderThreads(options.Threads), settings, total, fileList, progress);
   for (int r = 0; r < grid.Rows; ++r) {
     std::vector<graphics::Bitmap> tileRow = CutRow(band, page, options, r);

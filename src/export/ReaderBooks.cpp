@@ -179,6 +179,7 @@ void WriteBook(BookKind kind, const BookRequest& request, const BookTileWriter& 
   const std::string bytes = kind == BookKind::kComicArchive
                                 ? ComicArchiveBytes(request.title, files)
                                 : HtmlPageBytes(request.title, request.grid.Rows, request.grid.Columns, files);
+  png::RemoveStaleTemporaryFiles(request.target.string());
   png::WriteFileReplacing(request.target.string(), [&bytes](png::TFileStream& out) {
     out.Write(bytes.data(), bytes.size());
   });

@@ -439,7 +439,7 @@ void TRVRTFReaderProperties::FinishTable(TTableInfo& info) {
     t.BestWidth = Div50(info.TableWidth);
   }
   // A thin border stays visible: at least one pixel when its twips average is 5 or more.
-  const auto averageWidth = [&](int sum, int sides, int& width) {
+  const auto averageWidth = [&](long long sum, long long sides, int& width) {
     if (sides <= 0) return;
     const double twips = static_cast<double>(sum) / sides;
     width = PixelsOf(twips);

@@ -15,7 +15,7 @@ bool TRVRTFReader::ApplyTableProp(TRTFIPROP prop, std::int32_t value, TRVRTFErro
   switch (prop) {
     case ipropCellEnd:
       if (tooDeep) {
-        result = OutputChar(0, true, true);
+        result = OutputChar(0, TableCheck::kOpenAndClose);
         nextPosition_ = rtf_ts_NewPara;
         return true;
       }
