@@ -32,14 +32,16 @@ constexpr const char* kUsage =
     "  .txt        text: read as UTF-16 when it tests so, else UTF-8 (or code page 1252);\n"
     "              written as UTF-8, or UTF-16 with --unicode\n"
     "  .html .htm  HTML with a CSS style sheet (written only); pictures go beside it as imgN.png\n"
-    "  .pdf        the printed pages (written only): 20 mm margins, pages broken as the\n"
-    "              editor prints them\n"
+    "  .pdf        the printed pages (written only), pages broken as the editor prints\n"
+    "              them, with the document's header and footer: on the paper and margins\n"
+    "              the document names (RTF and RVF), else on A4 with 20 mm margins\n"
     "Options:\n"
     "  --rvf-text      write RVF in its text mode\n"
     "  --unicode       write text as UTF-16 with a byte order mark\n"
     "  --html-simple   write HTML with the formatting on each element instead of CSS classes\n"
     "  --title T       the HTML title (default \"Demo File\")\n"
-    "  --page P        PDF paper: a4 (default), letter, or WxHmm such as 148x210mm\n"
+    "  --page P        PDF paper instead of the document's, with 20 mm margins: a4,\n"
+    "                  letter, or WxHmm such as 148x210mm\n"
     "OUT is written through a temporary file beside it, so a failed write leaves an existing\n"
     "OUT as it was. Exit status: 0 written, 1 the input could not be read or OUT not written,\n"
     "2 wrong arguments.\n";
@@ -51,7 +53,7 @@ struct ConvertArgs {
   bool unicode = false;
   bool htmlSimple = false;
   std::string title = "Demo File";
-  std::string page;  // --page; empty: A4
+  std::string page;  // --page; empty: the document's paper, else A4
 };
 
 // The paper of --page; false for a size that leaves no room inside the margins.
@@ -88,7 +90,11 @@ bool ParsePage(const std::string& text, QPageSize& size, std::string& error) {
 // replaces the target (a symbolic link there included) as every other format does.
 int WritePdf(const richdoc::TRVDocument& doc, const ConvertArgs& ca, const QPageSize& paper) {
   richdoc::TRVPrint print;
-  print.PageSize = paper;
+  if (ca.page.empty() && doc.PageSetup) {
+    print.UsePageSetup(*doc.PageSetup);
+  } else {
+    print.PageSize = paper;
+  }
   print.AssignSource(&doc);
   print.FormatPages(0);
   ProgressBar progress;

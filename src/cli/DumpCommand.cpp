@@ -122,7 +122,9 @@ constexpr Named kParaOptions[] = {{richdoc::rvpaoKeepLinesTogether, "rvpaoKeepLi
 constexpr Named kItemOptions[] = {{richdoc::rvioSameAsPrev, "rvioSameAsPrev"},
                                   {richdoc::rvioBR, "rvioBR"},
                                   {richdoc::rvioPageBreakBefore, "rvioPageBreakBefore"},
-                                  {richdoc::rvioUnicode, "rvioUnicode"}};
+                                  {richdoc::rvioUnicode, "rvioUnicode"},
+                                  {richdoc::rvioPageNumber, "rvioPageNumber"},
+                                  {richdoc::rvioPageCount, "rvioPageCount"}};
 constexpr const char* kAlignments[] = {"rvaLeft", "rvaRight", "rvaCenter", "rvaJustify"};
 constexpr const char* kBorderStyles[] = {"rvbNone", "rvbSingle", "rvbDouble", "rvbTriple", "rvbThickInside",
                                          "rvbThickOutside"};

@@ -41,6 +41,91 @@ std::size_t WmfFirstRecord(std::span<const std::uint8_t> bytes) {
   return header + kWmfHeaderSize;
 }
 
+// The rectangle, in logical units, that the drawing records of a WMF cover: points, the
+// boxes of shapes, bitmaps' destinations and a text's reference point with room for its
+// letters (the height of the last font created, half of it a letter across).
+QRectF WmfRecordBounds(std::span<const std::uint8_t> bytes, std::size_t first) {
+  double left = 0, top = 0, right = 0, bottom = 0;
+  bool any = false;
+  const auto add = [&](double x, double y) {
+    if (!any) {
+      left = right = x;
+      top = bottom = y;
+      any = true;
+      return;
+    }
+    left = std::min(left, x);
+    right = std::max(right, x);
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
+  };
+  const auto box = [&](const Record& r, std::size_t at) {  // bottom, right, top, left
+    add(r.I16(at + 6), r.I16(at + 4));
+    add(r.I16(at + 2), r.I16(at));
+  };
+  const auto points = [&](const Record& r, std::size_t at, std::size_t count) {
+    r.Bytes(at, count * 4);
+    for (std::size_t i = 0; i < count; ++i) add(r.I16(at + i * 4), r.I16(at + i * 4 + 2));
+  };
+  const auto text = [&](double x, double y, std::size_t count, double height) {
+    add(x, y);
+    add(x + static_cast<double>(count) * height / 2, y + height);
+  };
+  double fontHeight = 12;
+  std::size_t seen = 0;
+  ForEachRecord(bytes, false, first, [&](std::uint32_t type, const Record& r) {
+    try {
+      switch (type) {
+        case META_MOVETO: case META_LINETO: add(r.I16(8), r.I16(6)); break;
+        case META_RECTANGLE: case META_ELLIPSE: box(r, 6); break;
+        case META_ROUNDRECT: box(r, 10); break;
+        case META_ARC: case META_PIE: case META_CHORD: box(r, 14); break;
+        case META_POLYGON: case META_POLYLINE: points(r, 8, r.U16(6)); break;
+        case META_POLYPOLYGON: {
+          const std::size_t polys = r.U16(6);
+          std::size_t total = 0;
+          for (std::size_t p = 0; p < polys; ++p) total += r.U16(8 + p * 2);
+          points(r, 8 + polys * 2, total);
+          break;
+        }
+        case META_SETPIXEL: add(r.I16(12), r.I16(10)); break;
+        case META_PATBLT: add(r.I16(16), r.I16(14)); add(r.I16(16) + r.I16(12), r.I16(14) + r.I16(10)); break;
+        case META_STRETCHDIB: add(r.I16(26), r.I16(24)); add(r.I16(26) + r.I16(22), r.I16(24) + r.I16(20)); break;
+        case META_DIBSTRETCHBLT: {
+          const std::size_t d = r.Size() == 28 ? 2 : 0;
+          add(r.I16(24 + d), r.I16(22 + d));
+          add(r.I16(24 + d) + r.I16(20 + d), r.I16(22 + d) + r.I16(18 + d));
+          break;
+        }
+        case META_DIBBITBLT: {
+          const std::size_t d = r.Size() == 26 ? 2 : 0;
+          add(r.I16(20 + d), r.I16(18 + d));
+          add(r.I16(20 + d) + r.I16(16 + d), r.I16(18 + d) + r.I16(14 + d));
+          break;
+        }
+        case META_SETDIBTODEV: add(r.I16(22), r.I16(20)); add(r.I16(22) + r.I16(18), r.I16(20) + r.I16(16)); break;
+        case META_CREATEFONTINDIRECT:
+          if (r.I16(6) != 0) fontHeight = std::abs(r.I16(6));
+          break;
+        case META_TEXTOUT: {
+          const std::size_t count = static_cast<std::size_t>(std::max<int>(0, r.I16(6)));
+          const std::size_t after = 8 + (count + 1) / 2 * 2;
+          text(r.I16(after + 2), r.I16(after), count, fontHeight);
+          break;
+        }
+        case META_EXTTEXTOUT:
+          text(r.I16(8), r.I16(6), static_cast<std::size_t>(std::max<int>(0, r.I16(10))), fontHeight);
+          break;
+        default: break;
+      }
+    } catch (const BadRecord&) {
+    }
+    return ++seen < metafile::kMaxMetafileRecords;
+  });
+  if (!any) return {};
+  return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
 }  // namespace
 
 std::unique_ptr<TMetafile> TMetafile::FromEmf(std::vector<std::uint8_t> bytes) {
@@ -93,20 +178,34 @@ std::unique_ptr<TMetafile> TMetafile::FromWmf(std::vector<std::uint8_t> bytes, c
     }
     return !(org && ext);
   });
+  if (ext && (ext->width() == 0 || ext->height() == 0)) ext.reset();
   double ownWidth = 0, ownHeight = 0;
   if (IsPlaceable(bytes)) {
     const Record p(bytes);
     const double left = p.I16(6), top = p.I16(8), right = p.I16(10), bottom = p.I16(12);
     const double inch = p.U16(14) > 0 ? p.U16(14) : 1440;
-    if (!org) org = QPointF(left, top);
-    if (!ext) ext = QSizeF(right - left, bottom - top);
-    ownWidth = (right - left) / inch * kScreenPpi;
-    ownHeight = (bottom - top) / inch * kScreenPpi;
+    if (right != left && bottom != top) {
+      if (!org) org = QPointF(left, top);
+      if (!ext) ext = QSizeF(right - left, bottom - top);
+      ownWidth = (right - left) / inch * kScreenPpi;
+      ownHeight = (bottom - top) / inch * kScreenPpi;
+    }
   }
   if (ownWidth == 0 && pict.xExt > 0 && pict.yExt > 0) {
     const bool himetric = pict.mm == 7 || pict.mm == 8;
     ownWidth = himetric ? pict.xExt / kHimetricPerInch * kScreenPpi : pict.xExt;
     ownHeight = himetric ? pict.yExt / kHimetricPerInch * kScreenPpi : pict.yExt;
+  }
+  // Without a window, what the records draw is the picture: a logo of 154 × 28 units
+  // drawn at the origin fills its box instead of a corner of an arbitrary window.
+  // (A window extent without an origin has the system's origin, 0,0.)
+  if (!ext) {
+    const QRectF drawn = WmfRecordBounds(bytes, first);
+    if (!drawn.isEmpty()) {
+      if (!org) org = drawn.topLeft();
+      if (drawn.right() > org->x() && drawn.bottom() > org->y())
+        ext = QSizeF(drawn.right() - org->x(), drawn.bottom() - org->y());
+    }
   }
   if (!ext || ext->width() == 0 || ext->height() == 0)
     ext = QSizeF(ownWidth != 0 ? ownWidth : 100, ownHeight != 0 ? ownHeight : 100);

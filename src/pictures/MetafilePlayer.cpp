@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
+#include <queue>
 #include <string>
 #include <vector>
 
@@ -18,8 +20,6 @@ namespace pictures::metafile {
 
 namespace {
 
-// Object tables beyond this are malformed; their handles are ignored.
-constexpr std::size_t kMaxObjects = 65536;
 // A poly record longer than the record holding it is skipped anyway; this only stops
 // absurd counts from allocating before that check.
 constexpr std::uint32_t kMaxPoints = 1u << 24;
@@ -38,7 +38,7 @@ QColor ColorRef(std::uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >
 
 struct FontSpec {
   double height = 0;  // logical units; negative: character height, positive: cell height
-  int escapement = 0;  // tenths of a degree
+  double escapement = 0;  // tenths of a degree, within one turn
   int weight = 400;
   bool italic = false, underline = false, strikeOut = false;
   int charset = 0;
@@ -118,10 +118,16 @@ QBrush BrushOf(std::uint32_t style, QColor color, std::uint32_t hatch) {
 
 double Length(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
 
+// Any angle a file gives, as the same direction within one turn.
+double Escapement(std::int32_t tenths) { return std::fmod(static_cast<double>(tenths), 3600.0); }
+
 class Player {
  public:
-  Player(QPainter& painter, const QRectF& target, bool enhanced, const PlayFrame& frame)
-      : painter_(painter), target_(target), enhanced_(enhanced), frame_(frame), base_(painter.transform()) {
+  // `objects` is the size of the object table the header declares: objects beyond it are
+  // refused, as the system's player refuses them, so a file cannot make the table grow.
+  Player(QPainter& painter, const QRectF& target, bool enhanced, const PlayFrame& frame, std::size_t objects)
+      : painter_(painter), target_(target), enhanced_(enhanced), frame_(frame), base_(painter.transform()),
+        tableSize_(objects) {
     // The frame fills the target; for a WMF the frame is the window the records start with.
     const double sx = frame.frame.width() != 0 ? target.width() / frame.frame.width() : 1;
     const double sy = frame.frame.height() != 0 ? target.height() / frame.frame.height() : 1;
@@ -137,6 +143,8 @@ class Player {
     painter_.setRenderHint(QPainter::Antialiasing, true);
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
+    // Nothing a record draws leaves the picture's box, whatever its coordinates say.
+    painter_.setClipRect(target, Qt::IntersectClip);
     painter_.save();
   }
   ~Player() {
@@ -189,6 +197,7 @@ class Player {
   GdiObject* EmfObject(std::uint32_t index);
   void StoreEmfObject(std::uint32_t index, GdiObject object);
   void StoreWmfObject(GdiObject object);
+  void DeleteWmfObject(std::uint16_t index);
 
   QPainter& painter_;
   QRectF target_;
@@ -198,7 +207,11 @@ class Player {
   QTransform deviceToTarget_;
   Dc dc_;
   std::vector<Dc> saved_;
+  std::size_t tableSize_;
+  // Used slots, grown up to tableSize_ as the file creates objects.
   std::vector<GdiObject> objects_;
+  // Free slots below objects_.size(), lowest on top: a WMF object takes the lowest free slot.
+  std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> freeSlots_;
   std::optional<QPainterPath> path_;  // in target coordinates while a path is being built
 };
 
@@ -395,7 +408,7 @@ void Player::Text(QPointF reference, const QString& text, const std::vector<doub
   }
   painter_.setTransform(base_);
   painter_.translate(anchor);
-  if (dc_.font.escapement != 0) painter_.rotate(-dc_.font.escapement / 10.0);
+  if (dc_.font.escapement != 0) painter_.rotate(-(dc_.font.escapement / 10.0));
   painter_.setFont(font);
   if (dc_.opaqueBackground) painter_.fillRect(QRectF(x, y - metrics.ascent(), width, metrics.height()), dc_.bkColor);
   painter_.setPen(dc_.textColor);
@@ -501,18 +514,24 @@ GdiObject* Player::EmfObject(std::uint32_t index) {
 }
 
 void Player::StoreEmfObject(std::uint32_t index, GdiObject object) {
-  if (index >= kMaxObjects) return;
+  if (index >= tableSize_) return;
   if (index >= objects_.size()) objects_.resize(index + 1);
   objects_[index] = std::move(object);
 }
 
 void Player::StoreWmfObject(GdiObject object) {
-  for (GdiObject& slot : objects_)
-    if (slot.kind == GdiObject::None) {
-      slot = std::move(object);
-      return;
-    }
-  if (objects_.size() < kMaxObjects) objects_.push_back(std::move(object));
+  if (!freeSlots_.empty()) {
+    objects_[freeSlots_.top()] = std::move(object);
+    freeSlots_.pop();
+  } else if (objects_.size() < tableSize_) {
+    objects_.push_back(std::move(object));
+  }
+}
+
+void Player::DeleteWmfObject(std::uint16_t index) {
+  if (index >= objects_.size() || objects_[index].kind == GdiObject::None) return;
+  objects_[index] = GdiObject();
+  freeSlots_.push(index);
 }
 
 // ---------------------------------------------------------------- EMF
@@ -543,7 +562,7 @@ void Player::EmfCreateFont(const Record& r) {
   GdiObject font;
   font.kind = GdiObject::Font;
   font.font.height = r.I32(12);
-  font.font.escapement = r.I32(20);
+  font.font.escapement = Escapement(r.I32(20));
   font.font.weight = r.I32(28);
   font.font.italic = r.U8(32) != 0;
   font.font.underline = r.U8(33) != 0;
@@ -802,7 +821,7 @@ void Player::WmfCreateFont(const Record& r) {
   GdiObject font;
   font.kind = GdiObject::Font;
   font.font.height = r.I16(6);
-  font.font.escapement = r.I16(10);
+  font.font.escapement = Escapement(r.I16(10));
   font.font.weight = r.I16(14);
   font.font.italic = r.U8(16) != 0;
   font.font.underline = r.U8(17) != 0;
@@ -978,11 +997,7 @@ void Player::PlayWmfRecord(std::uint32_t type, const Record& r) {
       if (index < objects_.size()) Select(objects_[index]);
       break;
     }
-    case META_DELETEOBJECT: {
-      const std::uint16_t index = r.U16(6);
-      if (index < objects_.size()) objects_[index] = GdiObject();
-      break;
-    }
+    case META_DELETEOBJECT: DeleteWmfObject(r.U16(6)); break;
     case META_CREATEPENINDIRECT: {
       GdiObject pen;
       pen.kind = GdiObject::Pen;
@@ -1030,25 +1045,30 @@ void Player::PlayWmfRecord(std::uint32_t type, const Record& r) {
 }  // namespace
 
 void PlayEmf(QPainter& painter, const QRectF& target, std::span<const std::uint8_t> bytes, const PlayFrame& frame) {
-  Player player(painter, target, true, frame);
+  // The header's object table size (nHandles), checked by TMetafile::FromEmf to be there.
+  Player player(painter, target, true, frame, Record(bytes).U16(56));
+  std::size_t played = 0;
   ForEachRecord(bytes, true, 0, [&](std::uint32_t type, const Record& r) {
     try {
       player.PlayEmfRecord(type, r);
     } catch (const BadRecord&) {
     }
-    return true;
+    return ++played < kMaxMetafileRecords;
   });
 }
 
 void PlayWmf(QPainter& painter, const QRectF& target, std::span<const std::uint8_t> bytes, std::size_t firstRecord,
              const PlayFrame& frame) {
-  Player player(painter, target, false, frame);
+  // The header just before the first record holds the object table size (mtNoObjects).
+  const std::size_t objects = firstRecord >= kWmfHeaderSize ? Record(bytes.subspan(firstRecord - kWmfHeaderSize)).U16(10) : 0;
+  Player player(painter, target, false, frame, objects);
+  std::size_t played = 0;
   ForEachRecord(bytes, false, firstRecord, [&](std::uint32_t type, const Record& r) {
     try {
       player.PlayWmfRecord(type, r);
     } catch (const BadRecord&) {
     }
-    return true;
+    return ++played < kMaxMetafileRecords;
   });
 }
 

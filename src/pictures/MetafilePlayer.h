@@ -20,7 +20,12 @@ struct PlayFrame {
   double pxPerMmY = 96 / 25.4;
 };
 
-// Never throws for bad data: malformed records are skipped.
+// Records one playing of a metafile reads; the rest of a longer file is not drawn, so that a
+// small file repeating cheap records cannot hold a page for minutes.
+inline constexpr std::size_t kMaxMetafileRecords = 500000;
+
+// Never throws for bad data: malformed records are skipped. Objects beyond the object table
+// the header declares are refused.
 void PlayEmf(QPainter& painter, const QRectF& target, std::span<const std::uint8_t> bytes, const PlayFrame& frame);
 void PlayWmf(QPainter& painter, const QRectF& target, std::span<const std::uint8_t> bytes, std::size_t firstRecord,
              const PlayFrame& frame);

@@ -105,6 +105,7 @@ std::unique_ptr<TGraphic> GraphicFromBytes(std::string_view formatName, std::vec
   if (formatName == "jpeg") return QtGraphic::FromBytes(std::move(bytes), "JPEG", "jpeg");
   if (formatName == "bmp") return QtGraphic::FromBytes(std::move(bytes), "BMP", "bmp");
   if (formatName == "ico") return QtGraphic::FromBytes(std::move(bytes), "ICO", "ico");
+  if (formatName == "gif") return QtGraphic::FromBytes(std::move(bytes), "GIF", "gif");
   if (formatName == "dib") return QtGraphic::FromDib(std::move(bytes));
   if (formatName == "emf") return TMetafile::FromEmf(std::move(bytes));
   if (formatName == "wmf") {
@@ -133,6 +134,18 @@ std::uint64_t DeclaredPixelCount(const std::vector<std::uint8_t>& bytes) {
   const QSize size = reader.size();
   if (!size.isValid()) return 0;
   return static_cast<std::uint64_t>(size.width()) * static_cast<std::uint64_t>(size.height());
+}
+
+std::unique_ptr<TGraphic> GraphicFromContent(std::vector<std::uint8_t> bytes) {
+  const auto startsWith = [&](std::string_view magic) {
+    return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin(),
+                                                      [](char m, std::uint8_t b) { return static_cast<std::uint8_t>(m) == b; });
+  };
+  if (startsWith("\x89PNG\r\n\x1a\n")) return PngGraphic::FromBytes(std::move(bytes));
+  if (startsWith("\xFF\xD8\xFF")) return QtGraphic::FromBytes(std::move(bytes), "JPEG", "jpeg");
+  if (startsWith("GIF87a") || startsWith("GIF89a")) return QtGraphic::FromBytes(std::move(bytes), "GIF", "gif");
+  if (startsWith("BM")) return QtGraphic::FromBytes(std::move(bytes), "BMP", "bmp");
+  throw EInvalidGraphic(std::string(kUnreadablePictureText));
 }
 
 }  // namespace pictures

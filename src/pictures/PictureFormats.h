@@ -49,10 +49,16 @@ constexpr std::uint64_t kMaxDocumentPicturePixels = 400'000'000;
 std::uint64_t DeclaredPixelCount(const std::vector<std::uint8_t>& bytes);
 
 // Rebuilds a picture from the bytes a document file stored, by the encoding's name as
-// TGraphic::FormatName gives it ("png", "jpeg", "bmp", "dib", "ico", "wmf", "emf"). A WMF
+// TGraphic::FormatName gives it ("png", "jpeg", "gif", "bmp", "dib", "ico", "wmf", "emf",
+// "pict"). A WMF
 // has no size of its own: it is played at widthPx x heightPx. Returns nullptr for an
 // unknown name; damaged bytes raise EInvalidGraphic (or the PNG codec's own exception).
 std::unique_ptr<TGraphic> GraphicFromBytes(std::string_view formatName, std::vector<std::uint8_t> bytes,
                                            int widthPx = 0, int heightPx = 0);
+
+// Reads a bitmap picture by what its bytes begin with (PNG, JPEG, GIF, BMP), whatever the
+// document called it: writers label a GIF as PNG. Raises EInvalidGraphic when the bytes
+// begin like none of them or do not decode (the PNG codec's own exceptions pass through).
+std::unique_ptr<TGraphic> GraphicFromContent(std::vector<std::uint8_t> bytes);
 
 }  // namespace pictures

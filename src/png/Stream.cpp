@@ -17,6 +17,7 @@
 #include <limits>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include <sys/types.h>
 
@@ -258,26 +259,61 @@ void TFileStream::Close() {
   if (error != 0) RaiseError<EWriteError>(std::string(SWriteErrorText) + ": " + fileName_ + SystemReason(error));
 }
 
-void WriteFileReplacing(const std::string& fileName, const std::function<void(TFileStream&)>& write) {
+// The partial file's registration with the signal handler, from before it exists until it
+// has been renamed or removed.
+class TReplacingFile::Registration : public TTemporaryFile {
+ public:
+  using TTemporaryFile::TTemporaryFile;
+};
+
+TReplacingFile::TReplacingFile(const std::string& fileName, const std::function<void(TFileStream&)>& write)
+    : fileName_(fileName) {
   // Unique per writer: two exports to one prefix never write into each other's file.
-  TTemporaryFile temporary(fileName);
-  if (!temporary.Ok()) RaiseError<EFCreateError>(std::string(SFCreateErrorText) + fileName + SystemReason(temporary.Error()));
-  const std::string partial = temporary.Path();
-  std::error_code ignored;
+  registration_ = std::make_unique<Registration>(fileName);
+  if (!registration_->Ok()) {
+    RaiseError<EFCreateError>(std::string(SFCreateErrorText) + fileName + SystemReason(registration_->Error()));
+  }
+  partial_ = registration_->Path();
   try {
-    TFileStream stream(temporary.TakeFd(), fileName);
+    TFileStream stream(registration_->TakeFd(), fileName);
     write(stream);
     stream.Close();
   } catch (...) {
-    std::filesystem::remove(partial, ignored);
+    std::error_code ignored;
+    std::filesystem::remove(partial_, ignored);
+    partial_.clear();
+    registration_.reset();
     throw;
   }
+}
+
+TReplacingFile::TReplacingFile(TReplacingFile&& other) noexcept
+    : fileName_(std::move(other.fileName_)), partial_(std::exchange(other.partial_, {})),
+      registration_(std::move(other.registration_)) {}
+
+TReplacingFile::~TReplacingFile() {
+  if (partial_.empty()) return;
+  std::error_code ignored;
+  std::filesystem::remove(partial_, ignored);
+}
+
+void TReplacingFile::Commit() {
+  if (partial_.empty()) return;
   std::error_code error;
-  std::filesystem::rename(partial, fileName, error);
+  std::filesystem::rename(partial_, fileName_, error);
   if (error) {
-    std::filesystem::remove(partial, ignored);
-    RaiseError<EFCreateError>(std::string(SFCreateErrorText) + fileName + ": " + error.message());
+    std::error_code ignored;
+    std::filesystem::remove(partial_, ignored);
+    partial_.clear();
+    registration_.reset();
+    RaiseError<EFCreateError>(std::string(SFCreateErrorText) + fileName_ + ": " + error.message());
   }
+  partial_.clear();
+  registration_.reset();
+}
+
+void WriteFileReplacing(const std::string& fileName, const std::function<void(TFileStream&)>& write) {
+  TReplacingFile(fileName, write).Commit();
 }
 
 void RemoveTemporaryFilesOnSignals() {

@@ -85,7 +85,8 @@ TEST_F(ConvertPdf, LongTableBreakAndPicturesGiveTheTextInOrderOnTheirPages) {
   ASSERT_EQ(Run("convert '" + in.string() + "' '" + out.string() + "'"), 0);
   const std::vector<std::string> pages = PageTexts(out);
   ASSERT_GE(pages.size(), 3u);
-  EXPECT_EQ(PdfInfo(out, "Page size"), "595 x 842 pts (A4)");
+  // The file names no paper: RTF's default, Letter, as word processors read it.
+  EXPECT_EQ(PdfInfo(out, "Page size"), "612 x 792 pts (letter)");
   EXPECT_EQ(PageOf(pages, "Opening START"), 1);
   // Every row once, in order; the table goes on over more than one page.
   int previousPage = 1;
@@ -123,6 +124,54 @@ TEST_F(ConvertPdf, PageSizes) {
     EXPECT_EQ(PdfInfo(out, "Page size"), c.size) << c.option;
     EXPECT_EQ(PdfInfo(out, "Pages"), "1") << c.option;
     EXPECT_NE(PageTexts(out).at(0).find("A short text."), std::string::npos) << c.option;
+  }
+}
+
+// The paper an RTF file names is the PDF's, in its document or its section form; --page
+// overrides it.
+TEST_F(ConvertPdf, TheDocumentsPaperUnlessPageIsGiven) {
+  struct Case {
+    const char* page;  // RTF page keywords
+    const char* option;
+    const char* size;
+  };
+  for (const Case& c : {Case{"\\paperw11906\\paperh16838", "", "595 x 842 pts (A4)"},
+                        Case{"\\paperw16838\\paperh11906\\landscape", "", "842 x 595 pts (A4)"},
+                        Case{"\\paperw11906\\paperh8391\\landscape", "", "595 x 420 pts (A5)"},
+                        Case{"\\sectd\\pgwsxn11906\\pghsxn16838\\marglsxn720", "", "595 x 842 pts (A4)"},
+                        Case{"\\paperw11906\\paperh16838", "--page letter", "612 x 792 pts (letter)"},
+                        Case{"", "--page a4", "595 x 842 pts (A4)"}}) {
+    const fs::path in = Write("paper.rtf", std::string("{\\rtf1\\ansi") + c.page + " \\pard Some text.\\par}");
+    const fs::path out = dir_ / "paper.pdf";
+    ASSERT_EQ(Run("convert '" + in.string() + "' '" + out.string() + "' " + c.option), 0) << c.page;
+    EXPECT_EQ(PdfInfo(out, "Page size"), c.size) << c.page << " " << c.option;
+    EXPECT_NE(PageTexts(out).at(0).find("Some text."), std::string::npos) << c.page;
+  }
+}
+
+// The header and footer stand on every page with their page-number fields filled in; the
+// body's page breaks (inside a paragraph, a section break, \pagebb) each start a page.
+TEST_F(ConvertPdf, HeaderAndFooterOnEveryPageWithItsNumber) {
+  const fs::path in = Write("parts.rtf",
+                            "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\paperw11906\\paperh16838"
+                            "{\\header \\pard Report {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} of "
+                            "{\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}}\\par}"
+                            "{\\footer \\pard Footline \\chpgn\\par}"
+                            "\\pard First ONE\\page second TWO\\par"
+                            "Third\\sect\\sectd THREE\\par\\pard\\pagebb FOUR\\par}");
+  const fs::path out = dir_ / "parts.pdf";
+  ASSERT_EQ(Run("convert '" + in.string() + "' '" + out.string() + "'"), 0);
+  const std::vector<std::string> pages = PageTexts(out);
+  ASSERT_EQ(pages.size(), 4u);
+  const char* bodies[] = {"ONE", "TWO", "THREE", "FOUR"};
+  for (int p = 1; p <= 4; ++p) {
+    const std::string& text = pages[static_cast<size_t>(p - 1)];
+    EXPECT_NE(text.find("Report " + std::to_string(p) + " of 4"), std::string::npos) << "page " << p << ":\n" << text;
+    EXPECT_NE(text.find("Footline " + std::to_string(p)), std::string::npos) << "page " << p << ":\n" << text;
+    EXPECT_NE(text.find(bodies[p - 1]), std::string::npos) << "page " << p << ":\n" << text;
+    // The header comes before the body, the footer after it.
+    EXPECT_LT(text.find("Report"), text.find(bodies[p - 1])) << "page " << p;
+    EXPECT_GT(text.find("Footline"), text.find(bodies[p - 1])) << "page " << p;
   }
 }
 

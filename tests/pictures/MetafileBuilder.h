@@ -45,7 +45,8 @@ inline std::vector<std::uint8_t> SolidRowsDib(int width, const std::vector<std::
 
 class WmfWriter {
  public:
-  WmfWriter() { out_.U16(1).U16(9).U16(0x0300).U32(0).U16(8).U32(0).U16(0); }
+  // `objects`: the size of the object table the header declares.
+  explicit WmfWriter(std::uint16_t objects = 8) { out_.U16(1).U16(9).U16(0x0300).U32(0).U16(objects).U32(0).U16(0); }
   // params are 16-bit words
   WmfWriter& Record(std::uint16_t function, std::initializer_list<int> params, const std::vector<std::uint8_t>& tail = {}) {
     const std::size_t words = 3 + params.size() + (tail.size() + 1) / 2;
@@ -65,14 +66,25 @@ class WmfWriter {
   Bytes out_;
 };
 
+// The placeable header some WMF files start with: the picture's box in logical units and
+// the units per inch.
+inline std::vector<std::uint8_t> Placeable(const std::vector<std::uint8_t>& wmf, int left, int top, int right,
+                                           int bottom, int unitsPerInch) {
+  Bytes b;
+  b.U32(0x9AC6CDD7).U16(0).I16(left).I16(top).I16(right).I16(bottom).U16(static_cast<std::uint32_t>(unitsPerInch));
+  b.U32(0).U16(0);
+  return b.Append(wmf).data;
+}
+
 class EmfWriter {
  public:
-  // frame in 0.01 mm; the reference device is 96 px per inch.
-  EmfWriter(int frameRight, int frameBottom) {
+  // frame in 0.01 mm; the reference device is 96 px per inch; `handles`: the size of the
+  // object table the header declares.
+  EmfWriter(int frameRight, int frameBottom, std::uint16_t handles = 4) {
     out_.U32(1).U32(88);
     out_.I32(0).I32(0).I32(frameRight * 96 / 2540).I32(frameBottom * 96 / 2540);
     out_.I32(0).I32(0).I32(frameRight).I32(frameBottom);
-    out_.U32(0x464D4520).U32(0x10000).U32(0).U32(0).U16(4).U16(0).U32(0).U32(0).U32(0);
+    out_.U32(0x464D4520).U32(0x10000).U32(0).U32(0).U16(handles).U16(0).U32(0).U32(0).U32(0);
     // 1000 × 1000 pixels on 264.583 mm: 96 ppi
     out_.I32(960).I32(960).I32(254).I32(254);
   }

@@ -9,6 +9,7 @@
 #include "pictures/Metafile.h"
 #include "pictures/PictureFormats.h"
 #include "pictures/MetafileBuilder.h"
+#include "pictures/MetafilePlayer.h"
 
 namespace {
 
@@ -162,6 +163,107 @@ TEST(Metafile, DamagedRecordsAreSkippedAndBadHeadersRefused) {
   wmf[18] = 0xFF;
   wmf[19] = 0xFF;
   EXPECT_NO_THROW(Render(*TMetafile::FromWmf(wmf), 50, 50));
+}
+
+// A red rectangle (left, top)-(right, bottom) on no window at all.
+std::vector<std::uint8_t> WindowlessRectangle(int left, int top, int right, int bottom) {
+  WmfWriter w;
+  w.Record(0x02FC, {0, kRed & 0xFFFF, kRed >> 16, 0})
+      .Record(0x02FA, {5, 0, 0, 0, 0})
+      .Record(0x012D, {0})
+      .Record(0x012D, {1})
+      .Record(0x041B, {bottom, right, top, left});
+  return w.Finish();
+}
+
+TEST(Metafile, WmfWithoutWindowTakesItsSizeFromHeaderPictOrWhatItDraws) {
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    MetafilePict pict;
+    QSize size;
+  };
+  const Case cases[] = {
+      {"the records' bounds", WindowlessRectangle(0, 0, 154, 28), {8, 0, 0}, {154, 28}},
+      {"the records' bounds away from the origin", WindowlessRectangle(1000, 2000, 1154, 2028), {8, 0, 0}, {154, 28}},
+      {"picw/pich (0.01 mm)", WindowlessRectangle(0, 0, 154, 28), {8, 4075, 741}, {154, 28}},
+      {"the placeable header (1440 units an inch)",
+       Placeable(WindowlessRectangle(0, 0, 2310, 420), 0, 0, 2310, 420, 1440), {8, 0, 0}, {154, 28}},
+  };
+  for (const Case& c : cases) {
+    const auto picture = TMetafile::FromWmf(c.bytes, c.pict);
+    EXPECT_EQ(QSize(picture->Width(), picture->Height()), c.size) << c.what;
+    const QImage image = Render(*picture, c.size.width(), c.size.height());
+    for (const QPoint corner : {QPoint(1, 1), QPoint(c.size.width() - 2, c.size.height() - 2)})
+      EXPECT_TRUE(Near(image.pixel(corner), Qt::red))
+          << c.what << ": the rectangle fills the picture at " << corner.x() << "," << corner.y()
+          << " (it used to fill a 100 x 100 window's corner)";
+  }
+}
+
+TEST(Metafile, DrawingOutsideTheWindowIsClippedToThePicturesBox) {
+  WmfWriter w;
+  w.Record(0x020B, {0, 0}).Record(0x020C, {100, 100});
+  w.Record(0x02FC, {0, kRed & 0xFFFF, kRed >> 16, 0}).Record(0x012D, {0}).Record(0x041B, {300, 300, -200, -200});
+  const auto picture = TMetafile::FromWmf(w.Finish(), {8, 0, 0});
+  QImage image(100, 100, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    picture->Paint(painter, QRectF(25, 25, 50, 50));
+  }
+  EXPECT_TRUE(Near(image.pixel(50, 50), Qt::red));
+  EXPECT_TRUE(Near(image.pixel(10, 10), Qt::white)) << "the text beside the picture is not covered";
+  EXPECT_TRUE(Near(image.pixel(90, 90), Qt::white));
+}
+
+// The object table is as large as the header says; what does not fit is refused, and the
+// player stops after its record budget.
+TEST(Metafile, ObjectsBeyondTheTableAndRecordsBeyondTheBudgetAreRefused) {
+  WmfWriter wmf(1);
+  wmf.Record(0x02FC, {0, kRed & 0xFFFF, kRed >> 16, 0})    // slot 0
+      .Record(0x02FC, {0, kBlue & 0xFFFF, kBlue >> 16, 0})  // no slot left
+      .Record(0x012D, {0})
+      .Record(0x012D, {1})
+      .Record(0x041B, {50, 50, 0, 0});
+  EXPECT_TRUE(Near(Render(*TMetafile::FromWmf(wmf.Finish(), {8, 0, 0}), 50, 50).pixel(25, 25), Qt::red))
+      << "the second brush had no slot in a table of one";
+
+  EmfWriter emf(2540, 2540, 2);
+  emf.Record(39, {1, 0, kRed, 0}).Record(39, {5, 0, kBlue, 0}).Record(37, {1}).Record(37, {5})
+      .Record(43, {10, 10, 50, 50});
+  EXPECT_TRUE(Near(Render(*TMetafile::FromEmf(emf.Finish()), 96, 96).pixel(30, 30), Qt::red))
+      << "index 5 lies beyond a table of two";
+
+  WmfWriter longWmf;
+  longWmf.Record(0x020C, {50, 50}).Record(0x02FC, {0, kRed & 0xFFFF, kRed >> 16, 0}).Record(0x012D, {0});
+  for (std::size_t i = 3; i < metafile::kMaxMetafileRecords; ++i) longWmf.Record(0x0209, {0, 0});
+  longWmf.Record(0x041B, {50, 50, 0, 0});
+  EXPECT_TRUE(Near(Render(*TMetafile::FromWmf(longWmf.Finish(), {8, 0, 0}), 50, 50).pixel(25, 25), Qt::white))
+      << "the rectangle lies beyond the record budget";
+}
+
+// An escapement of INT_MIN used to be negated as an int.
+TEST(Metafile, EmfTextAtAnyEscapementIsDrawn) {
+  for (const std::int64_t escapement : {std::int64_t{0}, std::int64_t{-2147483647 - 1}, std::int64_t{2147483647}}) {
+    EmfWriter e(2540, 2540);
+    std::vector<std::uint8_t> face(64, 0);
+    face[0] = 'A';
+    face[2] = 'r';
+    face[4] = 'i';
+    face[6] = 'a';
+    face[8] = 'l';
+    // EXTCREATEFONTINDIRECTW #1: height −40, escapement, weight 700
+    e.Record(82, {1, -40, 0, escapement, 0, 700, 0, 0}, face).Record(37, {1}).Record(18, {1});
+    // EXTTEXTOUTW at (20, 60) baseline-aligned, "HH"
+    e.Record(22, {24});
+    e.Record(84, {0, 0, 0, 0, 1, 0, 0, 20, 60, 2, 76, 0, 0, 0, 0, 0, 0}, {'H', 0, 'H', 0});
+    const QImage image = Render(*TMetafile::FromEmf(e.Finish()), 96, 96);
+    int ink = 0;
+    for (int y = 0; y < 96; ++y)
+      for (int x = 0; x < 96; ++x) ink += qGray(image.pixel(x, y)) < 128;
+    EXPECT_GT(ink, 20) << "escapement " << escapement;
+  }
 }
 
 TEST(Dib, DecodesPackedBitmapsAndDeviceDependentBits) {

@@ -93,6 +93,11 @@ class Reader {
           v("color", style_.Color);
         }
         Advance();
+      } else if (rec_.Name == "page") {
+        if (doc) ReadPage(*doc);
+        Advance();
+      } else if (rec_.Name == "header" || rec_.Name == "footer") {
+        ReadPart(doc);
       } else {
         break;
       }
@@ -187,6 +192,39 @@ class Reader {
     v("maxwidth", doc.MaxTextWidth);
   }
 
+  void ReadPage(TRVDocument& doc) {
+    TRVPageSetup page;
+    FieldReader v(rec_);
+    v("paperw", page.PaperWidthTw);
+    v("paperh", page.PaperHeightTw);
+    v("left", page.MarginLeftTw);
+    v("right", page.MarginRightTw);
+    v("top", page.MarginTopTw);
+    v("bottom", page.MarginBottomTw);
+    v("headery", page.HeaderDistanceTw);
+    v("footery", page.FooterDistanceTw);
+    v("pgnstart", page.PageNumberStart);
+    // A paper no printer has (none at all, or one of 200 inches and more) is damage.
+    constexpr int kMaxPaperTw = 200 * 1440;
+    if (page.PaperWidthTw <= 0 || page.PaperHeightTw <= 0 || page.PaperWidthTw > kMaxPaperTw ||
+        page.PaperHeightTw > kMaxPaperTw) {
+      Fail(rec_, QStringLiteral("a paper of %1 x %2 twips").arg(page.PaperWidthTw).arg(page.PaperHeightTw));
+    }
+    doc.PageSetup = page;
+  }
+
+  // A header or footer; inserting a file into a document keeps the document's own.
+  void ReadPart(TRVDocument* doc) {
+    const bool header = rec_.Name == "header";
+    auto part = std::make_unique<TCustomRVData>(&style_);
+    Advance();
+    int index = 0;
+    ReadItems(*part, index, "endpart");
+    Require(header ? "the header" : "the footer");
+    Advance();
+    if (doc) (header ? doc->Header : doc->Footer) = std::move(part);
+  }
+
   // A file index through the merge map, checked against the sheet.
   int MapIndex(int fileIndex, const std::vector<int>& map, size_t count, const char* what) {
     int index = fileIndex;
@@ -221,7 +259,7 @@ class Reader {
     v("para", item->ParaNo);
     item->ParaNo = ParaStyle(item->ParaNo);
     v("opt", item->ItemOptions);
-    item->ItemOptions &= rvioSameAsPrev | rvioBR | rvioPageBreakBefore | rvioUnicode;
+    item->ItemOptions &= rvioSameAsPrev | rvioBR | rvioPageBreakBefore | rvioUnicode | kPageFieldOptions;
     v("tag", item->Tag);
     v("hint", item->Hint);
     QString text;

@@ -35,8 +35,8 @@ void Record::AddBytes(const char* key, const QByteArray& value) {
 
 namespace {
 
-QByteArray HeaderLine(bool binary) {
-  return QByteArray(kMagic) + ' ' + QByteArray::number(kVersion) + (binary ? " binary\n" : " text\n");
+QByteArray HeaderLine(bool binary, int version) {
+  return QByteArray(kMagic) + ' ' + QByteArray::number(version) + (binary ? " binary\n" : " text\n");
 }
 
 void PutVarint(QByteArray& out, std::uint64_t v) {
@@ -91,7 +91,7 @@ void PutQuoted(QByteArray& out, const QString& s) {
 
 }  // namespace
 
-Encoder::Encoder(bool binary) : binary_(binary) { out_ = HeaderLine(binary); }
+Encoder::Encoder(bool binary, int version) : binary_(binary) { out_ = HeaderLine(binary, version); }
 
 void Encoder::Write(const Record& record) { binary_ ? WriteBinary(record) : WriteText(record); }
 

@@ -13,7 +13,10 @@
 
 namespace richdoc::rvf {
 
-inline constexpr int kVersion = 1;
+// The newest version this program reads. Version 2 added the page setup and the header and
+// footer parts; a file without them is still written as version 1, which older programs read.
+inline constexpr int kVersion = 2;
+inline constexpr int kFirstVersion = 1;
 inline constexpr const char* kMagic = "RichDocRVF";
 
 struct Field {
@@ -38,7 +41,7 @@ struct Record {
 
 class Encoder {
  public:
-  explicit Encoder(bool binary);
+  explicit Encoder(bool binary, int version = kFirstVersion);
   void Write(const Record& record);
   // The bytes so far; call after the last record.
   const QByteArray& Bytes() const { return out_; }

@@ -26,7 +26,8 @@ QByteArray PictureBytes(const QImage& image) {
 
 class Writer {
  public:
-  Writer(const TRVFContext& context) : ctx_(context), enc_((context.Options & rvfoSaveBinary) != 0) {}
+  Writer(const TRVFContext& context, int version = rvf::kFirstVersion)
+      : ctx_(context), enc_((context.Options & rvfoSaveBinary) != 0, version) {}
 
   void StyleSheet(const TRVStyle& style) {
     if (ctx_.Options & rvfoSaveTextStyles) {
@@ -54,6 +55,32 @@ class Writer {
     r.AddInt("minwidth", doc.MinTextWidth);
     r.AddInt("maxwidth", doc.MaxTextWidth);
     enc_.Write(r);
+  }
+
+  void Page(const TRVPageSetup& page) {
+    Record r;
+    r.Name = "page";
+    r.AddInt("paperw", page.PaperWidthTw);
+    r.AddInt("paperh", page.PaperHeightTw);
+    r.AddInt("left", page.MarginLeftTw);
+    r.AddInt("right", page.MarginRightTw);
+    r.AddInt("top", page.MarginTopTw);
+    r.AddInt("bottom", page.MarginBottomTw);
+    r.AddInt("headery", page.HeaderDistanceTw);
+    r.AddInt("footery", page.FooterDistanceTw);
+    r.AddInt("pgnstart", page.PageNumberStart);
+    enc_.Write(r);
+  }
+
+  // A header or footer: its record, its items, "endpart".
+  void Part(const char* name, const TCustomRVData& part) {
+    Record r;
+    r.Name = name;
+    enc_.Write(r);
+    Items(part);
+    Record end;
+    end.Name = "endpart";
+    enc_.Write(end);
   }
 
   void Background(const TRVStyle& style) {
@@ -183,11 +210,15 @@ class Writer {
 
 QByteArray SaveRVFToBytes(const TRVDocument& doc) {
   const TRVFContext ctx{doc.RVFOptions, &doc.FileEvents};
-  Writer w(ctx);
+  const bool pages = doc.PageSetup || doc.Header || doc.Footer;
+  Writer w(ctx, pages ? rvf::kVersion : rvf::kFirstVersion);
   const TRVStyle& style = *doc.GetRVStyle();
   w.StyleSheet(style);
   if (doc.RVFOptions & rvfoSaveLayout) w.Layout(doc);
   if (doc.RVFOptions & rvfoSaveBack) w.Background(style);
+  if (doc.PageSetup) w.Page(*doc.PageSetup);
+  if (doc.Header) w.Part("header", *doc.Header);
+  if (doc.Footer) w.Part("footer", *doc.Footer);
   w.Items(doc);
   return w.Finish();
 }

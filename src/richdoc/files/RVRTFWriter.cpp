@@ -52,11 +52,23 @@ class RtfWriter {
  public:
   RtfWriter(const TRVStyle& style, const TRVRTFContext& ctx) : style_(style), ctx_(ctx) {}
 
-  QByteArray Write(const TCustomRVData& data) {
+  // doc: the whole document, whose page setup, header and footer are written too.
+  QByteArray Write(const TCustomRVData& data, const TRVDocument* doc = nullptr) {
     // The styles' fonts and colours first, so they get the low numbers; the body and the list
     // table are written before the font and colour tables, which then hold every entry they
     // used, also one that only a table or a cell asked for.
     CollectTables(data);
+    const TCustomRVData* parts[] = {doc ? doc->Header.get() : nullptr, doc ? doc->Footer.get() : nullptr};
+    for (const TCustomRVData* part : parts) {
+      if (part) CollectItemColors(*part);
+    }
+    if (doc && doc->PageSetup) PageSetup(*doc->PageSetup);
+    for (int i = 0; i < 2; ++i) {
+      if (!parts[i]) continue;
+      out_ += i == 0 ? "{\\header " : "{\\footer ";
+      Data(*parts[i], 1, false);
+      out_ += "}\n";
+    }
     Data(data, 1, false);
     const QByteArray body = std::exchange(out_, {});
     ListTables();
@@ -72,6 +84,17 @@ class RtfWriter {
   }
 
  private:
+  void PageSetup(const TRVPageSetup& page) {
+    out_ += "\\paperw" + QByteArray::number(page.PaperWidthTw) + "\\paperh" + QByteArray::number(page.PaperHeightTw) +
+            "\\margl" + QByteArray::number(page.MarginLeftTw) + "\\margr" + QByteArray::number(page.MarginRightTw) +
+            "\\margt" + QByteArray::number(page.MarginTopTw) + "\\margb" + QByteArray::number(page.MarginBottomTw);
+    if (page.PaperWidthTw > page.PaperHeightTw) out_ += "\\landscape";
+    out_ += "\\headery" + QByteArray::number(page.HeaderDistanceTw) + "\\footery" +
+            QByteArray::number(page.FooterDistanceTw);
+    if (page.PageNumberStart != 1) out_ += "\\pgnstart" + QByteArray::number(page.PageNumberStart);
+    out_ += "\n";
+  }
+
   // ---- tables of fonts and colours ----
   int FontIndex(const QString& name, int charset) {
     const FontKey key{name, RtfCharset(charset)};
@@ -458,7 +481,12 @@ class RtfWriter {
       Text(data.GetItemText(itemNo), f.Charset, false);
       out_ += '}';
     };
-    if (f.Jump) {
+    if (const std::uint32_t field = item.ItemOptions & kPageFieldOptions) {
+      // The page-number field with the text shown here as its result.
+      out_ += (field & rvioPageNumber) ? "{\\field{\\*\\fldinst PAGE}{\\fldrslt " : "{\\field{\\*\\fldinst NUMPAGES}{\\fldrslt ";
+      run();
+      out_ += "}}";
+    } else if (f.Jump) {
       Hyperlinked(item, run);
     } else {
       run();
@@ -706,7 +734,8 @@ QByteArray SaveRTFToBytes(const TRVDocument& doc) {
   ctx.Options = doc.RTFOptions;
   ctx.Events = &doc.FileEvents;
   ctx.TextWidth = doc.MaxTextWidth > 0 ? doc.MaxTextWidth : doc.Layout().TextWidth();
-  return SaveRTFDataToBytes(doc, ctx);
+  RtfWriter writer(*doc.GetRVStyle(), ctx);
+  return writer.Write(doc, &doc);
 }
 
 bool SaveRTF(TRVDocument& doc, const QString& fileName) {

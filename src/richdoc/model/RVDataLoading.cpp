@@ -51,7 +51,8 @@ namespace {
 bool CanJoin(const TCustomRVItemInfo& a, const TCustomRVItemInfo& b) {
   return a.IsText() && b.IsText() && a.StyleNo == b.StyleNo && b.SameAsPrev() && !b.BR() && !b.PageBreakBefore() &&
          !b.Checkpoint && a.Tag == b.Tag && a.Hint == b.Hint &&
-         (a.ItemOptions & rvioUnicode) == (b.ItemOptions & rvioUnicode);
+         (a.ItemOptions & rvioUnicode) == (b.ItemOptions & rvioUnicode) &&
+         ((a.ItemOptions | b.ItemOptions) & kPageFieldOptions) == 0;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// List numbering of a document and the operations that put paragraphs into lists and take
-// them out again.
+// List numbering of a document. Putting paragraphs into lists and taking them out is the
+// editor's (TRVEditor::ApplyListStyle and RemoveLists), which records it for undo.
 
 #include <algorithm>
 #include <limits>
@@ -93,64 +93,6 @@ void TCustomRVData::RecalcMarkers() {
 int TCustomRVData::GetParaMarker(int itemNo) const {
   const int first = GetFirstParaItem(itemNo);
   return GetItem(first)->StyleNo == rvsListMarker ? first : -1;
-}
-
-int TCustomRVData::ApplyListToParagraphs(int firstItemNo, int lastItemNo, int listNo, int level, int startFrom,
-                                         bool reset) {
-  if (Count() == 0) return 0;
-  firstItemNo = std::clamp(firstItemNo, 0, Count() - 1);
-  lastItemNo = std::clamp(lastItemNo, firstItemNo, Count() - 1);
-  int changed = 0;
-  for (int i = GetFirstParaItem(firstItemNo); i <= lastItemNo; i = GetLastParaItem(i) + 1) {
-    const bool first = changed == 0;
-    if (GetItem(i)->GetBoolValue(rvbpFullWidth)) continue;  // a table or a break takes no marker
-    if (const int m = GetParaMarker(i); m >= 0) {
-      auto& marker = static_cast<TRVMarkerItemInfo&>(*GetItem(m));
-      marker.ListNo = listNo;
-      marker.Level = level;
-      marker.StartFrom = first ? startFrom : 1;
-      marker.Reset = first && reset;
-      ItemChanged(m);
-    } else {
-      TCustomRVItemInfo* start = GetItem(i);
-      auto marker = std::make_unique<TRVMarkerItemInfo>(listNo, level, first ? startFrom : 1, first && reset);
-      marker->ParaNo = start->ParaNo;
-      marker->SetPageBreakBefore(start->PageBreakBefore());
-      start->SetPageBreakBefore(false);
-      start->SetSameAsPrev(true);
-      start->SetBR(false);
-      InsertItem(i, {}, std::move(marker));
-      ++lastItemNo;
-    }
-    ++changed;
-  }
-  return changed;
-}
-
-int TCustomRVData::RemoveListFromParagraphs(int firstItemNo, int lastItemNo, int textStyleNo) {
-  if (Count() == 0) return 0;
-  firstItemNo = std::clamp(firstItemNo, 0, Count() - 1);
-  lastItemNo = std::clamp(lastItemNo, firstItemNo, Count() - 1);
-  int removed = 0;
-  for (int i = GetFirstParaItem(firstItemNo); i <= lastItemNo && i < Count(); i = GetLastParaItem(i) + 1) {
-    if (GetItem(i)->StyleNo != rvsListMarker) continue;
-    const bool alone = GetLastParaItem(i) == i;
-    const bool pageBreak = GetItem(i)->PageBreakBefore();
-    const int paraNo = GetItem(i)->ParaNo;
-    const bool br = GetItem(i)->BR();
-    RemoveItem(i);
-    ++removed;
-    if (alone) {
-      auto text = std::make_unique<TRVTextItemInfo>(textStyleNo);
-      text->ParaNo = paraNo;
-      text->SetBR(br);
-      InsertItem(i, {}, std::move(text));
-    } else {
-      --lastItemNo;
-    }
-    GetItem(i)->SetPageBreakBefore(pageBreak);
-  }
-  return removed;
 }
 
 }  // namespace richdoc

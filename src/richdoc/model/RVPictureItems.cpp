@@ -45,7 +45,11 @@ TRVItemSize TRVGraphicItemInfo::Measure(const TRVItemContext& ctx) const {
 
 void TRVGraphicItemInfo::Paint(QPainter& painter, const QRect& box, int, const TRVItemContext&) const {
   if (Graphic) {
+    // A picture never draws over the text beside it, whatever its data says.
+    painter.save();
+    painter.setClipRect(box, Qt::IntersectClip);
     Graphic->Paint(painter, QRectF(box));
+    painter.restore();
     return;
   }
   if (Image.isNull()) {

@@ -24,7 +24,12 @@ enum TRVItemOption : std::uint32_t {
   rvioBR = 1u << 1,               // starts a new line inside the paragraph
   rvioPageBreakBefore = 1u << 2,  // a page break stands before this item's paragraph
   rvioUnicode = 1u << 3,          // the text was given as UTF-16 (a Unicode text style)
+  // A text run that stands for a page-number field of a header or footer: a printed page
+  // shows its own number (or the number of pages) there; anywhere else the text as read.
+  rvioPageNumber = 1u << 4,
+  rvioPageCount = 1u << 5,
 };
+inline constexpr std::uint32_t kPageFieldOptions = rvioPageNumber | rvioPageCount;
 
 enum TRVAlignment { rvaLeft, rvaRight, rvaCenter, rvaJustify };
 enum TRVLineSpacingType { rvlsPercent, rvlsSpaceBetween };

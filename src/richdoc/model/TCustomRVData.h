@@ -46,7 +46,7 @@ class TCustomRVData {
   int GetLastParaItem(int itemNo) const;
 
   // ---- building (paraNo -1 continues the current paragraph) ----
-  void Clear();
+  virtual void Clear();
   void AddNL(const QString& text, int styleNo, int paraNo);
   // Text in the code page of the style's character set.
   void AddNLA(const std::string& text, int styleNo, int paraNo);
@@ -115,18 +115,9 @@ class TCustomRVData {
   // every layout, so nothing is kept per item.
   void AddMarkerInList(int) {}
 
-  // ---- lists (the editor's list commands) ----
+  // ---- lists (the editor puts paragraphs into lists: TRVEditor::ApplyListStyle) ----
   // The marker that starts the paragraph of itemNo, or -1.
   int GetParaMarker(int itemNo) const;
-  // Puts the paragraphs holding items first … last into level `level` of list style listNo:
-  // a paragraph with a marker has it changed, the others get a new marker before their first
-  // item. The first paragraph's marker starts counting at startFrom when reset is set.
-  // Returns how many paragraphs changed.
-  int ApplyListToParagraphs(int firstItemNo, int lastItemNo, int listNo, int level, int startFrom = 1,
-                            bool reset = false);
-  // Removes the markers of the paragraphs holding items first … last; a paragraph that held
-  // nothing but its marker keeps an empty text of textStyleNo. Returns how many markers went.
-  int RemoveListFromParagraphs(int firstItemNo, int lastItemNo, int textStyleNo = 0);
   int GetDefaultCodePage() const { return 1252; }
 
   // Moves every item of source (with its name) to the end of this data; source is empty

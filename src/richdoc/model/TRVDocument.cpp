@@ -7,6 +7,15 @@
 
 namespace richdoc {
 
+TRVDocument::~TRVDocument() = default;
+
+void TRVDocument::Clear() {
+  TCustomRVData::Clear();
+  PageSetup.reset();
+  Header.reset();
+  Footer.reset();
+}
+
 int TRVDocument::TextWidthFor(int clientWidth) const {
   int width = clientWidth - LeftMargin - RightMargin;
   if (MaxTextWidth > 0 && width > MaxTextWidth) width = MaxTextWidth;

@@ -10,6 +10,7 @@
 //   TRVPainter::Paint(doc, painter, QRect(0, y0, doc.PageWidth(), y1 - y0), {});
 
 #include <QPoint>
+#include <memory>
 #include <optional>
 
 #include "richdoc/files/RVFileTypes.h"
@@ -68,9 +69,33 @@ struct TRVDataView {
   std::optional<TRVDataView> CellView(int tableItemNo, int row, int col) const;
 };
 
+// The paper a document asks to be printed on, as word processors keep it: lengths in twips
+// (1/1440 inch), the defaults those of an RTF file that names none (Letter, 1.25-inch side
+// and 1-inch top and bottom margins). The paper's size is the size of the page as it stands:
+// a landscape page is wider than high.
+struct TRVPageSetup {
+  int PaperWidthTw = 12240;
+  int PaperHeightTw = 15840;
+  int MarginLeftTw = 1800;
+  int MarginRightTw = 1800;
+  int MarginTopTw = 1440;
+  int MarginBottomTw = 1440;
+  // From the paper's top edge to the header's top, and from its bottom edge to the footer's bottom.
+  int HeaderDistanceTw = 720;
+  int FooterDistanceTw = 720;
+  // The number the first page carries in page-number fields.
+  int PageNumberStart = 1;
+
+  bool operator==(const TRVPageSetup&) const = default;
+};
+
 class TRVDocument : public TCustomRVData {
  public:
   explicit TRVDocument(TRVStyle* style) : TCustomRVData(style) {}
+  ~TRVDocument() override;
+
+  // Empties the document, its page setup and its header and footer.
+  void Clear() override;
 
   int LeftMargin = 1;
   int RightMargin = 1;
@@ -78,6 +103,15 @@ class TRVDocument : public TCustomRVData {
   int BottomMargin = 1;
   int MinTextWidth = 0;
   int MaxTextWidth = 0;
+
+  // ---- pages (what printing and PDF show; the editor and the tiles show neither) ----
+  // The paper and margins the document was written for; none for a document that names
+  // none (text files, RVF written without one): the printer's own setup applies then.
+  std::optional<TRVPageSetup> PageSetup;
+  // Header and footer text, printed at the top and bottom of every page; null when the
+  // document has none. Their items refer to the document's style sheet.
+  std::unique_ptr<TCustomRVData> Header;
+  std::unique_ptr<TCustomRVData> Footer;
   std::uint32_t Options = rvoAllowSelection | rvoScrollToEnd | rvoShowCheckpoints | rvoShowPageBreaks |
                           rvoFormatInvalidate | rvoDblClickSelectsWord | rvoRClickDeselects;
 

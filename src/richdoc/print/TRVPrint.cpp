@@ -17,8 +17,11 @@ namespace {
 
 constexpr double kLayoutDpi = 96.0;
 constexpr double kMMPerInch = 25.4;
+constexpr double kTwipsPerInch = 1440.0;
+constexpr double kPointsPerTwip = 1.0 / 20;
 
 double MMToPixels(double mm) { return mm * kLayoutDpi / kMMPerInch; }
+double TwipsToMM(int twips) { return twips / kTwipsPerInch * kMMPerInch; }
 
 // A stretch of the document a page break must not cross, in document y from Top to Bottom.
 // Inner holds the smaller stretches it may break between when it is taller than a page
@@ -172,6 +175,23 @@ std::vector<TRVPageBand> PaginateDocument(const TRVDocument& doc, int pageHeight
 TRVPrint::TRVPrint() = default;
 TRVPrint::~TRVPrint() = default;
 
+void TRVPrint::UsePageSetup(const TRVPageSetup& setup) {
+  // Points are whole twentieths of twips' worth; a size close to a standard paper (A4, Letter)
+  // is taken as that paper, so the printer and the PDF name it.
+  const bool landscape = setup.PaperWidthTw > setup.PaperHeightTw;
+  const double shortSide = std::min(setup.PaperWidthTw, setup.PaperHeightTw) * kPointsPerTwip;
+  const double longSide = std::max(setup.PaperWidthTw, setup.PaperHeightTw) * kPointsPerTwip;
+  PageSize = QPageSize(QSizeF(shortSide, longSide), QPageSize::Point);
+  Orientation = landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+  LeftMarginMM = TwipsToMM(setup.MarginLeftTw);
+  RightMarginMM = TwipsToMM(setup.MarginRightTw);
+  TopMarginMM = TwipsToMM(setup.MarginTopTw);
+  BottomMarginMM = TwipsToMM(setup.MarginBottomTw);
+  HeaderDistanceMM = TwipsToMM(setup.HeaderDistanceTw);
+  FooterDistanceMM = TwipsToMM(setup.FooterDistanceTw);
+  FirstPageNumber = setup.PageNumberStart;
+}
+
 QPageLayout TRVPrint::Layout() const {
   return QPageLayout(PageSize, Orientation, QMarginsF(LeftMarginMM, TopMarginMM, RightMarginMM, BottomMarginMM),
                      QPageLayout::Millimeter);
@@ -182,7 +202,9 @@ QSizeF TRVPrint::PaperSize() const {
   return QSizeF(MMToPixels(mm.width()), MMToPixels(mm.height()));
 }
 
-QRect TRVPrint::TextArea() const {
+QRect TRVPrint::TextArea() const { return copy_ ? textArea_ : MarginArea(); }
+
+QRect TRVPrint::MarginArea() const {
   const QSizeF paper = PaperSize();
   const int left = static_cast<int>(std::lround(MMToPixels(LeftMarginMM)));
   const int top = static_cast<int>(std::lround(MMToPixels(TopMarginMM)));
@@ -191,33 +213,114 @@ QRect TRVPrint::TextArea() const {
   return QRect(QPoint(left, top), QPoint(std::max(right, left + 1) - 1, std::max(bottom, top + 1) - 1));
 }
 
-void TRVPrint::FormatPages(std::uint32_t displayOptions) {
-  pages_.clear();
-  copy_.reset();
-  Error.clear();
-  if (!source_) return;
+// A copy of data as a document of its own, without margins, or null (Error says why).
+std::unique_ptr<TRVDocument> TRVPrint::CopyData(const TCustomRVData& data) {
   auto copy = std::make_unique<TRVDocument>(source_->GetRVStyle());
   TRVFContext context;
   // Everything the document holds is copied whole and taken back as it is: a control whose
   // class this program does not register, a picture no reader decodes.
   context.Options = source_->RVFOptions | rvfoSavePicturesBody | rvfoSaveControlsBody | rvfoSaveBinary |
                     rvfoIgnoreUnknownCtrls | rvfoIgnoreUnknownPicFmt;
-  if (source_->Count() > 0) {
-    const TRVFLoadResult copied = InsertRVFFromBytes(*copy, -1, SaveRVFDataToBytes(*source_, context), context);
+  if (data.Count() > 0) {
+    const TRVFLoadResult copied = InsertRVFFromBytes(*copy, -1, SaveRVFDataToBytes(data, context), context);
     if (!copied.Ok) {
       Error = QStringLiteral("the document could not be prepared for printing: ") + copied.Error;
-      return;
+      return nullptr;
     }
   }
   copy->LeftMargin = copy->RightMargin = copy->TopMargin = copy->BottomMargin = 0;
   copy->Options &= ~static_cast<std::uint32_t>(rvoShowCheckpoints | rvoShowPageBreaks);
+  return copy;
+}
+
+void TRVPrint::FormatPart(Part& part, const TCustomRVData* source, int width) {
+  part = Part();
+  if (!source || source->Count() == 0 || !Error.isEmpty()) return;
+  part.Doc = CopyData(*source);
+  if (!part.Doc) return;
+  part.Doc->PageWidth(width);
+  part.Doc->Format(width);
+}
+
+void TRVPrint::FormatPages(std::uint32_t displayOptions) {
+  pages_.clear();
+  copy_.reset();
+  header_ = Part();
+  footer_ = Part();
+  Error.clear();
+  if (!source_) return;
+  std::unique_ptr<TRVDocument> copy = CopyData(*source_);
+  if (!copy) return;
   if (displayOptions & rvdoShowCheckpoints) copy->Options |= rvoShowCheckpoints;
   if (displayOptions & rvdoShowPageBreaks) copy->Options |= rvoShowPageBreaks;
-  const QRect area = TextArea();
+
+  // The header and footer take room from the text area where they are taller than their
+  // margins; the text keeps at least half the margins' area.
+  const QRect margins = MarginArea();
+  QRect area = margins;
+  FormatPart(header_, source_->Header.get(), margins.width());
+  FormatPart(footer_, source_->Footer.get(), margins.width());
+  if (!Error.isEmpty()) return;
+  const int minHeight = std::max(margins.height() / 2, 1);
+  if (header_.Doc) {
+    header_.Top = static_cast<int>(std::lround(MMToPixels(HeaderDistanceMM)));
+    const int below = header_.Top + header_.Doc->DocumentHeight();
+    area.setTop(std::min(std::max(area.top(), below), margins.bottom() - minHeight));
+  }
+  if (footer_.Doc) {
+    const int bottom = static_cast<int>(std::lround(PaperSize().height() - MMToPixels(FooterDistanceMM)));
+    footer_.Top = bottom - footer_.Doc->DocumentHeight();
+    area.setBottom(std::max(std::min(area.bottom(), footer_.Top - 1), area.top() + minHeight - 1));
+  }
+  textArea_ = area;
   copy->PageWidth(area.width());
   copy->Format(area.width());
   pages_ = PaginateDocument(*copy, area.height());
   copy_ = std::move(copy);
+}
+
+void TRVPrint::FillPageFields(TRVDocument& part, int pageNo) const {
+  const QString number = QString::number(FirstPageNumber + pageNo - 1);
+  const QString count = QString::number(GetPagesCount());
+  bool changed = false;
+  for (int i = 0; i < part.Count(); ++i) {
+    const TCustomRVItemInfo& item = *part.GetItem(i);
+    const std::uint32_t field = item.ItemOptions & kPageFieldOptions;
+    if (!field || !item.IsText()) continue;
+    // A field result read as several runs shows the value once, in its first run.
+    const bool continues = i > 0 && !part.IsParaStart(i) && (part.GetItem(i - 1)->ItemOptions & field);
+    const QString text = continues ? QString() : (field & rvioPageNumber) ? number : count;
+    if (part.GetItemText(i) != text) {
+      part.SetItemText(i, text);
+      changed = true;
+    }
+  }
+  if (changed) part.Reformat();
+}
+
+QString TRVPrint::PartText(TRVPagePart which, int pageNo) const {
+  const Part& part = which == TRVPagePart::Header ? header_ : footer_;
+  if (!part.Doc || pageNo < 1 || pageNo > GetPagesCount()) return {};
+  FillPageFields(*part.Doc, pageNo);
+  QString text;
+  for (int i = 0; i < part.Doc->Count(); ++i) {
+    if (i > 0 && part.Doc->IsParaStart(i)) text += QLatin1Char('\n');
+    if (part.Doc->GetItem(i)->IsText()) text += part.Doc->GetItemText(i);
+  }
+  return text;
+}
+
+void TRVPrint::DrawPart(const Part& part, int pageNo, QPainter& painter) const {
+  if (!part.Doc) return;
+  FillPageFields(*part.Doc, pageNo);
+  const QRect area = TextArea();
+  painter.save();
+  painter.translate(area.left(), part.Top);
+  TRVPaintOptions options;
+  options.FillBackground = false;
+  options.PaintNeighbours = false;
+  TRVPainter::Paint(*part.Doc, painter, QRect(0, 0, area.width(), part.Doc->DocumentHeight()), options);
+  painter.restore();
 }
 
 void TRVPrint::DrawPage(int pageNo, QPainter& painter, double scale) const {
@@ -228,6 +331,8 @@ void TRVPrint::DrawPage(int pageNo, QPainter& painter, double scale) const {
   const int width = std::max(static_cast<int>(PaperSize().width()) - area.left(), area.width());
   painter.save();
   painter.scale(scale, scale);
+  DrawPart(header_, pageNo, painter);
+  DrawPart(footer_, pageNo, painter);
   painter.translate(area.left(), area.top() - band.Top);
   TRVPaintOptions options;
   options.FillBackground = false;

@@ -3,6 +3,7 @@
 // a PDF file or the preview.
 //
 //   TRVPrint print;                          // A4, portrait, 20 mm margins
+//   if (doc.PageSetup) print.UsePageSetup(*doc.PageSetup);   // or the document's paper
 //   print.AssignSource(&doc);
 //   print.FormatPages(0);                    // lays a copy of doc out at the page's text width
 //   for (int p = 1; p <= print.GetPagesCount(); ++p) print.DrawPage(p, painter, scale);
@@ -21,6 +22,12 @@
 // - a line taller than a page (a big picture) is cut at the page's bottom.
 // A page after a natural break starts at the next line, so the space between paragraphs does
 // not open a page.
+//
+// The document's header and footer are printed on every page: the header from the header
+// distance below the paper's top edge, the footer up to the footer distance above its bottom
+// edge (half an inch each when the document names no page). A part taller than its margin
+// pushes the text area back, as word processors do. Their page-number fields show the number
+// of the page they are printed on and the number of pages.
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -37,6 +44,10 @@ class QPainter;
 namespace richdoc {
 
 class TRVDocument;
+class TCustomRVData;
+struct TRVPageSetup;
+
+enum class TRVPagePart { Header, Footer };
 
 // What pages show besides the document (FormatPages); the editor shows both, printing
 // usually neither.
@@ -69,6 +80,14 @@ class TRVPrint {
   double BottomMarginMM = 20;
   QPageSize PageSize{QPageSize::A4};
   QPageLayout::Orientation Orientation = QPageLayout::Portrait;
+  // Header and footer distances from the paper's edges, in millimetres.
+  double HeaderDistanceMM = 12.7;
+  double FooterDistanceMM = 12.7;
+  // The number of the first page in page-number fields.
+  int FirstPageNumber = 1;
+
+  // Takes the paper, margins, part distances and first page number of a document's setup.
+  void UsePageSetup(const TRVPageSetup& setup);
 
   // The document the next FormatPages takes (null: none). It is read only by FormatPages.
   void AssignSource(const TRVDocument* source) { source_ = source; }
@@ -82,9 +101,13 @@ class TRVPrint {
   // The formatted copy, or null before FormatPages.
   const TRVDocument* Formatted() const { return copy_.get(); }
 
-  // The paper and the text area on it, in pixels at 96 per inch.
+  // The paper and the text area on it, in pixels at 96 per inch. After FormatPages the text
+  // area leaves room for the header and footer.
   QSizeF PaperSize() const;
   QRect TextArea() const;
+  // The text of the header or footer as page pageNo (from 1) prints it, its page-number fields
+  // filled in; paragraphs end with a line break. Empty without that part or before FormatPages.
+  QString PartText(TRVPagePart part, int pageNo) const;
 
   // Draws page pageNo (from 1) with the paper's top-left corner at the painter's origin,
   // scale device pixels per layout pixel. Only the content is drawn, not the paper. A page
@@ -103,10 +126,24 @@ class TRVPrint {
 
  private:
   QPageLayout Layout() const;
+  // The margins' text area, before the header and footer take their room.
+  QRect MarginArea() const;
+  // A laid-out copy of a header or footer, and where it stands on the paper.
+  struct Part {
+    std::unique_ptr<TRVDocument> Doc;
+    int Top = 0;
+  };
+  std::unique_ptr<TRVDocument> CopyData(const TCustomRVData& data);
+  void FormatPart(Part& part, const TCustomRVData* source, int width);
+  // Fills the page-number fields of a part for page pageNo and lays it out again.
+  void FillPageFields(TRVDocument& part, int pageNo) const;
+  void DrawPart(const Part& part, int pageNo, QPainter& painter) const;
 
   const TRVDocument* source_ = nullptr;
   std::unique_ptr<TRVDocument> copy_;
   std::vector<TRVPageBand> pages_;
+  Part header_, footer_;
+  QRect textArea_;  // set by FormatPages
 };
 
 }  // namespace richdoc

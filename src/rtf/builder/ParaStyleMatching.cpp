@@ -270,12 +270,19 @@ int TRVRTFReaderProperties::ReturnParaNo_() {
     case rvrsUseSpecified:
       return paraStyleNo_;
     case rvrsUseClosest:
+      work_.paragraphStartFacts = std::make_shared<const ParaFacts>(CurrentParaFacts());
       return FindBestParaNo();
     case rvrsAddIfNeeded:
       break;
   }
   ParaFacts facts = CurrentParaFacts();
+  work_.paragraphStartFacts = std::make_shared<const ParaFacts>(facts);
   ApplyContextualSpacing(facts);
+  work_.paragraphChosenFacts = std::make_shared<const ParaFacts>(facts);
+  return ParaNoOf(facts);
+}
+
+int TRVRTFReaderProperties::ParaNoOf(const ParaFacts& facts) {
   MatchCache& cache = *matchCache_;
   if (cache.paraKey && *cache.paraKey == facts) return cache.paraStyleNo;
   const TRVConvertedBorder border = BorderOf(facts);

@@ -84,10 +84,12 @@ TRVRTFErrorCode TRVRTFReaderProperties::RunRead(TCustomRVData& data, Run&& run) 
     try {
       InitReader(reader, data);
       work_.insertionIndex = data.Count();
+      pagesDocument_ = dynamic_cast<richdoc::TRVDocument*>(&data);
       code = run(reader);
       errorText_ = reader.ErrorText();
       warnings_ = reader.Warnings();
       AppendNotes();
+      AttachPages();
     } catch (const std::bad_alloc&) {
       code = rtf_ec_Exception;
       errorText_ = "out of memory";
@@ -166,6 +168,11 @@ void TRVRTFReaderProperties::InitReader(TRVRTFReader& reader, TCustomRVData& dat
   fontNames_.clear();
   notes_.reset();
   inNote_ = false;
+  pagesDocument_ = nullptr;
+  pageSetup_.reset();
+  header_.reset();
+  footer_.reset();
+  inPart_ = false;
   matchCache_ = std::make_shared<MatchCache>();
 }
 
@@ -188,7 +195,12 @@ void TRVRTFReaderProperties::Subscribe(TRVRTFReader& reader) {
   }
   reader.OnTable = [this](TRVRTFReader& r, TRVRTFTableEventKind what) { ReaderTable(r, what); };
   reader.OnUpdateMarker = [this](TRVRTFReader& r) { ReaderUpdateMarker(r); };
+  reader.OnParagraphEnd = [this](TRVRTFReader& r) { ReaderParagraphEnd(r); };
   reader.OnRequiredPageBreak = [this](TRVRTFReader& r) { ReaderPageBreak(r); };
+  reader.OnSectionBreak = [this](TRVRTFReader& r) { ReaderSectionBreak(r); };
+  reader.OnHeaderFooter = [this](TRVRTFReader& r, TRVRTFHeaderFooterType hfType, bool starting, bool& supported) {
+    ReaderHeaderFooter(r, hfType, starting, supported);
+  };
   if (OnProgress) {
     reader.OnProgress = [this](TRVRTFReader& r, TRVRTFProgressStage stage, std::uint8_t percent) {
       ReaderProgress(r, stage, percent);
@@ -310,7 +322,7 @@ void TRVRTFReaderProperties::ReaderPageBreak(TRVRTFReader&) {
 // kept and taken up again when the note ends.
 void TRVRTFReaderProperties::ReaderNote(TRVRTFReader&, TRVRTFNoteType, bool starting, bool& supported) {
   if (starting) {
-    if (inNote_) return;  // a note inside a note is not read
+    if (inNote_ || inPart_) return;  // a note inside a note (or a header) is not read
     supported = true;
     if (!notes_) notes_ = std::make_unique<TCustomRVData>(style_);
     bodyWork_ = work_;
@@ -328,6 +340,105 @@ void TRVRTFReaderProperties::ReaderNote(TRVRTFReader&, TRVRTFNoteType, bool star
   work_ = bodyWork_;
   work_.aborted = work_.aborted || aborted;
   inNote_ = false;
+}
+
+void TRVRTFReaderProperties::ReaderSectionBreak(TRVRTFReader&) {
+  if (!inNote_ && !inPart_ && work_.container == work_.target) work_.sectionBreakPending = true;
+}
+
+void TRVRTFReaderProperties::TakeSectionBreak() {
+  if (!work_.sectionBreakPending || work_.container != work_.target) return;
+  work_.sectionBreakPending = false;
+  // Even and odd breaks start a page too; the blank page they may add is not kept.
+  const TRVRTFSectionBreakType type = reader_->CurrentState().SectFormat.BreakType;
+  if (type == rtf_sbk_Page || type == rtf_sbk_Even || type == rtf_sbk_Odd) {
+    work_.pageBreakPending = true;
+    work_.pageBreakContainer = work_.container;
+  }
+}
+
+void TRVRTFReaderProperties::TakeParagraphPageBreak(TRVRTFPosition position) {
+  if (position != rtf_ts_NewPara || inNote_ || inPart_ || work_.container != work_.target) return;
+  if (!reader_->CurrentState().ParaFormat.PageBreakBefore) return;
+  work_.pageBreakPending = true;
+  work_.pageBreakContainer = work_.container;
+}
+
+// A header's or footer's paragraphs go to a part of their own while it is read, as a note's
+// do. Only the first header and the first footer are kept: this program prints one of each
+// on every page, so a later section's are skipped.
+void TRVRTFReaderProperties::ReaderHeaderFooter(TRVRTFReader&, TRVRTFHeaderFooterType hfType, bool starting,
+                                                bool& supported) {
+  std::unique_ptr<TCustomRVData>& part = hfType == rtf_hf_Footer ? footer_ : header_;
+  if (starting) {
+    if (!pagesDocument_ || inNote_ || inPart_ || part) return;
+    supported = true;
+    part = std::make_unique<TCustomRVData>(style_);
+    bodyWork_ = work_;
+    work_.target = part.get();
+    work_.container = part.get();
+    work_.insertionIndex = 0;
+    work_.firstItem = false;
+    work_.insertMode = false;
+    work_.pageBreakPending = false;
+    work_.sectionBreakPending = false;
+    inPart_ = true;
+    return;
+  }
+  if (!inPart_ || work_.target != part.get()) return;
+  const bool aborted = work_.aborted;
+  work_ = bodyWork_;
+  work_.aborted = work_.aborted || aborted;
+  inPart_ = false;
+}
+
+void TRVRTFReaderProperties::CapturePageSetup() {
+  const TRVRTFReaderState& state = reader_->CurrentState();
+  const TRVRTFDocProperties& page = state.DocFormat;
+  richdoc::TRVPageSetup setup;
+  // A paper too small to hold text, or larger than any printer's, keeps the format's default.
+  constexpr std::int32_t kMinPaperTw = 1440, kMaxPaperTw = 200 * 1440;
+  auto paper = [](std::int32_t tw, int fallback) { return tw >= kMinPaperTw && tw <= kMaxPaperTw ? tw : fallback; };
+  setup.PaperWidthTw = paper(page.PaperWidthTw, setup.PaperWidthTw);
+  setup.PaperHeightTw = paper(page.PaperHeightTw, setup.PaperHeightTw);
+  // \landscape on a paper given upright: the paper is turned.
+  if (page.Landscape && setup.PaperWidthTw < setup.PaperHeightTw) std::swap(setup.PaperWidthTw, setup.PaperHeightTw);
+  // Margins that leave less than an inch of text are the format's defaults.
+  auto margins = [](std::int32_t& a, std::int32_t& b, std::int32_t paperTw, int defaultA, int defaultB) {
+    if (a < 0 || b < 0 || static_cast<std::int64_t>(a) + b > paperTw - 1440) {
+      a = defaultA;
+      b = defaultB;
+    }
+  };
+  std::int32_t left = page.MarginLeftTw, right = page.MarginRightTw;
+  std::int32_t top = page.MarginTopTw, bottom = page.MarginBottomTw;
+  margins(left, right, setup.PaperWidthTw, setup.MarginLeftTw, setup.MarginRightTw);
+  margins(top, bottom, setup.PaperHeightTw, setup.MarginTopTw, setup.MarginBottomTw);
+  setup.MarginLeftTw = left;
+  setup.MarginRightTw = right;
+  setup.MarginTopTw = top;
+  setup.MarginBottomTw = bottom;
+  setup.HeaderDistanceTw = std::clamp(state.SectFormat.HeaderDistanceTw, 0, setup.PaperHeightTw / 2);
+  setup.FooterDistanceTw = std::clamp(state.SectFormat.FooterDistanceTw, 0, setup.PaperHeightTw / 2);
+  setup.PageNumberStart = page.PageNumberStart;
+  pageSetup_ = setup;
+}
+
+// The end of a load into a whole document: the document gets its page, header and footer.
+// Runs of one style that follow each other in a part are joined, as a load joins the body's.
+void TRVRTFReaderProperties::AttachPages() {
+  if (!pagesDocument_) return;
+  if (inPart_) {  // the read ended inside a header or footer
+    work_ = bodyWork_;
+    inPart_ = false;
+  }
+  if (!pageSetup_) CapturePageSetup();
+  pagesDocument_->PageSetup = pageSetup_;
+  for (auto* part : {&header_, &footer_}) {
+    if (*part) (*part)->MassSimpleConcate(0, (*part)->Count() - 1);
+  }
+  pagesDocument_->Header = std::move(header_);
+  pagesDocument_->Footer = std::move(footer_);
 }
 
 // The collected notes follow the text read, under a thin rule.
@@ -400,6 +511,7 @@ std::unique_ptr<TCustomRVItemInfo> TRVRTFReaderProperties::CreateTextItem(const 
     itemText = FromUtf16(richdoc::CodePageToUtf16(reader_->UnicodeToAnsi(wideText), codePage));
   }
   itemText = work_.container->ReplaceTabs(itemText, styleNo, false);
+  item->ItemOptions |= PageFieldOptions();
   item->StyleNo = styleNo;
   item->ParaNo = paraNo;
   item->Tag = richdoc::TRVTag();
@@ -418,6 +530,23 @@ std::unique_ptr<TCustomRVItemInfo> TRVRTFReaderProperties::CreateTextItem(const 
     item->Hint = QString::fromStdString(hint);
   }
   return item;
+}
+
+// The result of a PAGE or NUMPAGES field (\chpgn reads as PAGE) is the run a printed page
+// shows its own number, or the number of pages, in.
+std::uint32_t TRVRTFReaderProperties::PageFieldOptions() const {
+  const std::string& instruction = reader_->CurrentState().FieldInstruction;
+  std::size_t first = 0;
+  while (first < instruction.size() && (static_cast<unsigned char>(instruction[first]) <= ' ' || instruction[first] == '\\')) {
+    ++first;
+  }
+  std::size_t end = first;
+  while (end < instruction.size() && std::isalpha(static_cast<unsigned char>(instruction[end]))) ++end;
+  std::string word = instruction.substr(first, end - first);
+  std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::toupper(c); });
+  if (word == "PAGE") return richdoc::rvioPageNumber;
+  if (word == "NUMPAGES" || word == "SECTIONPAGES") return richdoc::rvioPageCount;
+  return 0;
 }
 
 bool TRVRTFReaderProperties::IsHypertext_() const {
@@ -503,6 +632,31 @@ bool TRVRTFReaderProperties::IsHypertext(std::string& linkTarget, std::string& h
   return true;
 }
 
+// Word processors apply the paragraph properties in force at the paragraph mark to the
+// whole paragraph, so the paragraph's items move to the style of those properties when they
+// differ from the ones its first item found.
+void TRVRTFReaderProperties::ReaderParagraphEnd(TRVRTFReader&) {
+  if (!work_.paragraphOpen) return;
+  work_.paragraphOpen = false;
+  if (ParaStyleMode == rvrsUseSpecified || !work_.paragraphStartFacts) return;
+  ParaFacts facts = CurrentParaFacts();
+  if (facts == *work_.paragraphStartFacts) return;
+  int paraNo = -1;
+  if (ParaStyleMode == rvrsUseClosest) {
+    paraNo = FindBestParaNo();
+  } else {
+    // \contextualspace took the space before away at the start; the paragraph's place has
+    // not changed since.
+    if (work_.paragraphChosenFacts->before != work_.paragraphStartFacts->before)
+      facts.before = work_.paragraphChosenFacts->before;
+    paraNo = ParaNoOf(facts);
+  }
+  TCustomRVData& data = *work_.container;
+  const int last = work_.container == work_.target ? work_.insertionIndex - 1 : data.Count() - 1;
+  if (last < 0 || last >= data.Count()) return;
+  for (int i = data.GetFirstParaItem(last); i <= last; ++i) data.GetItem(i)->ParaNo = paraNo;
+}
+
 int TRVRTFReaderProperties::ReturnParaNo(TRVRTFPosition position) {
   if (position == rtf_ts_NewPara) return ReturnParaNo_();
   // A continuing item or a new line stays in the paragraph of the item before it.
@@ -516,8 +670,20 @@ int TRVRTFReaderProperties::ReturnParaNo(TRVRTFPosition position) {
 
 void TRVRTFReaderProperties::InsertItem(QString& itemText, std::unique_ptr<TCustomRVItemInfo> item,
                                         TRVRTFPosition position) {
+  if (position == rtf_ts_NewPara && !work_.movingCellContent) {
+    work_.paragraphOpen = !IsFullWidth(*item) && item->StyleNo != richdoc::rvsTable;
+  }
+  if (pagesDocument_ && !pageSetup_ && !inNote_ && !inPart_) CapturePageSetup();
+  TakeSectionBreak();
+  if (!work_.movingCellContent) TakeParagraphPageBreak(position);
+  // A page break inside a paragraph splits it there: the rest is a paragraph of the same
+  // style that starts the new page.
+  const bool split = position != rtf_ts_NewPara && work_.pageBreakPending &&
+                     work_.pageBreakContainer == work_.container && work_.container == work_.target;
   // The document marks a line start inside a paragraph as a continuing item with a new line.
-  if (position == rtf_ts_ContinuePara) {
+  if (split) {
+    // The paragraph's list marker (if any) stays with its first part.
+  } else if (position == rtf_ts_ContinuePara) {
     item->SetSameAsPrev(true);
   } else if (position == rtf_ts_NewLine && !LineBreaksAsParagraphs) {
     item->SetSameAsPrev(true);
@@ -582,6 +748,7 @@ TRVRTFReaderProperties::FirstItemResult TRVRTFReaderProperties::InsertFirstItem(
   if (index < 0 || index > target.Count()) return FirstItemResult::Refused;
   if (work_.insertMode && index > 0 && !IsFullWidth(*item) && !IsFullWidth(*target.GetItem(index - 1))) {
     if (item->IsText() && itemText.isEmpty()) return FirstItemResult::Dropped;
+    work_.paragraphOpen = false;  // the paragraph at the caret keeps its style
     item->SetSameAsPrev(true);
     item->SetBR(false);
     item->ParaNo = target.GetItemPara(index - 1);

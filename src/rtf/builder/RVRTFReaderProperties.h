@@ -22,6 +22,7 @@
 
 #include "richdoc/model/RVTypes.h"
 #include "richdoc/model/TCustomRVData.h"
+#include "richdoc/model/TRVDocument.h"
 #include "rtf/reader/RtfReader.h"
 #include "rtf/builder/RtfTableInfo.h"
 
@@ -132,10 +133,13 @@ class TRVRTFReaderProperties {
                                    std::shared_ptr<TGraphic>& graphic, bool& invalid);
   virtual void ReaderTable(TRVRTFReader& sender, TRVRTFTableEventKind whatHappens);
   virtual void ReaderUpdateMarker(TRVRTFReader& sender);
+  void ReaderParagraphEnd(TRVRTFReader& sender);
   void ReaderPageBreak(TRVRTFReader& sender);
   void ReaderProgress(TRVRTFReader& sender, TRVRTFProgressStage stage, std::uint8_t percentDone);
   void ReaderEndParsing(TRVRTFReader&) {}
   void ReaderNote(TRVRTFReader& sender, TRVRTFNoteType noteType, bool starting, bool& supported);
+  void ReaderHeaderFooter(TRVRTFReader& sender, TRVRTFHeaderFooterType hfType, bool starting, bool& supported);
+  void ReaderSectionBreak(TRVRTFReader& sender);
 
   void InitReader(TRVRTFReader& reader, richdoc::TCustomRVData& data);
   void DoneReader();
@@ -145,6 +149,8 @@ class TRVRTFReaderProperties {
                                                              QString& itemText);
   void InsertItem(QString& itemText, std::unique_ptr<richdoc::TCustomRVItemInfo> item, TRVRTFPosition position);
   bool IsHypertext_() const;
+  // rvioPageNumber or rvioPageCount for the result of a page-number field, else 0.
+  std::uint32_t PageFieldOptions() const;
   // The link of the current HYPERLINK field: its decoded target (a "#name" for a link to a
   // bookmark), its screen tip and the rest of the instruction. False outside such a field.
   bool IsHypertext(std::string& linkTarget, std::string& hint, std::string& extras) const;
@@ -174,6 +180,7 @@ class TRVRTFReaderProperties {
   int TwipsToPixels(std::int32_t twips) const;
 
  private:
+  struct ParaFacts;
   // What one read works with; reset by InitReader.
   struct WorkState {
     richdoc::TCustomRVData* target = nullptr;
@@ -183,6 +190,9 @@ class TRVRTFReaderProperties {
     bool insertMode = false;
     bool pageBreakPending = false;
     richdoc::TCustomRVData* pageBreakContainer = nullptr;
+    // A \sect was read; the next section's first paragraph or table starts a page unless
+    // the section asks to go on on the same page.
+    bool sectionBreakPending = false;
     int emptyParaCache = -1;
     // List bookkeeping. levelListStyles: the list style of each \pn level 1-11 (-1: none
     // yet), empty until first use and emptied by every paragraph without \pn numbering.
@@ -206,6 +216,12 @@ class TRVRTFReaderProperties {
     int lastInserted = -1;
     int currentRow = -1;
     int currentCol = -1;
+    // The paragraph being read: open from its first item to its end. Its style was chosen
+    // from the facts at its first item (before and after the \contextualspace change);
+    // properties given later change it at the end.
+    bool paragraphOpen = false;
+    std::shared_ptr<const ParaFacts> paragraphStartFacts;
+    std::shared_ptr<const ParaFacts> paragraphChosenFacts;
     // The paragraph before the current one, for \contextualspace.
     richdoc::TCustomRVData* previousContainer = nullptr;
     bool previousContextual = false;
@@ -237,6 +253,12 @@ class TRVRTFReaderProperties {
   void MoveScratchContent(TTableInfo& info, int scratchCol, richdoc::TRVTableCellData& cell);
   int PixelsOf(double twips) const;
   void AppendNotes();
+  // A page break asked for by a section break or \pagebb becomes pending for the body.
+  void TakeSectionBreak();
+  void TakeParagraphPageBreak(TRVRTFPosition position);
+  // The page of the document as the reader has it now, and the document receiving it.
+  void CapturePageSetup();
+  void AttachPages();
   enum class FirstItemResult { Refused, Placed, Dropped };
   FirstItemResult InsertFirstItem(QString& itemText, std::unique_ptr<richdoc::TCustomRVItemInfo> item);
   QString DecodeAnsi(const std::string& text) const;
@@ -255,8 +277,8 @@ class TRVRTFReaderProperties {
   struct CharFacts;
   CharFacts CurrentCharFacts() const;
   // Paragraph-state facts the paragraph-style searches compare (see ParaStyleMatching.cpp).
-  struct ParaFacts;
   ParaFacts CurrentParaFacts() const;
+  int ParaNoOf(const ParaFacts& facts);
   TRVConvertedBorder BorderOf(const ParaFacts& facts) const;
   int FindParaNo(ParaFacts facts, const TRVConvertedBorder& border) const;
   int AddPara(ParaFacts facts, const TRVConvertedBorder& border);
@@ -287,6 +309,14 @@ class TRVRTFReaderProperties {
   std::unique_ptr<richdoc::TCustomRVData> notes_;
   WorkState bodyWork_;
   bool inNote_ = false;
+  // A load into a whole document also reads its pages: the paper and margins (as they stand
+  // when the body's first item is placed, so the first section's), the header and the
+  // footer (the first of each). Null for an insertion and for reads into other data.
+  richdoc::TRVDocument* pagesDocument_ = nullptr;
+  std::optional<richdoc::TRVPageSetup> pageSetup_;
+  std::unique_ptr<richdoc::TCustomRVData> header_;
+  std::unique_ptr<richdoc::TCustomRVData> footer_;
+  bool inPart_ = false;
 };
 
 }  // namespace rtf

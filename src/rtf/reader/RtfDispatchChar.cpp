@@ -28,6 +28,7 @@ TRVRTFErrorCode TRVRTFReader::ParseChar(unsigned char c) {
       if (c == kParagraphEnd || c == kLineBreak) {
         UpdateMarker();
         result = OutputChar(c, TableCheck::kOpenAndClose);
+        if (result == rtf_ec_OK && c == kParagraphEnd) EndParagraph();
         if (result == rtf_ec_OK) UpdateMarker();
       } else {
         result = OutputChar(c, TableCheck::kOpenAndClose);

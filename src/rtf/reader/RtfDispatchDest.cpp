@@ -19,8 +19,10 @@ TRVRTFErrorCode TRVRTFReader::ChangeDest(TRTFIDEST dest) {
       ds = rdsShpPict;
       break;
     case idestNonShpPict:
-      // The \nonshppict copy only matters when the \shppict one was not taken.
+      // The \nonshppict copy only matters when the \shppict one was not taken; it stands
+      // in for one that did not decode.
       ds = shpPictInserted_ ? rdsSkip : rdsNorm;
+      unreadShpPicture_.reset();
       break;
     case idestPict:
       if (currentPicture_) return rtf_ec_InvalidPicture;

@@ -122,6 +122,7 @@ bool TRVRTFReader::ApplyParaProp(TRTFIPROP prop, std::int32_t value) {
     case ipropParaShading: pf.ShadingLevel = value; break;
     case ipropKeepLinesTogether: pf.KeepLinesTogether = value != 0; break;
     case ipropKeepWithNext: pf.KeepWithNext = value != 0; break;
+    case ipropPageBB: pf.PageBreakBefore = value != 0; break;
     case ipropInTbl: pf.InTable = true; break;
     case ipropItap:
       pf.NestingLevel = NestingLevelOf(value);

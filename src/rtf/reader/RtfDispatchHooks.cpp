@@ -21,6 +21,7 @@ bool TRVRTFReader::ApplyTableProp(TRTFIPROP prop, std::int32_t value, TRVRTFErro
       }
       CheckTable(true);
       result = OutputChar(0, TableCheck::kOpenAndClose);
+      if (result == rtf_ec_OK) EndParagraph();
       nextPosition_ = rtf_ts_NewPara;
       DoTable(rvf_tbl_CellEnd);  // fires even when the flush failed
       return true;
@@ -28,6 +29,8 @@ bool TRVRTFReader::ApplyTableProp(TRTFIPROP prop, std::int32_t value, TRVRTFErro
       if (tooDeep) return true;
       state.GetRowProps().Finalize();
       CheckTable(true);
+      // The row at this level is complete; the row of the enclosing table, if any, goes on.
+      openRowLevel_ = tableLevel_ > 0 ? tableLevel_ - 1 : 0;
       DoTable(rvf_tbl_RowEnd);
       return true;
     case ipropRowAlign:
@@ -167,6 +170,21 @@ void TRVRTFReader::CheckTable(bool allowEnd) {
     for (std::int32_t i = target; i < tableLevel_; ++i) DoTable(rvf_tbl_TableEnd);
     tableLevel_ = target;
   }
+  if (target > 0 || target == tableLevel_) openRowLevel_ = target;
+}
+
+void TRVRTFReader::KeepOpenRow(TRVRTFReaderState& restored) const {
+  if (openRowLevel_ == 0 || restored.DestState != rdsNorm) return;
+  TRVRTFParaProperties& pf = restored.ParaFormat;
+  if (pf.InTable && pf.NestingLevel >= openRowLevel_) return;
+  pf.InTable = true;
+  pf.NestingLevel = openRowLevel_;
+}
+
+void TRVRTFReader::EndParagraph() {
+  if (currentState_->DestState != rdsNorm || !OnParagraphEnd) return;
+  currentState_->ParaFormat.Finalize();
+  OnParagraphEnd(*this);
 }
 
 void TRVRTFReader::DoTable(TRVRTFTableEventKind whatHappens) {

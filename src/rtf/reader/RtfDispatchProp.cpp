@@ -5,6 +5,8 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "rtf/reader/RtfLastOf.h"
 #include "rtf/reader/RtfReader.h"
@@ -171,6 +173,10 @@ TRVRTFErrorCode TRVRTFReader::ApplyGeneralProp(TRTFIPROP prop, std::int32_t valu
       return rtf_ec_OK;
     case ipropPage:
       return ApplyPageBreak();
+    case ipropSect:
+      return ApplySectionBreak();
+    case ipropPageNumberChar:
+      return OutputPageNumber();
     case ipropNoteNumber:
       return OutputNoteNumber();
     case ipropEndnote:
@@ -242,6 +248,33 @@ TRVRTFErrorCode TRVRTFReader::ApplyUnicodeChar(std::int32_t value) {
       pendingSkip_ = currentState_->UnicodeSkip;
       return OutputConvertedChars(code);
   }
+}
+
+// A section break ends the paragraph it stands in, as \par does (after a \par there is none
+// to end: "\par\sect" makes no empty paragraph); how the new section begins (\sbkpage,
+// \sbknone ...) is known only once its own properties have been read.
+TRVRTFErrorCode TRVRTFReader::ApplySectionBreak() {
+  const bool paragraphOpen = !ansiText_.empty() || !wideText_.empty() || nextPosition_ != rtf_ts_NewPara;
+  if (paragraphOpen) {
+    const TRVRTFErrorCode result = ParseChar(10);  // the character \par stands for
+    if (result != rtf_ec_OK) return result;
+  }
+  if (OnSectionBreak && currentState_->DestState == rdsNorm) OnSectionBreak(*this);
+  return rtf_ec_OK;
+}
+
+// \chpgn, the current page's number, is reported as a PAGE field would be: a run of its own
+// holding "1" while CurrentState().FieldInstruction reads PAGE.
+TRVRTFErrorCode TRVRTFReader::OutputPageNumber() {
+  TRVRTFReaderState& state = *currentState_;
+  if (state.DestState != rdsNorm) return rtf_ec_OK;
+  TRVRTFErrorCode result = OutputChar(0, TableCheck::kSkip);
+  if (result != rtf_ec_OK) return result;
+  const std::string instruction = std::exchange(state.FieldInstruction, "PAGE");
+  result = OutputChar('1', TableCheck::kSkip);
+  if (result == rtf_ec_OK) result = OutputChar(0, TableCheck::kSkip);
+  state.FieldInstruction = instruction;
+  return result;
 }
 
 TRVRTFErrorCode TRVRTFReader::ApplyPageBreak() {

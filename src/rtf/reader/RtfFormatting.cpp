@@ -91,6 +91,7 @@ void TRVRTFParaProperties::Assign(const TRVRTFParaProperties& source) {
   ListLevel = source.ListLevel;
   KeepLinesTogether = source.KeepLinesTogether;
   KeepWithNext = source.KeepWithNext;
+  PageBreakBefore = source.PageBreakBefore;
   NoTableEvents = source.NoTableEvents;
   BeyondNesting = source.BeyondNesting;
   AssignOwned(border_, source.border_, [](auto& t, const auto& s) { t.Assign(s); });

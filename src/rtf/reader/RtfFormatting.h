@@ -134,6 +134,7 @@ class TRVRTFParaProperties {
   std::int32_t ListOverrideIndex = -1;
   std::int32_t ListLevel = 0;
   bool KeepLinesTogether = false, KeepWithNext = false;
+  bool PageBreakBefore = false;  // \pagebb: the paragraph starts a new page
   bool NoTableEvents = false;
   // \itap asked for a level past kMaxTableNesting: the paragraph is read at the deepest
   // level, where its \nestcell ends a paragraph and its \nestrow ends nothing.

@@ -86,7 +86,7 @@ constexpr TRVRTFsymbol kRows[] = {
     Prop("page", ipropPage),
     // Character sets of the whole document, for 8-bit text without \ansicpg.
     // Notes: the automatic note number, and the word that makes a footnote an endnote.
-    Prop("chftn", ipropNoteNumber), Prop("ftnalt", ipropEndnote),
+    Prop("chftn", ipropNoteNumber), Prop("chpgn", ipropPageNumberChar), Prop("ftnalt", ipropEndnote),
     Prop("mac", ipropCharSetCodePage, 10000, kForced), Prop("pc", ipropCharSetCodePage, 437, kForced),
     Prop("pca", ipropCharSetCodePage, 850, kForced),
     // Paragraph formatting.
@@ -96,7 +96,7 @@ constexpr TRVRTFsymbol kRows[] = {
     ParaProp("slmult", ipropSLMult, 1), ParaProp("ql", ipropJust, 0, kForced),
     ParaProp("qr", ipropJust, 1, kForced), ParaProp("qc", ipropJust, 2, kForced),
     ParaProp("qj", ipropJust, 3, kForced), ParaProp("keep", ipropKeepLinesTogether, 1, kForced),
-    ParaProp("keepn", ipropKeepWithNext, 1, kForced), ParaProp("cbpat", ipropParaColor),
+    ParaProp("keepn", ipropKeepWithNext, 1, kForced), ParaProp("pagebb", ipropPageBB, 1, kForced), ParaProp("cbpat", ipropParaColor),
     ParaProp("cfpat", ipropParaFColor), ParaProp("shading", ipropParaShading),
     ParaProp("tx", ipropTX), ParaProp("tqr", ipropTabAlign, 1, kForced),
     ParaProp("tqc", ipropTabAlign, 2, kForced), ParaProp("tqdec", ipropTabAlign, 3, kForced),
@@ -150,7 +150,7 @@ constexpr TRVRTFsymbol kRows[] = {
     ParaProp("clbrdrr", ipropCLBorderSide, 2, kForced),
     ParaProp("clbrdrb", ipropCLBorderSide, 3, kForced),
     // Section and page.
-    Prop("sectd", ipropSectd), Prop("cols", ipropCols, 1),
+    Prop("sect", ipropSect), Prop("sectd", ipropSectd), Prop("cols", ipropCols, 1),
     Prop("sbknone", ipropSbk, 0, kForced), Prop("sbkcol", ipropSbk, 1, kForced),
     Prop("sbkeven", ipropSbk, 2, kForced), Prop("sbkodd", ipropSbk, 3, kForced),
     Prop("sbkpage", ipropSbk, 4, kForced), Prop("pgnx", ipropPgnX), Prop("pgny", ipropPgnY),
@@ -162,6 +162,11 @@ constexpr TRVRTFsymbol kRows[] = {
     Prop("margr", ipropXaRight, 1800), Prop("margt", ipropYaTop, 1440),
     Prop("margb", ipropYaBottom, 1440), Prop("pgnstart", ipropPgnStart, 1),
     Prop("facingp", ipropFacingp, 1, kForced), Prop("landscape", ipropLandscape, 1, kForced),
+    // The section forms of the page words: this program keeps one page for the document.
+    Prop("pgwsxn", ipropXaPage, 12240), Prop("pghsxn", ipropYaPage, 15840),
+    Prop("marglsxn", ipropXaLeft, 1800), Prop("margrsxn", ipropXaRight, 1800),
+    Prop("margtsxn", ipropYaTop, 1440), Prop("margbsxn", ipropYaBottom, 1440),
+    Prop("lndscpsxn", ipropLandscape, 1, kForced), Prop("pgnstarts", ipropPgnStart, 1),
     // Font table and colour table.
     Prop("fnil", ipropFontFamily, 0, kForced), Prop("froman", ipropFontFamily, 1, kForced),
     Prop("fswiss", ipropFontFamily, 2, kForced), Prop("fmodern", ipropFontFamily, 3, kForced),

@@ -48,7 +48,8 @@ enum TRTFIPROP : std::int32_t {
   ipropCLColor, ipropCLFColor, ipropCLShading, ipropCLVertAl, ipropCellX, ipropTRBorderSide,
   ipropCLBorderSide, ipropNoTableEv, ipropNoResetLev, ipropRVCellBestWidth,
   ipropRVCellBestHeight, ipropRVTableBestWidth, ipropCharSetCodePage, ipropUp, ipropDown,
-  ipropRtlPar, ipropContextualSpace, ipropNoteNumber, ipropEndnote, ipropOutlineLevel, ipropMax,
+  ipropRtlPar, ipropContextualSpace, ipropNoteNumber, ipropEndnote, ipropOutlineLevel, ipropSect, ipropPageBB,
+  ipropPageNumberChar, ipropMax,
 };
 
 struct TRVRTFsymbol {

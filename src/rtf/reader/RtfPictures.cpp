@@ -129,8 +129,9 @@ std::shared_ptr<TGraphic> TRVRTFReader::BuildGraphic(TRVRTFPicture& pic) const {
       }
       break;
     }
-    case rtf_pict_JPEG: graphic = pictures::QtGraphic::FromBytes(pic.PicData, "JPEG", "jpeg"); break;
-    case rtf_pict_PNG: graphic = pictures::PngGraphic::FromBytes(pic.PicData); break;
+    // Bitmaps are read by their content: writers put GIFs (and worse) in \pngblip.
+    case rtf_pict_JPEG:
+    case rtf_pict_PNG: graphic = pictures::GraphicFromContent(pic.PicData); break;
     case rtf_pict_DIB: {
       if (pic.PicData.size() < kBitmapFileHeaderSize) pic.PicData.resize(kBitmapFileHeaderSize);
       WriteBitmapFileHeader(pic.PicData);
@@ -193,7 +194,14 @@ TRVRTFErrorCode TRVRTFReader::EndPicture() {
     } catch (...) {
       decoded = false;
     }
-    if (graphic || !decoded) {
+    if (!decoded && currentPicture_->ShpPict) {
+      ReportRejectedFieldPicture();
+      // Kept without its data until it is clear whether a \nonshppict copy follows.
+      unreadShpPicture_ = std::move(currentPicture_);
+      unreadShpPicture_->PicData = {};
+      unreadShpPicture_->ShpPict = false;
+      shpPictInserted_ = false;
+    } else if (graphic || !decoded) {
       if (!decoded) ReportRejectedFieldPicture();
       result = DoNewPicture(std::move(graphic));
     } else {
@@ -217,6 +225,17 @@ TRVRTFErrorCode TRVRTFReader::DoNewPicture(std::shared_ptr<TGraphic> graphic) {
   if (currentPicture_ && currentPicture_->ShpPict) shpPictInserted_ = inserted;
   nextPosition_ = rtf_ts_ContinuePara;
   return rtf_ec_OK;
+}
+
+// A \shppict picture that did not decode and has no \nonshppict copy shows as an
+// unreadable picture where it stood, like any other.
+void TRVRTFReader::ReportUnreadShpPicture() {
+  std::unique_ptr<TRVRTFPicture> unread = std::move(unreadShpPicture_);
+  if (!unread) return;
+  std::swap(currentPicture_, unread);
+  // A failing handler loses this picture only; the read goes on.
+  static_cast<void>(DoNewPicture(nullptr));
+  std::swap(currentPicture_, unread);
 }
 
 void TRVRTFReader::ReportRejectedFieldPicture() {

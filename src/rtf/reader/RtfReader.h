@@ -11,6 +11,7 @@
 #include <functional>
 #include <istream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "rtf/reader/RtfListTables.h"
 #include "rtf/reader/RtfPicture.h"
 #include "rtf/reader/RtfReaderState.h"
+#include "rtf/reader/RtfTokenizer.h"
 #include "rtf/reader/RtfTypes.h"
 
 namespace rtf {
@@ -50,8 +52,16 @@ class TRVRTFReader {
   // event, when the outermost group closes and when parsing ends.
   std::function<void(TRVRTFReader& sender)> OnUpdateMarker;
   std::function<void(TRVRTFReader& sender, TRVRTFTableEventKind whatHappens)> OnTable;
+  // At the end of a paragraph of body text (\par, \cell, the end of the outermost group),
+  // after its last text was reported. The paragraph properties in force now are the ones
+  // that hold for the whole paragraph, whatever was in force when its first text came.
+  std::function<void(TRVRTFReader& sender)> OnParagraphEnd;
   // At \page in body text, after pending text was flushed.
   std::function<void(TRVRTFReader& sender)> OnRequiredPageBreak;
+  // At \sect in body text, after the paragraph it ends was reported. The new section's
+  // properties (CurrentState().SectFormat, such as its BreakType) follow the \sect, so they
+  // are known when the section's first text is reported.
+  std::function<void(TRVRTFReader& sender)> OnSectionBreak;
   // At \header / \footer with starting = true (set `supported` to read the content as body
   // text), and when that group closes with starting = false.
   std::function<void(TRVRTFReader& sender, TRVRTFHeaderFooterType hfType, bool starting,
@@ -125,18 +135,19 @@ class TRVRTFReader {
   std::string UnicodeToAnsi(const std::u16string& text) const;
 
  private:
-  // Reading (RtfReader.cpp).
+  // Reading (RtfReader.cpp): tokens from the tokenizer, dispatched by the group's state.
   TRVRTFErrorCode ReadInput();
   TRVRTFErrorCode Parse();
+  TRVRTFErrorCode ParseText(const TRTFToken& token);
   TRVRTFErrorCode ParseHexDigit(unsigned char c);
-  bool TakePlainRun(unsigned char c);
+  std::size_t TakePlainRun(std::string_view text);
   TRVRTFErrorCode PushRtfState();
   TRVRTFErrorCode PopRtfState();
   TRVRTFErrorCode FinishParse();
   void FireProgress(TRVRTFProgressStage stage, std::uint8_t percent);
 
   // Control words (RtfKeywordParser.cpp).
-  TRVRTFErrorCode ParseRtfKeyword();
+  TRVRTFErrorCode ParseControlWord(const TRTFToken& token);
   TRVRTFErrorCode TranslateKeyword(std::string_view word, bool hasParam);
   TRVRTFErrorCode ParseSpecialKeyword(std::int32_t ipfn);
 
@@ -171,6 +182,8 @@ class TRVRTFReader {
   TRVRTFErrorCode ApplyHidden(std::int32_t value);
   TRVRTFErrorCode ApplyUnicodeChar(std::int32_t value);
   TRVRTFErrorCode ApplyPageBreak();
+  TRVRTFErrorCode ApplySectionBreak();
+  TRVRTFErrorCode OutputPageNumber();
   TRVRTFBorderSide* GetCurrentBorderSide();
   bool LookUpColor(std::int32_t index, TColor& color) const;
 
@@ -182,6 +195,8 @@ class TRVRTFReader {
   void ApplyPropChange_Object(TRTFIPROP prop, std::int32_t value);
   TRVRTFErrorCode EndObjectData();
   void CheckTable(bool allowEnd);
+  // After a group end inside an open row: the restored paragraph stays in that row.
+  void KeepOpenRow(TRVRTFReaderState& restored) const;
   void DoTable(TRVRTFTableEventKind whatHappens);
 
   // Lists and numbering (RtfDispatchLists.cpp).
@@ -198,6 +213,7 @@ class TRVRTFReader {
   void EndLevelText();
   void EndLevelNumbers();
   void UpdateMarker();
+  void EndParagraph();
 
   // Text output (RtfTextOutput.cpp).
   // Before text goes out, whether the tables open at this point are brought in line with the
@@ -216,6 +232,7 @@ class TRVRTFReader {
   std::shared_ptr<TGraphic> BuildGraphic(TRVRTFPicture& picture) const;
   TRVRTFErrorCode DoNewPicture(std::shared_ptr<TGraphic> graphic);
   void ReportRejectedFieldPicture();
+  void ReportUnreadShpPicture();
   void InsertExternalPicture();
   std::shared_ptr<TGraphic> LoadExternalPicture(const std::string& location, bool& invalid);
   std::int32_t EffectivePixelsPerInch() const;
@@ -236,6 +253,9 @@ class TRVRTFReader {
   // Offset of the '{' of every open group, innermost last: an input that ends with groups
   // open is reported at the brace that was never closed.
   std::vector<std::uint64_t> groupOffsets_;
+  // While a run of text is dispatched byte by byte: the offset of the byte at hand, which is
+  // where a failure is reported (the tokenizer has read the whole run by then).
+  std::optional<std::uint64_t> textByteOffset_;
   bool progressOn_ = false;
   std::vector<std::string> warnings_;
   bool nestingClamped_ = false;
@@ -267,10 +287,17 @@ class TRVRTFReader {
   std::uint32_t codePage_ = 0;
 
   std::int32_t tableLevel_ = 0;
+  // Nesting level of the innermost row whose cells are being read (0: none). Writers that
+  // put every cell in a group of its own lose \intbl at the group's end; while the row is
+  // open, the paragraphs around those groups stay in it, as word processors read them.
+  std::int32_t openRowLevel_ = 0;
   TRVRTFAlignment rowAlign_ = rtf_al_Left;
   bool rowAlignSet_ = false;
 
   std::unique_ptr<TRVRTFPicture> currentPicture_;
+  // A \shppict picture that did not decode, waiting to see whether a \nonshppict copy
+  // follows; anything else that comes first reports it as an unreadable picture.
+  std::unique_ptr<TRVRTFPicture> unreadShpPicture_;
   std::unique_ptr<TRVRTFObject> currentObject_;
   bool shpPictInserted_ = false;
   bool objectInserted_ = false;

@@ -15,6 +15,7 @@ constexpr unsigned char kLineBreak = 13;
 }  // namespace
 
 TRVRTFErrorCode TRVRTFReader::OutputChar(unsigned char ch, TableCheck tableCheck) {
+  if (unreadShpPicture_) ReportUnreadShpPicture();
   if (tableCheck != TableCheck::kSkip) CheckTable(tableCheck == TableCheck::kOpenAndClose);
   if (TabAsText && ch == kTab) {
     TRVRTFErrorCode result = OutputChar(kFlushOnly, TableCheck::kSkip);

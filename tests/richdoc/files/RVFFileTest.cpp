@@ -281,7 +281,7 @@ TEST(RVFTest, DamagedAndForeignFilesFailWithAReason) {
   const Case kCases[] = {
       {QByteArray(), "not an RVF file"},
       {QByteArray("{\\rtf1 hello}"), "not an RVF file"},
-      {QByteArray("RichDocRVF 2 text\nend\n"), "RVF version 2"},
+      {QByteArray("RichDocRVF 3 text\nend\n"), "RVF version 3"},
       {QByteArray("RichDocRVF 1 zipped\nend\n"), "unknown RVF mode"},
       {QByteArray("RichDocRVF 1 text\nitem style=0 text=\"a\"\n"), "truncated"},
       {QByteArray("RichDocRVF 1 text\nwidget a=1\nend\n"), "an item was expected"},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "richdoc/RichDocFixture.h"
+#include "richdoc/edit/TRVEditor.h"
 #include "richdoc/model/RVMarkerItem.h"
 #include "richdoc/model/RVTableItem.h"
 #include "richdoc/model/RVTextItems.h"
@@ -119,25 +120,33 @@ TEST(ListNumbering, TableCellsCountInDocumentOrder) {
   EXPECT_EQ(d.Shown(*t->GetCells(0, 1)), Q({"3."}));
 }
 
-TEST(ListOperations, ApplyingAndRemovingAListRenumbers) {
+TEST(ListOperations, ApplyingAndRemovingAListRenumbersAndUndoes) {
   ListDoc d;
   d.AddParagraphs({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
-  EXPECT_EQ(d.Doc.ApplyListToParagraphs(0, 2, d.listNo, 0), 3);
+  TRVEditor editor(d.Doc);
+  editor.SetSelection({0, 0}, {2, 1});
+  editor.ApplyListStyle(d.listNo, 0, 1, false, false);
   ASSERT_EQ(d.Doc.Count(), 6);
   EXPECT_EQ(d.Doc.GetParaMarker(5), 4);
   d.Doc.RecalcMarkers();
   EXPECT_EQ(d.Shown(d.Doc), Q({"1.", "2.", "3."}));
-  // A second application changes the level of the paragraph in place.
-  EXPECT_EQ(d.Doc.ApplyListToParagraphs(3, 3, d.listNo, 1), 1);
+  // A second application changes the level of the paragraph and keeps one marker.
+  editor.SetSelection({3, 0}, {3, 0});
+  editor.ApplyListStyle(d.listNo, 1, 1, false, false);
   EXPECT_EQ(d.Doc.Count(), 6);
   d.Doc.RecalcMarkers();
   EXPECT_EQ(d.Shown(d.Doc), Q({"1.", "1.a", "2."}));
-  EXPECT_EQ(d.Doc.RemoveListFromParagraphs(2, 3), 1);
+  editor.SetSelection({3, 0}, {3, 1});
+  editor.RemoveLists(false);
   d.Doc.RecalcMarkers();
   EXPECT_EQ(d.Shown(d.Doc), Q({"1.", "2."}));
   EXPECT_EQ(d.Doc.GetParaMarker(2), -1);
   EXPECT_TRUE(d.Doc.IsParaStart(2));
   EXPECT_EQ(d.Doc.GetItemText(2), QStringLiteral("b"));
+  // Each command is one undo step, back to the paragraphs without a list.
+  for (int step = 0; step < 3; ++step) EXPECT_TRUE(editor.Undo()) << "undo " << step;
+  ASSERT_EQ(d.Doc.Count(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(d.Doc.GetParaMarker(i), -1);
 }
 
 TEST(ListOperations, RemovingTheOnlyItemOfAParagraphLeavesAnEmptyText) {
@@ -145,7 +154,9 @@ TEST(ListOperations, RemovingTheOnlyItemOfAParagraphLeavesAnEmptyText) {
   auto marker = std::make_unique<TRVMarkerItemInfo>(d.listNo, 0);
   marker->ParaNo = 0;
   d.Doc.AddItem({}, std::move(marker));
-  EXPECT_EQ(d.Doc.RemoveListFromParagraphs(0, 0), 1);
+  TRVEditor editor(d.Doc);
+  editor.SetSelection({0, 0}, {0, 0});
+  editor.RemoveLists(false);
   ASSERT_EQ(d.Doc.Count(), 1);
   EXPECT_TRUE(d.Doc.GetItem(0)->IsText());
   EXPECT_TRUE(d.Doc.GetItemText(0).isEmpty());

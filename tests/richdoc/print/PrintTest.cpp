@@ -274,6 +274,113 @@ TEST(Print, DrawsOnlyTheTextAreaOfAPage) {
   EXPECT_LT(ink.top() - area.top(), 20) << "page 2 starts with a line at the top";
 }
 
+TEST(Print, TakesTheDocumentsPaperAndMargins) {
+  TRVPrint print;
+  TRVPageSetup letter;  // 8.5 x 11 inches, margins 1.25 and 1 inch
+  print.UsePageSetup(letter);
+  EXPECT_EQ(print.PaperSize().toSize(), QSize(816, 1056));
+  EXPECT_EQ(print.TextArea(), QRect(120, 96, 576, 864));
+  TRVPageSetup landscape;
+  landscape.PaperWidthTw = 16838;
+  landscape.PaperHeightTw = 11906;
+  landscape.MarginLeftTw = landscape.MarginRightTw = landscape.MarginTopTw = landscape.MarginBottomTw = 720;
+  print.UsePageSetup(landscape);
+  EXPECT_EQ(print.Orientation, QPageLayout::Landscape);
+  EXPECT_EQ(print.PageSize.id(), QPageSize::A4);
+  EXPECT_EQ(print.PaperSize().toSize(), QSize(1123, 794));
+  EXPECT_EQ(print.TextArea(), QRect(48, 48, 1027, 698));
+}
+
+// A body of kPages pages (a forced break before each "Page N") with a header "Head N of M"
+// and a footer "Foot N", N and M page-number fields.
+struct PartsFixture : DocFixture {
+  static constexpr int kPages = 3;
+  TRVPrint Print;
+  PartsFixture(int headerLines = 1) {
+    for (int p = 1; p <= kPages; ++p) {
+      Doc.AddNL(QStringLiteral("Page %1").arg(p), 0, 0);
+      if (p > 1) Doc.GetItem(Doc.Count() - 1)->SetPageBreakBefore(true);
+    }
+    Doc.Header = std::make_unique<TCustomRVData>(&Style);
+    for (int line = 1; line < headerLines; ++line) Doc.Header->AddNL(QStringLiteral("Line %1").arg(line), 0, 0);
+    Doc.Header->AddNL(QStringLiteral("Head "), 0, 0);
+    AddField(*Doc.Header, rvioPageNumber);
+    Doc.Header->AddNL(QStringLiteral(" of "), 0, -1);
+    AddField(*Doc.Header, rvioPageCount);
+    Doc.Footer = std::make_unique<TCustomRVData>(&Style);
+    Doc.Footer->AddNL(QStringLiteral("Foot "), 0, 0);
+    AddField(*Doc.Footer, rvioPageNumber);
+    Doc.Footer->AddNL(QStringLiteral("9"), 0, -1);  // a result read as two runs shows once
+    Doc.Footer->GetItem(Doc.Footer->Count() - 1)->ItemOptions |= rvioPageNumber;
+    Print.AssignSource(&Doc);
+  }
+  static void AddField(TCustomRVData& part, std::uint32_t field) {
+    part.AddNL(QStringLiteral("1"), 0, -1);
+    part.GetItem(part.Count() - 1)->ItemOptions |= field;
+  }
+};
+
+TEST(Print, HeaderAndFooterShowTheirPagesNumbers) {
+  PartsFixture f;
+  f.Print.FirstPageNumber = 7;
+  f.Print.FormatPages(0);
+  ASSERT_EQ(f.Print.GetPagesCount(), PartsFixture::kPages);
+  for (int p = 1; p <= PartsFixture::kPages; ++p) {
+    EXPECT_EQ(f.Print.PartText(TRVPagePart::Header, p), QStringLiteral("Head %1 of 3").arg(p + 6)) << p;
+    EXPECT_EQ(f.Print.PartText(TRVPagePart::Footer, p), QStringLiteral("Foot %1").arg(p + 6)) << p;
+  }
+  EXPECT_EQ(f.Print.PartText(TRVPagePart::Header, 4), QString()) << "no such page";
+  EXPECT_EQ(f.Doc.Header->GetItemText(1), QStringLiteral("1")) << "the document keeps its own text";
+}
+
+// The rows of a drawn page that hold ink.
+std::vector<int> InkRows(const TRVPrint& print, int pageNo) {
+  QImage page(print.PaperSize().toSize(), QImage::Format_RGB32);
+  page.fill(Qt::white);
+  QPainter painter(&page);
+  print.DrawPage(pageNo, painter, 1.0);
+  painter.end();
+  std::vector<int> rows;
+  for (int y = 0; y < page.height(); ++y) {
+    for (int x = 0; x < page.width(); ++x) {
+      if (page.pixel(x, y) != qRgb(255, 255, 255)) {
+        rows.push_back(y);
+        break;
+      }
+    }
+  }
+  return rows;
+}
+
+TEST(Print, HeaderAndFooterAreDrawnInTheirMarginsAndPushTheTextBack) {
+  for (const int headerLines : {1, 12}) {
+    PartsFixture f(headerLines);
+    f.Print.FormatPages(0);
+    const QRect margins(QPoint(76, 76), QPoint(717, 1046));  // A4 less 20 mm
+    const QRect area = f.Print.TextArea();
+    const int headerTop = 48;  // half an inch
+    const int footerBottom = static_cast<int>(f.Print.PaperSize().height()) - 48;
+    if (headerLines == 1) {
+      EXPECT_EQ(area, margins) << "a header and footer that fit their margins take no room";
+    } else {
+      EXPECT_GT(area.top(), margins.top() + 100) << "the tall header pushes the text down";
+      EXPECT_EQ(area.bottom(), margins.bottom());
+    }
+    const std::vector<int> rows = InkRows(f.Print, 2);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_GE(rows.front(), headerTop) << headerLines;
+    EXPECT_LT(rows.front(), headerTop + 20) << headerLines;
+    EXPECT_LE(rows.back(), footerBottom) << headerLines;
+    EXPECT_GT(rows.back(), footerBottom - 20) << headerLines;
+    // Ink in the header band, in the text area and in the footer band.
+    const auto inkBetween = [&](int top, int bottom) {
+      return std::any_of(rows.begin(), rows.end(), [&](int y) { return y >= top && y < bottom; });
+    };
+    EXPECT_TRUE(inkBetween(area.top(), area.top() + 30)) << "the body's first line";
+    EXPECT_FALSE(inkBetween(area.top() + 40, area.bottom() + 1)) << "the body has one line on page 2";
+  }
+}
+
 int PdfPageCount(const QByteArray& pdf) {
   static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
   return static_cast<int>(QString::fromLatin1(pdf).count(page));

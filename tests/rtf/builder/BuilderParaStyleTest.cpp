@@ -125,6 +125,7 @@ TEST(BuilderParaStyleTest, TabStopsAreIgnoredWhenTabsBecomeSpaces) {
   EXPECT_TRUE(f.Para().Tabs.empty());
 }
 
+// The indent in force at \par holds for the whole paragraph, the line before the break too.
 TEST(BuilderParaStyleTest, TextAfterLineBreakKeepsTheParagraphStyle) {
   DocFixture f;
   ASSERT_EQ(f.Load(Doc(R"(\pard\li720 first\line\li1440 second\par)")), rtf::rtf_ec_OK);
@@ -132,7 +133,44 @@ TEST(BuilderParaStyleTest, TextAfterLineBreakKeepsTheParagraphStyle) {
   ASSERT_GE(second, 0);
   EXPECT_TRUE(f.doc.GetItem(second)->BR());
   EXPECT_EQ(f.doc.GetItem(second)->ParaNo, f.doc.GetItem(f.FindText("first"))->ParaNo);
-  EXPECT_EQ(f.ParaStyleOf(second).LeftIndent, 48);
+  EXPECT_EQ(f.ParaStyleOf(second).LeftIndent, 96);
+}
+
+// Word processors give a paragraph the properties in force at its paragraph mark. The
+// paragraph used to keep those of its first run: "{Right}\qr\par" was left-aligned.
+TEST(BuilderParaStyleTest, PropertiesAtTheParagraphMarkHoldForTheWholeParagraph) {
+  const struct {
+    const char* name;
+    const char* body;
+    const char* text;  // the run whose paragraph is checked
+    richdoc::TRVAlignment alignment;
+  } cases[] = {
+      {"after an inner group", R"({Right}\qr\par)", "Right", richdoc::rvaRight},
+      {"after a line break and \\pard", R"(Left then \line\pard\qc centred\par)", "Left then ", richdoc::rvaCenter},
+      {"the next paragraph's properties stay out", R"(\qc A\par\pard B\par)", "A", richdoc::rvaCenter},
+      {"properties after the last \\par", R"(\pard A\par\pard\qc)", "A", richdoc::rvaLeft},
+      {"a hidden paragraph between", R"(\pard A\par{\v hidden}\qr\par)", "A", richdoc::rvaLeft},
+      {"the last paragraph without \\par", R"(\pard A\qr)", "A", richdoc::rvaRight},
+      {"a cell's paragraph ends at \\cell", R"(\trowd\cellx2000\pard\intbl {Cell}\qr\cell\row\pard)", "Cell",
+       richdoc::rvaRight},
+  };
+  for (const auto& c : cases) {
+    DocFixture f;
+    ASSERT_EQ(f.Load(Doc(c.body)), rtf::rtf_ec_OK) << c.name;
+    const richdoc::TCustomRVData* data = &f.doc;
+    int item = f.FindText(QString::fromLatin1(c.text));
+    if (item < 0 && f.doc.Count() > 0) {  // the run is in the first cell of a table
+      const auto* table = dynamic_cast<const richdoc::TRVTableItemInfo*>(f.doc.GetItem(0));
+      ASSERT_NE(table, nullptr) << c.name;
+      data = table->GetCells(0, 0);
+      item = 0;
+    }
+    ASSERT_GE(item, 0) << c.name;
+    const int paraNo = data->GetItemPara(item);
+    EXPECT_EQ(f.style.ParaStyles.at(static_cast<std::size_t>(paraNo)).Alignment, c.alignment) << c.name;
+    for (int i = item + 1; i < data->Count() && !data->IsParaStart(i); ++i)
+      EXPECT_EQ(data->GetItem(i)->ParaNo, paraNo) << c.name << ": one paragraph, one style";
+  }
 }
 
 TEST(BuilderParaStyleTest, ClosestSearchPrefersStylesWithoutBorder) {

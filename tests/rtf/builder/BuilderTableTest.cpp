@@ -192,6 +192,41 @@ TEST(BuilderTableTest, TableWithoutARowEndIsDroppedAndKeepsItsText) {
   EXPECT_EQ(DocumentText(f.doc), "before\norphan\nafter");
 }
 
+// Converters put every row and every cell in braces. The end of such a group takes back
+// the \intbl of the paragraph inside it, and the table used to end there: only the first
+// cell was left, as a loose paragraph, and the later cells were lost.
+TEST(BuilderTableTest, CellsAndRowsInGroupsOfTheirOwnKeepTheTable) {
+  const struct {
+    const char* name;
+    const char* rtf;
+    int rows;
+    const char* cells;  // cell texts in reading order, then the text after the table
+  } cases[] = {
+      {"each cell in a group", R"({\trowd\cellx2000\cellx4000 {\pard\intbl A1\cell}{\pard\intbl B1\cell}\row})", 1,
+       "A1|B1|After"},
+      {"two rows in groups",
+       R"({\trowd\cellx2000\cellx4000 {\pard\intbl A1\cell}{\pard\intbl B1\cell}\row})"
+       R"({\trowd\cellx2000\cellx4000 {\pard\intbl A2\cell}{\pard\intbl B2\cell}\row})",
+       2, "A1|B1|A2|B2|After"},
+      {"cell text in groups without \\intbl", R"(\trowd\cellx2000\cellx4000\pard\intbl {A1\cell}{B1\cell}\row)", 1,
+       "A1|B1|After"},
+      {"row definition inside the first cell's group",
+       R"({\trowd\cellx2000\cellx4000\pard\intbl A1\cell}{\pard\intbl B1\cell}{\row})", 1, "A1|B1|After"},
+      {"formatting groups in a cell", R"(\trowd\cellx2000\cellx4000{\pard\intbl {\b A}1\cell}{\pard\intbl B1\cell}\row)",
+       1, "A1|B1|After"},
+  };
+  for (const auto& c : cases) {
+    DocFixture f;
+    ASSERT_EQ(f.Load(Doc(std::string(c.rtf) + "\\pard After\\par")), rtf::rtf_ec_OK) << c.name;
+    const TRVTableItemInfo* t = FindTable(f.doc);
+    ASSERT_NE(t, nullptr) << c.name << ": the table was lost, its first cell left as a loose paragraph";
+    EXPECT_EQ(t->RowCount(), c.rows) << c.name;
+    EXPECT_EQ(t->ColCount(), 2) << c.name;
+    EXPECT_EQ(DocumentText(f.doc).replace(QLatin1Char('\n'), QLatin1Char('|')), QString::fromLatin1(c.cells)) << c.name;
+    EXPECT_TRUE(f.doc.IsParaStart(f.FindText("After"))) << c.name;
+  }
+}
+
 TEST(BuilderTableTest, NestedTableBecomesAnItemOfItsCell) {
   DocFixture f;
   const std::string nested = "\\pard\\intbl\\itap2 in1\\nestcell in2\\nestcell"

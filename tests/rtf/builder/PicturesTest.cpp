@@ -20,6 +20,7 @@ namespace {
 
 using namespace rtf;
 using pictures::test::WmfWriter;
+using buildertest::DocFixture;
 
 std::string Hex(const std::vector<std::uint8_t>& bytes, std::size_t lineEvery = 0) {
   static const char* digits = "0123456789abcdef";
@@ -171,6 +172,75 @@ TEST(RtfPictures, NonShpPictIsReadOnlyWhenTheShpPictWasRefused) {
   EXPECT_EQ(refused.pictures.size(), 2u);
 }
 
+std::vector<std::uint8_t> EncodedBy(const char* format) {
+  QByteArray bytes;
+  QImage image(6, 2, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, format);
+  return {bytes.begin(), bytes.end()};
+}
+
+// One red pixel, as GIF (Qt reads GIF but does not write it).
+const std::vector<std::uint8_t> kRedGif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0, 0, 0, 0, 0,
+                                           0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, 0x3B};
+
+// Writers label pictures by what they meant, not by what they hold.
+TEST(RtfPictures, BitmapsAreReadByTheirContentWhateverTheyAreCalled) {
+  struct Case {
+    const char* keyword;
+    std::vector<std::uint8_t> data;
+    std::string format;  // empty: reported without a graphic
+    int width;
+  };
+  const Case cases[] = {
+      {"pngblip", kRedGif, "gif", 1},
+      {"pngblip", EncodedBy("JPEG"), "jpeg", 6},
+      {"pngblip", EncodedBy("BMP"), "bmp", 6},
+      {"jpegblip", PngBytes(5, 3), "png", 5},
+      {"jpegblip", EncodedBy("JPEG"), "jpeg", 6},
+      {"pngblip", {1, 2, 3, 4}, "", 0},
+  };
+  for (const Case& c : cases) {
+    PictureReader r;
+    ASSERT_EQ(r.Read("{\\rtf1{\\pict\\" + std::string(c.keyword) + " " + Hex(c.data) + "}}"), rtf_ec_OK);
+    ASSERT_EQ(r.pictures.size(), 1u) << c.keyword << " " << c.format;
+    EXPECT_EQ(r.pictures[0].format, c.format) << c.keyword << ": a GIF in \\pngblip used to show nothing";
+    EXPECT_EQ(r.pictures[0].width, c.width) << c.keyword << " " << c.format;
+  }
+}
+
+// A \shppict picture that does not decode gives way to its \nonshppict copy, and shows as
+// an unreadable picture when there is none (it used to vanish).
+TEST(RtfPictures, AnUnreadableShpPictWithoutACopyIsReportedWhereItStood) {
+  const std::string bad = "{\\*\\shppict{\\pict\\pngblip\\picwgoal600\\pichgoal300 0102}}";
+  const std::string copy = "{\\nonshppict{\\pict\\wmetafile8\\picw2540\\pich1270 " + Hex(RedSquareWmf()) + "}}";
+  struct Case {
+    std::string body;
+    std::vector<std::string> formats;
+  };
+  const Case cases[] = {
+      {bad + copy + "after\\par", {"wmf"}},
+      {bad + "after\\par", {""}},
+      {bad, {""}},
+      {bad + bad + copy, {"", "wmf"}},
+  };
+  for (const Case& c : cases) {
+    PictureReader r;
+    ASSERT_EQ(r.Read("{\\rtf1 " + c.body + "}"), rtf_ec_OK) << c.body;
+    std::vector<std::string> formats;
+    for (const Reported& p : r.pictures) formats.push_back(p.format);
+    EXPECT_EQ(formats, c.formats) << c.body;
+  }
+  DocFixture f;
+  ASSERT_EQ(f.Load("{\\rtf1 " + bad + "after\\par}"), rtf_ec_OK);
+  ASSERT_EQ(f.doc.Count(), 2);
+  const auto* item = dynamic_cast<const richdoc::TRVGraphicItemInfo*>(f.doc.GetItem(0));
+  ASSERT_NE(item, nullptr);
+  EXPECT_FALSE(item->Valid) << "the invalid-picture placeholder";
+}
+
 TEST(RtfPictures, IncludePictureLoadsRelativeDoubledAndEscapedNames) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / ("lt_rtf_pictures_" + std::to_string(::getpid()));
@@ -203,8 +273,6 @@ TEST(RtfPictures, IncludePictureLoadsRelativeDoubledAndEscapedNames) {
 }
 
 // ---- the builder ----
-
-using buildertest::DocFixture;
 
 const richdoc::TRVGraphicItemInfo* PictureAt(const DocFixture& f, int index) {
   return dynamic_cast<const richdoc::TRVGraphicItemInfo*>(f.doc.GetItem(index));

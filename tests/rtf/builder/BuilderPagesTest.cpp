@@ -1,0 +1,284 @@
+// The pages of a document read from RTF: paper and margins, header and footer with their
+// page-number fields, page and section breaks; and how RTF and RVF saves keep them.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BuilderTestSupport.h"
+#include "richdoc/files/RVFFile.h"
+#include "richdoc/files/RVRTFWriter.h"
+
+namespace {
+
+using buildertest::DocFixture;
+using buildertest::DocumentText;
+using richdoc::TRVPageSetup;
+
+constexpr std::string_view kHeader = R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 )";
+
+std::string Doc(const std::string& body) { return std::string(kHeader) + body + "}"; }
+
+TRVPageSetup Paper(int w, int h, int l, int r, int t, int b) {
+  TRVPageSetup s;
+  s.PaperWidthTw = w;
+  s.PaperHeightTw = h;
+  s.MarginLeftTw = l;
+  s.MarginRightTw = r;
+  s.MarginTopTw = t;
+  s.MarginBottomTw = b;
+  return s;
+}
+
+TEST(BuilderPages, PaperAndMarginsAreTheDocuments) {
+  struct Case {
+    const char* rtf;
+    TRVPageSetup expected;
+  };
+  TRVPageSetup distances = Paper(11906, 16838, 1134, 1134, 1417, 1134);
+  distances.HeaderDistanceTw = 567;
+  distances.FooterDistanceTw = 400;
+  distances.PageNumberStart = 5;
+  const Case cases[] = {
+      // None given: the format's defaults, Letter with 1.25 and 1 inch margins.
+      {R"(\pard text\par)", Paper(12240, 15840, 1800, 1800, 1440, 1440)},
+      {R"(\paperw11906\paperh16838\margl1134\margr1134\margt1417\margb1134\headery567\footery400\pgnstart5 )"
+       R"(\pard text\par)",
+       distances},
+      // Landscape: the paper as it stands, also when the file gives it upright.
+      {R"(\paperw16838\paperh11906\landscape\pard text\par)", Paper(16838, 11906, 1800, 1800, 1440, 1440)},
+      {R"(\paperw11906\paperh16838\landscape\pard text\par)", Paper(16838, 11906, 1800, 1800, 1440, 1440)},
+      // The first section's own page is the document's; a later section's is not.
+      {R"(\paperw12240\paperh15840\sectd\pgwsxn11906\pghsxn16838\marglsxn720\margrsxn720\margtsxn700\margbsxn600 )"
+       R"(\pard one\par\sect\sectd\pgwsxn8000\pghsxn9000 \pard two\par)",
+       Paper(11906, 16838, 720, 720, 700, 600)},
+      // No room for text, or a paper no printer has: the defaults instead.
+      {R"(\paperw12240\paperh15840\margl6000\margr6000\pard text\par)", Paper(12240, 15840, 1800, 1800, 1440, 1440)},
+      {R"(\paperw0\paperh-5\pard text\par)", Paper(12240, 15840, 1800, 1800, 1440, 1440)},
+  };
+  for (const Case& c : cases) {
+    DocFixture f;
+    ASSERT_EQ(f.Load(Doc(c.rtf)), rtf::rtf_ec_OK) << c.rtf;
+    ASSERT_TRUE(f.doc.PageSetup.has_value()) << c.rtf;
+    const TRVPageSetup& got = *f.doc.PageSetup;
+    EXPECT_EQ(got, c.expected) << c.rtf << "\n got " << got.PaperWidthTw << "x" << got.PaperHeightTw << " margins "
+                               << got.MarginLeftTw << "," << got.MarginRightTw << "," << got.MarginTopTw << ","
+                               << got.MarginBottomTw << " header " << got.HeaderDistanceTw << " footer "
+                               << got.FooterDistanceTw << " start " << got.PageNumberStart;
+  }
+}
+
+TEST(BuilderPages, AnInsertionKeepsTheDocumentsPageAndParts) {
+  DocFixture f;
+  ASSERT_EQ(f.Load(Doc(R"(\paperw11906\paperh16838{\header Head\par}\pard body\par)")), rtf::rtf_ec_OK);
+  std::istringstream more(Doc(R"(\paperw5000\paperh5000{\header Other\par}{\footer Foot\par}\pard more\par)"));
+  int index = f.doc.Count();
+  ASSERT_EQ(f.props.InsertFromStreamEd(more, f.doc, index), rtf::rtf_ec_OK);
+  ASSERT_TRUE(f.doc.PageSetup);
+  EXPECT_EQ(f.doc.PageSetup->PaperWidthTw, 11906);
+  ASSERT_TRUE(f.doc.Header);
+  EXPECT_EQ(DocumentText(*f.doc.Header), "Head");
+  EXPECT_FALSE(f.doc.Footer);
+  // The inserted text continues the last paragraph; its header is skipped, not read as text.
+  EXPECT_EQ(DocumentText(f.doc), "bodymore");
+}
+
+TEST(BuilderPages, HeaderAndFooterAreKeptBesideTheBody) {
+  struct Case {
+    const char* rtf;
+    const char* header;  // nullptr: none
+    const char* footer;
+  };
+  const Case cases[] = {
+      {R"({\header \pard Title line\par}{\footer \pard\qc Foot\par}\pard Body\par)", "Title line", "Foot"},
+      // Only the first of each: a later section's header and the page variants are not read.
+      {R"({\header First\par}\pard Body\par\sect{\header Second\par}\pard More\par)", "First", nullptr},
+      {R"({\headerf Cover\par}{\footerl Left\par}{\footerr Right\par}\pard Body\par)", nullptr, nullptr},
+      // Paragraphs and formatting of a part stay its own.
+      {R"({\header {\b Bold} plain\par Second line\par}\pard Body\par)", "Bold plain\nSecond line", nullptr},
+  };
+  for (const Case& c : cases) {
+    DocFixture f;
+    ASSERT_EQ(f.Load(Doc(c.rtf)), rtf::rtf_ec_OK) << c.rtf;
+    EXPECT_TRUE(DocumentText(f.doc).startsWith(QStringLiteral("Body"))) << c.rtf << ": " << DocumentText(f.doc).toStdString();
+    if (c.header) {
+      ASSERT_TRUE(f.doc.Header) << c.rtf;
+      EXPECT_EQ(DocumentText(*f.doc.Header), QString::fromUtf8(c.header)) << c.rtf;
+    } else {
+      EXPECT_FALSE(f.doc.Header) << c.rtf;
+    }
+    if (c.footer) {
+      ASSERT_TRUE(f.doc.Footer) << c.rtf;
+      EXPECT_EQ(DocumentText(*f.doc.Footer), QString::fromUtf8(c.footer)) << c.rtf;
+    } else {
+      EXPECT_FALSE(f.doc.Footer) << c.rtf;
+    }
+  }
+}
+
+TEST(BuilderPages, TheBodyIsBuiltAsWithoutTheParts) {
+  const std::string body = R"(\pard\qc Centred {\b bold}\par\pard\li720 Indented\par)";
+  DocFixture plain, parted;
+  ASSERT_EQ(plain.Load(Doc(body)), rtf::rtf_ec_OK);
+  ASSERT_EQ(parted.Load(Doc(R"({\header \pard\qr\b\fs40 Head\par}{\footer \pard Foot\par})" + body)), rtf::rtf_ec_OK);
+  ASSERT_EQ(parted.doc.Count(), plain.doc.Count());
+  for (int i = 0; i < plain.doc.Count(); ++i) {
+    EXPECT_EQ(parted.doc.GetItemText(i), plain.doc.GetItemText(i)) << i;
+    EXPECT_TRUE(parted.ParaStyleOf(i).IsEqual(plain.ParaStyleOf(i))) << i;
+    EXPECT_TRUE(parted.TextStyleOf(i).IsEqual(plain.TextStyleOf(i))) << i;
+    EXPECT_EQ(parted.doc.GetItem(i)->ItemOptions, plain.doc.GetItem(i)->ItemOptions) << i;
+  }
+}
+
+// Each run of a part's text with the page-number option it got, as "text=option".
+std::vector<std::string> FieldRuns(const richdoc::TCustomRVData& part) {
+  std::vector<std::string> out;
+  for (int i = 0; i < part.Count(); ++i) {
+    const std::uint32_t field = part.GetItem(i)->ItemOptions & richdoc::kPageFieldOptions;
+    const char* kind = field == richdoc::rvioPageNumber ? "page" : field == richdoc::rvioPageCount ? "count" : "-";
+    out.push_back(part.GetItemText(i).toStdString() + "=" + kind);
+  }
+  return out;
+}
+
+TEST(BuilderPages, PageNumberFieldsAreMarked) {
+  struct Case {
+    const char* header;
+    std::vector<std::string> runs;
+  };
+  const Case cases[] = {
+      {R"(Page {\field{\*\fldinst PAGE}{\fldrslt 1}} of {\field{\*\fldinst {\i NUMPAGES \\* MERGEFORMAT}}{\fldrslt 3}})",
+       {"Page =-", "1=page", " of =-", "3=count"}},
+      {R"(No. \chpgn .)", {"No. =-", "1=page", ".=-"}},
+      {R"({\field{\*\fldinst  page }{\fldrslt 7}} {\field{\*\fldinst DATE}{\fldrslt today}})",
+       {"7=page", " today=-"}},
+  };
+  for (const Case& c : cases) {
+    DocFixture f;
+    ASSERT_EQ(f.Load(Doc(std::string(R"({\header \pard )") + c.header + R"(\par}\pard Body\par)")), rtf::rtf_ec_OK)
+        << c.header;
+    ASSERT_TRUE(f.doc.Header) << c.header;
+    EXPECT_EQ(FieldRuns(*f.doc.Header), c.runs) << c.header;
+  }
+}
+
+// The paragraphs of the body, each as its text with "^" before it when it starts a page.
+std::vector<std::string> Paragraphs(const richdoc::TCustomRVData& data) {
+  std::vector<std::string> out;
+  for (int i = 0; i < data.Count(); ++i) {
+    if (i == 0 || data.IsParaStart(i)) out.emplace_back(data.GetItem(i)->PageBreakBefore() ? "^" : "");
+    if (data.GetItem(i)->IsText()) out.back() += data.GetItemText(i).toStdString();
+  }
+  return out;
+}
+
+TEST(BuilderPages, PageAndSectionBreaksStartPages) {
+  struct Case {
+    const char* rtf;
+    std::vector<std::string> paragraphs;
+  };
+  const Case cases[] = {
+      // A break inside a paragraph splits it (it used to be lost, the two parts one paragraph).
+      {R"(\pard one \page two\par three\par)", {"one ", "^two", "three"}},
+      {R"(\pard one\line\page two\par)", {"one", "^two"}},
+      {R"(\pard one\par\page two\par)", {"one", "^two"}},
+      // A section break ends its paragraph and starts a page unless the new section goes on.
+      {R"(\pard one\sect two\par)", {"one", "^two"}},
+      {R"(\pard one\sect\sectd\sbknone two\par)", {"one", "two"}},
+      {R"(\pard one\sect\sectd\sbkodd two\par)", {"one", "^two"}},
+      {R"(\sbknone\pard one\sect two\par\sect\sectd three\par)", {"one", "two", "^three"}},
+      {R"(\pard {\b one}\sect two\par)", {"one", "^two"}},
+      // \pagebb holds until \pard, like every paragraph property.
+      {R"(\pard one\par\pard\pagebb two\par three\par\pard four\par)", {"one", "^two", "^three", "four"}},
+  };
+  for (const Case& c : cases) {
+    DocFixture f;
+    ASSERT_EQ(f.Load(Doc(c.rtf)), rtf::rtf_ec_OK) << c.rtf;
+    EXPECT_EQ(Paragraphs(f.doc), c.paragraphs) << c.rtf;
+  }
+}
+
+TEST(BuilderPages, ASplitParagraphKeepsItsStyleAndStartsAfterATable) {
+  DocFixture f;
+  ASSERT_EQ(f.Load(Doc(R"(\pard\qc one \page two\par\sect\trowd\cellx2000\pard\intbl cell\cell\row\pard after\par)")),
+            rtf::rtf_ec_OK);
+  const int two = f.FindText("two");
+  ASSERT_GE(two, 0);
+  EXPECT_EQ(f.ParaStyleOf(two).Alignment, richdoc::rvaCenter);
+  EXPECT_EQ(f.doc.GetItemPara(two), f.doc.GetItemPara(f.FindText("one ")));
+  // The section break goes to the table that starts the section.
+  int table = -1;
+  for (int i = 0; i < f.doc.Count(); ++i) {
+    if (f.doc.GetItem(i)->StyleNo == richdoc::rvsTable) table = i;
+  }
+  ASSERT_GE(table, 0);
+  EXPECT_TRUE(f.doc.GetItem(table)->PageBreakBefore());
+  EXPECT_FALSE(f.doc.GetItem(f.FindText("after"))->PageBreakBefore());
+}
+
+// What a save and a load of the same document keep: the body's paragraphs and breaks, the
+// page setup, the parts with their fields.
+struct Snapshot {
+  std::vector<std::string> body;
+  std::optional<TRVPageSetup> page;
+  std::vector<std::string> header, footer;
+  bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot Take(const richdoc::TRVDocument& doc) {
+  Snapshot s{Paragraphs(doc), doc.PageSetup, {}, {}};
+  if (doc.Header) s.header = FieldRuns(*doc.Header);
+  if (doc.Footer) s.footer = FieldRuns(*doc.Footer);
+  return s;
+}
+
+TEST(BuilderPages, PagesSurviveRtfAndRvfSaves) {
+  DocFixture f;
+  ASSERT_EQ(f.Load(Doc(R"(\paperw11906\paperh16838\margl1000\margr1100\margt1200\margb1300\headery500\footery600)"
+                       R"({\header \pard Page {\field{\*\fldinst PAGE}{\fldrslt 1}} of )"
+                       R"({\field{\*\fldinst NUMPAGES}{\fldrslt 2}}\par}{\footer \pard\qc Foot\par})"
+                       R"(\pard one \page two\par\sect three\par)")),
+            rtf::rtf_ec_OK);
+  const Snapshot read = Take(f.doc);
+  ASSERT_EQ(read.body, (std::vector<std::string>{"one ", "^two", "^three"}));
+  ASSERT_FALSE(read.header.empty());
+
+  DocFixture fromRtf;
+  ASSERT_EQ(fromRtf.Load(richdoc::SaveRTFToBytes(f.doc).toStdString()), rtf::rtf_ec_OK);
+  fromRtf.doc.MassSimpleConcate(0, fromRtf.doc.Count() - 1);
+  EXPECT_EQ(Take(fromRtf.doc), read) << richdoc::SaveRTFToBytes(f.doc).toStdString();
+
+  for (const bool binary : {true, false}) {
+    if (!binary) f.doc.RVFOptions &= ~static_cast<std::uint32_t>(richdoc::rvfoSaveBinary);
+    const QByteArray rvf = richdoc::SaveRVFToBytes(f.doc);
+    EXPECT_TRUE(rvf.startsWith("RichDocRVF 2 ")) << "a file with pages is version 2";
+    DocFixture fromRvf;
+    ASSERT_TRUE(richdoc::LoadRVFFromBytes(fromRvf.doc, rvf).Ok) << binary;
+    EXPECT_EQ(Take(fromRvf.doc), read) << binary;
+  }
+}
+
+TEST(BuilderPages, ADocumentWithoutPagesStaysVersionOneAndLoadingClearsThem) {
+  DocFixture f;
+  f.doc.AddNL(QStringLiteral("plain"), 0, 0);
+  const QByteArray plain = richdoc::SaveRVFToBytes(f.doc);
+  EXPECT_TRUE(plain.startsWith("RichDocRVF 1 ")) << "older programs read it";
+  ASSERT_EQ(f.Load(Doc(R"(\paperw11906\paperh16838{\header Head\par}\pard body\par)")), rtf::rtf_ec_OK);
+  ASSERT_TRUE(f.doc.PageSetup && f.doc.Header);
+  ASSERT_TRUE(richdoc::LoadRVFFromBytes(f.doc, plain).Ok);
+  EXPECT_FALSE(f.doc.PageSetup);
+  EXPECT_FALSE(f.doc.Header);
+}
+
+TEST(BuilderPages, DamagedPageRecordsFailTheLoad) {
+  for (const char* records : {"page paperw=0 paperh=15840\nend\n", "header\nitem style=0 para=0 text=\"a\"\nend\n"}) {
+    DocFixture f;
+    const richdoc::TRVFLoadResult r = richdoc::LoadRVFFromBytes(f.doc, QByteArray("RichDocRVF 2 text\n") + records);
+    EXPECT_FALSE(r.Ok) << records;
+    EXPECT_FALSE(r.Error.isEmpty()) << records;
+  }
+}
+
+}  // namespace
