@@ -352,6 +352,7 @@ class RtfWriter {
     }
     if (p.Options & rvpaoKeepLinesTogether) out_ += "\\keep";
     if (p.Options & rvpaoKeepWithNext) out_ += "\\keepn";
+    if (p.Options & rvpaoPageBreakBefore) out_ += "\\pagebb";
     if (p.OutlineLevel > 0) out_ += "\\outlinelevel" + QByteArray::number(p.OutlineLevel - 1);
     if (p.Border.Style != rvbNone) {
       const TRVBooleanRect& v = p.Border.VisibleBorders;

@@ -141,7 +141,7 @@ std::vector<TRVPageBand> PaginateDocument(const TRVDocument& doc, int pageHeight
   SortUnits(units);
   std::vector<int> forced;
   for (const TRVParaLayout& para : doc.Layout().Paragraphs()) {
-    if (para.PageBreakBefore) forced.push_back(para.Top);
+    if (para.StartsPage) forced.push_back(para.Top);
   }
   int end = 0;
   for (const CutUnit& u : units) end = std::max(end, u.Bottom);

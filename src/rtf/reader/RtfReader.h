@@ -180,6 +180,11 @@ class TRVRTFReader {
   void NumberFontEntry(std::int32_t number);
   void AddFontTableChar(unsigned char c);
   TRVRTFErrorCode ApplyHidden(std::int32_t value);
+  // A style of the style sheet as the base of what follows: its formatting keywords (those
+  // of the styles it is based on first) act as if written here.
+  enum class TStyleFormatting { kChar, kCharAndPara };
+  void ApplyStyle(const TRVRTFStyleSheetEntry& entry, TStyleFormatting which, int depth = 0);
+  const TRVRTFStyleSheetEntry* CurrentParagraphStyle() const;
   TRVRTFErrorCode ApplyUnicodeChar(std::int32_t value);
   TRVRTFErrorCode ApplyPageBreak();
   TRVRTFErrorCode ApplySectionBreak();

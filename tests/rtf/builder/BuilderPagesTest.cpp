@@ -164,11 +164,18 @@ TEST(BuilderPages, PageNumberFieldsAreMarked) {
   }
 }
 
-// The paragraphs of the body, each as its text with "^" before it when it starts a page.
+// The paragraphs of the body, each as its text with "^" before it when it starts with a page
+// break (drawn as a dashed line in the editor and the tiles) and "+" when its style starts a
+// printed page (not drawn).
 std::vector<std::string> Paragraphs(const richdoc::TCustomRVData& data) {
   std::vector<std::string> out;
+  const richdoc::TRVStyle& style = *data.GetRVStyle();
   for (int i = 0; i < data.Count(); ++i) {
-    if (i == 0 || data.IsParaStart(i)) out.emplace_back(data.GetItem(i)->PageBreakBefore() ? "^" : "");
+    if (i == 0 || data.IsParaStart(i)) {
+      const richdoc::TCustomRVItemInfo& item = *data.GetItem(i);
+      const bool styleBreak = item.ParaNo >= 0 && (style.ParaStyle(item.ParaNo).Options & richdoc::rvpaoPageBreakBefore);
+      out.emplace_back(std::string(item.PageBreakBefore() ? "^" : "") + (styleBreak ? "+" : ""));
+    }
     if (data.GetItem(i)->IsText()) out.back() += data.GetItemText(i).toStdString();
   }
   return out;
@@ -184,14 +191,16 @@ TEST(BuilderPages, PageAndSectionBreaksStartPages) {
       {R"(\pard one \page two\par three\par)", {"one ", "^two", "three"}},
       {R"(\pard one\line\page two\par)", {"one", "^two"}},
       {R"(\pard one\par\page two\par)", {"one", "^two"}},
-      // A section break ends its paragraph and starts a page unless the new section goes on.
-      {R"(\pard one\sect two\par)", {"one", "^two"}},
+      // A section break ends its paragraph (it was dropped: the two paragraphs one) and its
+      // first paragraph starts a page unless the new section goes on.
+      {R"(\pard one\sect two\par three\par)", {"one", "+two", "three"}},
       {R"(\pard one\sect\sectd\sbknone two\par)", {"one", "two"}},
-      {R"(\pard one\sect\sectd\sbkodd two\par)", {"one", "^two"}},
-      {R"(\sbknone\pard one\sect two\par\sect\sectd three\par)", {"one", "two", "^three"}},
-      {R"(\pard {\b one}\sect two\par)", {"one", "^two"}},
+      {R"(\pard one\sect\sectd\sbkodd two\par)", {"one", "+two"}},
+      {R"(\sbknone\pard one\sect two\par\sect\sectd three\par)", {"one", "two", "+three"}},
+      {R"(\pard {\b one}\sect two\par)", {"one", "+two"}},
+      {R"(\pard one\par\sect two\par)", {"one", "+two"}},
       // \pagebb holds until \pard, like every paragraph property.
-      {R"(\pard one\par\pard\pagebb two\par three\par\pard four\par)", {"one", "^two", "^three", "four"}},
+      {R"(\pard one\par\pard\pagebb two\par three\par\pard four\par)", {"one", "+two", "+three", "four"}},
   };
   for (const Case& c : cases) {
     DocFixture f;
@@ -242,7 +251,7 @@ TEST(BuilderPages, PagesSurviveRtfAndRvfSaves) {
                        R"(\pard one \page two\par\sect three\par)")),
             rtf::rtf_ec_OK);
   const Snapshot read = Take(f.doc);
-  ASSERT_EQ(read.body, (std::vector<std::string>{"one ", "^two", "^three"}));
+  ASSERT_EQ(read.body, (std::vector<std::string>{"one ", "^two", "+three"}));
   ASSERT_FALSE(read.header.empty());
 
   DocFixture fromRtf;

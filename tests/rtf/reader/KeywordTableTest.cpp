@@ -31,7 +31,7 @@ TEST(RtfKeywordTable, HasTheDocumentedNumberOfRowsOfEachKind) {
   EXPECT_EQ(kinds[rtf_kwd_Prop], 287);
   EXPECT_EQ(affects[rtf_af_CharProp], 22);
   EXPECT_EQ(affects[rtf_af_ParaProp], 79);
-  EXPECT_EQ(affects[rtf_af_BothProp], 0);
+  EXPECT_EQ(affects[rtf_af_BothProp], 2);  // \s and \cs bring character formatting
 }
 
 TEST(RtfKeywordTable, FindsEveryRowIncludingTheEdges) {
