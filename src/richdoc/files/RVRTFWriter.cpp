@@ -92,6 +92,7 @@ class RtfWriter {
     out_ += "\\headery" + QByteArray::number(page.HeaderDistanceTw) + "\\footery" +
             QByteArray::number(page.FooterDistanceTw);
     if (page.PageNumberStart != 1) out_ += "\\pgnstart" + QByteArray::number(page.PageNumberStart);
+    if (page.TitlePage) out_ += "\\titlepg";
     out_ += "\n";
   }
 

@@ -86,6 +86,8 @@ class TRVPrint {
   double FooterDistanceMM = 12.7;
   // The number of the first page in page-number fields.
   int FirstPageNumber = 1;
+  // The first page prints neither header nor footer (its own ones are not kept).
+  bool TitlePage = false;
 
   // Takes the paper, margins, part distances and first page number of a document's setup.
   void UsePageSetup(const TRVPageSetup& setup);

@@ -428,6 +428,7 @@ void TRVRTFReaderProperties::CapturePageSetup() {
   setup.HeaderDistanceTw = std::clamp(state.SectFormat.HeaderDistanceTw, 0, setup.PaperHeightTw / 2);
   setup.FooterDistanceTw = std::clamp(state.SectFormat.FooterDistanceTw, 0, setup.PaperHeightTw / 2);
   setup.PageNumberStart = page.PageNumberStart;
+  setup.TitlePage = state.SectFormat.TitlePage;
   pageSetup_ = setup;
 }
 

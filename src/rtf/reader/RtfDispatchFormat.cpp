@@ -218,6 +218,7 @@ bool TRVRTFReader::ApplySectionProp(TRTFIPROP prop, std::int32_t value) {
     case ipropPgnX: sf.PgnXTw = value; break;
     case ipropPgnY: sf.PgnYTw = value; break;
     case ipropPgnFormat: sf.PgnFormat = static_cast<TRVRTFPageNumberFormat>(value); break;
+    case ipropTitlePage: sf.TitlePage = value != 0; break;
     case ipropHeaderY: sf.HeaderDistanceTw = value; break;
     case ipropFooterY: sf.FooterDistanceTw = value; break;
     case ipropXaPage: df.PaperWidthTw = value; break;

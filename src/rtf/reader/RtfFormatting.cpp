@@ -154,6 +154,7 @@ void TRVRTFSectionProperties::Reset() {
   BreakType = rtf_sbk_Page;
   PgnXTw = PgnYTw = 720;
   PgnFormat = rtf_pg_Decimal;
+  TitlePage = false;
   HeaderDistanceTw = FooterDistanceTw = 720;
   LevelDefaults.reset();
 }
@@ -164,6 +165,7 @@ void TRVRTFSectionProperties::Assign(const TRVRTFSectionProperties& source) {
   PgnYTw = source.PgnYTw;
   PgnFormat = source.PgnFormat;
   BreakType = source.BreakType;
+  TitlePage = source.TitlePage;
   AssignOwned(LevelDefaults, source.LevelDefaults, [](auto& t, const auto& s) {
     t.resize(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) t[i].Assign(s[i]);

@@ -170,6 +170,7 @@ constexpr TRVRTFsymbol kRows[] = {
     Prop("marglsxn", ipropXaLeft, 1800), Prop("margrsxn", ipropXaRight, 1800),
     Prop("margtsxn", ipropYaTop, 1440), Prop("margbsxn", ipropYaBottom, 1440),
     Prop("lndscpsxn", ipropLandscape, 1, kForced), Prop("pgnstarts", ipropPgnStart, 1),
+    Prop("titlepg", ipropTitlePage, 1, kForced),
     // Font table and colour table.
     Prop("fnil", ipropFontFamily, 0, kForced), Prop("froman", ipropFontFamily, 1, kForced),
     Prop("fswiss", ipropFontFamily, 2, kForced), Prop("fmodern", ipropFontFamily, 3, kForced),

@@ -348,6 +348,13 @@ TEST(Print, HeaderAndFooterShowTheirPagesNumbers) {
   }
   EXPECT_EQ(f.Print.PartText(TRVPagePart::Header, 4), QString()) << "no such page";
   EXPECT_EQ(f.Doc.Header->GetItemText(1), QStringLiteral("1")) << "the document keeps its own text";
+
+  // A title page has parts of its own, which are not kept: it prints none.
+  f.Print.TitlePage = true;
+  f.Print.FormatPages(0);
+  EXPECT_EQ(f.Print.PartText(TRVPagePart::Header, 1), QString());
+  EXPECT_EQ(f.Print.PartText(TRVPagePart::Footer, 1), QString());
+  EXPECT_EQ(f.Print.PartText(TRVPagePart::Footer, 2), QStringLiteral("Foot 8"));
 }
 
 // The rows of a drawn page that hold ink.

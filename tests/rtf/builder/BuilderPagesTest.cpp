@@ -41,10 +41,11 @@ TEST(BuilderPages, PaperAndMarginsAreTheDocuments) {
   distances.HeaderDistanceTw = 567;
   distances.FooterDistanceTw = 400;
   distances.PageNumberStart = 5;
+  distances.TitlePage = true;
   const Case cases[] = {
       // None given: the format's defaults, Letter with 1.25 and 1 inch margins.
       {R"(\pard text\par)", Paper(12240, 15840, 1800, 1800, 1440, 1440)},
-      {R"(\paperw11906\paperh16838\margl1134\margr1134\margt1417\margb1134\headery567\footery400\pgnstart5 )"
+      {R"(\paperw11906\paperh16838\margl1134\margr1134\margt1417\margb1134\headery567\footery400\pgnstart5\titlepg )"
        R"(\pard text\par)",
        distances},
       // Landscape: the paper as it stands, also when the file gives it upright.
@@ -66,7 +67,8 @@ TEST(BuilderPages, PaperAndMarginsAreTheDocuments) {
     EXPECT_EQ(got, c.expected) << c.rtf << "\n got " << got.PaperWidthTw << "x" << got.PaperHeightTw << " margins "
                                << got.MarginLeftTw << "," << got.MarginRightTw << "," << got.MarginTopTw << ","
                                << got.MarginBottomTw << " header " << got.HeaderDistanceTw << " footer "
-                               << got.FooterDistanceTw << " start " << got.PageNumberStart;
+                               << got.FooterDistanceTw << " start " << got.PageNumberStart << " title "
+                               << got.TitlePage;
   }
 }
 
@@ -245,7 +247,7 @@ Snapshot Take(const richdoc::TRVDocument& doc) {
 
 TEST(BuilderPages, PagesSurviveRtfAndRvfSaves) {
   DocFixture f;
-  ASSERT_EQ(f.Load(Doc(R"(\paperw11906\paperh16838\margl1000\margr1100\margt1200\margb1300\headery500\footery600)"
+  ASSERT_EQ(f.Load(Doc(R"(\paperw11906\paperh16838\margl1000\margr1100\margt1200\margb1300\headery500\footery600\titlepg)"
                        R"({\header \pard Page {\field{\*\fldinst PAGE}{\fldrslt 1}} of )"
                        R"({\field{\*\fldinst NUMPAGES}{\fldrslt 2}}\par}{\footer \pard\qc Foot\par})"
                        R"(\pard one \page two\par\sect three\par)")),
