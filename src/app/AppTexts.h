@@ -241,8 +241,12 @@ inline constexpr const char* kComicBook = "CBZ";
 inline constexpr const char* kComicBookHint = "A comic-book archive of the tiles, for comic and e-book readers";
 inline constexpr const char* kWebPage = "HTML";
 inline constexpr const char* kWebPageHint = "One self-contained web page that reads like the phone viewer";
+inline constexpr const char* kEpubBook = "EPUB";
+inline constexpr const char* kEpubBookHint =
+    "An e-book of the document itself (text that the reader reflows, its pictures, contents from its headings)";
 inline constexpr const char* kComicBookFilter = "Comic book archive (*.cbz)|*.cbz";
 inline constexpr const char* kWebPageFilter = "Web page (*.html)|*.html";
+inline constexpr const char* kEpubBookFilter = "EPUB book (*.epub)|*.epub";
 inline constexpr const char* kPhoneWarningCaption = "Warning";
 inline constexpr const char* kExportProgress = "Writing tiles...";
 inline constexpr const char* kExportCancelling = "Stopping after the tile being written...";
