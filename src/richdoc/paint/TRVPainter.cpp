@@ -229,7 +229,7 @@ void DocumentPainter::PaintText(const TCustomRVItemInfo& textItem, const TRVPiec
   QString text = DisplayTextOf(info, item.Text).mid(piece.Offset, length);
   // A right-to-left word would be drawn with its trailing blanks on its left, over the gap
   // before it; the word alone stands where the layout put it.
-  if (text.isRightToLeft()) text.truncate(std::max(piece.Length - piece.SpaceLength, 0));
+  if (text.isRightToLeft() || piece.RightToLeftBase) text.truncate(std::max(piece.Length - piece.SpaceLength, 0));
   SetPen(color);
   if (options_.Cache && p_.transform().type() <= QTransform::TxTranslate) {
     if (const TRVPaintCache::ShapedText* shaped =
@@ -243,7 +243,12 @@ void DocumentPainter::PaintText(const TCustomRVItemInfo& textItem, const TRVPiec
   }
   FlushGlyphs();
   SetFont(item.StyleNo);
+  // Qt's bidirectional shaping orders and mirrors the word in the direction the layout gave
+  // it; left to itself it would take the direction of the word's first letter.
+  const Qt::LayoutDirection saved = p_.layoutDirection();
+  p_.setLayoutDirection(piece.RightToLeftBase ? Qt::RightToLeft : Qt::LeftToRight);
   p_.drawText(QPointF(piece.X, baseline), text);
+  p_.setLayoutDirection(saved);
 }
 
 void DocumentPainter::PaintTabLeader(const TCustomRVItemInfo& item, const TRVPiece& piece, int tabIndex, int baseline,
