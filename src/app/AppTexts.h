@@ -18,6 +18,24 @@ inline constexpr const char* kReadmeFile = "Readme.rvf";
 inline constexpr const char* kLoadError = "Error during loading";
 inline constexpr const char* kErrorCaption = "Error";
 
+// Menu bar titles, with their Alt letters
+inline constexpr const char* kMenuFile = "&File";
+inline constexpr const char* kMenuEdit = "&Edit";
+inline constexpr const char* kMenuInsert = "&Insert";
+inline constexpr const char* kMenuLists = "&Lists";
+inline constexpr const char* kMenuTable = "&Table";
+inline constexpr const char* kMenuMisc = "&Misc";
+inline constexpr const char* kMenuHelp = "&Help";
+// File › Save: the document's own file again, without a dialog.
+inline constexpr const char* kSaveFile = "&Save";
+// Ctrl+B, Ctrl+I, Ctrl+U: window keys, named for the tests and the key list.
+inline constexpr const char* kToggleBold = "Bold";
+inline constexpr const char* kToggleItalic = "Italic";
+inline constexpr const char* kToggleUnderline = "Underline";
+// A text style added when the sheet has none with the look asked for: "Normal, Bold".
+inline constexpr const char* kAddedStyleName = "%1, %2";
+inline constexpr const char* kAddedStyleNameOff = "%1, not %2";
+
 // File menu: dialogs, filters (description and pattern, in the order of the filter index),
 // messages
 inline constexpr const char* kLoadTitle = "Loading & Import";
