@@ -153,9 +153,10 @@ TRVRTFErrorCode TRVRTFReader::EndPicture() {
     } catch (...) {
       decoded = false;
     }
-    if (!decoded && currentPicture_->ShpPict) {
+    if (!decoded && (currentPicture_->ShpPict || currentPicture_->InShape)) {
       ReportRejectedFieldPicture();
-      // Kept without its data until it is clear whether a \nonshppict copy follows.
+      // Kept without its data until it is clear whether a \nonshppict (or \shprslt) copy
+      // follows.
       unreadShpPicture_ = std::move(currentPicture_);
       unreadShpPicture_->PicData = {};
       unreadShpPicture_->ShpPict = false;
@@ -175,6 +176,8 @@ TRVRTFErrorCode TRVRTFReader::EndPicture() {
 TRVRTFErrorCode TRVRTFReader::DoNewPicture(std::shared_ptr<TGraphic> graphic) {
   if (!OnNewPicture) return rtf_ec_OK;
   currentState_->ParaFormat.Finalize();
+  const bool inShape = currentPicture_ && currentPicture_->InShape;
+  if (inShape && nextPosition_ == rtf_ts_ContinuePara) nextPosition_ = rtf_ts_NewPara;
   bool inserted = false;
   try {
     OnNewPicture(*this, currentPicture_.get(), std::move(graphic), nextPosition_, inserted);
@@ -182,7 +185,8 @@ TRVRTFErrorCode TRVRTFReader::DoNewPicture(std::shared_ptr<TGraphic> graphic) {
     return rtf_ec_Aborted;
   }
   if (currentPicture_ && currentPicture_->ShpPict) shpPictInserted_ = inserted;
-  nextPosition_ = rtf_ts_ContinuePara;
+  if (inShape) shapePictureInserted_ = shapePictureInserted_ || inserted;
+  nextPosition_ = inShape && inserted ? rtf_ts_NewPara : rtf_ts_ContinuePara;
   return rtf_ec_OK;
 }
 
