@@ -9,6 +9,7 @@
 
 #include "pictures/Dib.h"
 #include "pictures/Metafile.h"
+#include "pictures/Pict.h"
 #include "pictures/PictureFormats.h"
 #include "pictures/PngGraphic.h"
 #include "pictures/QtGraphic.h"
@@ -127,7 +128,7 @@ std::shared_ptr<TGraphic> TRVRTFReader::BuildGraphic(TRVRTFPicture& pic) const {
       break;
     }
     case rtf_pict_DDB: graphic = DdbGraphic(pic); break;
-    case rtf_pict_MacPict:
+    case rtf_pict_MacPict: graphic = pictures::TPictGraphic::FromBytes(pic.PicData); break;
     case rtf_pict_PmMetafile: return nullptr;
   }
   if (pic.PicWGoal != 0 && pic.PicHGoal != 0) {

@@ -11,6 +11,7 @@
 #include "BuilderTestSupport.h"
 #include "graphics/Bitmap.h"
 #include "pictures/MetafileBuilder.h"
+#include "pictures/PictBuilder.h"
 #include "png/Stream.h"
 #include "png/TPNGObject.h"
 #include "richdoc/model/RVPictureItems.h"
@@ -113,16 +114,19 @@ TEST(RtfPictures, EveryTypeIsDecodedAndHexMayHoldBlanksAndLineBreaks) {
     image.save(&buffer, "JPEG");
   }
   const std::vector<std::uint8_t> jpegBytes(jpeg.begin(), jpeg.end());
+  pictures::test::PictWriter pict(2, 0, 0, 36, 72);
+  pict.Op(0x31).Rect(0, 0, 36, 36);
   PictureReader r;
   ASSERT_EQ(r.Read("{\\rtf1"
                    "{\\pict\\pngblip " + Hex(png, 16) + "}"
                    "{\\pict\\jpegblip " + Hex(jpegBytes, 7) + "}"
                    "{\\pict\\dibitmap0 " + Hex(dib) + "}"
                    "{\\pict\\wbitmap0\\picw3\\pich2\\wbmwidthbytes2\\wbmbitspixel1 a0004000}"
+                   "{\\pict\\macpict " + Hex(pict.Finish()) + "}"
                    "{\\pict\\macpict 0102}"
                    "}"),
             rtf_ec_OK);
-  ASSERT_EQ(r.pictures.size(), 4u) << "the Mac picture is dropped";
+  ASSERT_EQ(r.pictures.size(), 6u);
   EXPECT_EQ(r.pictures[0].format, "png") << "\\pngblip used to be dropped";
   EXPECT_EQ(r.pictures[0].width, 5);
   EXPECT_EQ(r.pictures[1].format, "jpeg");
@@ -134,6 +138,9 @@ TEST(RtfPictures, EveryTypeIsDecodedAndHexMayHoldBlanksAndLineBreaks) {
   EXPECT_EQ(r.pictures[2].data[2] | (r.pictures[2].data[3] << 8), static_cast<int>(14 + dib.size()));
   EXPECT_EQ(r.pictures[3].width, 3);
   EXPECT_EQ(r.pictures[3].format, "bmp");
+  EXPECT_EQ(r.pictures[4].format, "pict") << "Mac pictures used to be dropped";
+  EXPECT_EQ(r.pictures[4].width, 96);
+  EXPECT_EQ(r.pictures[5].format, "") << "one that does not decode is the invalid picture";
 }
 
 TEST(RtfPictures, DataErrorsAndUndecodablePictures) {
