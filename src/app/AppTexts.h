@@ -212,6 +212,11 @@ inline constexpr const char* kManyTilesQuestion =
 inline constexpr const char* kColorBits = "Color Bits";
 inline constexpr const char* kCompressionLevel = "Compression Level";
 inline constexpr const char* kFilters = "Filters";
+// In the order of tiles::kScales.
+inline constexpr std::array<const char*, 4> kScaleChoices = {"1x", "1.5x", "2x", "3x"};
+inline constexpr const char* kScale = "Density";
+inline constexpr const char* kScaleHint =
+    "Pixels per layout pixel: the same lines and tiles, painted sharper for dense phone screens";
 inline constexpr const char* kTextSmoothing = "Text smoothing";
 inline constexpr std::array<const char*, 3> kSmoothingChoices = {"Smooth: auto", "Smooth: on", "Smooth: off"};
 inline constexpr const char* kDithering = "Error diffusion at 1, 4 and 8 bits (text keeps the nearest colour)";

@@ -28,6 +28,7 @@ constexpr std::array<const char*, 4> kBitsChoices = {"1", "4", "8", "24"};
 constexpr int kInitialBits = 1;
 constexpr int kInitialLevel = 8;
 constexpr int kBoxWidth = 64;
+static_assert(std::size(texts::kScaleChoices) == std::size(tiles::kScales));
 
 QGroupBox* Group(const char* title, QLayout* layout) {
   auto* group = new QGroupBox(QString::fromLatin1(title));
@@ -86,6 +87,14 @@ QWidget* ExportDialog::CreateOptions() {
   auto* bitsLayout = new QVBoxLayout;
   bitsLayout->addWidget(CBBits);
   row->addWidget(Group(texts::kColorBits, bitsLayout));
+
+  CBScale = Named(new QComboBox, "CBScale");
+  // Position i is tiles::kScales[i].
+  for (const char* choice : texts::kScaleChoices) CBScale->addItem(QString::fromLatin1(choice));
+  CBScale->setToolTip(QString::fromLatin1(texts::kScaleHint));
+  auto* scaleLayout = new QVBoxLayout;
+  scaleLayout->addWidget(CBScale);
+  row->addWidget(Group(texts::kScale, scaleLayout));
 
   CBLevel = Named(new QComboBox, "CBLevel");
   // Position i is level i; the last one, past 9, is the extra effort.
@@ -240,6 +249,7 @@ tiles::TileExportOptions ExportDialog::ExportOptions() {
   tiles::TileExportOptions options;
   options.Grid = {CSE_INW->Value(), CSE_INH->Value(), CSE_IPW->Value(), CSE_IPH->Value()};
   options.Bits = tiles::kColorDepths[static_cast<size_t>(CBBits->currentIndex())];
+  options.Scale = tiles::kScales[static_cast<size_t>(CBScale->currentIndex())];
   options.CompressionLevel = CBLevel->currentIndex();
   const std::pair<QCheckBox*, png::TFilter> filters[] = {
       {CBSub, png::pfSub}, {CBUp, png::pfUp}, {CBAverage, png::pfAverage}, {CBPaeth, png::pfPaeth}};

@@ -47,6 +47,7 @@ class ExportDialog : public QDialog {
   tiles::TileExportOptions ExportOptions();
 
   QComboBox* CBBits;
+  QComboBox* CBScale;
   QComboBox* CBLevel;
   QCheckBox* CBSub;
   QCheckBox* CBUp;

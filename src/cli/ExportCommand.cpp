@@ -55,6 +55,9 @@ constexpr const char* kUsage =
     "  --cut exact|lines      exact (default): every tile row is as tall as the tile; lines:\n"
     "                         each cut moves up to a gap between lines, so no tile shows half\n"
     "                         a line (the rest of the tile is background, rows may be added)\n"
+    "  --scale 1|1.5|2|3      paint the page at this many pixels per layout pixel, for dense\n"
+    "                         screens (default 1): the line breaks and the grid stay those of\n"
+    "                         --width, a 240-pixel page at --scale 2 gives 480-pixel-wide tiles\n"
     "  --bits 1|4|8|24        colour depth (default 4: the 16-colour palette)\n"
     "  --level 0-9|max        deflate compression level (default 8); max: smallest files, slowest\n"
     "  --filters LIST         row filters to try: none, all, or a comma list of\n"
@@ -147,6 +150,14 @@ bool ParseFilters(std::string_view text, png::TFilters& filters) {
   return !filters.Empty();
 }
 
+bool ParseScale(std::string_view text, double& scale) {
+  double value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || !tiles::IsExportScale(value)) return false;
+  scale = value;
+  return true;
+}
+
 bool ParseBits(std::string_view text, tiles::ColorDepth& depth) {
   int bits = 0;
   if (!ParseInt(text, bits)) return false;
@@ -184,6 +195,8 @@ std::string ParseValueOption(const std::string& option, const std::string& value
     if (out.gridChoice != GridChoice::kWholePage) return "give either --grid or --tile, once";
     if (!ParsePair(value, out.gridFirst, out.gridSecond)) return option + " needs two numbers like 2x3";
     out.gridChoice = option == "--grid" ? GridChoice::kCounts : GridChoice::kTileSize;
+  } else if (option == "--scale") {
+    if (!ParseScale(value, o.Scale)) return "--scale must be 1, 1.5, 2 or 3";
   } else if (option == "--bits") {
     if (!ParseBits(value, o.Bits)) return "--bits must be 1, 4, 8 or 24";
   } else if (option == "--level") {
@@ -231,7 +244,8 @@ bool IsFlag(const std::string& a) { return a == "--interlace" || a == "--transpa
 
 constexpr std::string_view kValueOptions[] = {"-o",        "--width",   "--grid",    "--tile",  "--bits",
                                               "--level",   "--filters", "--smooth",  "--dither",  "--threads", "--max-tiles",
-                                              "--notes",   "--cut",     "--pack",    "--label",   "--pack-command"};
+                                              "--notes",   "--cut",     "--pack",    "--label",   "--pack-command",
+                                              "--scale"};
 
 bool IsValueOption(const std::string& a) {
   return std::find(std::begin(kValueOptions), std::end(kValueOptions), a) != std::end(kValueOptions);
@@ -286,12 +300,15 @@ void PrintWarnings(const std::vector<std::string>& warnings) {
   for (const std::string& w : warnings) std::fprintf(stderr, "lumentile-cli: warning: %s\n", w.c_str());
 }
 
-// "R x C grid (rows x columns) of WxH tiles at B bits, N bytes, T s": the part every summary shares.
+// "R x C grid (rows x columns) of WxH tiles at B bits, N bytes, T s": the part every summary
+// shares. W and H are the files' pixels, the grid's times the scale.
 void PrintGrid(const ExportArgs& args, std::uintmax_t bytes, std::chrono::steady_clock::duration elapsed) {
   const tiles::Grid& g = args.options.Grid;
-  std::printf("%d x %d grid (rows x columns) of %dx%d tiles at %d bits, %ju bytes, %.2f s", g.Rows, g.Columns,
-              g.TileWidth, g.TileHeight, static_cast<int>(args.options.Bits), bytes,
-              std::chrono::duration<double>(elapsed).count());
+  const double scale = args.options.Scale;
+  std::printf("%d x %d grid (rows x columns) of %lldx%lld tiles at %d bits, %ju bytes, %.2f s", g.Rows, g.Columns,
+              static_cast<long long>(tiles::DevicePixels(g.TileWidth, scale)),
+              static_cast<long long>(tiles::DevicePixels(g.TileHeight, scale)), static_cast<int>(args.options.Bits),
+              bytes, std::chrono::duration<double>(elapsed).count());
 }
 
 void PrintSummary(const ExportArgs& args, const std::vector<std::string>& files, std::uintmax_t bytes,

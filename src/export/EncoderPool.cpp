@@ -16,30 +16,34 @@ EncoderPool::EncoderPool(int threads, const EncoderSettings& settings) {
 }
 
 EncoderPool::~EncoderPool() {
+  std::deque<std::unique_ptr<Job>> dropped;
   {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
-    jobs_.clear();
+    dropped.swap(jobs_);
   }
   wake_.notify_all();
   for (std::thread& thread : threads_) thread.join();
 }
 
-std::future<EncodedTile> EncoderPool::Submit(graphics::Bitmap tile) {
-  Job job([tile = std::move(tile)](TileEncoder& encoder) { return encoder.Encode(tile); });
-  std::future<EncodedTile> result = job.get_future();
+std::future<png::TReplacingFile> EncoderPool::Submit(std::string fileName, graphics::Bitmap tile) {
+  return Run([fileName = std::move(fileName), tile = std::move(tile)](TileEncoder& encoder) {
+    return WriteTilePartial(fileName, encoder.Encode(tile));
+  });
+}
+
+void EncoderPool::Enqueue(std::unique_ptr<Job> job) {
   {
     const std::lock_guard lock(mutex_);
     jobs_.push_back(std::move(job));
   }
   wake_.notify_one();
-  return result;
 }
 
 void EncoderPool::Work(const EncoderSettings& settings) {
   TileEncoder encoder(settings);
   for (;;) {
-    Job job;
+    std::unique_ptr<Job> job;
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
@@ -47,7 +51,7 @@ void EncoderPool::Work(const EncoderSettings& settings) {
       job = std::move(jobs_.front());
       jobs_.pop_front();
     }
-    job(encoder);
+    (*job)(encoder);
   }
 }
 

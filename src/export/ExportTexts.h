@@ -35,6 +35,7 @@ inline constexpr std::string_view kTooManyTilesLimit = " tiles, more than the li
 inline constexpr std::string_view kPageTooTall = "The page is taller than ";
 inline constexpr std::string_view kPageTooTallReason =
     " pixels, more than these tiles can hold (the layout stopped there). At that height: ";
+inline constexpr std::string_view kBadScale = "The scale must be 1, 1.5, 2 or 3, not ";
 inline constexpr std::string_view kOutOfResources = "Out of system resources: cannot hold a picture of ";
 
 }  // namespace tiles

@@ -4,7 +4,13 @@
 #include <QPainter>
 #include <QRect>
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
 #include <future>
 #include <limits>
 #include <new>
@@ -30,6 +36,21 @@ std::string SizeText(std::int64_t width, std::int64_t height) {
   return std::to_string(width) + " x " + std::to_string(height) + " pixels.";
 }
 
+// TRVPaintCache is for one thread; the page is painted on several.
+class ThreadPaintCaches {
+ public:
+  richdoc::TRVPaintCache& ForThisThread() {
+    const std::lock_guard lock(mutex_);
+    std::unique_ptr<richdoc::TRVPaintCache>& cache = caches_[std::this_thread::get_id()];
+    if (!cache) cache = std::make_unique<richdoc::TRVPaintCache>();
+    return *cache;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<std::thread::id, std::unique_ptr<richdoc::TRVPaintCache>> caches_;
+};
+
 // A bitmap of the export's own making; a size the memory cannot hold is the user's to change.
 graphics::Bitmap MakeBitmap(int width, int height, graphics::PixelFormat format) {
   try {
@@ -40,64 +61,19 @@ graphics::Bitmap MakeBitmap(int width, int height, graphics::PixelFormat format)
   throw ExportError(std::string(kOutOfResources) + SizeText(width, height));
 }
 
-// A strip of the page, painted when a row outside it is asked for. Row 0 of its pixels is
-// page row Top().
-class PageBand {
- public:
-  PageBand(const PagePainter& paint, PageSize page, int rows, bool smooth, const TileExportOptions& options)
-      : paint_(paint), page_(page), smooth_(smooth),
-        pixels_(MakeBitmap(page.Width, rows, graphics::PixelFormat::pf32bit)), dither_(options.Dither) {
-    if (Diffuses(options.Dither, options.Bits)) diffusion_.emplace(PixelFormatOf(options.Bits));
-  }
-
-  void Cover(int pageRow) {
-    if (top_ < 0 || pageRow < top_ || pageRow >= Bottom()) PaintFrom(pageRow);
-  }
-  int Top() const { return top_; }
-  int Bottom() const { return std::min(top_ + pixels_.Height(), page_.Height); }
-  const graphics::Bitmap& Pixels() const { return pixels_; }
-
- private:
-  void PaintFrom(int top) {
-    top_ = top;
-    pixels_.Fill(graphics::clWhite);
-    // The 32-bit bitmap has QImage's RGB32 layout, so Qt paints straight into it.
-    QImage image(pixels_.ScanLine(0), pixels_.Width(), pixels_.Height(), pixels_.RowStride(), QImage::Format_RGB32);
-    std::vector<QRect> pictures;
-    const bool picturesOnly = diffusion_ && dither_ == Dithering::kPictures;
-    {
-      QPainter painter(&image);
-      painter.translate(0, -top);
-      paint_(painter, QRect(0, top, page_.Width, Bottom() - top), smooth_, picturesOnly ? &pictures : nullptr);
-    }
-    if (diffusion_ && (!picturesOnly || !pictures.empty())) {
-      diffusion_->Apply(pixels_, top, Bottom() - top, picturesOnly ? &pictures : nullptr);
-    }
-  }
-
-  const PagePainter& paint_;
-  PageSize page_;
-  bool smooth_;
-  graphics::Bitmap pixels_;
-  Dithering dither_;
-  std::optional<ErrorDiffusion> diffusion_;
-  int top_ = -1;
-};
-
 // Encodes tiles (on the calling thread or a pool) and writes them strictly in the order they
 // were added; a failing tile stops the writing there.
 class OrderedWriter {
  public:
-  OrderedWriter(int threads, const EncoderSettings& settings, std::int64_t total, std::vector<std::string>* fileList,
-                const ExportProgress& progress)
-      : total_(total), fileList_(fileList), progress_(progress) {
-    if (threads <= 1) {
+  OrderedWriter(EncoderPool* pool, const EncoderSettings& settings, std::int64_t total,
+                std::vector<std::string>* fileList, const ExportProgress& progress)
+      : total_(total), fileList_(fileList), progress_(progress), pool_(pool) {
+    if (!pool_) {
       encoder_.emplace(settings);
     } else {
-      pool_.emplace(threads, settings);
       // Enough queued work to keep every thread busy while the next row is painted, and no
       // more, so encoded files do not pile up in memory.
-      maxPending_ = static_cast<std::size_t>(2 * threads);
+      maxPending_ = static_cast<std::size_t>(2 * pool_->Threads());
     }
   }
 
@@ -106,7 +82,8 @@ class OrderedWriter {
       Write(fileName, encoder_->Encode(tile));
       return;
     }
-    pending_.emplace_back(std::move(fileName), pool_->Submit(std::move(tile)));
+    std::future<png::TReplacingFile> file = pool_->Submit(fileName, std::move(tile));
+    pending_.emplace_back(std::move(fileName), std::move(file));
     while (pending_.size() > maxPending_) WriteOldest();
   }
 
@@ -115,14 +92,22 @@ class OrderedWriter {
   }
 
  private:
+  // The threads write the files beside their names; here they take the names, in order, so a
+  // failing tile leaves the files before it and none after it. Partial files of later tiles
+  // remove themselves when the failure drops them.
   void WriteOldest() {
-    auto [fileName, bytes] = std::move(pending_.front());
+    auto [fileName, file] = std::move(pending_.front());
     pending_.pop_front();
-    Write(fileName, bytes.get());
+    file.get().Commit();
+    Written(fileName);
   }
 
   void Write(const std::string& fileName, const EncodedTile& bytes) {
     WriteTileFile(fileName, bytes);
+    Written(fileName);
+  }
+
+  void Written(const std::string& fileName) {
     if (fileList_) fileList_->push_back(fileName);
     ++written_;
     if (progress_) progress_(written_, total_);
@@ -132,10 +117,10 @@ class OrderedWriter {
   std::int64_t written_ = 0;
   std::vector<std::string>* fileList_;
   const ExportProgress& progress_;
+  EncoderPool* pool_;
   std::optional<TileEncoder> encoder_;
-  std::optional<EncoderPool> pool_;
   std::size_t maxPending_ = 0;
-  std::deque<std::pair<std::string, std::future<EncodedTile>>> pending_;
+  std::deque<std::pair<std::string, std::future<png::TReplacingFile>>> pending_;
 };
 
 // The page's colour as the tiles hold it. A palette image can only make one of its own entries
@@ -152,42 +137,336 @@ int EncoderThreads(int requested) {
   return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxThreads);
 }
 
-std::int64_t RowTop(const TileExportOptions& options, int row) {
-  if (options.RowTops.empty()) return std::int64_t{row} * options.Grid.TileHeight;
-  if (row < static_cast<int>(options.RowTops.size())) return options.RowTops[static_cast<std::size_t>(row)];
-  return std::numeric_limits<std::int64_t>::max();
+// The page in painted pixels, and where each row of tiles lies on it.
+class DevicePage {
+ public:
+  DevicePage(PageSize layout, const TileExportOptions& options)
+      : layout_(layout), scale_(options.Scale), options_(options),
+        width_(static_cast<int>(DevicePixels(layout.Width, options.Scale))),
+        height_(static_cast<int>(DevicePixels(layout.Height, options.Scale))),
+        tileWidth_(static_cast<int>(DevicePixels(options.Grid.TileWidth, options.Scale))),
+        tileHeight_(static_cast<int>(DevicePixels(options.Grid.TileHeight, options.Scale))) {}
+
+  PageSize Layout() const { return layout_; }
+  double Scale() const { return scale_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  int TileWidth() const { return tileWidth_; }
+  int TileHeight() const { return tileHeight_; }
+  int Columns() const { return options_.Grid.Columns; }
+  int Rows() const { return options_.Grid.Rows; }
+  std::int64_t ColumnLeft(int column) const {
+    return DevicePixels(std::int64_t{column} * options_.Grid.TileWidth, scale_);
+  }
+  // The page rows [top, bottom) that row shows; below bottom its tiles hold background.
+  std::int64_t RowTop(int row) const { return DevicePixels(LayoutRowTop(row), scale_); }
+  std::int64_t RowBottom(int row) const {
+    const std::int64_t top = RowTop(row);
+    std::int64_t bottom = std::min<std::int64_t>(top + tileHeight_, height_);
+    if (!options_.RowTops.empty() && row + 1 < Rows()) bottom = std::min(bottom, RowTop(row + 1));
+    // A row below the page's end (a grid of more rows than the page needs) shows none of it.
+    return std::max(bottom, top);
+  }
+
+ private:
+  std::int64_t LayoutRowTop(int row) const {
+    if (options_.RowTops.empty()) return std::int64_t{row} * options_.Grid.TileHeight;
+    return options_.RowTops[static_cast<std::size_t>(row)];
+  }
+
+  PageSize layout_;
+  double scale_;
+  const TileExportOptions& options_;
+  int width_;
+  int height_;
+  int tileWidth_;
+  int tileHeight_;
+};
+
+// Rows [Top, Top + Pixels.Height()) of the painted page, in a 32-bit picture of their own.
+struct PaintedStrip {
+  int Top = 0;
+  graphics::Bitmap Pixels;
+  std::vector<QRect> Pictures;  // strip coordinates; filled when only pictures are diffused
+};
+
+// Paints any strip of the page; shared by the threads, each painting into its own picture.
+class StripPainter {
+ public:
+  StripPainter(const PagePainter& paint, const DevicePage& page, const TileExportOptions& options)
+      : paint_(paint), page_(page), smooth_(SmoothText(options.Smoothing, options.Bits)),
+        diffuses_(Diffuses(options.Dither, options.Bits)),
+        picturesOnly_(diffuses_ && options.Dither == Dithering::kPictures) {}
+
+  PaintedStrip Paint(int top, int rows) const {
+    PaintedStrip strip;
+    strip.Top = top;
+    strip.Pixels = MakeBitmap(page_.Width(), rows, graphics::PixelFormat::pf32bit);
+    strip.Pixels.Fill(graphics::clWhite);
+    // The 32-bit bitmap has QImage's RGB32 layout, so Qt paints straight into it.
+    QImage image(strip.Pixels.ScanLine(0), strip.Pixels.Width(), rows, strip.Pixels.RowStride(),
+                 QImage::Format_RGB32);
+    const double scale = page_.Scale();
+    // The layout rows under the strip; what lies beyond it is clipped by the picture.
+    const int layoutTop = static_cast<int>(std::floor(top / scale));
+    const int layoutBottom =
+        std::min(static_cast<int>(std::ceil((top + rows) / scale)), page_.Layout().Height);
+    {
+      QPainter painter(&image);
+      painter.translate(0, -top);
+      if (scale != 1.0) painter.scale(scale, scale);
+      paint_(painter, QRect(0, layoutTop, page_.Layout().Width, layoutBottom - layoutTop), smooth_,
+             picturesOnly_ ? &strip.Pictures : nullptr);
+    }
+    return strip;
+  }
+
+  // Whether the strip must pass through the error diffusion before it is cut.
+  bool NeedsDiffusion(const PaintedStrip& strip) const {
+    return diffuses_ && (!picturesOnly_ || !strip.Pictures.empty());
+  }
+
+ private:
+  const PagePainter& paint_;
+  const DevicePage& page_;
+  bool smooth_;
+  bool diffuses_;
+  bool picturesOnly_;
+};
+
+// Each tile of a row as far as the rows [top, bottom) of the page reach into it, converted to
+// the tile's depth by nearest colour: one picture per column, bottom - top rows tall, white
+// where the page ends on the right.
+std::vector<graphics::Bitmap> CutStrip(const graphics::Bitmap& pixels, int pixelsTop, const DevicePage& page,
+                                       graphics::PixelFormat format, std::int64_t top, std::int64_t bottom,
+                                       int tileRows) {
+  std::vector<graphics::Bitmap> pieces;
+  pieces.reserve(static_cast<std::size_t>(page.Columns()));
+  for (int c = 0; c < page.Columns(); ++c) {
+    pieces.push_back(MakeBitmap(page.TileWidth(), tileRows, format));
+    graphics::Bitmap& piece = pieces.back();
+    const std::int64_t left = page.ColumnLeft(c);
+    // A tile the page covers whole is all overwritten below.
+    if (bottom - top != tileRows || left + page.TileWidth() > page.Width()) piece.Fill(graphics::clWhite);
+    if (left >= page.Width()) continue;
+    piece.CopyRect(0, 0, pixels, static_cast<int>(left), static_cast<int>(top - pixelsTop), page.TileWidth(),
+                   static_cast<int>(bottom - top));
+  }
+  return pieces;
 }
 
-// One row of tiles: each filled white, then given its part of the page, converted to the
-// tile's depth by nearest colour. Parts beyond the page stay white.
-std::vector<graphics::Bitmap> CutRow(PageBand& band, PageSize page, const TileExportOptions& options, int row) {
-  const Grid& grid = options.Grid;
-  const std::int64_t rowTop = RowTop(options, row);
-  const std::int64_t rowBottom =
-      std::min<std::int64_t>({rowTop + grid.TileHeight, RowTop(options, row + 1), page.Height});
-  std::vector<graphics::Bitmap> tileRow;
-  tileRow.reserve(static_cast<std::size_t>(grid.Columns));
-  for (int c = 0; c < grid.Columns; ++c) {
-    tileRow.push_back(MakeBitmap(grid.TileWidth, grid.TileHeight, PixelFormatOf(options.Bits)));
-    // A tile the page covers whole is all overwritten below.
-    const bool covered = rowBottom - rowTop == grid.TileHeight &&
-                         (std::int64_t{c} + 1) * grid.TileWidth <= page.Width;
-    if (!covered) tileRow.back().Fill(graphics::clWhite);
-  }
-  for (std::int64_t y = rowTop; y < rowBottom;) {
-    band.Cover(static_cast<int>(y));
-    const std::int64_t sliceBottom = std::min<std::int64_t>(rowBottom, band.Bottom());
-    for (int c = 0; c < grid.Columns; ++c) {
-      const std::int64_t left = std::int64_t{c} * grid.TileWidth;
-      if (left >= page.Width) break;
-      tileRow[static_cast<std::size_t>(c)].CopyRect(0, static_cast<int>(y - rowTop), band.Pixels(),
-                                                    static_cast<int>(left), static_cast<int>(y - band.Top()),
-                                                    grid.TileWidth, static_cast<int>(sliceBottom - y));
-    }
-    y = sliceBottom;
-  }
-  return tileRow;
+// Rows of tile pictures of the same width and format stacked: whole rows of bytes.
+void CopyRows(graphics::Bitmap& tile, int top, const graphics::Bitmap& piece) {
+  const std::size_t bytes = static_cast<std::size_t>(piece.RowStride()) * static_cast<std::size_t>(piece.Height());
+  if (bytes > 0) std::memcpy(tile.ScanLine(top), piece.ScanLine(0), bytes);
 }
+
+// The part [Top, Bottom) of the page rows that row shows, as one band holds it.
+struct Slice {
+  int Row;
+  int Top;
+  int Bottom;
+};
+
+// A band of the page painted by one piece of work, and the slices of rows of tiles cut from
+// it. A band is as tall as a tile (at most kMaxBandRows), so the 32-bit pixels in memory
+// follow the tile, not the document; with moved cuts (RowTops) a band may reach into the
+// next row, which then takes its first rows from it.
+struct BandPlan {
+  int Top;
+  int Rows;
+  std::vector<Slice> Slices;
+};
+
+// Bands start where a row needs a page row that the band before does not hold, so their
+// edges fall where they always fell: the painting of pictures scaled smoothly is not quite
+// the same for every edge, and the files stay those of earlier exports.
+std::vector<BandPlan> PlanBands(const DevicePage& page, int bandRows) {
+  std::vector<BandPlan> plan;
+  for (int r = 0; r < page.Rows(); ++r) {
+    const int bottom = static_cast<int>(page.RowBottom(r));
+    for (int y = static_cast<int>(page.RowTop(r)); y < bottom;) {
+      if (plan.empty() || y < plan.back().Top || y >= plan.back().Top + plan.back().Rows) {
+        plan.push_back({y, std::min(bandRows, page.Height() - y), {}});
+      }
+      BandPlan& band = plan.back();
+      const int sliceBottom = std::min(bottom, band.Top + band.Rows);
+      band.Slices.push_back({r, y, sliceBottom});
+      y = sliceBottom;
+    }
+  }
+  return plan;
+}
+
+// What a piece of work gives back: each slice cut into the tiles' depth, or, when the band is
+// to be diffused (which must run down the page in order), the painted band itself.
+struct CutResult {
+  std::optional<PaintedStrip> Painted;
+  std::vector<std::vector<graphics::Bitmap>> Pieces;  // per slice, one per column
+  graphics::TColor Corner = graphics::clWhite;         // the band's top-left pixel
+};
+
+// The export's run: bands painted and cut (on the pool, or here), diffused in page order
+// where needed, assembled into rows of tiles, encoded and written in order.
+class TileRun {
+ public:
+  TileRun(const PagePainter& paint, PageSize layout, const TileExportOptions& options)
+      : options_(options), page_(layout, options), painter_(paint, page_, options),
+        format_(PixelFormatOf(options.Bits)) {
+    if (Diffuses(options.Dither, options.Bits)) diffusion_.emplace(format_);
+  }
+
+  void Export(const std::string& prefix, std::vector<std::string>* fileList, const ExportProgress& progress) {
+    if (options_.WholePage) {
+      ExportWholePage(prefix, fileList, progress);
+      return;
+    }
+    const std::vector<BandPlan> plan = PlanBands(page_, std::min(page_.TileHeight(), kMaxBandRows));
+    // The first band is painted before any thread starts: the transparent colour, which
+    // every encoder is given, is its top-left pixel.
+    CutResult first = PaintAndCut(plan.front());
+    const EncoderSettings settings = Settings(first.Corner);
+    const int threads = EncoderThreads(options_.Threads);
+    std::optional<EncoderPool> pool;
+    if (threads > 1) pool.emplace(threads, settings);
+    OrderedWriter writer(pool ? &*pool : nullptr, settings, TileCount(options_.Grid), fileList, progress);
+
+    // Bands painted ahead of the one being assembled: enough to keep every thread busy, few
+    // enough that the painted bands do not pile up in memory.
+    const std::size_t ahead = pool ? static_cast<std::size_t>(pool->Threads()) : 0;
+    std::deque<std::future<CutResult>> painting;
+    std::size_t next = 1;
+    const auto paintAhead = [&] {
+      while (pool && next < plan.size() && painting.size() < ahead) {
+        const BandPlan* band = &plan[next++];
+        painting.push_back(pool->Run([this, band](TileEncoder&) { return PaintAndCut(*band); }));
+      }
+    };
+    paintAhead();
+    int nextRow = 0;  // the first row not yet written
+    std::vector<graphics::Bitmap> rowTiles;
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+      CutResult cut;
+      if (i == 0) {
+        cut = std::move(first);
+      } else if (pool) {
+        cut = painting.front().get();
+        painting.pop_front();
+      } else {
+        cut = PaintAndCut(plan[i]);
+      }
+      paintAhead();
+      const BandPlan& band = plan[i];
+      if (cut.Painted) cut.Pieces = DiffuseAndCut(*cut.Painted, band);
+      for (std::size_t k = 0; k < band.Slices.size(); ++k) {
+        const Slice& slice = band.Slices[k];
+        // Rows below the page's end hold none of it: white tiles.
+        for (; nextRow < slice.Row; ++nextRow) WriteRow(writer, prefix, nextRow, WhiteRow());
+        Assemble(slice, std::move(cut.Pieces[k]), rowTiles);
+        if (slice.Bottom == page_.RowBottom(slice.Row)) WriteRow(writer, prefix, nextRow++, std::move(rowTiles));
+      }
+    }
+    for (; nextRow < page_.Rows(); ++nextRow) WriteRow(writer, prefix, nextRow, WhiteRow());
+    writer.Finish();
+  }
+
+ private:
+  bool WholeRow(const Slice& slice) const {
+    return slice.Top == page_.RowTop(slice.Row) && slice.Bottom == page_.RowBottom(slice.Row);
+  }
+  // A slice that is a whole row of tiles is cut straight into the tiles; a part of a row into
+  // pieces of its own height.
+  int PieceRows(const Slice& slice) const { return WholeRow(slice) ? page_.TileHeight() : slice.Bottom - slice.Top; }
+
+  std::vector<std::vector<graphics::Bitmap>> CutSlices(const PaintedStrip& strip, const BandPlan& band) const {
+    std::vector<std::vector<graphics::Bitmap>> pieces;
+    pieces.reserve(band.Slices.size());
+    for (const Slice& slice : band.Slices) {
+      pieces.push_back(
+          CutStrip(strip.Pixels, strip.Top, page_, format_, slice.Top, slice.Bottom, PieceRows(slice)));
+    }
+    return pieces;
+  }
+
+  // May run on any thread: reads only the page, the options and the layout behind paint.
+  CutResult PaintAndCut(const BandPlan& band) const {
+    PaintedStrip strip = painter_.Paint(band.Top, band.Rows);
+    CutResult result;
+    result.Corner = strip.Pixels.Pixel(0, 0);
+    if (painter_.NeedsDiffusion(strip)) {
+      result.Painted = std::move(strip);
+      return result;
+    }
+    result.Pieces = CutSlices(strip, band);
+    return result;
+  }
+
+  // On the calling thread, band after band down the page: the error a band leaves for the
+  // row below is carried into the next.
+  std::vector<std::vector<graphics::Bitmap>> DiffuseAndCut(PaintedStrip& strip, const BandPlan& band) {
+    diffusion_->Apply(strip.Pixels, strip.Top, strip.Pixels.Height(),
+                      options_.Dither == Dithering::kPictures ? &strip.Pictures : nullptr);
+    return CutSlices(strip, band);
+  }
+
+  void Assemble(const Slice& slice, std::vector<graphics::Bitmap> pieces, std::vector<graphics::Bitmap>& rowTiles) {
+    if (WholeRow(slice)) {
+      rowTiles = std::move(pieces);
+      return;
+    }
+    const int rowTop = static_cast<int>(page_.RowTop(slice.Row));
+    if (slice.Top == rowTop) {
+      rowTiles.clear();
+      const bool shortRow = page_.RowBottom(slice.Row) - rowTop != page_.TileHeight();
+      for (int c = 0; c < page_.Columns(); ++c) {
+        rowTiles.push_back(MakeBitmap(page_.TileWidth(), page_.TileHeight(), format_));
+        if (shortRow) rowTiles.back().Fill(graphics::clWhite);
+      }
+    }
+    for (std::size_t c = 0; c < pieces.size(); ++c) CopyRows(rowTiles[c], slice.Top - rowTop, pieces[c]);
+  }
+
+  std::vector<graphics::Bitmap> WhiteRow() const {
+    return CutStrip({}, 0, page_, format_, 0, 0, page_.TileHeight());
+  }
+
+  void WriteRow(OrderedWriter& writer, const std::string& prefix, int row, std::vector<graphics::Bitmap> rowTiles) {
+    const Grid& grid = options_.Grid;
+    for (int c = 0; c < grid.Columns; ++c)
+      writer.Add(TileFileName(prefix, grid.Rows, grid.Columns, row, c), std::move(rowTiles[static_cast<std::size_t>(c)]));
+  }
+
+  // The reference way: the whole page painted into one picture, cut on the calling thread.
+  void ExportWholePage(const std::string& prefix, std::vector<std::string>* fileList, const ExportProgress& progress) {
+    PaintedStrip whole = painter_.Paint(0, page_.Height());
+    if (painter_.NeedsDiffusion(whole)) {
+      diffusion_->Apply(whole.Pixels, 0, whole.Pixels.Height(),
+                        options_.Dither == Dithering::kPictures ? &whole.Pictures : nullptr);
+    }
+    const EncoderSettings settings = Settings(whole.Pixels.Pixel(0, 0));
+    OrderedWriter writer(nullptr, settings, TileCount(options_.Grid), fileList, progress);
+    for (int r = 0; r < page_.Rows(); ++r) {
+      WriteRow(writer, prefix, r,
+               CutStrip(whole.Pixels, 0, page_, format_, page_.RowTop(r), page_.RowBottom(r), page_.TileHeight()));
+    }
+    writer.Finish();
+  }
+
+  EncoderSettings Settings(graphics::TColor corner) const {
+    EncoderSettings settings;
+    settings.Filters = options_.Filters;
+    settings.CompressionLevel = options_.CompressionLevel;
+    settings.InterlaceMethod = options_.InterlaceMethod;
+    if (options_.Transparent) settings.TransparentColor = TileColorOf(corner, options_.Bits);
+    return settings;
+  }
+
+  const TileExportOptions& options_;
+  DevicePage page_;
+  StripPainter painter_;
+  graphics::PixelFormat format_;
+  std::optional<ErrorDiffusion> diffusion_;
+};
 
 }  // namespace
 
@@ -206,14 +485,25 @@ void CheckExport(PageSize page, const TileExportOptions& options) {
     throw ExportError(std::string(kBadCompressionLevel) + std::to_string(options.CompressionLevel) + ".");
   // A tile is one PNG picture: no larger than the reader (ours, the phone's) takes, and
   // refused before the page is painted rather than after.
-  if (std::uint64_t{static_cast<std::uint32_t>(grid.TileWidth)} * static_cast<std::uint32_t>(grid.TileHeight) >
-      png::kMaxImagePixels)
-    throw ExportError(std::string(kTileTooLarge) + SizeText(grid.TileWidth, grid.TileHeight));
+  if (!IsExportScale(options.Scale)) {
+    std::ostringstream scale;
+    scale << options.Scale << '.';
+    throw ExportError(std::string(kBadScale) + scale.str());
+  }
+  const std::int64_t tileWidth = DevicePixels(grid.TileWidth, options.Scale);
+  const std::int64_t tileHeight = DevicePixels(grid.TileHeight, options.Scale);
+  if (static_cast<std::uint64_t>(tileWidth) * static_cast<std::uint64_t>(tileHeight) > png::kMaxImagePixels)
+    throw ExportError(std::string(kTileTooLarge) + SizeText(tileWidth, tileHeight));
   const std::int64_t tiles = TileCount(grid);
   if (options.MaxTiles > 0 && tiles > options.MaxTiles) {
     throw ExportError(std::string(kTooManyTiles) + std::to_string(tiles) + std::string(kTooManyTilesLimit) +
                       std::to_string(options.MaxTiles) + ".");
   }
+}
+
+std::int64_t DevicePixels(std::int64_t layoutPixels, double scale) {
+  if (scale == 1.0) return layoutPixels;
+  return std::llround(static_cast<double>(layoutPixels) * scale);
 }
 
 std::int64_t TileCount(const Grid& grid) { return std::int64_t{grid.Columns} * grid.Rows; }
@@ -245,41 +535,22 @@ int TallestExportablePage(int pageWidth, const TileExportOptions& options, const
 void ExportTiles(const PagePainter& paint, PageSize page, std::string& prefix, std::vector<std::string>* fileList,
                  const TileExportOptions& options, const ExportProgress& progress) {
   CheckExport(page, options);
-  const Grid& grid = options.Grid;
-  const int bandRows = options.WholePage ? page.Height : std::min(grid.TileHeight, kMaxBandRows);
-  PageBand band(paint, page, bandRows, SmoothText(options.Smoothing, options.Bits), options);
-  band.Cover(0);
-
-  EncoderSettings settings;
-  settings.Filters = options.Filters;
-  settings.CompressionLevel = options.CompressionLevel;
-  settings.InterlaceMethod = options.InterlaceMethod;
-  if (options.Transparent) settings.TransparentColor = TileColorOf(band.Pixels().Pixel(0, 0), options.Bits);
-
-  const std::int64_t total = TileCount(grid);
-  OrderedWriter writer(EncoderThreads(options.Threads), settings, total, fileList, progress);
-  for (int r = 0; r < grid.Rows; ++r) {
-    std::vector<graphics::Bitmap> tileRow = CutRow(band, page, options, r);
-    for (int c = 0; c < grid.Columns; ++c) {
-      writer.Add(TileFileName(prefix, grid.Rows, grid.Columns, r, c), std::move(tileRow[static_cast<std::size_t>(c)]));
-    }
-  }
-  writer.Finish();
-  prefix += GridSuffix(grid.Rows, grid.Columns);
+  TileRun(paint, page, options).Export(prefix, fileList, progress);
+  prefix += GridSuffix(options.Grid.Rows, options.Grid.Columns);
 }
 
 void ExportTiles(const richdoc::TRVDocument& doc, PageSize page, std::string& prefix,
                  std::vector<std::string>* fileList, const TileExportOptions& options,
                  const ExportProgress& progress) {
-  // The page is painted band by band from the one unchanging document: fonts and shaped
-  // words are kept from band to band.
-  richdoc::TRVPaintCache cache;
-  const PagePainter paint = [&doc, &cache](QPainter& painter, const QRect& rect, bool smooth,
-                                           std::vector<QRect>* pictures) {
+  // The page is painted strip by strip from the one unchanging document, on several threads:
+  // each keeps fonts and shaped words from strip to strip in a cache of its own.
+  ThreadPaintCaches caches;
+  const PagePainter paint = [&doc, &caches](QPainter& painter, const QRect& rect, bool smooth,
+                                            std::vector<QRect>* pictures) {
     richdoc::TRVPaintOptions paintOptions;
     paintOptions.Antialias = smooth;
     paintOptions.PictureBoxes = pictures;
-    paintOptions.Cache = &cache;
+    paintOptions.Cache = &caches.ForThisThread();
     richdoc::TRVPainter::Paint(doc, painter, rect, paintOptions);
   };
   ExportTiles(paint, page, prefix, fileList, options, progress);

@@ -18,8 +18,18 @@ EncodedTile TileEncoder::Encode(const graphics::Bitmap& tile) {
   return stream.Bytes();
 }
 
+namespace {
+
+void WriteBytes(png::TFileStream& stream, const EncodedTile& bytes) { stream.Write(bytes.data(), bytes.size()); }
+
+}  // namespace
+
 void WriteTileFile(const std::string& fileName, const EncodedTile& bytes) {
-  png::WriteFileReplacing(fileName, [&bytes](png::TFileStream& stream) { stream.Write(bytes.data(), bytes.size()); });
+  png::WriteFileReplacing(fileName, [&bytes](png::TFileStream& stream) { WriteBytes(stream, bytes); });
+}
+
+png::TReplacingFile WriteTilePartial(const std::string& fileName, const EncodedTile& bytes) {
+  return png::TReplacingFile(fileName, [&bytes](png::TFileStream& stream) { WriteBytes(stream, bytes); });
 }
 
 }  // namespace tiles

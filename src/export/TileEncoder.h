@@ -8,6 +8,7 @@
 
 #include "graphics/Bitmap.h"
 #include "graphics/Colors.h"
+#include "png/Stream.h"
 #include "png/TPNGObject.h"
 
 namespace tiles {
@@ -37,5 +38,8 @@ class TileEncoder {
 // renamed over it once complete, so a failure leaves no half-written tile; raises the codec's
 // EFCreateError ("Cannot create file <name>") or EWriteError.
 void WriteTileFile(const std::string& fileName, const EncodedTile& bytes);
+// WriteTileFile's first half, for tiles written on several threads and put in place in order:
+// the bytes go to a partial file beside fileName, which takes the name at Commit.
+png::TReplacingFile WriteTilePartial(const std::string& fileName, const EncodedTile& bytes);
 
 }  // namespace tiles

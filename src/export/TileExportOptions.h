@@ -52,6 +52,17 @@ constexpr bool Diffuses(Dithering dithering, ColorDepth depth) {
 
 inline constexpr png::TCompressionLevel kDefaultCompressionLevel = 8;
 
+// Pixels painted per layout pixel: 1 for the screens the tiles were first made for, more for
+// today's dense phone screens. The layout, its line breaks and the tile grid stay in layout
+// pixels; only the painting is finer.
+inline constexpr double kScales[] = {1.0, 1.5, 2.0, 3.0};
+
+constexpr bool IsExportScale(double scale) {
+  for (const double allowed : kScales)
+    if (scale == allowed) return true;
+  return false;
+}
+
 // More encoder threads than this only cost memory: each holds a tile and its deflate state.
 inline constexpr int kMaxThreads = 64;
 // An export of more tiles than this is refused unless the caller raises the limit: a 1 x 1
@@ -82,6 +93,14 @@ struct TileExportOptions {
   // (RowTopsKeepingLines); one entry per row of Grid. Empty: row r starts at r * TileHeight.
   // A row shows the page down to the next row's top and background below that.
   std::vector<int> RowTops;
+  // The page is painted at Scale times its layout's pixels (one of kScales): a tile of the
+  // grid's TileWidth x TileHeight becomes DevicePixels(TileWidth) x DevicePixels(TileHeight)
+  // pixels.
+  double Scale = 1.0;
 };
+
+// Layout pixels as painted pixels at a scale: the nearest whole pixel (at 1.5 an odd length
+// gets the half pixel, so a tile is never smaller than its part of the page).
+std::int64_t DevicePixels(std::int64_t layoutPixels, double scale);
 
 }  // namespace tiles

@@ -1,6 +1,7 @@
 #include "graphics/Bitmap.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -140,15 +141,17 @@ class RowWriter {
   }
 
   // Two 4-bit pixels from two 0x00RRGGBB words, the first in the low half (the layout of two
-  // 32-bit pixels loaded as one little-endian word).
+  // 32-bit pixels loaded as one little-endian word). A page of text holds few distinct pairs,
+  // so their bytes are kept in a small direct-mapped table.
   std::uint8_t PairByte(std::uint64_t pair) {
     pair &= kPairMask;
-    if (pair != lastPair_) {
-      lastPair_ = pair;
+    PairSlot& slot = pairs_[(pair * 0x9E3779B97F4A7C15ull) >> (64 - kPairCacheBits)];
+    if (slot.pair != pair) {
+      slot.pair = pair;
       const std::uint8_t high = Index(static_cast<std::uint32_t>(pair));
-      lastByte_ = static_cast<std::uint8_t>((high << 4) | (Index(static_cast<std::uint32_t>(pair >> 32)) & 0x0F));
+      slot.byte = static_cast<std::uint8_t>((high << 4) | (Index(static_cast<std::uint32_t>(pair >> 32)) & 0x0F));
     }
-    return lastByte_;
+    return slot.byte;
   }
 
  public:
@@ -163,6 +166,21 @@ class RowWriter {
     int i = 0;
     if ((x & 1) != 0 && count > 0) SetIndex(line, x, 4, Index(load(i++)));
     std::uint8_t* out = line + ((x + i) >> 1);
+    // Eight pixels of one colour (most of a page is its background) make four equal bytes.
+    for (; i + 7 < count; i += 8) {
+      std::uint64_t pairs[4];
+      std::memcpy(pairs, source + static_cast<std::size_t>(i) * 4, sizeof pairs);
+      const std::uint64_t first = pairs[0] & kPairMask;
+      const bool same = static_cast<std::uint32_t>(first) == static_cast<std::uint32_t>(first >> 32) &&
+                        ((pairs[1] ^ first) & kPairMask) == 0 && ((pairs[2] ^ first) & kPairMask) == 0 &&
+                        ((pairs[3] ^ first) & kPairMask) == 0;
+      if (same) {
+        std::memset(out, PairByte(first), 4);
+        out += 4;
+        continue;
+      }
+      for (const std::uint64_t pair : pairs) *out++ = PairByte(pair);
+    }
     for (; i + 1 < count; i += 2) {
       std::uint64_t pair;
       std::memcpy(&pair, source + static_cast<std::size_t>(i) * 4, 8);
@@ -180,8 +198,12 @@ class RowWriter {
   std::uint8_t blackIndex_ = 0;
   std::uint32_t lastRgb_ = std::numeric_limits<std::uint32_t>::max();
   std::uint8_t lastIndex_ = 0;
-  std::uint64_t lastPair_ = std::numeric_limits<std::uint64_t>::max();  // no pair of 24-bit colours
-  std::uint8_t lastByte_ = 0;
+  static constexpr int kPairCacheBits = 8;
+  struct PairSlot {
+    std::uint64_t pair = std::numeric_limits<std::uint64_t>::max();  // no pair of 24-bit colours
+    std::uint8_t byte = 0;
+  };
+  std::array<PairSlot, std::size_t{1} << kPairCacheBits> pairs_{};
 };
 
 // Clips a copy of width × height pixels against both bitmaps; false when nothing is left.

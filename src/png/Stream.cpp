@@ -14,6 +14,7 @@
 #include <limits>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include <sys/types.h>
 
@@ -167,29 +168,58 @@ void TFileStream::Close() {
   if (error != 0) RaiseError<EWriteError>(std::string(SWriteErrorText) + ": " + fileName_ + SystemReason(error));
 }
 
-void WriteFileReplacing(const std::string& fileName, const std::function<void(TFileStream&)>& write) {
+class TReplacingFile::Registration : public RegisteredTempFile {
+ public:
+  using RegisteredTempFile::RegisteredTempFile;
+};
+
+TReplacingFile::TReplacingFile(const std::string& fileName, const std::function<void(TFileStream&)>& write)
+    : fileName_(fileName) {
   // Unique per writer: two exports to one prefix never write into each other's file.
   std::string partial = fileName + std::string(kTempInfix) + std::string(kTempPattern) + std::string(kPartialSuffix);
   const int fd = ::mkstemps(partial.data(), static_cast<int>(kPartialSuffix.size()));
   if (fd < 0) RaiseError<EFCreateError>(std::string(SFCreateErrorText) + fileName + SystemReason(errno));
-  const RegisteredTempFile registered(partial);
+  partial_ = partial;
+  registration_ = std::make_unique<Registration>(partial_);
   // mkstemp makes the file private; a written file gets the permissions fopen would give it.
   ::fchmod(fd, 0666 & ~kUmask);
-  std::error_code ignored;
   try {
     TFileStream stream(fd, fileName);
     write(stream);
     stream.Close();
   } catch (...) {
-    std::filesystem::remove(partial, ignored);
+    std::error_code ignored;
+    std::filesystem::remove(partial_, ignored);
+    partial_.clear();
     throw;
   }
+}
+
+TReplacingFile::TReplacingFile(TReplacingFile&& other) noexcept
+    : fileName_(std::move(other.fileName_)), partial_(std::exchange(other.partial_, {})),
+      registration_(std::move(other.registration_)) {}
+
+TReplacingFile::~TReplacingFile() {
+  if (partial_.empty()) return;
+  std::error_code ignored;
+  std::filesystem::remove(partial_, ignored);
+}
+
+void TReplacingFile::Commit() {
+  if (partial_.empty()) return;
   std::error_code error;
-  std::filesystem::rename(partial, fileName, error);
+  std::filesystem::rename(partial_, fileName_, error);
   if (error) {
-    std::filesystem::remove(partial, ignored);
-    RaiseError<EFCreateError>(std::string(SFCreateErrorText) + fileName + ": " + error.message());
+    std::error_code ignored;
+    std::filesystem::remove(partial_, ignored);
+    partial_.clear();
+    RaiseError<EFCreateError>(std::string(SFCreateErrorText) + fileName_ + ": " + error.message());
   }
+  partial_.clear();
+}
+
+void WriteFileReplacing(const std::string& fileName, const std::function<void(TFileStream&)>& write) {
+  TReplacingFile(fileName, write).Commit();
 }
 
 void RemoveTemporaryFilesOnSignals() {

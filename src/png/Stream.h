@@ -88,6 +88,28 @@ class TFileStream : public TStream {
 // failure removes the partial file and passes on.
 void WriteFileReplacing(const std::string& fileName, const std::function<void(TFileStream&)>& write);
 
+// WriteFileReplacing in its two halves, for files written on several threads and put in place
+// in an order of the caller's: the constructor writes the partial file (raising as
+// WriteFileReplacing does), Commit renames it over fileName (EFCreateError when it cannot);
+// a file destroyed before its Commit removes its partial file, so fileName never changes.
+class TReplacingFile {
+ public:
+  TReplacingFile(const std::string& fileName, const std::function<void(TFileStream&)>& write);
+  ~TReplacingFile();
+  TReplacingFile(TReplacingFile&& other) noexcept;
+  TReplacingFile& operator=(TReplacingFile&&) = delete;
+  TReplacingFile(const TReplacingFile&) = delete;
+  TReplacingFile& operator=(const TReplacingFile&) = delete;
+
+  void Commit();
+
+ private:
+  class Registration;
+  std::string fileName_;
+  std::string partial_;  // empty once committed or moved from
+  std::unique_ptr<Registration> registration_;
+};
+
 // SIGTERM, SIGINT and SIGHUP remove the partial files being written, then end the process as
 // the signal would have: a killed export leaves no .part file behind.
 void RemoveTemporaryFilesOnSignals();

@@ -60,6 +60,15 @@ TEST_F(ExportDialogTest, ControlsStartAsTheFormDefines) {
   dialog_.CBLevel->setCurrentIndex(10);
   EXPECT_EQ(dialog_.ExportOptions().CompressionLevel, png::kMaxEffortCompressionLevel);
   dialog_.CBLevel->setCurrentIndex(8);
+  // The density starts at one pixel per layout pixel; each choice is the scale it names.
+  ASSERT_EQ(dialog_.CBScale->count(), 4);
+  EXPECT_EQ(dialog_.CBScale->currentText(), QStringLiteral("1x"));
+  EXPECT_EQ(dialog_.ExportOptions().Scale, 1.0);
+  dialog_.CBScale->setCurrentIndex(1);
+  EXPECT_EQ(dialog_.ExportOptions().Scale, 1.5);
+  dialog_.CBScale->setCurrentIndex(3);
+  EXPECT_EQ(dialog_.ExportOptions().Scale, 3.0);
+  dialog_.CBScale->setCurrentIndex(0);
   for (QCheckBox* box : {dialog_.CBSub, dialog_.CBUp, dialog_.CBAverage, dialog_.CBPaeth, dialog_.CBTransparent,
                          dialog_.CBInterlace})
     EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();

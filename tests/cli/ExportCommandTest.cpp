@@ -59,6 +59,24 @@ TEST_F(ExportCommand, DefaultsToOneTileOfTheWholePageAt240Pixels) {
   EXPECT_NE(o.output.find(" at 4 bits, "), std::string::npos) << o.output;
 }
 
+// The grid and the names stay those of the layout; the files hold the scaled pixels, and the
+// summary says so.
+TEST_F(ExportCommand, AScaleMultipliesThePixelsOfTheTiles) {
+  const std::pair<const char*, int> kCases[] = {{"1.5", 360}, {"3", 720}};
+  for (const auto& [scale, width] : kCases) {
+    fs::remove(dir_ / "doc1x1_0101.png");
+    const Outcome o = Run("export " + Quote(input_) + " -o " + Quote(dir_ / "doc") + " --scale " + scale);
+    ASSERT_EQ(o.exitCode, 0) << o.output;
+    EXPECT_EQ(Pngs(), std::vector<std::string>{"doc1x1_0101.png"});
+    std::ifstream png(dir_ / "doc1x1_0101.png", std::ios::binary);
+    unsigned char header[24] = {};
+    png.read(reinterpret_cast<char*>(header), sizeof header);
+    EXPECT_EQ((header[16] << 24) | (header[17] << 16) | (header[18] << 8) | header[19], width) << scale;
+    EXPECT_NE(o.output.find("1 x 1 grid (rows x columns) of " + std::to_string(width) + "x"), std::string::npos)
+        << o.output;
+  }
+}
+
 TEST_F(ExportCommand, GridAndTileSizeNameTheFilesRowsFirst) {
   struct Case {
     std::string options;
@@ -71,6 +89,7 @@ TEST_F(ExportCommand, GridAndTileSizeNameTheFilesRowsFirst) {
       {"--tile 120x0 --bits 24 --filters sub,paeth --interlace --transparent --level 9", "b",
        {"b1x2_0101.png", "b1x2_0102.png"}},
       {"--grid 0x0 --smooth off --filters all --level max", "c.PNG", {"c.PNG1x1_0101.png"}},
+      {"--tile 120x0 --scale 1.5", "d", {"d1x2_0101.png", "d1x2_0102.png"}},
   };
   for (const Case& c : kCases) {
     fs::remove_all(dir_ / "out");
@@ -97,6 +116,8 @@ TEST_F(ExportCommand, WrongArgumentsExitWithTwoAndWriteNothing) {
       in + out + " --grid 2x2 --tile 10x10",
       in + out + " --tile -1x5",
       in + out + " --smooth maybe",
+      in + out + " --scale 2.5",
+      in + out + " --scale 2x",
       in + out + " --width 2",               // not larger than the two 1-pixel margins
       in + out + " --frobnicate",
       in + out + " --threads 0",

@@ -110,6 +110,7 @@ TEST_F(DocumentExportTest, BandsAndEncoderThreadsGiveTheFilesOfTheWholePageOnOne
     png::TInterlaceMethod interlace;
     bool transparent;
     tiles::Dithering dither = tiles::Dithering::kPictures;
+    double scale = 1.0;
   };
   const Case kCases[] = {
       {"odd tile height, 1 bit", tiles::GridFromTileSize(page, 240, 37), ColorDepth::k1, {}, png::imNone, false},
@@ -123,6 +124,11 @@ TEST_F(DocumentExportTest, BandsAndEncoderThreadsGiveTheFilesOfTheWholePageOnOne
        png::imNone, false, tiles::Dithering::kAll},
       {"diffused everywhere, one tile, 8 bits", tiles::GridFromTileSize(page, 0, 0), ColorDepth::k8, {}, png::imNone,
        false, tiles::Dithering::kAll},
+      // Bands start at whole painted pixels, also where a layout pixel is one and a half.
+      {"scale 1.5, odd tile height, 8 bits", tiles::GridFromTileSize(page, 240, 37), ColorDepth::k8, {}, png::imNone,
+       false, tiles::Dithering::kPictures, 1.5},
+      {"scale 2, tiles taller than a band once scaled, 4 bits", tiles::GridFromTileSize(page, 240, 600),
+       ColorDepth::k4, {}, png::imNone, true, tiles::Dithering::kAll, 2.0},
   };
   for (const Case& c : kCases) {
     TileExportOptions options;
@@ -132,6 +138,7 @@ TEST_F(DocumentExportTest, BandsAndEncoderThreadsGiveTheFilesOfTheWholePageOnOne
     options.InterlaceMethod = c.interlace;
     options.Transparent = c.transparent;
     options.Dither = c.dither;
+    options.Scale = c.scale;
     options.WholePage = true;
     options.Threads = 1;
     const std::vector<Bytes> original = ExportBytes(options, "whole");
@@ -142,6 +149,107 @@ TEST_F(DocumentExportTest, BandsAndEncoderThreadsGiveTheFilesOfTheWholePageOnOne
     ASSERT_EQ(improved.size(), original.size()) << c.what;
     for (std::size_t i = 0; i < original.size(); ++i) EXPECT_TRUE(improved[i] == original[i]) << c.what << ", tile " << i;
   }
+}
+
+// Rows of a tile holding ink, in runs: one run per line of text (and per coloured box).
+int InkRuns(const DecodedTile& tile) {
+  const std::uint32_t white = OpaqueRgba(graphics::clWhite);
+  int runs = 0;
+  bool inRun = false;
+  for (int y = 0; y < tile.height; ++y) {
+    bool ink = false;
+    for (int x = 0; x < tile.width && !ink; ++x) ink = tile.At(x, y) != white;
+    runs += ink && !inRun;
+    inRun = ink;
+  }
+  return runs;
+}
+
+int RightmostInk(const DecodedTile& tile) {
+  const std::uint32_t white = OpaqueRgba(graphics::clWhite);
+  int right = -1;
+  for (int y = 0; y < tile.height; ++y)
+    for (int x = right + 1; x < tile.width; ++x)
+      if (tile.At(x, y) != white) right = x;
+  return right;
+}
+
+// Blocks of scale x scale pixels, on the grid of the layout's pixels, that hold ink and
+// are not of one colour: a page painted at the layout's pixels and blown up has none.
+struct Blocks {
+  int ink = 0;
+  int mixed = 0;
+};
+Blocks InkBlocks(const DecodedTile& tile, int scale) {
+  const std::uint32_t white = OpaqueRgba(graphics::clWhite);
+  Blocks blocks;
+  for (int by = 0; by + scale <= tile.height; by += scale) {
+    for (int bx = 0; bx + scale <= tile.width; bx += scale) {
+      bool ink = false, mixed = false;
+      for (int y = by; y < by + scale; ++y) {
+        for (int x = bx; x < bx + scale; ++x) {
+          ink |= tile.At(x, y) != white;
+          mixed |= tile.At(x, y) != tile.At(bx, by);
+        }
+      }
+      blocks.ink += ink;
+      blocks.mixed += mixed;
+    }
+  }
+  return blocks;
+}
+
+// The same layout painted at more pixels: the same grid and line breaks, tiles of the
+// scaled size, and text drawn at the finer pixels rather than enlarged.
+TEST_F(DocumentExportTest, AScaleKeepsTheLinesAndTheGridAndPaintsAtMorePixels) {
+  Fill(4);
+  tiles::ApplyPageWidth(doc_, 240);
+  const tiles::PageSize page = tiles::CurrentPage(doc_);
+  TileExportOptions options;
+  options.Grid = tiles::GridFromTileSize(page, 240, 160);
+  options.Bits = ColorDepth::k24;
+  options.Smoothing = TextSmoothing::kOff;
+  const std::vector<Bytes> plain = ExportBytes(options, "plain");
+  ASSERT_GT(plain.size(), 1u);
+  for (const double scale : {1.5, 2.0, 3.0}) {
+    options.Scale = scale;
+    const std::vector<Bytes> scaled = ExportBytes(options, "scaled");
+    ASSERT_EQ(scaled.size(), plain.size()) << scale;
+    EXPECT_EQ(tiles::CurrentPage(doc_), page) << "the export does not lay the document out again";
+    Blocks blocks;
+    for (std::size_t i = 0; i < scaled.size(); ++i) {
+      const DecodedTile tile = Decode(scaled[i]), original = Decode(plain[i]);
+      ASSERT_TRUE(tile.ok && original.ok);
+      EXPECT_EQ(tile.width, tiles::DevicePixels(240, scale)) << scale;
+      EXPECT_EQ(tile.height, tiles::DevicePixels(160, scale)) << scale;
+      // Lines end where they ended, times the scale (a page laid out anew at the larger
+      // width would fill it).
+      EXPECT_NEAR(RightmostInk(tile), (RightmostInk(original) + 1) * scale, 2 * scale) << scale << ", tile " << i;
+      if (scale == 2.0 || scale == 3.0) {
+        // At 1.5 rounding may join the ink of two lines; at whole scales every gap stays.
+        EXPECT_EQ(InkRuns(tile), InkRuns(original)) << "scale " << scale << ", tile " << i << ": other line breaks";
+        const Blocks b = InkBlocks(tile, static_cast<int>(scale));
+        blocks.ink += b.ink;
+        blocks.mixed += b.mixed;
+      }
+    }
+    if (scale == 2.0 || scale == 3.0) {
+      ASSERT_GT(blocks.ink, 0);
+      EXPECT_GT(blocks.mixed * 5, blocks.ink) << "scale " << scale << ": the text looks enlarged, not painted finer";
+    }
+  }
+}
+
+TEST_F(DocumentExportTest, OnlyTheListedScalesAreAccepted) {
+  Fill(1);
+  tiles::ApplyPageWidth(doc_, 240);
+  TileExportOptions options;
+  options.Grid = tiles::GridFromTileSize(tiles::CurrentPage(doc_), 0, 0);
+  for (const double scale : {0.0, 0.5, 1.25, 4.0, -2.0}) {
+    options.Scale = scale;
+    EXPECT_THROW(ExportBytes(options, "doc"), tiles::ExportError) << scale;
+  }
+  EXPECT_TRUE(scratch_.Files().empty());
 }
 
 // The editor's guide line stands at x = page width; a tile reaching past the page shows white there.

@@ -121,6 +121,43 @@ TEST_F(LineCutsDocument, NoCutRunsThroughALineAndTheTilesHoldThemAll) {
   EXPECT_EQ(pageRow, page_.Height) << "the stacked tiles cover the page";
 }
 
+// Painted at twice the pixels, the rows of tiles start at the moved cuts times two: the rows
+// below a cut are background, and no glyph runs from one tile into the next.
+TEST_F(LineCutsDocument, AtAScaleTheCutsAreTheLayoutCutsTimesTheScale) {
+  tiles::TileExportOptions options;
+  options.Bits = tiles::ColorDepth::k24;
+  options.Smoothing = tiles::TextSmoothing::kOff;
+  options.Grid = tiles::GridFromTileSize(page_, 0, 57);
+  tiles::KeepLinesWhole(doc_, page_, options);
+  options.Scale = 2.0;
+  std::string prefix = scratch_.Prefix("scaled");
+  std::vector<std::string> files;
+  tiles::ExportTiles(doc_, page_, prefix, &files, options);
+  ASSERT_EQ(files.size(), static_cast<std::size_t>(options.Grid.Rows));
+  const auto ink = [](std::uint32_t rgba) { return Ink(static_cast<graphics::TColor>(rgba & 0xFFFFFF)); };
+  const std::uint32_t white = tiletest::OpaqueRgba(graphics::clWhite);
+  tiletest::DecodedTile above;
+  int movedCuts = 0;
+  for (int r = 0; r < options.Grid.Rows; ++r) {
+    const int top = options.RowTops[static_cast<std::size_t>(r)];
+    const int bottom = r + 1 < options.Grid.Rows ? options.RowTops[static_cast<std::size_t>(r) + 1] : page_.Height;
+    movedCuts += bottom - top < options.Grid.TileHeight && r + 1 < options.Grid.Rows;
+    const tiletest::DecodedTile tile = tiletest::Decode(tiletest::ReadFile(files[static_cast<std::size_t>(r)]));
+    ASSERT_TRUE(tile.ok);
+    ASSERT_EQ(tile.height, 2 * options.Grid.TileHeight);
+    const int shown = 2 * (bottom - top);
+    for (int y = shown; y < tile.height; ++y)
+      for (int x = 0; x < tile.width; ++x) ASSERT_EQ(tile.At(x, y), white) << "tile " << r << " at " << x << "," << y;
+    if (r > 0) {
+      const int last = 2 * (options.RowTops[static_cast<std::size_t>(r)] - options.RowTops[static_cast<std::size_t>(r) - 1]) - 1;
+      for (int x = 0; x < tile.width; ++x)
+        EXPECT_FALSE(ink(above.At(x, last)) && ink(tile.At(x, 0))) << "a glyph crosses the cut above tile " << r;
+    }
+    above = tile;
+  }
+  EXPECT_GT(movedCuts, 0) << "the cuts must have moved for this test to mean anything";
+}
+
 // A table is cut between its rows, never through one, and not only above the whole table.
 TEST(LineCutsTable, CutsFallBetweenTableRows) {
   richdoc::TRVStyle style = richdoc::TRVStyle::CreateDefault();

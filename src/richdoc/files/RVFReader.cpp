@@ -203,6 +203,9 @@ class Reader {
     v("headery", page.HeaderDistanceTw);
     v("footery", page.FooterDistanceTw);
     v("pgnstart", page.PageNumberStart);
+    int titlePage = 0;
+    v("titlepg", titlePage);
+    page.TitlePage = titlePage != 0;
     // A paper no printer has (none at all, or one of 200 inches and more) is damage.
     constexpr int kMaxPaperTw = 200 * 1440;
     if (page.PaperWidthTw <= 0 || page.PaperHeightTw <= 0 || page.PaperWidthTw > kMaxPaperTw ||

@@ -92,6 +92,7 @@ class RtfWriter {
     out_ += "\\headery" + QByteArray::number(page.HeaderDistanceTw) + "\\footery" +
             QByteArray::number(page.FooterDistanceTw);
     if (page.PageNumberStart != 1) out_ += "\\pgnstart" + QByteArray::number(page.PageNumberStart);
+    if (page.TitlePage) out_ += "\\titlepg";
     out_ += "\n";
   }
 
@@ -349,6 +350,7 @@ class RtfWriter {
     }
     if (p.Options & rvpaoKeepLinesTogether) out_ += "\\keep";
     if (p.Options & rvpaoKeepWithNext) out_ += "\\keepn";
+    if (p.Options & rvpaoPageBreakBefore) out_ += "\\pagebb";
     if (p.OutlineLevel > 0) out_ += "\\outlinelevel" + QByteArray::number(p.OutlineLevel - 1);
     if (p.Border.Style != rvbNone) {
       const TRVBooleanRect& v = p.Border.VisibleBorders;

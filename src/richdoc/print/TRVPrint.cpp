@@ -141,7 +141,7 @@ std::vector<TRVPageBand> PaginateDocument(const TRVDocument& doc, int pageHeight
   SortUnits(units);
   std::vector<int> forced;
   for (const TRVParaLayout& para : doc.Layout().Paragraphs()) {
-    if (para.PageBreakBefore) forced.push_back(para.Top);
+    if (para.StartsPage) forced.push_back(para.Top);
   }
   int end = 0;
   for (const CutUnit& u : units) end = std::max(end, u.Bottom);
@@ -190,6 +190,7 @@ void TRVPrint::UsePageSetup(const TRVPageSetup& setup) {
   HeaderDistanceMM = TwipsToMM(setup.HeaderDistanceTw);
   FooterDistanceMM = TwipsToMM(setup.FooterDistanceTw);
   FirstPageNumber = setup.PageNumberStart;
+  TitlePage = setup.TitlePage;
 }
 
 QPageLayout TRVPrint::Layout() const {
@@ -300,7 +301,7 @@ void TRVPrint::FillPageFields(TRVDocument& part, int pageNo) const {
 
 QString TRVPrint::PartText(TRVPagePart which, int pageNo) const {
   const Part& part = which == TRVPagePart::Header ? header_ : footer_;
-  if (!part.Doc || pageNo < 1 || pageNo > GetPagesCount()) return {};
+  if (!part.Doc || pageNo < 1 || pageNo > GetPagesCount() || (TitlePage && pageNo == 1)) return {};
   FillPageFields(*part.Doc, pageNo);
   QString text;
   for (int i = 0; i < part.Doc->Count(); ++i) {
@@ -311,7 +312,7 @@ QString TRVPrint::PartText(TRVPagePart which, int pageNo) const {
 }
 
 void TRVPrint::DrawPart(const Part& part, int pageNo, QPainter& painter) const {
-  if (!part.Doc) return;
+  if (!part.Doc || (TitlePage && pageNo == 1)) return;
   FillPageFields(*part.Doc, pageNo);
   const QRect area = TextArea();
   painter.save();

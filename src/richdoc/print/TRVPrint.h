@@ -15,7 +15,8 @@
 // pages keep showing the document as it was when they were formatted.
 //
 // Where pages break:
-// - before a paragraph that starts with a page break (rvioPageBreakBefore);
+// - before a paragraph that starts with a page break (rvioPageBreakBefore) or whose style
+//   starts a page (rvpaoPageBreakBefore);
 // - otherwise at the lowest place that cuts no line and no table row: lines stay whole, tables
 //   break between rows (cells spanning rows keep their rows together);
 // - a table row taller than a page breaks between the lines of its cells;
@@ -85,6 +86,8 @@ class TRVPrint {
   double FooterDistanceMM = 12.7;
   // The number of the first page in page-number fields.
   int FirstPageNumber = 1;
+  // The first page prints neither header nor footer (its own ones are not kept).
+  bool TitlePage = false;
 
   // Takes the paper, margins, part distances and first page number of a document's setup.
   void UsePageSetup(const TRVPageSetup& setup);

@@ -190,6 +190,8 @@ class TRVRTFReaderProperties {
     // A \sect was read; the next section's first paragraph or table starts a page unless
     // the section asks to go on on the same page.
     bool sectionBreakPending = false;
+    // The paragraph being read is the first of a section that starts a page.
+    bool sectionPageParagraph = false;
     int emptyParaCache = -1;
     // List bookkeeping. levelListStyles: the list style of each \pn level 1-11 (-1: none
     // yet), empty until first use and emptied by every paragraph without \pn numbering.
@@ -249,9 +251,11 @@ class TRVRTFReaderProperties {
   void MoveScratchContent(TTableInfo& info, int scratchCol, richdoc::TRVTableCellData& cell);
   int PixelsOf(double twips) const;
   void AppendNotes();
-  // A page break asked for by a section break or \pagebb becomes pending for the body.
-  void TakeSectionBreak();
-  void TakeParagraphPageBreak(TRVRTFPosition position);
+  // Whether the body's paragraph read now starts a page because a section that starts one
+  // begins with it (its style then says so, as for \pagebb).
+  bool SectionStartsPage() const;
+  // The section's first paragraph or table has come: a table gets a page break before it.
+  void TakeSectionBreak(bool table);
   // The page of the document as the reader has it now, and the document receiving it.
   void CapturePageSetup();
   void AttachPages();

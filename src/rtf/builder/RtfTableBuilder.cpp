@@ -90,6 +90,7 @@ void TRVRTFReaderProperties::TableStart() {
   auto info = std::make_unique<TTableInfo>();
   info->Table = std::make_unique<TRVTableItemInfo>(0, 0, style_);
   TRVTableItemInfo& t = *info->Table;
+  TakeSectionBreak(true);
   if (work_.pageBreakPending && work_.pageBreakContainer == work_.container) {
     t.SetPageBreakBefore(true);
     work_.pageBreakPending = false;

@@ -109,8 +109,48 @@ void TRVRTFReader::ApplyPropChange_SSEntry(TRTFIPROP prop, std::int32_t value) {
       static_cast<void>(ApplyParaProp(prop, value));
       break;
     default:
-      break;  // formatting inside an entry is not kept
+      styleSheet_.Last().Formatting.push_back({prop, value});
+      break;
   }
+}
+
+namespace {
+
+// Keywords of a style that a paragraph does not take from it: its place in a table and in a
+// list are its own (Word writes \itap0 into every paragraph style).
+bool StaysWithTheParagraph(TRTFIPROP prop) {
+  switch (prop) {
+    case ipropInTbl: case ipropItap: case ipropNoTableEv: case ipropLONumber: case ipropLevel:
+    case ipropS: case ipropCS: case ipropDS: case ipropPard: case ipropPlain:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Depth of \sbasedon chains followed; deeper (or circular) chains stop there.
+constexpr int kMaxBasedOnDepth = 16;
+
+}  // namespace
+
+void TRVRTFReader::ApplyStyle(const TRVRTFStyleSheetEntry& entry, TStyleFormatting which, int depth) {
+  if (entry.BasedOn && entry.BasedOn != &entry && depth < kMaxBasedOnDepth) ApplyStyle(*entry.BasedOn, which, depth + 1);
+  for (const TRVRTFStyleSheetEntry::Keyword& k : entry.Formatting) {
+    if (StaysWithTheParagraph(k.prop)) continue;
+    TRVRTFErrorCode ignored = rtf_ec_OK;
+    if (ApplyCharProp(k.prop, k.value, ignored)) continue;
+    if (which == TStyleFormatting::kCharAndPara) {
+      if (!ApplyParaProp(k.prop, k.value)) ApplyBorderProp(k.prop, k.value);
+    }
+  }
+}
+
+// The paragraph style in force in body text, if the style sheet defines it.
+const TRVRTFStyleSheetEntry* TRVRTFReader::CurrentParagraphStyle() const {
+  const TRVRTFReaderState& state = *currentState_;
+  if (state.DestState != rdsNorm || styleSheet_.Count() == 0) return nullptr;
+  const TRVRTFStyleSheetEntry* entry = styleSheet_.GetEntry(state.ParaFormat.StyleNumber);
+  return entry && entry->StyleType == rtf_sst_Par ? entry : nullptr;
 }
 
 TRVRTFErrorCode TRVRTFReader::ApplyGeneralProp(TRTFIPROP prop, std::int32_t value) {

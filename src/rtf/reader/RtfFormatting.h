@@ -178,6 +178,7 @@ class TRVRTFSectionProperties {
   TRVRTFSectionBreakType BreakType = rtf_sbk_Page;
   std::int32_t PgnXTw = 720, PgnYTw = 720;
   TRVRTFPageNumberFormat PgnFormat = rtf_pg_Decimal;
+  bool TitlePage = false;  // \titlepg: the first page has headers and footers of its own
   // Not group state.
   std::int32_t HeaderDistanceTw = 720, FooterDistanceTw = 720;
   // Numbering defaults of \pnseclvl groups; absent until InitListDefaults.

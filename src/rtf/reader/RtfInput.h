@@ -56,6 +56,15 @@ class TRVRTFInput {
     return std::string_view(block_ + start, pos_ - start);
   }
 
+  // The byte GetC returned last and the bytes after it in the same block as long as
+  // `ordinary[byte]` holds; call right after GetC, with nothing pushed back.
+  std::string_view RunFromLast(const bool (&ordinary)[256]) {
+    const std::size_t start = pos_ - 1;
+    while (pos_ < len_ && ordinary[static_cast<unsigned char>(block_[pos_])]) ++pos_;
+    last_ = static_cast<unsigned char>(block_[pos_ - 1]);
+    return std::string_view(block_ + start, pos_ - start);
+  }
+
  private:
   bool Refill();
 

@@ -18,20 +18,6 @@ constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 // The program lays out at a fixed screen resolution.
 constexpr std::int32_t kScreenPixelsPerInch = 96;
 
-// Bytes that end a run of plain characters: group and control word starts, the line breaks
-// that the tokenizer drops, and 0, which in body text asks for a flush.
-struct OrdinaryBytes {
-  bool plain[256];
-  bool plainNoTab[256];  // with TabAsText a tab is a run of its own
-  constexpr OrdinaryBytes() : plain(), plainNoTab() {
-    for (int i = 0; i < 256; ++i) {
-      plain[i] = i != '\\' && i != '{' && i != '}' && i != '\r' && i != '\n' && i != 0;
-      plainNoTab[i] = plain[i] && i != '\t';
-    }
-  }
-};
-constexpr OrdinaryBytes kOrdinary;
-
 int HexDigitValue(unsigned char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -127,6 +113,7 @@ TRVRTFErrorCode TRVRTFReader::ReadInput() {
   errorReason_.clear();
   errorHasOffset_ = true;
   groupOffsets_.clear();
+  textByteOffset_.reset();
   progressOn_ = input_.TotalSize() > kProgressThreshold && OnProgress != nullptr;
   FireProgress(rvprtfprStarting, 0);
   if (progressOn_) {
@@ -149,6 +136,7 @@ TRVRTFErrorCode TRVRTFReader::ReadInput() {
   if (result != rtf_ec_OK) {
     const std::uint64_t offset = input_.Offset();
     errorOffset_ = offset > 0 ? offset - 1 : 0;  // the byte that was read last
+    if (textByteOffset_) errorOffset_ = *textByteOffset_;
     if (result == rtf_ec_UnmatchedBrace && !groupOffsets_.empty()) errorOffset_ = groupOffsets_.back();
     errorReason_ = ErrorCodeReason(result);
     if (!exceptionText.empty()) errorReason_ += " (" + exceptionText + ")";
@@ -159,58 +147,95 @@ TRVRTFErrorCode TRVRTFReader::ReadInput() {
 }
 
 TRVRTFErrorCode TRVRTFReader::Parse() {
-  while (!input_.IsEOF()) {
-    const unsigned char c = input_.GetC();
+  TRVRTFTokenizer tokenizer(input_);
+  for (;;) {
     TRVRTFErrorCode result = rtf_ec_OK;
-    const TRTFris internalState = currentState_->InternalState;
-    if (internalState == risBin) {
-      result = ParseChar(c);
-    } else if (c == '\n' || c == '\r') {
+    if (currentState_->InternalState == risBin) {
+      // \binN: the next N bytes are data, braces and backslashes included.
+      unsigned char byte = 0;
+      if (!tokenizer.RawByte(byte)) break;
+      result = ParseChar(byte);
+      if (result != rtf_ec_OK) return result;
       continue;
-    } else if (c == '\\') {
-      result = ParseRtfKeyword();
-    } else if (c == '{') {
-      pendingSkip_ = 0;
-      groupOffsets_.push_back(input_.Offset() - 1);
-      result = PushRtfState();
-    } else if (c == '}') {
-      pendingSkip_ = 0;
-      if (!groupOffsets_.empty()) groupOffsets_.pop_back();
-      result = PopRtfState();
-      if (result == rtf_ec_OK && groupDepth_ == 0) break;  // text after the document is not read
-    } else if (internalState == risNorm) {
-      if (pendingSkip_ > 0) {
-        --pendingSkip_;
-      } else if (!TakePlainRun(c)) {
-        result = ParseChar(c);
-      }
-    } else if (internalState == risHex) {
-      result = ParseHexDigit(c);
-    } else {
-      result = rtf_ec_Assertion;
+    }
+    const TRTFToken token = tokenizer.Next();
+    switch (token.Kind) {
+      case TRTFTokenKind::kEnd: return FinishParse();
+      case TRTFTokenKind::kGroupStart:
+        pendingSkip_ = 0;
+        groupOffsets_.push_back(token.Offset);
+        result = PushRtfState();
+        break;
+      case TRTFTokenKind::kGroupEnd:
+        pendingSkip_ = 0;
+        if (!groupOffsets_.empty()) groupOffsets_.pop_back();
+        result = PopRtfState();
+        if (result == rtf_ec_OK && groupDepth_ == 0) return FinishParse();  // text after the document is not read
+        break;
+      case TRTFTokenKind::kControlWord: result = ParseControlWord(token); break;
+      case TRTFTokenKind::kControlSymbol:
+        param_ = 0;
+        result = TranslateKeyword(token.Text, false);
+        break;
+      case TRTFTokenKind::kCutControl: result = rtf_ec_EndOfFile; break;
+      case TRTFTokenKind::kText: result = ParseText(token); break;
     }
     if (result != rtf_ec_OK) return result;
   }
   return FinishParse();
 }
 
-// The same as sending `c` and the plain characters after it one by one to ParseChar, for
-// the two destinations where that matters for speed: body text and skipped groups.
-bool TRVRTFReader::TakePlainRun(unsigned char c) {
-  const TRTFrds dest = currentState_->DestState;
-  if (dest == rdsSkip) {
-    input_.TakeRun(kOrdinary.plain);
-    return true;
+// A run of text goes byte by byte through the group's state (hex digits after \', fallback
+// characters to skip, the destination), except where plain characters can go at once.
+TRVRTFErrorCode TRVRTFReader::ParseText(const TRTFToken& token) {
+  const std::string_view text = token.Text;
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const TRTFris internalState = currentState_->InternalState;
+    TRVRTFErrorCode result = rtf_ec_OK;
+    std::size_t taken = 1;
+    if (internalState == risNorm && pendingSkip_ > 0) {
+      --pendingSkip_;
+    } else if (const std::size_t run = internalState == risNorm ? TakePlainRun(text.substr(i)) : 0; run > 0) {
+      taken = run;
+    } else {
+      textByteOffset_ = token.Offset + i;
+      // Binary data cannot start inside a run; a byte in that state is data as anywhere.
+      result = internalState == risHex ? ParseHexDigit(c) : ParseChar(c);
+      if (result != rtf_ec_OK) return result;
+    }
+    i += taken;
   }
-  const auto& ordinary = TabAsText ? kOrdinary.plainNoTab : kOrdinary.plain;
-  if (dest != rdsNorm || !ordinary[c]) return false;
-  const std::string_view rest = input_.TakeRun(ordinary);
+  textByteOffset_.reset();
+  return rtf_ec_OK;
+}
+
+// Takes the plain characters at the start of text at once, for the two destinations where
+// that matters for speed: body text and skipped groups. Returns how many bytes it took (0:
+// the first byte needs ParseChar). The same as sending them one by one to ParseChar.
+std::size_t TRVRTFReader::TakePlainRun(std::string_view text) {
+  const TRTFrds dest = currentState_->DestState;
+  if (dest != rdsSkip && dest != rdsNorm) return 0;
+  // The tokenizer's runs hold no brace, backslash or line break; of the bytes that are not
+  // plain only 0 (and the tab, kept apart with TabAsText) can be in them.
+  const bool tabStops = TabAsText && dest == rdsNorm;
+  const auto plainEnd = [&text, tabStops](std::size_t from) {
+    if (!tabStops) {
+      const void* zero = from < text.size() ? std::memchr(text.data() + from, 0, text.size() - from) : nullptr;
+      return zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - text.data()) : text.size();
+    }
+    std::size_t end = from;
+    while (end < text.size() && text[end] != 0 && text[end] != '\t') ++end;
+    return end;
+  };
+  if (dest == rdsSkip) return plainEnd(1);
+  const std::size_t end = plainEnd(0);
+  if (end == 0) return 0;
   CheckTable(true);  // once is enough: nothing in the run changes the paragraph
   // As in OutputChar: a failure reporting the UTF-16 run does not stop the 8-bit text after it.
   if (!wideText_.empty()) static_cast<void>(OutputChar(0, TableCheck::kSkip));
-  ansiText_ += static_cast<char>(c);
-  ansiText_.append(rest);
-  return true;
+  ansiText_.append(text.substr(0, end));
+  return end;
 }
 
 TRVRTFErrorCode TRVRTFReader::ParseHexDigit(unsigned char c) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <istream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "rtf/reader/RtfListTables.h"
 #include "rtf/reader/RtfPicture.h"
 #include "rtf/reader/RtfReaderState.h"
+#include "rtf/reader/RtfTokenizer.h"
 #include "rtf/reader/RtfTypes.h"
 
 namespace rtf {
@@ -130,18 +132,19 @@ class TRVRTFReader {
   std::string UnicodeToAnsi(const std::u16string& text) const;
 
  private:
-  // Reading (RtfReader.cpp).
+  // Reading (RtfReader.cpp): tokens from the tokenizer, dispatched by the group's state.
   TRVRTFErrorCode ReadInput();
   TRVRTFErrorCode Parse();
+  TRVRTFErrorCode ParseText(const TRTFToken& token);
   TRVRTFErrorCode ParseHexDigit(unsigned char c);
-  bool TakePlainRun(unsigned char c);
+  std::size_t TakePlainRun(std::string_view text);
   TRVRTFErrorCode PushRtfState();
   TRVRTFErrorCode PopRtfState();
   TRVRTFErrorCode FinishParse();
   void FireProgress(TRVRTFProgressStage stage, std::uint8_t percent);
 
   // Control words (RtfKeywordParser.cpp).
-  TRVRTFErrorCode ParseRtfKeyword();
+  TRVRTFErrorCode ParseControlWord(const TRTFToken& token);
   TRVRTFErrorCode TranslateKeyword(std::string_view word, bool hasParam);
   TRVRTFErrorCode ParseSpecialKeyword(std::int32_t ipfn);
 
@@ -174,6 +177,11 @@ class TRVRTFReader {
   void NumberFontEntry(std::int32_t number);
   void AddFontTableChar(unsigned char c);
   TRVRTFErrorCode ApplyHidden(std::int32_t value);
+  // A style of the style sheet as the base of what follows: its formatting keywords (those
+  // of the styles it is based on first) act as if written here.
+  enum class TStyleFormatting { kChar, kCharAndPara };
+  void ApplyStyle(const TRVRTFStyleSheetEntry& entry, TStyleFormatting which, int depth = 0);
+  const TRVRTFStyleSheetEntry* CurrentParagraphStyle() const;
   TRVRTFErrorCode ApplyUnicodeChar(std::int32_t value);
   TRVRTFErrorCode ApplyPageBreak();
   TRVRTFErrorCode ApplySectionBreak();
@@ -244,6 +252,9 @@ class TRVRTFReader {
   // Offset of the '{' of every open group, innermost last: an input that ends with groups
   // open is reported at the brace that was never closed.
   std::vector<std::uint64_t> groupOffsets_;
+  // While a run of text is dispatched byte by byte: the offset of the byte at hand, which is
+  // where a failure is reported (the tokenizer has read the whole run by then).
+  std::optional<std::uint64_t> textByteOffset_;
   bool progressOn_ = false;
 
   std::int32_t param_ = 0;

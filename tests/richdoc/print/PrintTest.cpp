@@ -113,6 +113,23 @@ TEST(Pagination, PageBreakBeforeStartsAPage) {
   EXPECT_LE(pages[1].Top, f.Para(2).Top + f.Para(2).Lines[0].Top);
 }
 
+TEST(Pagination, AParagraphStyleThatStartsAPageStartsOne) {
+  DocFixture f;
+  TParaInfo startsPage = f.Style.ParaStyles[0];
+  startsPage.Options |= rvpaoPageBreakBefore;
+  f.Style.ParaStyles.push_back(startsPage);
+  const int paraNo = static_cast<int>(f.Style.ParaStyles.size()) - 1;
+  f.AddParagraphs({"one", "two"});
+  f.AddParagraphs({"three"}, paraNo);
+  f.AddParagraphs({"four"});
+  f.FormatAt(600);
+  const auto pages = PaginateDocument(f.Doc, 1000);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_LE(pages[0].Bottom, f.Para(2).Top + f.Para(2).ContentTop);
+  EXPECT_LE(pages[1].Top, f.Para(2).Top + f.Para(2).Lines[0].Top);
+  EXPECT_GT(pages[1].Bottom, f.Para(3).Top) << "\"four\" follows on the same page";
+}
+
 TEST(Pagination, LongTableBreaksBetweenRows) {
   DocFixture f;
   f.AddParagraphs({"before"});
@@ -331,6 +348,13 @@ TEST(Print, HeaderAndFooterShowTheirPagesNumbers) {
   }
   EXPECT_EQ(f.Print.PartText(TRVPagePart::Header, 4), QString()) << "no such page";
   EXPECT_EQ(f.Doc.Header->GetItemText(1), QStringLiteral("1")) << "the document keeps its own text";
+
+  // A title page has parts of its own, which are not kept: it prints none.
+  f.Print.TitlePage = true;
+  f.Print.FormatPages(0);
+  EXPECT_EQ(f.Print.PartText(TRVPagePart::Header, 1), QString());
+  EXPECT_EQ(f.Print.PartText(TRVPagePart::Footer, 1), QString());
+  EXPECT_EQ(f.Print.PartText(TRVPagePart::Footer, 2), QStringLiteral("Foot 8"));
 }
 
 // The rows of a drawn page that hold ink.
