@@ -206,14 +206,18 @@ QWidget* ExportDialog::CreateButtons() {
   BComicBook->setToolTip(QString::fromLatin1(texts::kComicBookHint));
   BWebPage = Named(new QPushButton(QString::fromLatin1(texts::kWebPage)), "BWebPage");
   BWebPage->setToolTip(QString::fromLatin1(texts::kWebPageHint));
+  BEpubBook = Named(new QPushButton(QString::fromLatin1(texts::kEpubBook)), "BEpubBook");
+  BEpubBook->setToolTip(QString::fromLatin1(texts::kEpubBookHint));
   packRow->addWidget(BComicBook);
   packRow->addWidget(BWebPage);
+  packRow->addWidget(BEpubBook);
 
   connect(BSave, &QPushButton::clicked, this, [this] { BSaveClick(BSave); });
   connect(BPack, &QPushButton::clicked, this, [this] { BSaveClick(BPack); });
   connect(BRun, &QPushButton::clicked, this, &ExportDialog::BRunClick);
-  connect(BComicBook, &QPushButton::clicked, this, [this] { WriteReaderBook(true); });
-  connect(BWebPage, &QPushButton::clicked, this, [this] { WriteReaderBook(false); });
+  connect(BComicBook, &QPushButton::clicked, this, [this] { WriteReaderBook(tiles::BookKind::kComicArchive); });
+  connect(BWebPage, &QPushButton::clicked, this, [this] { WriteReaderBook(tiles::BookKind::kHtmlPage); });
+  connect(BEpubBook, &QPushButton::clicked, this, [this] { WriteReaderBook(tiles::BookKind::kEpub); });
   return box;
 }
 

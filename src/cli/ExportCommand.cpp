@@ -37,7 +37,7 @@ constexpr int kDefaultPageWidth = 240;
 constexpr const char* kUsage =
     "Usage: lumentile-cli export IN -o PREFIX [options]\n"
     "       lumentile-cli export IN --pack NAME.jar [--label L] [--pack-command CMD] [options]\n"
-    "       lumentile-cli export IN --pack NAME.cbz|NAME.html [--label TITLE] [options]\n"
+    "       lumentile-cli export IN --pack NAME.cbz|NAME.html|NAME.epub [--label TITLE] [options]\n"
     "\n"
     "Lays IN (.rtf, .rvf, or text: a paragraph per line) out at a page width, cuts the page\n"
     "into a grid of tiles and writes each as PREFIX + ROWSxCOLS_RRCC.png (a final \".png\" of\n"
@@ -52,9 +52,10 @@ constexpr const char* kUsage =
     "  --tile WxH             cut into tiles of this size (0 means the full page width or height)\n"
     "                         without --grid or --tile: one tile holding the whole page\n"
     "                         (with --pack: tiles of 240x320, a phone screen)\n"
-    "  --cut exact|lines      exact (default): every tile row is as tall as the tile; lines:\n"
-    "                         each cut moves up to a gap between lines, so no tile shows half\n"
-    "                         a line (the rest of the tile is background, rows may be added)\n"
+    "  --cut exact|lines      exact: every tile row is as tall as the tile; lines: each cut\n"
+    "                         moves up to a gap between lines, so no tile shows half a line\n"
+    "                         (the rest of the tile is background, rows may be added); default\n"
+    "                         lines for --pack to .cbz, .html and .epub, exact otherwise\n"
     "  --scale 1|1.5|2|3      paint the page at this many pixels per layout pixel, for dense\n"
     "                         screens (default 1): the line breaks and the grid stay those of\n"
     "                         --width, a 240-pixel page at --scale 2 gives 480-pixel-wide tiles\n"
@@ -71,9 +72,12 @@ constexpr const char* kUsage =
   "  --max-tiles N          refuse an export of more than N tiles (default 100000; 0: no limit)\n"
     "  --pack NAME.jar        build a phone application from the tiles (needs java on PATH)\n"
     "  --pack NAME.cbz        a comic-book archive of the tiles, for comic and e-book readers\n"
-    "  --pack NAME.html       one self-contained web page that reads like the phone viewer\n"
+    "  --pack NAME.html       one self-contained web page that reads like the phone viewer,\n"
+    "                         with the document's text over the tiles and a contents list\n"
+    "  --pack NAME.epub       an EPUB 3 e-book of the document itself (reflowable text, its\n"
+    "                         pictures, contents from its headings); no tiles\n"
     "  --label L              first part of the picture names in the package (default one);\n"
-    "                         the title of a .cbz or .html (default: its file name)\n"
+    "                         the title of a .cbz, .html or .epub (default: its file name)\n"
     "  --pack-command CMD     command that runs the packing tool (default\n"
     "                         \"java -cp ./ qmx/Packsmith\"); it runs through /bin/sh as written\n"
     "\n"
@@ -101,7 +105,7 @@ struct ExportArgs {
   std::string label{pack::kDefaultLabel};
   std::string packCommand{pack::kDefaultCommandPrefix};
   bool labelGiven = false;
-  bool keepLinesWhole = false;
+  std::optional<bool> keepLinesWhole;  // --cut; without it books keep lines whole
   ReadOptions read;
 };
 
@@ -351,8 +355,10 @@ int PackFiles(const ExportArgs& args, const richdoc::TRVDocument& doc, tiles::Pa
   request.commandPrefix = args.packCommand;
   std::vector<std::string> files;
   ProgressBar progress;
+  tiles::TileExportOptions options = args.options;
+  options.Naming = tiles::TileNaming::kSortable;
   const pack::TileWriter writeTiles = [&](std::string& prefix, std::vector<std::string>& fileList) {
-    tiles::ExportTiles(doc, page, prefix, &fileList, args.options,
+    tiles::ExportTiles(doc, page, prefix, &fileList, options,
                        Reporting(progress));
     progress.Clear();
     files = fileList;
@@ -385,12 +391,15 @@ int PackFiles(const ExportArgs& args, const richdoc::TRVDocument& doc, tiles::Pa
 int BookFiles(const ExportArgs& args, tiles::BookKind kind, const richdoc::TRVDocument& doc, tiles::PageSize page,
               Clock::time_point start) {
   const std::filesystem::path target = *args.packName;
-  tiles::BookRequest request{target, args.labelGiven ? args.label : target.stem().string(), args.options.Grid};
+  const tiles::BookRequest request{target, args.labelGiven ? args.label : target.stem().string(), args.options.Grid,
+                                   args.options.RowTops, &doc};
   std::vector<std::string> files;
   ProgressBar progress;
+  tiles::TileExportOptions options = args.options;
+  options.Naming = tiles::TileNaming::kSortable;
   try {
     tiles::WriteBook(kind, request, [&](std::string& prefix, std::vector<std::string>& fileList) {
-      tiles::ExportTiles(doc, page, prefix, &fileList, args.options,
+      tiles::ExportTiles(doc, page, prefix, &fileList, options,
                          Reporting(progress));
       files = fileList;
     });
@@ -401,6 +410,11 @@ int BookFiles(const ExportArgs& args, tiles::BookKind kind, const richdoc::TRVDo
   progress.Clear();
   std::error_code ec;
   const std::uintmax_t bytes = std::filesystem::file_size(target, ec);
+  if (!tiles::UsesTiles(kind)) {
+    std::printf("%s: %ju bytes, %.2f s\n", target.string().c_str(), ec ? std::uintmax_t{0} : bytes,
+                std::chrono::duration<double>(Clock::now() - start).count());
+    return kExitOk;
+  }
   std::printf("%s: %zu tiles, ", target.string().c_str(), files.size());
   PrintGrid(args, ec ? std::uintmax_t{0} : bytes, Clock::now() - start);
   std::printf("\n");
@@ -436,9 +450,12 @@ int RunExport(const std::vector<std::string>& args) {
                                     std::string(tiles::kPageTooTallReason) + e.what());
     }
   }
-  if (ea.keepLinesWhole) tiles::KeepLinesWhole(doc, page, ea.options);
+  const std::optional<tiles::BookKind> book = ea.packName ? tiles::BookKindOf(*ea.packName) : std::nullopt;
+  // Books are looked at page by page, so their cuts keep lines whole unless told otherwise;
+  // the phone viewer scrolls over the seams and keeps the exact cuts.
+  if (ea.keepLinesWhole.value_or(book.has_value())) tiles::KeepLinesWhole(doc, page, ea.options);
   if (!ea.packName) return ExportFiles(ea, doc, page, start);
-  if (const auto book = tiles::BookKindOf(*ea.packName)) return BookFiles(ea, *book, doc, page, start);
+  if (book) return BookFiles(ea, *book, doc, page, start);
   return PackFiles(ea, doc, page, start);
 }
 

@@ -433,7 +433,8 @@ class TileRun {
   void WriteRow(OrderedWriter& writer, const std::string& prefix, int row, std::vector<graphics::Bitmap> rowTiles) {
     const Grid& grid = options_.Grid;
     for (int c = 0; c < grid.Columns; ++c)
-      writer.Add(TileFileName(prefix, grid.Rows, grid.Columns, row, c), std::move(rowTiles[static_cast<std::size_t>(c)]));
+      writer.Add(TileFileName(prefix, grid.Rows, grid.Columns, row, c, options_.Naming),
+                 std::move(rowTiles[static_cast<std::size_t>(c)]));
   }
 
   // The reference way: the whole page painted into one picture, cut on the calling thread.

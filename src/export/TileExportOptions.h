@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "export/TileGrid.h"
+#include "export/TileNames.h"
 #include "graphics/Bitmap.h"
 #include "png/PNGShared.h"
 
@@ -93,6 +94,8 @@ struct TileExportOptions {
   // (RowTopsKeepingLines); one entry per row of Grid. Empty: row r starts at r * TileHeight.
   // A row shows the page down to the next row's top and background below that.
   std::vector<int> RowTops;
+  // kSortable for tiles that go into a package or a book, whose readers order them by name.
+  TileNaming Naming = TileNaming::kSaved;
   // The page is painted at Scale times its layout's pixels (one of kScales): a tile of the
   // grid's TileWidth x TileHeight becomes DevicePixels(TileWidth) x DevicePixels(TileHeight)
   // pixels.

@@ -312,7 +312,7 @@ TEST_F(PackCommandTest, AFailedPackKeepsTheEarlierPackageIntact) {
 TEST_F(PackCommandTest, ALongPictureListReachesTheToolInAFile) {
   constexpr int kRows = 6000;
   const pack::TileWriter manyTiles = [](std::string& prefix, std::vector<std::string>& fileList) {
-    for (int r = 0; r < kRows; ++r) fileList.push_back(tiles::TileFileName(prefix, kRows, 1, r, 0));
+    for (int r = 0; r < kRows; ++r) fileList.push_back(tiles::TileFileName(prefix, kRows, 1, r, 0, tiles::TileNaming::kSortable));
     prefix += tiles::GridSuffix(kRows, 1);
     return true;
   };

@@ -339,8 +339,10 @@ void TRVRTFReaderProperties::ReaderNote(TRVRTFReader&, TRVRTFNoteType, bool star
   inNote_ = false;
 }
 
+// A \sect right after a table comes before the reader has seen that the table ended, while
+// the table's last cell still receives: the break waits for the body all the same.
 void TRVRTFReaderProperties::ReaderSectionBreak(TRVRTFReader&) {
-  if (!inNote_ && !inPart_ && work_.container == work_.target) work_.sectionBreakPending = true;
+  if (!inNote_ && !inPart_) work_.sectionBreakPending = true;
 }
 
 bool TRVRTFReaderProperties::SectionStartsPage() const {
@@ -676,7 +678,11 @@ void TRVRTFReaderProperties::InsertItem(QString& itemText, std::unique_ptr<TCust
     work_.paragraphOpen = !IsFullWidth(*item) && item->StyleNo != richdoc::rvsTable;
   }
   if (pagesDocument_ && !pageSetup_ && !inNote_ && !inPart_) CapturePageSetup();
-  if (position == rtf_ts_NewPara && !work_.movingCellContent) TakeSectionBreak(item->StyleNo == richdoc::rvsTable);
+  // A table took a section break when it started; it is placed when it ends, when a break
+  // read since belongs to what follows it.
+  if (position == rtf_ts_NewPara && !work_.movingCellContent && item->StyleNo != richdoc::rvsTable) {
+    TakeSectionBreak(false);
+  }
   // A page break inside a paragraph splits it there: the rest is a paragraph of the same
   // style that starts the new page.
   const bool split = position != rtf_ts_NewPara && work_.pageBreakPending &&

@@ -338,8 +338,11 @@ struct PartsFixture : DocFixture {
 };
 
 TEST(Print, HeaderAndFooterShowTheirPagesNumbers) {
+  // The document's numbering holds on the printer's paper too (it is not taken from it).
   PartsFixture f;
-  f.Print.FirstPageNumber = 7;
+  TRVPageSetup numbering;
+  numbering.PageNumberStart = 7;
+  f.Doc.PageSetup = numbering;
   f.Print.FormatPages(0);
   ASSERT_EQ(f.Print.GetPagesCount(), PartsFixture::kPages);
   for (int p = 1; p <= PartsFixture::kPages; ++p) {
@@ -350,7 +353,7 @@ TEST(Print, HeaderAndFooterShowTheirPagesNumbers) {
   EXPECT_EQ(f.Doc.Header->GetItemText(1), QStringLiteral("1")) << "the document keeps its own text";
 
   // A title page has parts of its own, which are not kept: it prints none.
-  f.Print.TitlePage = true;
+  f.Doc.PageSetup->TitlePage = true;
   f.Print.FormatPages(0);
   EXPECT_EQ(f.Print.PartText(TRVPagePart::Header, 1), QString());
   EXPECT_EQ(f.Print.PartText(TRVPagePart::Footer, 1), QString());
@@ -377,13 +380,25 @@ std::vector<int> InkRows(const TRVPrint& print, int pageNo) {
 }
 
 TEST(Print, HeaderAndFooterAreDrawnInTheirMarginsAndPushTheTextBack) {
-  for (const int headerLines : {1, 12}) {
+  struct Case {
+    int headerLines;
+    int headerTw, footerTw;  // the document's distances; 0: it names no page (half an inch)
+    int headerTop, footerDistance;  // pixels
+  };
+  for (const Case& c : {Case{1, 0, 0, 48, 48}, Case{12, 0, 0, 48, 48}, Case{1, 360, 540, 24, 36}}) {
+    const int headerLines = c.headerLines;
     PartsFixture f(headerLines);
+    if (c.headerTw > 0) {
+      TRVPageSetup distances;
+      distances.HeaderDistanceTw = c.headerTw;
+      distances.FooterDistanceTw = c.footerTw;
+      f.Doc.PageSetup = distances;
+    }
     f.Print.FormatPages(0);
     const QRect margins(QPoint(76, 76), QPoint(717, 1046));  // A4 less 20 mm
     const QRect area = f.Print.TextArea();
-    const int headerTop = 48;  // half an inch
-    const int footerBottom = static_cast<int>(f.Print.PaperSize().height()) - 48;
+    const int headerTop = c.headerTop;
+    const int footerBottom = static_cast<int>(f.Print.PaperSize().height()) - c.footerDistance;
     if (headerLines == 1) {
       EXPECT_EQ(area, margins) << "a header and footer that fit their margins take no room";
     } else {

@@ -201,6 +201,8 @@ TEST(BuilderPages, PageAndSectionBreaksStartPages) {
       {R"(\sbknone\pard one\sect two\par\sect\sectd three\par)", {"one", "two", "+three"}},
       {R"(\pard {\b one}\sect two\par)", {"one", "+two"}},
       {R"(\pard one\par\sect two\par)", {"one", "+two"}},
+      // After a table (a paragraph without text here): the break is not the table's.
+      {R"(\trowd\cellx2000\pard\intbl cell\cell\row\pard\sect\sectd after\par)", {"", "+after"}},
       // \pagebb holds until \pard, like every paragraph property.
       {R"(\pard one\par\pard\pagebb two\par three\par\pard four\par)", {"one", "+two", "+three", "four"}},
   };
