@@ -62,7 +62,8 @@ int MakeDocument(int pages, const std::string& file) {
   out << "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}}"
          "{\\colortbl;\\red0\\green0\\blue0;\\red192\\green0\\blue0;}\n";
   for (int page = 1; page <= pages; ++page) {
-    out << "\\pard\\sb240\\sa120\\f1\\fs32\\b Section " << page << "\\b0\\par\n";
+    // Each section title is a heading (outline level 1), so books made from it have contents.
+    out << "\\pard\\outlinelevel0\\sb240\\sa120\\f1\\fs32\\b Section " << page << "\\b0\\par\n";
     for (int p = 0; p < kParagraphsPerPage; ++p) out << Paragraph(rng, kWordsPerPage / kParagraphsPerPage);
   }
   out << "}\n";

@@ -125,6 +125,10 @@ TEST_F(ExportCommand, WrongArgumentsExitWithTwoAndWriteNothing) {
       in + " --pack " + Quote(dir_ / "x.jar") + " --label 'a\nSheet-Rows: 99'",
       in + " --pack " + Quote(dir_ / "x.jar") + " --label ../../outside",
       in + out + " --pack x.jar",            // -o and --pack together
+      in + out + " --volume 1M",             // volumes of tiles without a package
+      in + " --pack " + Quote(dir_ / "x.cbz") + " --volume 1M",
+      in + " --pack " + Quote(dir_ / "x.jar") + " --volume 0",
+      in + " --pack " + Quote(dir_ / "x.jar") + " --volume 1G",
   };
   for (const std::string& args : kCases) {
     const Outcome o = Run("export " + args);
