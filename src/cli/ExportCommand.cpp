@@ -60,6 +60,8 @@ constexpr const char* kUsage =
     "  --scale 1|1.5|2|3      paint the page at this many pixels per layout pixel, for dense\n"
     "                         screens (default 1): the line breaks and the grid stay those of\n"
     "                         --width, a 240-pixel page at --scale 2 gives 480-pixel-wide tiles\n"
+    "  --theme light|dark     dark: light text on a dark page, light and dark swapped, pictures\n"
+    "                         as they are (default light: the document's colours)\n"
     "  --bits 1|4|8|24        colour depth (default 4: the 16-colour palette)\n"
     "  --level 0-9|max        deflate compression level (default 8); max: smallest files, slowest\n"
     "  --filters LIST         row filters to try: none, all, or a comma list of\n"
@@ -124,6 +126,8 @@ constexpr NamedFilter kFilterNames[] = {
 
 constexpr std::pair<std::string_view, tiles::TextSmoothing> kSmoothingNames[] = {
     {"auto", tiles::TextSmoothing::kAuto}, {"on", tiles::TextSmoothing::kOn}, {"off", tiles::TextSmoothing::kOff}};
+constexpr std::pair<std::string_view, tiles::PageTheme> kThemeNames[] = {{"light", tiles::PageTheme::kLight},
+                                                                        {"dark", tiles::PageTheme::kDark}};
 constexpr std::pair<std::string_view, tiles::Dithering> kDitherNames[] = {
     {"pictures", tiles::Dithering::kPictures}, {"none", tiles::Dithering::kNone}, {"all", tiles::Dithering::kAll}};
 
@@ -207,6 +211,8 @@ std::string ParseValueOption(const std::string& option, const std::string& value
     out.gridChoice = option == "--grid" ? GridChoice::kCounts : GridChoice::kTileSize;
   } else if (option == "--scale") {
     if (!ParseScale(value, o.Scale)) return "--scale must be 1, 1.5, 2 or 3";
+  } else if (option == "--theme") {
+    if (!ParseNamed(value, kThemeNames, o.Theme)) return "--theme must be light or dark";
   } else if (option == "--bits") {
     if (!ParseBits(value, o.Bits)) return "--bits must be 1, 4, 8 or 24";
   } else if (option == "--level") {
@@ -259,7 +265,7 @@ bool IsFlag(const std::string& a) { return a == "--interlace" || a == "--transpa
 constexpr std::string_view kValueOptions[] = {"-o",        "--width",   "--grid",    "--tile",  "--bits",
                                               "--level",   "--filters", "--smooth",  "--dither",  "--threads", "--max-tiles",
                                               "--notes",   "--cut",     "--pack",    "--label",   "--pack-command",
-                                              "--scale",   "--volume"};
+                                              "--scale",   "--volume",  "--theme"};
 
 bool IsValueOption(const std::string& a) {
   return std::find(std::begin(kValueOptions), std::end(kValueOptions), a) != std::end(kValueOptions);
