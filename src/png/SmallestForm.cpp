@@ -37,7 +37,8 @@ constexpr std::size_t kMaxPaletteColours = 256;
 // the best few.
 constexpr int kRankingLevel = 9;
 constexpr int kSearchLevel = 12;
-constexpr std::size_t kStrategiesSearched = 2;
+// How many of the best-ranked trials the exhaustive search compresses again.
+constexpr std::size_t kStrategiesSearched = 3;
 constexpr std::uint32_t kChunkFraming = 12;  // length, type and CRC
 
 bool Listed(const std::string& name, const auto& list) {
@@ -337,19 +338,39 @@ std::vector<std::uint8_t> Zlib(const std::vector<std::uint8_t>& data, int level)
   return out;
 }
 
-// The smallest compressed image data of the form: every strategy ranked by a fast deflate,
-// the best few compressed again by the exhaustive search.
-std::vector<std::uint8_t> SmallestData(const Pixels& p, const Form& f, TInterlaceMethod interlace) {
-  const auto images = FilteredImages(BuildRows(p, f, interlace), f.FilterOffset());
-  std::array<std::pair<std::size_t, int>, kStrategies> ranked;
-  for (int s = 0; s < kStrategies; ++s) ranked[static_cast<std::size_t>(s)] = {Zlib(images[static_cast<std::size_t>(s)], kRankingLevel).size(), s};
-  std::sort(ranked.begin(), ranked.end());
-  std::vector<std::uint8_t> best;
-  for (std::size_t i = 0; i < kStrategiesSearched; ++i) {
-    std::vector<std::uint8_t> data = Zlib(images[static_cast<std::size_t>(ranked[i].second)], kSearchLevel);
-    if (best.empty() || data.size() < best.size()) best = std::move(data);
+// One way of writing the image: a form and a filter strategy, ranked by a fast deflate (with
+// the bytes of the form's PLTE and tRNS).
+struct Trial {
+  std::size_t rankedBytes = 0;
+  std::size_t form = 0;
+  std::vector<std::uint8_t> filtered;
+};
+
+// The smallest image data over every form and strategy: all of them ranked by a fast deflate,
+// the best few compressed again by the exhaustive search. Returns the form it chose.
+std::size_t SmallestData(const Pixels& p, const std::vector<Form>& forms, TInterlaceMethod interlace,
+                         std::vector<std::uint8_t>& best) {
+  std::vector<Trial> trials;
+  for (std::size_t i = 0; i < forms.size(); ++i) {
+    auto images = FilteredImages(BuildRows(p, forms[i], interlace), forms[i].FilterOffset());
+    for (auto& image : images) {
+      const std::size_t ranked = Zlib(image, kRankingLevel).size() + forms[i].ExtraBytes();
+      trials.push_back({ranked, i, std::move(image)});
+    }
   }
-  return best;
+  std::stable_sort(trials.begin(), trials.end(), [](const Trial& a, const Trial& b) { return a.rankedBytes < b.rankedBytes; });
+  std::size_t bestForm = 0;
+  std::size_t bestBytes = std::numeric_limits<std::size_t>::max();
+  for (std::size_t i = 0; i < std::min(kStrategiesSearched, trials.size()); ++i) {
+    std::vector<std::uint8_t> data = Zlib(trials[i].filtered, kSearchLevel);
+    const std::size_t bytes = data.size() + forms[trials[i].form].ExtraBytes();
+    if (bytes < bestBytes) {
+      bestBytes = bytes;
+      bestForm = trials[i].form;
+      best = std::move(data);
+    }
+  }
+  return bestForm;
 }
 
 void WriteChunkOf(TStream& stream, std::string_view name, const std::vector<std::uint8_t>& data) {
@@ -417,15 +438,8 @@ bool SaveSmallestForm(TPNGObject& image, TStream& stream) {
   if (forms.size() > 1 && forms.back().colorType == COLOR_RGB && pixels.fewColours && pixels.colours.size() <= 16)
     forms.pop_back();
   if (forms.empty()) return false;
-  std::size_t bestForm = 0;
   std::vector<std::uint8_t> bestData;
-  for (std::size_t i = 0; i < forms.size(); ++i) {
-    std::vector<std::uint8_t> data = SmallestData(pixels, forms[i], interlace);
-    if (bestData.empty() || data.size() + forms[i].ExtraBytes() < bestData.size() + forms[bestForm].ExtraBytes()) {
-      bestData = std::move(data);
-      bestForm = i;
-    }
-  }
+  const std::size_t bestForm = SmallestData(pixels, forms, interlace, bestData);
   const Form& form = forms[bestForm];
 
   stream.Write(kPngSignature.data(), kPngSignature.size());
