@@ -9,7 +9,7 @@ packages=(
   zlib1g-dev libdeflate-dev libpng-dev googletest libgtest-dev
   fonts-liberation2 fonts-dejavu-core
   openjdk-17-jdk-headless ecj
-  poppler-utils
+  poppler-utils epubcheck
 )
 
 missing=()

@@ -18,6 +18,24 @@ inline constexpr const char* kReadmeFile = "Readme.rvf";
 inline constexpr const char* kLoadError = "Error during loading";
 inline constexpr const char* kErrorCaption = "Error";
 
+// Menu bar titles, with their Alt letters
+inline constexpr const char* kMenuFile = "&File";
+inline constexpr const char* kMenuEdit = "&Edit";
+inline constexpr const char* kMenuInsert = "&Insert";
+inline constexpr const char* kMenuLists = "&Lists";
+inline constexpr const char* kMenuTable = "&Table";
+inline constexpr const char* kMenuMisc = "&Misc";
+inline constexpr const char* kMenuHelp = "&Help";
+// File › Save: the document's own file again, without a dialog.
+inline constexpr const char* kSaveFile = "&Save";
+// Ctrl+B, Ctrl+I, Ctrl+U: window keys, named for the tests and the key list.
+inline constexpr const char* kToggleBold = "Bold";
+inline constexpr const char* kToggleItalic = "Italic";
+inline constexpr const char* kToggleUnderline = "Underline";
+// A text style added when the sheet has none with the look asked for: "Normal, Bold".
+inline constexpr const char* kAddedStyleName = "%1, %2";
+inline constexpr const char* kAddedStyleNameOff = "%1, not %2";
+
 // File menu: dialogs, filters (description and pattern, in the order of the filter index),
 // messages
 inline constexpr const char* kLoadTitle = "Loading & Import";
@@ -231,6 +249,9 @@ inline constexpr const char* kPacketGroup = "Create J2ME packet";
 inline constexpr const char* kPack = "Pack";
 inline constexpr const char* kRun = "@";
 inline constexpr const char* kKeepLinesWhole = "Keep lines whole";
+inline constexpr const char* kDarkPage = "Dark page";
+inline constexpr const char* kDarkPageHint =
+    "Light text on a dark page for reading in the dark: light and dark swapped, pictures as they are";
 inline constexpr const char* kNotesHint =
     "Footnotes and endnotes of RTF documents: dropped, or numbered after the text (an unmodified "
     "document is read again from its file)";
@@ -241,8 +262,12 @@ inline constexpr const char* kComicBook = "CBZ";
 inline constexpr const char* kComicBookHint = "A comic-book archive of the tiles, for comic and e-book readers";
 inline constexpr const char* kWebPage = "HTML";
 inline constexpr const char* kWebPageHint = "One self-contained web page that reads like the phone viewer";
+inline constexpr const char* kEpubBook = "EPUB";
+inline constexpr const char* kEpubBookHint =
+    "An e-book of the document itself (text that the reader reflows, its pictures, contents from its headings)";
 inline constexpr const char* kComicBookFilter = "Comic book archive (*.cbz)|*.cbz";
 inline constexpr const char* kWebPageFilter = "Web page (*.html)|*.html";
+inline constexpr const char* kEpubBookFilter = "EPUB book (*.epub)|*.epub";
 inline constexpr const char* kPhoneWarningCaption = "Warning";
 inline constexpr const char* kExportProgress = "Writing tiles...";
 inline constexpr const char* kExportCancelling = "Stopping after the tile being written...";

@@ -25,6 +25,7 @@ struct DocumentFileRequest {
   QStringList filters;  // "description|pattern" rows, in order
   bool save = false;
   QString defaultExt;   // saving: added when the typed name has no extension
+  QString proposed;     // the file name the dialog starts with (may be empty)
 };
 
 using DocumentFileFunction = std::function<std::optional<DocumentFileChoice>(QWidget* parent, const DocumentFileRequest&)>;
@@ -36,6 +37,10 @@ class TDocumentFileDialog {
   // The rows as Qt's filter string; Qt separates patterns with blanks, so "(*.htm;*.html)"
   // is shown as "(*.htm *.html)".
   static QString ToQtFilter(const QStringList& filters);
+  // Saving: the filter whose writer a typed name asks for. A name ending in an extension of
+  // the chosen filter keeps it; one ending in another filter's extension takes the first such
+  // filter ("notes.rtf" is RTF whatever filter was chosen); any other name keeps the choice.
+  static int FilterForName(const QStringList& filters, int chosen, const QString& fileName);
 };
 
 template <std::size_t N>

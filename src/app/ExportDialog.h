@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/TExportFileDialog.h"
+#include "export/ReaderBooks.h"
 #include "export/TileExportOptions.h"
 #include "export/TileGrid.h"
 
@@ -56,6 +57,7 @@ class ExportDialog : public QDialog {
   QCheckBox* CBTransparent;
   QCheckBox* CBInterlace;
   QCheckBox* CBKeepLines;
+  QCheckBox* CBDarkPage;
   QComboBox* CBNotes;
   QComboBox* CBSmoothing;
   QComboBox* CBDither;
@@ -71,6 +73,7 @@ class ExportDialog : public QDialog {
   QPushButton* BRun;
   QPushButton* BComicBook;
   QPushButton* BWebPage;
+  QPushButton* BEpubBook;
   TExportFileDialog DlgExp;
 
  protected:
@@ -87,7 +90,7 @@ class ExportDialog : public QDialog {
   void BSaveClick(QPushButton* sender);
   void SaveTiles();
   void PackTiles();
-  void WriteReaderBook(bool comicBook);
+  void WriteReaderBook(tiles::BookKind kind);
   void BRunClick();
   bool WriteTilesScrolledToTop(std::string& prefix, std::vector<std::string>* fileList);
   bool ConfirmTileCount();

@@ -5,11 +5,13 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QStringList>
+#include <algorithm>
 #include <filesystem>
 
 #include "app/AppTexts.h"
 #include "app/ExportDialog.h"
 #include "app/ExportWithProgress.h"
+#include "export/BookContents.h"
 #include "export/ExportError.h"
 #include "export/PackAdvice.h"
 #include "export/PackCommand.h"
@@ -68,7 +70,10 @@ bool ExportDialog::WriteTilesScrolledToTop(std::string& prefix, std::vector<std:
   document_->SetHPos(0);
   document_->SetVScrollPos(0);
   try {
-    ExportWithProgress(this, *document_, prefix, fileList, ExportOptions());
+    // Tiles listed for a package or a book go where readers order them by name.
+    tiles::TileExportOptions options = ExportOptions();
+    if (fileList) options.Naming = tiles::TileNaming::kSortable;
+    ExportWithProgress(this, *document_, prefix, fileList, options);
   } catch (const tiles::ExportCancelled&) {
     // The user stopped it: the view goes back as after a finished export. (A failing tile
     // leaves it at the top-left, as it always did.)
@@ -100,6 +105,8 @@ void ExportDialog::PackTiles() {
   request.chosenName = DlgExp.FileName.toStdString();
   request.label = ELabel->text().toStdString();
   request.commandPrefix = commandPrefix_;
+  // The dialog laid the document out at the page width: the headings stand where the tiles have them.
+  request.contents = pack::HeadingsOnTiles(tiles::CollectHeadings(document_->Document()), ExportOptions().Scale);
   const pack::PackResult result = pack::Pack(request, [this](std::string& prefix, std::vector<std::string>& fileList) {
     if (!WriteTilesScrolledToTop(prefix, &fileList)) return false;
     // What a phone may not take is said before the package is built; it is built anyway.
@@ -119,15 +126,31 @@ void ExportDialog::PackTiles() {
     ShowPlainMessage(this, QString::fromLatin1(texts::kErrorCaption), QString::fromStdString(result.error));
 }
 
-void ExportDialog::WriteReaderBook(bool comicBook) {
+namespace {
+
+struct BookChoice {
+  tiles::BookKind kind;
+  const char* filter;
+  const char* extension;
+};
+constexpr BookChoice kBookChoices[] = {{tiles::BookKind::kComicArchive, texts::kComicBookFilter, ".cbz"},
+                                       {tiles::BookKind::kHtmlPage, texts::kWebPageFilter, ".html"},
+                                       {tiles::BookKind::kEpub, texts::kEpubBookFilter, ".epub"}};
+
+}  // namespace
+
+void ExportDialog::WriteReaderBook(tiles::BookKind kind) {
   failureFlag_ = 0;
-  if (!ConfirmTileCount()) return;
-  DlgExp.Filter = QString::fromLatin1(comicBook ? texts::kComicBookFilter : texts::kWebPageFilter);
+  const BookChoice& choice =
+      *std::find_if(std::begin(kBookChoices), std::end(kBookChoices), [kind](const BookChoice& c) { return c.kind == kind; });
+  if (tiles::UsesTiles(kind) && !ConfirmTileCount()) return;
+  DlgExp.Filter = QString::fromLatin1(choice.filter);
   if (!DlgExp.Execute(this)) return;
   std::filesystem::path target = QFile::encodeName(DlgExp.FileName).toStdString();
-  if (!tiles::BookKindOf(target)) target += comicBook ? ".cbz" : ".html";
-  const tiles::BookKind kind = comicBook ? tiles::BookKind::kComicArchive : tiles::BookKind::kHtmlPage;
-  const tiles::BookRequest request{target, target.stem().string(), ExportOptions().Grid};
+  if (tiles::BookKindOf(target) != kind) target += choice.extension;
+  const tiles::TileExportOptions options = ExportOptions();
+  const tiles::BookRequest request{target, target.stem().string(), options.Grid, options.RowTops,
+                                   &document_->Document()};
   try {
     tiles::WriteBook(kind, request, [this](std::string& prefix, std::vector<std::string>& files) {
       WriteTilesScrolledToTop(prefix, &files);

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <algorithm>
+#include <array>
 #include <stdexcept>
 
 #include "app/AppTexts.h"
@@ -156,6 +158,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 bool MainWindow::LoadByFilter(const QString& fileName, int filterIndex) {
   richdoc::TRVDocument& doc = RichDocEdit1->Document();
   bool ok = false;
+  bool unicodeText = filterIndex == 5;
   QString reason;
   {
     const WaitCursor wait;
@@ -177,6 +180,7 @@ bool MainWindow::LoadByFilter(const QString& fileName, int filterIndex) {
         if (richdoc::RV_TestFileUnicode(fileName) == richdoc::rvutYes) {
           WarnUnicodeStyle();
           ok = load(rtf::TDocFormat::TextUnicode);
+          unicodeText = true;
         } else {
           ok = load(rtf::TDocFormat::TextAnsi);
         }
@@ -198,6 +202,10 @@ bool MainWindow::LoadByFilter(const QString& fileName, int filterIndex) {
   }
   DocumentLoaded();
   fileName_ = ok ? fileName : QString();
+  // File › Save writes the file back as it was read: RVF, RTF, ANSI or Unicode text.
+  static constexpr std::array<int, 5> kSaveFilterOfLoad = {1, 2, 3, 3, 4};
+  saveFileName_ = ok ? fileName : QString();
+  saveFilter_ = unicodeText ? 4 : kSaveFilterOfLoad[static_cast<size_t>(std::clamp(filterIndex, 1, 5) - 1)];
   savedRevision_ = doc.Revision();
   UpdateTitle();
   return ok;
@@ -219,7 +227,7 @@ bool MainWindow::OpenDocument(const QString& fileName) {
 void MainWindow::mitLoadClick() {
   if (!ConfirmDiscard()) return;
   const auto choice = TDocumentFileDialog::Execute(
-      this, {QString::fromLatin1(texts::kLoadTitle), FilterRows(texts::kLoadFilters), false, QString()});
+      this, {QString::fromLatin1(texts::kLoadTitle), FilterRows(texts::kLoadFilters), false, QString(), QString()});
   if (choice) LoadByFilter(choice->fileName, choice->filterIndex);
 }
 
@@ -263,20 +271,31 @@ bool MainWindow::SaveByFilter(const QString& fileName, int filterIndex) {
     QString message = QString::fromLatin1(texts::kSaveError);
     if (!doc.FileError.isEmpty()) message += QLatin1Char('\n') + doc.FileError;
     ShowFileMessage(this, QMessageBox::NoIcon, texts::kErrorCaption, message);
-  } else if (filterIndex == 1) {
+  } else {
+    saveFileName_ = fileName;
+    saveFilter_ = filterIndex;
     // Only RVF keeps everything; after another format the edits still count as unsaved.
-    DocumentSaved(fileName);
+    if (filterIndex == 1) DocumentSaved(fileName);
   }
   return ok;
 }
 
 bool MainWindow::SaveAs() {
+  const QString proposed = !saveFileName_.isEmpty() ? saveFileName_ : fileName_;
   const auto choice = TDocumentFileDialog::Execute(this, {QString::fromLatin1(texts::kSaveTitle), FilterRows(texts::kSaveFilters),
-                                                          true, QString::fromLatin1(texts::kSaveDefaultExt)});
+                                                          true, QString::fromLatin1(texts::kSaveDefaultExt), proposed});
   return choice && SaveByFilter(choice->fileName, choice->filterIndex);
 }
 
 void MainWindow::mitSaveClick() { SaveAs(); }
+
+void MainWindow::mitSaveFileClick() {
+  if (saveFileName_.isEmpty() || saveFilter_ < 1) {
+    SaveAs();
+  } else {
+    SaveByFilter(saveFileName_, saveFilter_);
+  }
+}
 
 bool MainWindow::InsertByFilter(const QString& fileName, int filterIndex) {
   const WaitCursor wait;
@@ -297,7 +316,7 @@ bool MainWindow::InsertByFilter(const QString& fileName, int filterIndex) {
 
 void MainWindow::mitInsertFileClick() {
   const auto choice = TDocumentFileDialog::Execute(
-      this, {QString::fromLatin1(texts::kInsertTitle), FilterRows(texts::kInsertFilters), false, QString()});
+      this, {QString::fromLatin1(texts::kInsertTitle), FilterRows(texts::kInsertFilters), false, QString(), QString()});
   if (!choice) return;
   if (!InsertByFilter(choice->fileName, choice->filterIndex)) {
     ShowFileMessage(this, QMessageBox::Critical, texts::kErrorCaption, QString::fromLatin1(texts::kInsertError));
@@ -312,6 +331,8 @@ void MainWindow::mitClearClick() {
   SelectCurrentStyles();
   UpdateUndoMenu();
   fileName_.clear();
+  saveFileName_.clear();
+  saveFilter_ = 0;
   savedRevision_ = RichDocEdit1->Document().Revision();
   UpdateTitle();
 }

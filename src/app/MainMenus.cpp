@@ -40,7 +40,7 @@ QAction* MainWindow::AddEntry(QMenu* menu, const char* name, const char* caption
 }
 
 void MainWindow::CreateMenus() {
-  mpdHelp = AddMenu(menuBar(), "mpdHelp", "Help");
+  mpdHelp = AddMenu(menuBar(), "mpdHelp", texts::kMenuHelp);
   mitAbout = AddEntry(mpdHelp, "mitAbout", "About", true);
   connect(mitAbout, &QAction::triggered, this, &MainWindow::mitAboutClick);
   CreateFileMenu();
@@ -49,9 +49,14 @@ void MainWindow::CreateMenus() {
 }
 
 void MainWindow::CreateFileMenu() {
-  mpdFile = AddMenu(menuBar(), "mpdFile", "File");
+  mpdFile = AddMenu(menuBar(), "mpdFile", texts::kMenuFile);
   mitLoad = AddEntry(mpdFile, "mitLoad", "Load && Import (RichDoc Format, RTF, Text)...", true);
+  mitSaveFile = AddEntry(mpdFile, "mitSaveFile", texts::kSaveFile, true);
   mitSave = AddEntry(mpdFile, "mitSave", "Save && Export (RichDoc Format, RTF, HTML, Text)...", true);
+  // The keys of every desktop program's File menu.
+  mitLoad->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  mitSaveFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  mitSave->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   mitPng = AddEntry(mpdFile, "mitPng", "", true);
   mpdFile->addSeparator();
   OptionsforSavingLoading1 = AddEntry(mpdFile, "OptionsforSavingLoading1", "Options for Saving && Loading", true);
@@ -62,10 +67,14 @@ void MainWindow::CreateFileMenu() {
   mitClear = AddEntry(mpdFile, "mitClear", "Clear", true);
   mpdFile->addSeparator();
   mitExit = AddEntry(mpdFile, "mitExit", "Exit", true);
+  mitPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+  mitClear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+  mitExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   connect(mpdFile, &QMenu::aboutToShow, this, &MainWindow::mpdFileClick);
   connect(mitPng, &QAction::triggered, this, &MainWindow::BExpPngClick);
   connect(mitLoad, &QAction::triggered, this, &MainWindow::mitLoadClick);
   connect(mitSave, &QAction::triggered, this, &MainWindow::mitSaveClick);
+  connect(mitSaveFile, &QAction::triggered, this, &MainWindow::mitSaveFileClick);
   connect(OptionsforSavingLoading1, &QAction::triggered, this, &MainWindow::OptionsforSavingLoading1Click);
   connect(mitPreview, &QAction::triggered, this, &MainWindow::mitPreviewClick);
   connect(mitPrint, &QAction::triggered, this, &MainWindow::mitPrintClick);
@@ -75,7 +84,7 @@ void MainWindow::CreateFileMenu() {
 
 void MainWindow::CreateEditMenu() {
   using richdoc::TRichDocEdit;
-  mpdEdit = AddMenu(menuBar(), "mpdEdit", "Edit");
+  mpdEdit = AddMenu(menuBar(), "mpdEdit", texts::kMenuEdit);
   connect(mpdEdit, &QMenu::aboutToShow, this, &MainWindow::mpdEditClick);
   mitUndo = AddEntry(mpdEdit, "mitUndo", "Undo");
   // Ctrl+Y is the other redo key of desktop programs.
@@ -115,6 +124,31 @@ void MainWindow::CreateEditMenu() {
   mitFindNext->setShortcut(QKeySequence(Qt::Key_F3));
   addAction(mitFindNext);
   connect(mitFindNext, &QAction::triggered, this, &MainWindow::FindNext);
+  // Bold, italic and underline of the selection; window keys like F3, since the style
+  // pickers are the menu of text looks.
+  const struct {
+    const char* name;
+    const char* caption;
+    int key;
+    std::uint32_t style;
+  } looks[] = {{"mitBold", texts::kToggleBold, Qt::Key_B, richdoc::fsBold},
+               {"mitItalic", texts::kToggleItalic, Qt::Key_I, richdoc::fsItalic},
+               {"mitUnderline", texts::kToggleUnderline, Qt::Key_U, richdoc::fsUnderline}};
+  for (const auto& look : looks) {
+    auto* toggle = new QAction(QString::fromLatin1(look.caption), this);
+    toggle->setObjectName(QString::fromLatin1(look.name));
+    toggle->setShortcut(QKeySequence(Qt::CTRL | look.key));
+    addAction(toggle);
+    connect(toggle, &QAction::triggered, this, [this, style = look.style] { ToggleFontStyle(style); });
+  }
+  // F10 opens the menu bar, as Alt does.
+  auto* menuKey = new QAction(this);
+  menuKey->setObjectName(QStringLiteral("mitMenuKey"));
+  menuKey->setShortcut(QKeySequence(Qt::Key_F10));
+  addAction(menuKey);
+  connect(menuKey, &QAction::triggered, this, [this] {
+    if (!menuBar()->actions().isEmpty()) menuBar()->setActiveAction(menuBar()->actions().first());
+  });
   mitSelectCurrentWord = AddEntry(mpdEdit, "mitSelectCurrentWord", "Select Current Word", true);
   connect(mitSelectCurrentWord, &QAction::triggered, RichDocEdit1, &TRichDocEdit::SelectCurrentWord);
   mpdEdit->addSeparator();
@@ -149,7 +183,7 @@ void MainWindow::CreatePasteAsMenu() {
 
 void MainWindow::CreateOtherMenus() {
   CreateInsertMenu();
-  mpdLists = AddMenu(menuBar(), "mpdLists", "Lists");
+  mpdLists = AddMenu(menuBar(), "mpdLists", texts::kMenuLists);
   mitApplyLists = AddEntry(mpdLists, "mitApplyLists", "Apply Default", true);
   mitRemoveLists = AddEntry(mpdLists, "mitRemoveLists", "Remove Lists", true);
   connect(mitApplyLists, &QAction::triggered, this, &MainWindow::mitApplyListsClick);
@@ -169,7 +203,7 @@ void MainWindow::CreateOtherMenus() {
 }
 
 void MainWindow::CreateInsertMenu() {
-  mpdInsert = AddMenu(menuBar(), "mpdInsert", "Insert");
+  mpdInsert = AddMenu(menuBar(), "mpdInsert", texts::kMenuInsert);
   mitInsertFile = AddEntry(mpdInsert, "mitInsertFile", "File...", true);
   connect(mitInsertFile, &QAction::triggered, this, &MainWindow::mitInsertFileClick);
   mitPicture = AddEntry(mpdInsert, "mitPicture", "Picture...", true);
@@ -208,7 +242,7 @@ void MainWindow::CreateInsertMenu() {
 }
 
 void MainWindow::CreateMiscMenu() {
-  mpdMisc = AddMenu(menuBar(), "mpdMisc", "Misc");
+  mpdMisc = AddMenu(menuBar(), "mpdMisc", texts::kMenuMisc);
   mpdBackground = AddSubmenu(mpdMisc, "mpdBackground", "Background Demo");
   mpdBackground->setEnabled(true);
   connect(mpdBackground, &QMenu::aboutToShow, this, &MainWindow::mpdBackgroundClick);
@@ -244,7 +278,7 @@ void MainWindow::MoveHelpMenuRight() {
   menuBar()->removeAction(mpdHelp->menuAction());
   helpButton = new QToolButton(menuBar());
   helpButton->setObjectName(QStringLiteral("helpButton"));
-  helpButton->setText(QStringLiteral("Help"));
+  helpButton->setText(QString::fromLatin1(texts::kMenuHelp));
   helpButton->setMenu(mpdHelp);
   helpButton->setPopupMode(QToolButton::InstantPopup);
   helpButton->setAutoRaise(true);

@@ -73,7 +73,14 @@ class MainWindow : public QMainWindow {
   // Replaces the real question box in tests.
   static std::function<int(QWidget* parent)>& UnsavedPromptOverride();
   void mitSaveClick();
+  // File › Save: the file the document was loaded from or saved to, again in its format, without
+  // a dialog; the Save & Export dialog when there is no such file.
+  void mitSaveFileClick();
   void mitInsertFileClick();
+  // Ctrl+B, I, U: the selection (or the typing after the caret) gets the text style that
+  // differs from its own in that one look, added to the sheet when missing; a selection that
+  // starts with the look loses it.
+  void ToggleFontStyle(std::uint32_t fontStyle);
   void OptionsforSavingLoading1Click();
   void WarnUnicodeStyle();
   QString RVFWarningsText() const;
@@ -128,6 +135,7 @@ class MainWindow : public QMainWindow {
   QAction* mitAbout;
   QAction* mitLoad;
   QAction* mitSave;
+  QAction* mitSaveFile;
   QAction* mitPng;
   QAction* mitPreview;
   QAction* mitPrint;
@@ -255,6 +263,9 @@ class MainWindow : public QMainWindow {
   AppWindows* windows_ = nullptr;
   std::unique_ptr<QPrinter> psd_;  // the printer the set-up dialog chose, kept between prints
   QString fileName_;
+  // Where File › Save writes and with which save filter (1-based); empty before a load or save.
+  QString saveFileName_;
+  int saveFilter_ = 0;
   rtf::TRVReaderNotes notesMode_ = rtf::rvrnSkip;
   std::uint64_t savedRevision_ = 0;
 };

@@ -190,7 +190,7 @@ void ItemPropertiesDialog::ShowPage(QWidget* page) {
 
 void ItemPropertiesDialog::btnChangePictureClick() {
   const auto choice = TDocumentFileDialog::Execute(
-      this, {QString::fromLatin1(texts::kChangingImage), FilterRows(texts::kChangePictureFilters), false, QString()});
+      this, {QString::fromLatin1(texts::kChangingImage), FilterRows(texts::kChangePictureFilters), false, QString(), QString()});
   if (!choice) return;
   try {
     std::shared_ptr<const pictures::TGraphic> graphic = pictures::LoadPictureFromFile(choice->fileName.toStdString());

@@ -65,7 +65,7 @@ std::unique_ptr<TRVTableItemInfo> NewTable(richdoc::TRVStyle* style, int rows, i
 }  // namespace
 
 void MainWindow::CreateTableMenu() {
-  mpdTable = menuBar()->addMenu(QStringLiteral("Table"));
+  mpdTable = menuBar()->addMenu(QString::fromLatin1(texts::kMenuTable));
   mpdTable->setObjectName(QStringLiteral("mpdTable"));
   connect(mpdTable, &QMenu::aboutToShow, this, &MainWindow::mpdTableClick);
   mitInserttable1 = AddEntry(mpdTable, "mitInserttable1", "Insert Table Example 1", true);

@@ -39,7 +39,7 @@ std::vector<BookHeading> CollectHeadings(const richdoc::TRVDocument& doc) {
     const QString text = ParagraphText(doc, para);
     if (text.isEmpty()) continue;
     const int lineTop = para.Lines.empty() ? para.ContentTop : para.Lines.front().Top;
-    headings.push_back({text.toStdString(), level, para.Top + lineTop});
+    headings.push_back({text.toStdString(), level, para.Top + lineTop, para.FirstItem});
   }
   return headings;
 }

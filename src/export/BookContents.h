@@ -18,6 +18,7 @@ struct BookHeading {
   std::string text;  // UTF-8, the paragraph's text (list marker included) on one line
   int level = 1;     // 1 = top
   int y = 0;         // layout pixels from the page top: the top of the heading's first line
+  int firstItem = -1;  // the heading paragraph's first item in the document
 };
 
 // Headings of the document's own paragraphs (not of table cells) that hold some text, from

@@ -9,9 +9,10 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <tuple>
 
+#include "export/EpubBook.h"
 #include "export/HtmlBookPage.h"
+#include "export/HtmlTextLayer.h"
 #include "export/ZipArchive.h"
 #include "png/Stream.h"
 
@@ -25,23 +26,6 @@ std::string ReadWhole(const std::string& file) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
-}
-
-std::string XmlEscaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default:
-        // Control characters are not allowed in XML 1.0 text.
-        if (static_cast<unsigned char>(c) >= 0x20 || c == '\t') out += c;
-    }
-  }
-  return out;
 }
 
 // A JSON string literal that is also safe inside <script>: no "</" can close the element.
@@ -87,19 +71,32 @@ std::string Base64(const std::string& data) {
   return out;
 }
 
-// Width and height from a PNG file's IHDR, which follows the 8-byte signature and the chunk's
-// length and type.
-std::pair<int, int> PngSize(const std::string& png) {
-  auto at = [&png](std::size_t i) { return static_cast<unsigned char>(png[i]); };
-  if (png.size() < 24) return {0, 0};
-  auto be32 = [&at](std::size_t i) { return int((at(i) << 24) | (at(i + 1) << 16) | (at(i + 2) << 8) | at(i + 3)); };
-  return {be32(16), be32(20)};
-}
-
-std::string ReplaceAll(std::string text, std::string_view key, const std::string& value) {
-  for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
-    text.replace(at, key.size(), value);
-  return text;
+// The page with every @KEY@ mark replaced by its value, in one pass: a value (the document's
+// text, the pictures) is never searched for marks itself.
+std::string FillTemplate(std::string_view page, const std::vector<std::pair<std::string_view, std::string>>& values) {
+  std::string out;
+  out.reserve(page.size());
+  std::size_t at = 0;
+  while (at < page.size()) {
+    const std::size_t mark = page.find('@', at);
+    if (mark == std::string_view::npos) break;
+    out.append(page.substr(at, mark - at));
+    const std::size_t close = page.find('@', mark + 1);
+    const auto known = close == std::string_view::npos
+                           ? values.end()
+                           : std::find_if(values.begin(), values.end(), [&](const auto& value) {
+                               return value.first == page.substr(mark + 1, close - mark - 1);
+                             });
+    if (known == values.end()) {
+      out += '@';
+      at = mark + 1;
+    } else {
+      out += known->second;
+      at = close + 1;
+    }
+  }
+  out.append(page.substr(std::min(at, page.size())));
+  return out;
 }
 
 // A folder of our own for one book's tiles, removed with everything in it at the end.
@@ -132,6 +129,7 @@ std::optional<BookKind> BookKindOf(const std::filesystem::path& target) {
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   if (extension == ".cbz") return BookKind::kComicArchive;
   if (extension == ".html" || extension == ".htm") return BookKind::kHtmlPage;
+  if (extension == ".epub") return BookKind::kEpub;
   return std::nullopt;
 }
 
@@ -142,7 +140,7 @@ std::string ComicArchiveBytes(const std::string& title, const std::vector<std::s
   const std::string info = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                            "<ComicInfo xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
                            "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
-                           "  <Title>" + XmlEscaped(title) + "</Title>\n"
+                           "  <Title>" + HtmlEscaped(title) + "</Title>\n"
                            "  <PageCount>" + std::to_string(tileFiles.size()) + "</PageCount>\n"
                            "  <Manga>No</Manga>\n"
                            "</ComicInfo>\n";
@@ -150,35 +148,54 @@ std::string ComicArchiveBytes(const std::string& title, const std::vector<std::s
   return zip.Finish();
 }
 
-std::string HtmlPageBytes(const std::string& title, int rows, int columns, const std::vector<std::string>& tileFiles) {
+std::string HtmlPageBytes(const std::string& title, const Grid& grid, const std::vector<int>& rowTops,
+                          const HtmlBookText& text, const std::vector<std::string>& tileFiles) {
+  const std::string size =
+      " width=\"" + std::to_string(grid.TileWidth) + "\" height=\"" + std::to_string(grid.TileHeight) + "\"";
   std::string images;
-  int tileWidth = 0;
-  int tileHeight = 0;
   for (const std::string& file : tileFiles) {
-    const std::string png = ReadWhole(file);
-    std::tie(tileWidth, tileHeight) = PngSize(png);
-    images += "<img alt=\"\" width=\"" + std::to_string(tileWidth) + "\" height=\"" + std::to_string(tileHeight) +
-              "\" src=\"data:image/png;base64," + Base64(png) + "\">\n";
+    // The tiles are pictures of the text below them, which carries their content.
+    images += "<img alt=\"\"" + size + " src=\"data:image/png;base64," + Base64(ReadWhole(file)) + "\">\n";
   }
-  std::string page(kHtmlBookPage);
-  page = ReplaceAll(page, "@TITLE@", XmlEscaped(title));
-  page = ReplaceAll(page, "@TITLE_JS@", ScriptString(title));
-  page = ReplaceAll(page, "@ROWS@", std::to_string(rows));
-  page = ReplaceAll(page, "@COLUMNS@", std::to_string(columns));
-  page = ReplaceAll(page, "@TILE_WIDTH@", std::to_string(tileWidth));
-  page = ReplaceAll(page, "@TILE_HEIGHT@", std::to_string(tileHeight));
-  // The pictures go in last: their text is large and must not be searched for the keys above.
-  return ReplaceAll(page, "@IMAGES@", images);
+  const SheetRows rows(grid, rowTops);
+  return FillTemplate(kHtmlBookPage, {
+                                         {"TITLE", HtmlEscaped(title)},
+                                         {"TITLE_JS", ScriptString(title)},
+                                         {"ROWS", std::to_string(grid.Rows)},
+                                         {"COLUMNS", std::to_string(grid.Columns)},
+                                         {"TILE_WIDTH", std::to_string(grid.TileWidth)},
+                                         {"TILE_HEIGHT", std::to_string(grid.TileHeight)},
+                                         {"SHEET_WIDTH", std::to_string(grid.Columns * grid.TileWidth)},
+                                         {"SHEET_HEIGHT", std::to_string(rows.SheetHeight())},
+                                         {"IMAGES", images},
+                                         {"TEXT", TextLayerHtml(text.page, rows) +
+                                                      ContentsAnchorsHtml(text.contents, rows)},
+                                         {"CONTENTS", ContentsListHtml(text.contents)},
+                                     });
 }
 
 void WriteBook(BookKind kind, const BookRequest& request, const BookTileWriter& writeTiles) {
-  TemporaryFolder folder;
-  std::string prefix = (folder.Path() / "page").string();
-  std::vector<std::string> files;
-  writeTiles(prefix, files);
-  const std::string bytes = kind == BookKind::kComicArchive
-                                ? ComicArchiveBytes(request.title, files)
-                                : HtmlPageBytes(request.title, request.grid.Rows, request.grid.Columns, files);
+  std::string bytes;
+  if (kind == BookKind::kEpub) {
+    if (!request.document) throw std::logic_error("an EPUB book is made from the document");
+    bytes = EpubBytes(*request.document, EpubInfoFor(*request.document, request.title));
+  } else {
+    TemporaryFolder folder;
+    std::string prefix = (folder.Path() / "page").string();
+    std::vector<std::string> files;
+    writeTiles(prefix, files);
+    if (kind == BookKind::kComicArchive) {
+      bytes = ComicArchiveBytes(request.title, files);
+    } else {
+      HtmlBookText text;
+      if (request.document) {
+        text.page = richdoc::CollectPageText(*request.document);
+        text.contents = CollectHeadings(*request.document);
+      }
+      bytes = HtmlPageBytes(request.title, request.grid, request.rowTops, text, files);
+    }
+  }
+  png::RemoveStaleTemporaryFiles(request.target.string());
   png::WriteFileReplacing(request.target.string(), [&bytes](png::TFileStream& out) {
     out.Write(bytes.data(), bytes.size());
   });

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "export/TileGrid.h"
+#include "export/TileNames.h"
 #include "graphics/Bitmap.h"
 #include "png/PNGShared.h"
 
@@ -49,6 +50,10 @@ enum class Dithering { kPictures, kNone, kAll };
 constexpr bool Diffuses(Dithering dithering, ColorDepth depth) {
   return dithering != Dithering::kNone && depth != ColorDepth::k24;
 }
+
+// The page as the document has it, or light text on a dark page (light and dark swapped,
+// pictures left as they are) for reading in the dark.
+enum class PageTheme { kLight, kDark };
 
 inline constexpr png::TCompressionLevel kDefaultCompressionLevel = 8;
 
@@ -93,10 +98,13 @@ struct TileExportOptions {
   // (RowTopsKeepingLines); one entry per row of Grid. Empty: row r starts at r * TileHeight.
   // A row shows the page down to the next row's top and background below that.
   std::vector<int> RowTops;
+  // kSortable for tiles that go into a package or a book, whose readers order them by name.
+  TileNaming Naming = TileNaming::kSaved;
   // The page is painted at Scale times its layout's pixels (one of kScales): a tile of the
   // grid's TileWidth x TileHeight becomes DevicePixels(TileWidth) x DevicePixels(TileHeight)
   // pixels.
   double Scale = 1.0;
+  PageTheme Theme = PageTheme::kLight;
 };
 
 // Layout pixels as painted pixels at a scale: the nearest whole pixel (at 1.5 an odd length

@@ -12,20 +12,27 @@ namespace {
 // Four ints of up to 11 characters each and the fixed text fit many times over.
 constexpr std::size_t kNameBufferSize = 96;
 
-}  // namespace
-
-int TileNumberDigits(int rows, int columns) {
-  const int largest = std::max(rows, columns);
-  if (largest <= kTwoDigitLimit) return kTileNumberMinDigits;
+// Two digits up to 99, else the digits of the count.
+int Digits(int count) {
+  if (count <= kTwoDigitLimit) return kTileNumberMinDigits;
   int digits = 0;
-  for (int n = largest; n > 0; n /= 10) ++digits;
+  for (int n = count; n > 0; n /= 10) ++digits;
   return digits;
 }
 
-std::string TileFileName(const std::string& prefix, int rows, int columns, int row, int column) {
+}  // namespace
+
+int TileNumberDigits(int rows, int columns) { return Digits(std::max(rows, columns)); }
+
+TileNumberWidths TileNameWidths(int rows, int columns, TileNaming naming) {
+  if (naming == TileNaming::kSortable) return {TileNumberDigits(rows, columns), TileNumberDigits(rows, columns)};
+  return {kTileNumberMinDigits, Digits(columns)};
+}
+
+std::string TileFileName(const std::string& prefix, int rows, int columns, int row, int column, TileNaming naming) {
   char name[kNameBufferSize];
-  const int digits = TileNumberDigits(rows, columns);
-  std::snprintf(name, sizeof name, kTileNameFormat, rows, columns, digits, row + 1, digits, column + 1);
+  const TileNumberWidths widths = TileNameWidths(rows, columns, naming);
+  std::snprintf(name, sizeof name, kTileNameFormat, rows, columns, widths.Row, row + 1, widths.Column, column + 1);
   return prefix + name;
 }
 

@@ -63,7 +63,7 @@ inline QString Dump(const richdoc::TRVDocument& doc) {
 }
 
 // Only the text: paragraphs separated by "|".
-inline QString PlainText(const richdoc::TRVDocument& doc) {
+inline QString PlainText(const richdoc::TCustomRVData& doc) {
   QString out;
   for (int i = 0; i < doc.Count(); ++i) {
     if (doc.IsParaStart(i) && i > 0) out += QLatin1Char('|');

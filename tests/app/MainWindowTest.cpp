@@ -89,10 +89,10 @@ TEST_F(MainWindowTest, CreatesTheSevenDialogsInOrder) {
 TEST_F(MainWindowTest, HelpStandsAtTheRightEndOfTheMenuBar) {
   QStringList titles;
   for (QAction* action : main_.menuBar()->actions()) titles << action->text();
-  EXPECT_EQ(titles, QStringList({"File", "Edit", "Insert", "Lists", "Table", "Misc"}));
+  EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&Insert", "&Lists", "&Table", "&Misc"}));
   auto* corner = qobject_cast<QToolButton*>(main_.menuBar()->cornerWidget(Qt::TopRightCorner));
   ASSERT_NE(corner, nullptr);
-  EXPECT_EQ(corner->text(), QStringLiteral("Help"));
+  EXPECT_EQ(corner->text(), QStringLiteral("&Help"));
   EXPECT_EQ(corner->menu(), main_.mpdHelp);
 }
 

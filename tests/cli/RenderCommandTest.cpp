@@ -89,3 +89,28 @@ TEST_F(RenderCommand, RefusesAPageTooLargeForOnePicture) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string ReadBytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The page picture (what the tiles are cut from) is one long page: it shows no header or
+// footer, no paper, and no mark where a section or a \pagebb paragraph starts a printed page.
+TEST_F(RenderCommand, PrintedPagesLeaveThePagePictureAsItWas) {
+  const std::string start = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}";
+  const std::string body = "\\pard One\\par\\pard Two\\par}";
+  const std::string paged = start + "\\paperw11906\\paperh16838\\margl500{\\header Head\\par}{\\footer Foot\\par}" +
+                            "\\pard One\\par\\sect\\sectd\\pard\\pagebb Two\\par}";
+  const fs::path plain = Write("plain.rtf", start + body);
+  const fs::path withPages = Write("paged.rtf", paged);
+  ASSERT_EQ(Run("render '" + plain.string() + "' --width 240 -o '" + (dir_ / "plain.png").string() + "'"), 0);
+  ASSERT_EQ(Run("render '" + withPages.string() + "' --width 240 -o '" + (dir_ / "paged.png").string() + "'"), 0);
+  const std::string a = ReadBytes(dir_ / "plain.png"), b = ReadBytes(dir_ / "paged.png");
+  ASSERT_FALSE(a.empty());
+  EXPECT_EQ(a, b);
+}
+
+}  // namespace

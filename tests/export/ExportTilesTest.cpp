@@ -169,17 +169,29 @@ TEST_F(ExportTilesTest, EmptyFilterSetWritesEveryRowWithTheNoneFilter) {
   for (int type : subTypes) EXPECT_TRUE(type == 0 || type == 1) << type;
 }
 
-// Past 99 rows both numbers take three digits, so every name has the same length.
+// Past 99 rows a saved row number takes three digits and the column keeps two; the names of
+// tiles for a package or a book all take three digits, so they sort in row order.
 TEST_F(ExportTilesTest, RowNumbersOfAHundredAndMoreTakeThreeDigitsInRowOrder) {
   constexpr PageSize kTall{1, 101};
-  std::string prefix = scratch_.Prefix("t");
-  std::vector<std::string> files;
-  TileExportOptions options = WithGrid(tiles::GridFromCounts(kTall, 1, 101));
-  tiles::ExportTiles(PatternPainter(kTall), kTall, prefix, &files, options);
-  ASSERT_EQ(files.size(), 101u);
-  EXPECT_EQ(files[0], scratch_.Prefix("t101x1_001001.png"));
-  EXPECT_EQ(files[99], scratch_.Prefix("t101x1_100001.png"));
-  EXPECT_EQ(files[100], scratch_.Prefix("t101x1_101001.png"));
+  struct Case {
+    tiles::TileNaming naming;
+    const char* first;
+    const char* hundredth;
+    const char* last;
+  };
+  const Case kCases[] = {{tiles::TileNaming::kSaved, "t101x1_0101.png", "t101x1_10001.png", "t101x1_10101.png"},
+                         {tiles::TileNaming::kSortable, "t101x1_001001.png", "t101x1_100001.png", "t101x1_101001.png"}};
+  for (const Case& c : kCases) {
+    std::string prefix = scratch_.Prefix("t");
+    std::vector<std::string> files;
+    TileExportOptions options = WithGrid(tiles::GridFromCounts(kTall, 1, 101));
+    options.Naming = c.naming;
+    tiles::ExportTiles(PatternPainter(kTall), kTall, prefix, &files, options);
+    ASSERT_EQ(files.size(), 101u);
+    EXPECT_EQ(files[0], scratch_.Prefix(c.first));
+    EXPECT_EQ(files[99], scratch_.Prefix(c.hundredth));
+    EXPECT_EQ(files[100], scratch_.Prefix(c.last));
+  }
 }
 
 TEST_F(ExportTilesTest, ExistingFilesOfTheSameNamesAreReplaced) {

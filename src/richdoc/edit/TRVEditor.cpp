@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "richdoc/model/RVMarkerItem.h"
 #include "richdoc/model/RVTableItem.h"
 #include "richdoc/model/RVTextItems.h"
 #include "richdoc/edit/TRVEditorAction.h"
@@ -18,6 +19,10 @@ bool Before(TRVPosition a, TRVPosition b) {
 }
 
 bool Same(TRVPosition a, TRVPosition b) { return a.ItemNo == b.ItemNo && a.Offset == b.Offset; }
+
+bool IsListMarker(const TCustomRVData& doc, int itemNo) {
+  return itemNo >= 0 && itemNo < doc.Count() && doc.GetItem(itemNo)->StyleNo == rvsListMarker;
+}
 
 const TRVTextItemInfo* AsText(const TCustomRVData& doc, int itemNo) {
   return dynamic_cast<const TRVTextItemInfo*>(doc.GetItem(itemNo));
@@ -47,7 +52,26 @@ TRVPosition TRVEditor::Normalize(TRVPosition position) const {
   position.Offset = std::clamp(position.Offset, 0, ItemLength(position.ItemNo));
   if (position.Offset == 0 && !data_.IsParaStart(position.ItemNo))
     return {position.ItemNo - 1, ItemLength(position.ItemNo - 1)};
+  // Nothing goes before a list marker: a list item's text starts after it.
+  if (position.Offset == 0 && IsListMarker(data_, position.ItemNo)) return {position.ItemNo, 1};
   return position;
+}
+
+bool TRVEditor::AtTextStart(TRVPosition position) const {
+  if (!position.IsValid() || data_.Count() == 0) return false;
+  return Same(Normalize(position), Normalize({data_.GetFirstParaItem(position.ItemNo), 0}));
+}
+
+bool TRVEditor::IsPlace(TRVPosition position) const {
+  if (data_.Count() == 0) return !position.IsValid();
+  if (position.ItemNo < 0 || position.ItemNo >= data_.Count()) return false;
+  if (position.Offset < 0 || position.Offset > ItemLength(position.ItemNo)) return false;
+  if (const auto* text = AsText(data_, position.ItemNo); text && position.Offset > 0 &&
+                                                         position.Offset < text->Text.size() &&
+                                                         text->Text[position.Offset].isLowSurrogate() &&
+                                                         text->Text[position.Offset - 1].isHighSurrogate())
+    return false;
+  return Same(Normalize(position), position);
 }
 
 TRVPosition TRVEditor::DocumentStart() const { return Normalize({0, 0}); }
@@ -59,6 +83,10 @@ TRVPosition TRVEditor::DocumentEnd() const {
 
 TRVPosition TRVEditor::PrevPosition(TRVPosition p) const {
   if (!p.IsValid()) return p;
+  if (AtTextStart(p)) {
+    const int first = data_.GetFirstParaItem(p.ItemNo);
+    return first == 0 ? p : TRVPosition{first - 1, ItemLength(first - 1)};
+  }
   if (p.Offset > 0) {
     int step = 1;
     if (const auto* text = AsText(data_, p.ItemNo); text && p.Offset >= 2 && text->Text[p.Offset - 1].isLowSurrogate() &&
@@ -80,7 +108,7 @@ TRVPosition TRVEditor::NextPosition(TRVPosition p) const {
     return {p.ItemNo, p.Offset + step};
   }
   if (p.ItemNo + 1 >= data_.Count()) return p;
-  if (data_.IsParaStart(p.ItemNo + 1)) return {p.ItemNo + 1, 0};
+  if (data_.IsParaStart(p.ItemNo + 1)) return Normalize({p.ItemNo + 1, 0});
   // Crossing into the next item of the same paragraph passes its first character.
   return NextPosition({p.ItemNo + 1, 0});
 }
@@ -164,6 +192,12 @@ int TRVEditor::SplitAt(TRVStepRecorder& rec, TRVPosition position) {
 void TRVEditor::JoinWithPrevious(TRVStepRecorder& rec, int itemNo) {
   if (itemNo <= 0 || itemNo >= data_.Count() || !data_.IsParaStart(itemNo)) return;
   if (IsFullWidth(itemNo) || IsFullWidth(itemNo - 1)) return;
+  if (IsListMarker(data_, itemNo)) {
+    // A list item joined to the paragraph before brings its text, not its bullet.
+    const bool alone = itemNo + 1 >= data_.Count() || data_.IsParaStart(itemNo + 1);
+    rec.Remove(itemNo);
+    if (alone) return;
+  }
   const int paraNo = data_.GetItemPara(itemNo - 1);
   const int last = data_.GetLastParaItem(itemNo);
   for (int k = itemNo; k <= last; ++k) {
@@ -216,6 +250,10 @@ TRVPosition TRVEditor::RemoveRange(TRVStepRecorder& rec, TRVPosition start, TRVP
   if (RemoveIfEmptyText(rec, place - 1)) --place;
   RemoveIfEmptyText(rec, place);
   if (place >= data_.Count()) return DocumentEnd();
+  // A removal that began inside a paragraph leaves the caret in that paragraph, also when
+  // what followed the removed part is the next paragraph (Backspace at a paragraph's end);
+  // only a break before the place sends it on to the paragraph after.
+  if (!startsParagraph && place > 0 && !IsFullWidth(place - 1)) return {place - 1, ItemLength(place - 1)};
   return Normalize({place, 0});
 }
 
@@ -263,6 +301,11 @@ void TRVEditor::Finish(std::unique_ptr<TRVUndoAction> action, TRVStepRecorder& r
 int TRVEditor::InsertNewText(TRVStepRecorder& rec, TRVPosition position, const QString& text) {
   const int styleNo = curTextStyle_;
   if (data_.Count() > 0) {
+    // After the marker of an empty list item, the item's empty text takes the text.
+    if (const int next = position.ItemNo + 1; IsListMarker(data_, position.ItemNo) && next < data_.Count() &&
+                                              !data_.IsParaStart(next) && ItemLength(next) == 0 &&
+                                              AsText(data_, next))
+      position = {next, 0};
     if (const auto* item = AsText(data_, position.ItemNo); item && item->Text.isEmpty()) {
       // An empty paragraph takes the style the text is typed in.
       TRVItemFields fields = TRVItemFields::Of(*item);
@@ -417,6 +460,8 @@ void TRVEditor::DeleteSelection() {
 void TRVEditor::Backspace() {
   if (HasSelection()) return DeleteSelection();
   if (!caret_.IsValid()) return;
+  // At the start of a list item the first Backspace takes the bullet away, the next one joins.
+  if (AtTextStart(caret_) && IsListMarker(data_, data_.GetFirstParaItem(caret_.ItemNo))) return RemoveLists(false);
   if (caret_.Offset > 0) return DeleteOneFrom(PrevPosition(caret_), caret_, rvutTyping);
   const int i = caret_.ItemNo;
   if (i == 0) return;
@@ -476,9 +521,32 @@ TRVPosition TRVEditor::ParagraphAt(TRVStepRecorder& rec, TRVPosition at) {
 }
 
 void TRVEditor::InsertParagraph() {
+  // Enter on an empty list item ends the list there, as a word processor does.
+  if (!HasSelection() && caret_.IsValid() && data_.Count() > 0) {
+    const int first = data_.GetFirstParaItem(caret_.ItemNo);
+    const int last = data_.GetLastParaItem(first);
+    const bool emptyItem = IsListMarker(data_, first) && (last == first || (last == first + 1 && ItemLength(last) == 0 &&
+                                                                             data_.GetItem(last)->IsText()));
+    if (emptyItem) return RemoveLists(false);
+  }
   auto action = Action::Start(*this, rvutMiscTyping);
   TRVStepRecorder rec(data_);
-  const TRVPosition caret = ParagraphAt(rec, ClearSelectionFor(rec));
+  const TRVPosition at = ClearSelectionFor(rec);
+  const int first = data_.Count() > 0 && at.IsValid() ? data_.GetFirstParaItem(at.ItemNo) : -1;
+  const auto* marker = IsListMarker(data_, first) ? static_cast<const TRVMarkerItemInfo*>(data_.GetItem(first)) : nullptr;
+  const std::optional<std::pair<int, int>> list =
+      marker ? std::optional{std::pair{marker->ListNo, marker->Level}} : std::nullopt;
+  TRVPosition caret = ParagraphAt(rec, at);
+  if (list) {
+    // The new paragraph is the list's next item (Enter in the middle of an item splits it
+    // into two items).
+    const int start = data_.GetFirstParaItem(caret.ItemNo);
+    if (!IsListMarker(data_, start)) {
+      PlaceItem(rec, {start, 0}, QString(), std::make_unique<TRVMarkerItemInfo>(list->first, list->second));
+      // An empty new item is the marker and its empty text.
+      caret = {start, 1};
+    }
+  }
   Finish(std::move(action), rec, caret, caret);
 }
 
@@ -513,7 +581,12 @@ void TRVEditor::RemoveCurrentPageBreak() {
 // ---------------------------------------------------------------- styles
 
 void TRVEditor::ApplyTextStyle(int styleNo) {
+  ConvertTextStyles([styleNo](int) { return styleNo; });
+}
+
+void TRVEditor::ConvertTextStyles(const std::function<int(int styleNo)>& convert) {
   if (!HasSelection()) {
+    const int styleNo = convert(curTextStyle_);
     const auto* item = caret_.IsValid() ? AsText(data_, caret_.ItemNo) : nullptr;
     if (item && item->Text.isEmpty() && item->StyleNo != styleNo) {
       auto action = Action::Start(*this, rvutStyleNo);
@@ -536,13 +609,14 @@ void TRVEditor::ApplyTextStyle(int styleNo) {
   if (data_.Count() != countBefore) end = end.ItemNo == start.ItemNo ? TRVPosition{b, end.Offset - start.Offset}
                                                                     : TRVPosition{end.ItemNo + 1, end.Offset};
   const int a = SplitAt(rec, end);
-  const bool unicode = data_.GetRVStyle()->TextStyle(styleNo).Unicode;
   for (int k = b; k < a; ++k) {
     const TCustomRVItemInfo* item = data_.GetItem(k);
-    if (!item->IsText() || item->StyleNo == styleNo) continue;
+    if (!item->IsText()) continue;
+    const int styleNo = convert(item->StyleNo);
+    if (item->StyleNo == styleNo) continue;
     TRVItemFields fields = TRVItemFields::Of(*item);
     fields.StyleNo = styleNo;
-    rec.SetFields(k, WithOption(fields, rvioUnicode, unicode));
+    rec.SetFields(k, WithOption(fields, rvioUnicode, data_.GetRVStyle()->TextStyle(styleNo).Unicode));
   }
   const TRVPosition first{b, 0};
   const TRVPosition last{a - 1, ItemLength(a - 1)};

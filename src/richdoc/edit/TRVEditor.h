@@ -52,6 +52,11 @@ class TRVEditor {
   TRVPosition PrevPosition(TRVPosition position) const;
   TRVPosition NextPosition(TRVPosition position) const;
   TRVPosition Normalize(TRVPosition position) const;
+  // Whether position is a place of the data in canonical form (see above); in empty data
+  // only the invalid position is one.
+  bool IsPlace(TRVPosition position) const;
+  // Whether position is where the paragraph's text starts (after its list marker, if any).
+  bool AtTextStart(TRVPosition position) const;
   TRVPosition DocumentStart() const;
   TRVPosition DocumentEnd() const;
   // Characters of a text item, 1 for any other item.
@@ -118,6 +123,9 @@ class TRVEditor {
   bool CanRemovePageBreak() const;
   void RemoveCurrentPageBreak();
   void ApplyTextStyle(int styleNo);
+  // Gives every selected text the style convert makes of its own (bold added, say), as one
+  // action; without a selection, the style typing goes on in.
+  void ConvertTextStyles(const std::function<int(int styleNo)>& convert);
   void ApplyParaStyle(int paraNo);
 
   // ---- search ----

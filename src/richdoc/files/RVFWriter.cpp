@@ -69,6 +69,7 @@ class Writer {
     r.AddInt("headery", page.HeaderDistanceTw);
     r.AddInt("footery", page.FooterDistanceTw);
     r.AddInt("pgnstart", page.PageNumberStart);
+    r.AddInt("titlepg", page.TitlePage ? 1 : 0);
     enc_.Write(r);
   }
 

@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QSet>
+#include <QUrl>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -26,7 +29,8 @@
 namespace richdoc {
 namespace {
 
-QString Escape(const QString& text) {
+// xml: for XHTML, which knows no named entities but XML's own five.
+QString Escape(const QString& text, bool xml = false) {
   QString out;
   out.reserve(text.size());
   for (const QChar c : text) {
@@ -35,12 +39,39 @@ QString Escape(const QString& text) {
       case '<': out += QLatin1String("&lt;"); break;
       case '>': out += QLatin1String("&gt;"); break;
       case '"': out += QLatin1String("&quot;"); break;
-      case 0xA0: out += QLatin1String("&nbsp;"); break;
+      case 0xA0: out += xml ? QLatin1String("&#160;") : QLatin1String("&nbsp;"); break;
       default:
-        if (c.unicode() >= 0x20 || c == QLatin1Char('\t')) out += c;
+        // Neither control characters nor the two non-characters may stand in XML text.
+        if ((c.unicode() >= 0x20 && c.unicode() < 0xFFFE) || c == QLatin1Char('\t')) out += c;
     }
   }
   return out;
+}
+
+// An id that XML accepts and no other element of the page has: letters, digits, '-', '_' and
+// '.', starting with a letter.
+QString XmlId(const QString& wanted, QSet<QString>& taken) {
+  QString id;
+  for (const QChar c : wanted) {
+    const bool ascii = c.unicode() < 0x80;
+    if (ascii && (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_') || c == QLatin1Char('.')))
+      id += c;
+    else
+      id += QLatin1Char('_');
+  }
+  if (id.isEmpty() || !id.front().isLetter()) id.prepend(QLatin1String("id"));
+  QString unique = id;
+  for (int n = 2; taken.contains(unique); ++n) unique = id + QLatin1Char('-') + QString::number(n);
+  taken.insert(unique);
+  return unique;
+}
+
+// Links an e-book can follow: to the web and to mail. Others point at files or bookmarks the
+// book does not hold.
+bool ExternalLink(const QString& target) {
+  return target.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+         target.startsWith(QLatin1String("https://"), Qt::CaseInsensitive) ||
+         target.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive);
 }
 
 QString Css(graphics::TColor color) {
@@ -52,6 +83,9 @@ QString Css(graphics::TColor color) {
 }
 
 QString Px(int v) { return QString::number(v) + QLatin1String("px"); }
+
+// HTML has six heading elements; deeper outline levels share the last.
+constexpr int kHeadingElements = 6;
 
 QString TextCss(const TFontInfo& f) {
   QStringList p;
@@ -107,18 +141,31 @@ QString ParaCss(const TParaInfo& p) {
 class HtmlWriter {
  public:
   HtmlWriter(const TRVDocument& doc, const THTMLSaveSettings& settings, bool css, const QString& imagesDir,
-             const QString& cpPrefix)
-      : doc_(doc), style_(*doc.GetRVStyle()), settings_(settings), css_(css), imagesDir_(imagesDir), cpPrefix_(cpPrefix) {}
+             const QString& cpPrefix, const QString& xhtmlLanguage = {})
+      : doc_(doc), style_(*doc.GetRVStyle()), settings_(settings), css_(css), imagesDir_(imagesDir), cpPrefix_(cpPrefix),
+        xhtml_(!xhtmlLanguage.isEmpty()), language_(xhtmlLanguage) {}
 
   QString Write(const QString& extraStyles, const QString& externalCSS) {
-    out_ += QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n")
-                .arg(Escape(settings_.Title));
-    if (!externalCSS.isEmpty()) out_ += QStringLiteral("<link rel=\"stylesheet\" href=\"%1\">\n").arg(Escape(externalCSS));
+    if (xhtml_) {
+      out_ += QStringLiteral(
+                  "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE html>\n"
+                  "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:epub=\"http://www.idpf.org/2007/ops\" "
+                  "lang=\"%1\" xml:lang=\"%1\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>%2</title>\n")
+                  .arg(Esc(language_), Esc(settings_.Title));
+    } else {
+      out_ += QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n")
+                  .arg(Esc(settings_.Title));
+    }
+    if (!externalCSS.isEmpty())
+      out_ += Void(QStringLiteral("<link rel=\"stylesheet\" href=\"%1\"").arg(Esc(externalCSS))) + QLatin1Char('\n');
     out_ += QLatin1String("<style>\n");
+    const qsizetype cssStart = out_.size();
     out_ += QStringLiteral("body { margin: %1 %2 %3 %4; background-color: %5; }\n")
                 .arg(Px(doc_.TopMargin), Px(doc_.RightMargin), Px(doc_.BottomMargin), Px(doc_.LeftMargin), Css(style_.Color));
     out_ += QLatin1String("p, li { white-space: pre-wrap; }\nul, ol { margin: 0; padding: 0; }\n");
     out_ += QLatin1String("table { border-collapse: separate; }\ntd { vertical-align: top; }\n");
+    // Headings look like their paragraph style, not like a browser's headings.
+    out_ += QLatin1String("h1, h2, h3, h4, h5, h6 { font-size: 1em; font-weight: normal; white-space: pre-wrap; }\n");
     if (css_) {
       for (size_t i = 0; i < style_.TextStyles.size(); ++i) {
         if (i == 0 && (settings_.Options & rvsoDefault0Style)) continue;
@@ -129,6 +176,13 @@ class HtmlWriter {
       }
     }
     if (!extraStyles.isEmpty()) out_ += extraStyles + QLatin1Char('\n');
+    // In XML a style element's text is text like any other: a font named "A&B" must not end
+    // the document's well-formedness.
+    if (xhtml_) {
+      const QString css = out_.mid(cssStart).replace(QLatin1Char('&'), QLatin1String("&amp;")).replace(QLatin1Char('<'), QLatin1String("&lt;"));
+      out_.truncate(cssStart);
+      out_ += css;
+    }
     out_ += QLatin1String("</style>\n</head>\n<body>\n");
     Data(doc_);
     out_ += QLatin1String("</body>\n</html>\n");
@@ -136,21 +190,25 @@ class HtmlWriter {
   }
 
   QString Error() const { return error_; }
+  // Pictures are kept in memory under their names rather than written beside a page.
+  void KeepPicturesInMemory() { inMemory_ = true; }
   // The picture files the page refers to, to be written beside it.
   const std::vector<TFileToWrite>& Pictures() const { return pictures_; }
 
  private:
+  QString Esc(const QString& text) const { return Escape(text, xhtml_); }
+
   QString TextAttr(int styleNo) const {
     if (styleNo == 0 && (settings_.Options & rvsoDefault0Style)) return {};
     if (css_) return QStringLiteral(" class=\"rvts%1\"").arg(styleNo);
-    return QStringLiteral(" style=\"%1\"").arg(Escape(TextCss(style_.TextStyles[static_cast<size_t>(styleNo)])));
+    return QStringLiteral(" style=\"%1\"").arg(Esc(TextCss(style_.TextStyles[static_cast<size_t>(styleNo)])));
   }
   QString ParaAttr(int paraNo, bool pageBreak, const QString& extraCss = {}) const {
     QString attr = css_ ? QStringLiteral(" class=\"rvps%1\"").arg(paraNo) : QString();
     QString inline_ = css_ ? QString() : ParaCss(style_.ParaStyles[static_cast<size_t>(paraNo)]);
     if (pageBreak) inline_ += (inline_.isEmpty() ? QString() : QStringLiteral("; ")) + QStringLiteral("page-break-before: always");
     if (!extraCss.isEmpty()) inline_ += (inline_.isEmpty() ? QString() : QStringLiteral("; ")) + extraCss;
-    if (!inline_.isEmpty()) attr += QStringLiteral(" style=\"%1\"").arg(Escape(inline_));
+    if (!inline_.isEmpty()) attr += QStringLiteral(" style=\"%1\"").arg(Esc(inline_));
     return attr;
   }
 
@@ -218,7 +276,8 @@ class HtmlWriter {
       if (const auto* br = dynamic_cast<const TRVBreakItemInfo*>(&item)) {
         Checkpoint(item);
         const graphics::TColor color = br->Color != graphics::clNone ? br->Color : style_.TextStyles[0].Color;
-        out_ += QStringLiteral("<hr style=\"border: none; border-top: %1 solid %2;\">\n").arg(Px(std::max(1, br->LineWidth)), Css(color));
+        out_ += Void(QStringLiteral("<hr style=\"border: none; border-top: %1 solid %2;\"").arg(Px(std::max(1, br->LineWidth)), Css(color))) +
+                QLatin1Char('\n');
         ++i;
         continue;
       }
@@ -236,10 +295,16 @@ class HtmlWriter {
         const QString indents = level ? QStringLiteral("margin-left: %1; text-indent: %2")
                                             .arg(Px(level->LeftIndent), Px(level->MarkerIndent - level->LeftIndent))
                                       : QString();
-        out_ += QStringLiteral("<p%1>").arg(ParaAttr(ValidPara(item.ParaNo), item.PageBreakBefore(), indents));
+        // A heading of the document (not of a cell) is a heading element, with the id the
+        // book's contents link to.
+        const int outline = &data == &doc_ ? style_.ParaStyle(ValidPara(item.ParaNo)).OutlineLevel : 0;
+        const QString tag = outline > 0 ? QStringLiteral("h%1").arg(std::min(outline, kHeadingElements)) : QStringLiteral("p");
+        const QString id = outline > 0 ? QStringLiteral(" id=\"%1\"").arg(HeadingId(i)) : QString();
+        if (outline > 0) ids_.insert(HeadingId(i));
+        out_ += QStringLiteral("<%1%2%3>").arg(tag, id, ParaAttr(ValidPara(item.ParaNo), item.PageBreakBefore(), indents));
         const bool empty = Items(data, i, last);
-        if (empty) out_ += QLatin1String("<br>");
-        out_ += QLatin1String("</p>\n");
+        if (empty) out_ += Void(QStringLiteral("<br"));
+        out_ += QStringLiteral("</%1>\n").arg(tag);
       }
       i = last + 1;
     }
@@ -286,7 +351,7 @@ class HtmlWriter {
     bool empty = true;
     for (int i = first; i <= last; ++i) {
       const TCustomRVItemInfo& item = *data.GetItem(i);
-      if (i > first && item.BR()) out_ += QLatin1String("<br>");
+      if (i > first && item.BR()) out_ += Void(QStringLiteral("<br"));
       Checkpoint(item);
       empty = Item(data, i, item) && empty;
     }
@@ -295,18 +360,26 @@ class HtmlWriter {
 
   void Checkpoint(const TCustomRVItemInfo& item) {
     if (!item.Checkpoint) return;
-    const QString id = (settings_.Options & rvsoUseCheckpointsNames) && !item.Checkpoint->Name.isEmpty()
-                           ? item.Checkpoint->Name
-                           : cpPrefix_ + QStringLiteral("RV_CP_%1").arg(checkpointNo_);
+    QString id = (settings_.Options & rvsoUseCheckpointsNames) && !item.Checkpoint->Name.isEmpty()
+                     ? item.Checkpoint->Name
+                     : cpPrefix_ + QStringLiteral("RV_CP_%1").arg(checkpointNo_);
     ++checkpointNo_;
-    out_ += QStringLiteral("<a id=\"%1\"></a>").arg(Escape(id));
+    if (xhtml_) id = XmlId(id, ids_);
+    out_ += QStringLiteral("<a id=\"%1\"></a>").arg(Esc(id));
   }
 
   QString LinkTarget(const TCustomRVItemInfo& item) const {
     QString target = item.Tag, extras;
     if (doc_.FileEvents.OnWriteHyperlink) doc_.FileEvents.OnWriteHyperlink(item, item.Tag, rvsfHTML, target, extras);
-    return target;
+    if (!xhtml_) return target;
+    if (!ExternalLink(target)) return {};
+    // A reader takes only well-formed addresses: blanks and other characters percent-encoded.
+    const QUrl url(target, QUrl::TolerantMode);
+    return url.isValid() ? QString::fromLatin1(url.toEncoded()) : QString();
   }
+
+  // The element as XML wants an empty element closed: "<br/>"; HTML keeps "<br>".
+  QString Void(const QString& open) const { return open + (xhtml_ ? QLatin1String("/>") : QLatin1String(">")); }
 
   // Writes one item; true when nothing visible was written.
   bool Item(const TCustomRVData& data, int itemNo, const TCustomRVItemInfo& item) {
@@ -314,9 +387,9 @@ class HtmlWriter {
       const int styleNo = ValidText(item.StyleNo);
       const TFontInfo& font = style_.TextStyles[static_cast<size_t>(styleNo)];
       const QString text = WrittenSymbolText(data.GetItemText(itemNo), font.FontName, font.IsSymbolCharset());
-      const QString span = QStringLiteral("<span%1>%2</span>").arg(TextAttr(styleNo), Escape(text));
+      const QString span = QStringLiteral("<span%1>%2</span>").arg(TextAttr(styleNo), Esc(text));
       const QString target = style_.TextStyles[static_cast<size_t>(styleNo)].Jump ? LinkTarget(item) : QString();
-      out_ += target.isEmpty() ? span : QStringLiteral("<a href=\"%1\">%2</a>").arg(Escape(target), span);
+      out_ += target.isEmpty() ? span : QStringLiteral("<a href=\"%1\">%2</a>").arg(Esc(target), span);
       return text.isEmpty();
     }
     if (const auto* tab = dynamic_cast<const TRVTabItemInfo*>(&item)) {
@@ -328,7 +401,7 @@ class HtmlWriter {
         out_ += QStringLiteral("<span style=\"font-family: '%1'; font-size: %2pt; color: %3\">%4</span> ")
                     .arg(level->Font.Name)
                     .arg(level->Font.Size)
-                    .arg(Css(level->Font.Color), Escape(marker->GetShownText(style_)));
+                    .arg(Css(level->Font.Color), Esc(marker->GetShownText(style_)));
       }
       return false;
     }
@@ -350,9 +423,9 @@ class HtmlWriter {
     // One file per distinct picture; numbers continue past files that are kept.
     for (;;) {
       const QString name = settings_.ImagesPrefix + QString::number(++imageNo_) + QStringLiteral(".png");
-      if (imagesDir_.isEmpty()) return name;
-      const QString path = QDir(imagesDir_).filePath(name);
-      if (!(settings_.Options & rvsoOverrideImages) && QFileInfo::exists(path)) continue;
+      if (imagesDir_.isEmpty() && !inMemory_) return name;
+      const QString path = inMemory_ ? name : QDir(imagesDir_).filePath(name);
+      if (!inMemory_ && !(settings_.Options & rvsoOverrideImages) && QFileInfo::exists(path)) continue;
       // Written with the page, so that a failed save replaces no picture either.
       QByteArray png;
       QBuffer buffer(&png);
@@ -374,7 +447,7 @@ class HtmlWriter {
     QStringList css;
     if (align == rvvaMiddle) css << QStringLiteral("vertical-align: middle");
     if (hyper && (settings_.Options & rvsoNoHypertextImageBorders)) css << QStringLiteral("border: none");
-    QString img = QStringLiteral("<img src=\"%1\" alt=\"%2\"").arg(Escape(file), Escape(name));
+    QString img = QStringLiteral("<img src=\"%1\" alt=\"%2\"").arg(Esc(file), Esc(name));
     if (settings_.Options & rvsoImageSizes) {
       if (settings_.Options & rvsoForceNonTextCSS) {
         css << QStringLiteral("width: %1").arg(Px(w)) << QStringLiteral("height: %1").arg(Px(h));
@@ -383,8 +456,8 @@ class HtmlWriter {
       }
     }
     if (!css.isEmpty()) img += QStringLiteral(" style=\"%1\"").arg(css.join(QLatin1String("; ")));
-    img += QLatin1Char('>');
-    out_ += target.isEmpty() ? img : QStringLiteral("<a href=\"%1\">%2</a>").arg(Escape(target), img);
+    img = Void(img);
+    out_ += target.isEmpty() ? img : QStringLiteral("<a href=\"%1\">%2</a>").arg(Esc(target), img);
     return false;
   }
 
@@ -436,6 +509,10 @@ class HtmlWriter {
   QString cpPrefix_;
   QString out_;
   QString error_;
+  bool xhtml_ = false;
+  QString language_;
+  bool inMemory_ = false;
+  QSet<QString> ids_;  // of the XHTML page, kept unique
   std::vector<TFileToWrite> pictures_;
   int imageNo_ = 0;
   int checkpointNo_ = 0;
@@ -464,6 +541,19 @@ QString DocumentToHTML(const TRVDocument& doc, const THTMLSaveSettings& settings
   HtmlWriter writer(doc, settings, useCSS, imagesDir, cpPrefix);
   return writer.Write(extraStyles, externalCSS);
 }
+
+TXHTMLDocument DocumentToXHTML(const TRVDocument& doc, const THTMLSaveSettings& settings, const QString& language) {
+  const_cast<TRVDocument&>(doc).RecalcMarkers();
+  HtmlWriter writer(doc, settings, true, {}, {}, language.isEmpty() ? QStringLiteral("und") : language);
+  writer.KeepPicturesInMemory();
+  TXHTMLDocument out;
+  out.Html = writer.Write({}, {});
+  out.Pictures = writer.Pictures();
+  out.Error = writer.Error();
+  return out;
+}
+
+QString HeadingId(int itemNo) { return QStringLiteral("h%1").arg(itemNo); }
 
 bool SaveHTMLEx(TRVDocument& doc, const QString& fileName, const THTMLSaveSettings& settings, const QString& extraStyles,
                 const QString& externalCSS, const QString& cpPrefix) {

@@ -6,8 +6,10 @@
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 #include "richdoc/files/RVFileTypes.h"
+#include "richdoc/files/RVSafeFile.h"
 
 namespace richdoc {
 
@@ -23,6 +25,21 @@ struct THTMLSaveSettings {
 // img elements then point at the names they would have).
 QString DocumentToHTML(const TRVDocument& doc, const THTMLSaveSettings& settings, bool useCSS, const QString& imagesDir,
                        const QString& extraStyles = {}, const QString& externalCSS = {}, const QString& cpPrefix = {});
+
+// The document as one XHTML page (an EPUB book's content document) in the given language
+// (a BCP 47 tag; "und" when empty), with its pictures kept in memory as PNG files named
+// ImagesPrefix + a number, which the page refers to by those names. Links that lead outside
+// the web or mail are written as plain text, ids are made unique.
+struct TXHTMLDocument {
+  QString Html;
+  std::vector<TFileToWrite> Pictures;
+  QString Error;
+};
+TXHTMLDocument DocumentToXHTML(const TRVDocument& doc, const THTMLSaveSettings& settings, const QString& language);
+
+// The id of the heading element of a document paragraph whose first item is itemNo (only
+// paragraphs with an outline level get one).
+QString HeadingId(int itemNo);
 
 bool SaveHTMLEx(TRVDocument& doc, const QString& fileName, const THTMLSaveSettings& settings, const QString& extraStyles,
                 const QString& externalCSS, const QString& cpPrefix);

@@ -92,6 +92,7 @@ class RtfWriter {
     out_ += "\\headery" + QByteArray::number(page.HeaderDistanceTw) + "\\footery" +
             QByteArray::number(page.FooterDistanceTw);
     if (page.PageNumberStart != 1) out_ += "\\pgnstart" + QByteArray::number(page.PageNumberStart);
+    if (page.TitlePage) out_ += "\\titlepg";
     out_ += "\n";
   }
 
@@ -343,12 +344,16 @@ class RtfWriter {
     if (p.SpaceBefore) out_ += "\\sb" + QByteArray::number(Tw(p.SpaceBefore));
     if (p.SpaceAfter) out_ += "\\sa" + QByteArray::number(Tw(p.SpaceAfter));
     if (p.LineSpacingType == rvlsPercent && p.LineSpacing != 100) {
-      out_ += "\\sl" + QByteArray::number(240 * p.LineSpacing / 100) + "\\slmult1";
+      // Rounded up: a reader takes the percentage back rounded down, so a saved file reads as
+      // the same spacing however often it is saved again.
+      const long long twips = (240LL * p.LineSpacing + (p.LineSpacing > 0 ? 99 : 0)) / 100;
+      out_ += "\\sl" + QByteArray::number(twips) + "\\slmult1";
     } else if (p.LineSpacingType == rvlsSpaceBetween && p.LineSpacing > 0) {
       out_ += "\\sl-" + QByteArray::number(Tw(p.LineSpacing)) + "\\slmult0";
     }
     if (p.Options & rvpaoKeepLinesTogether) out_ += "\\keep";
     if (p.Options & rvpaoKeepWithNext) out_ += "\\keepn";
+    if (p.Options & rvpaoPageBreakBefore) out_ += "\\pagebb";
     if (p.OutlineLevel > 0) out_ += "\\outlinelevel" + QByteArray::number(p.OutlineLevel - 1);
     if (p.Border.Style != rvbNone) {
       const TRVBooleanRect& v = p.Border.VisibleBorders;

@@ -73,6 +73,8 @@ struct TRVParaLayout {
   int ContentLeft = 0;    // the text box's left and right edges, document coordinates
   int ContentRight = 0;
   bool PageBreakBefore = false;
+  // A printed page starts with this paragraph: PageBreakBefore, or its style asks for it.
+  bool StartsPage = false;
   std::uint64_t Key = 0;  // identifies the items and their revisions this was laid out from
   std::vector<TRVLine> Lines;
   // The pieces, placed. Breaking lines sets only their X (and the width of tabs and

@@ -499,6 +499,7 @@ TRVParaLayout FormatParagraph(const TRVParaFormatInput& in, TRVParaLayout* earli
   const TCustomRVItemInfo* first = in.Data.GetItem(in.FirstItem);
   const TParaInfo& para = in.Style.ParaStyle(first->ParaNo);
   out.PageBreakBefore = first->PageBreakBefore();
+  out.StartsPage = out.PageBreakBefore || (para.Options & rvpaoPageBreakBefore) != 0;
   out.ContentTop = para.SpaceBefore;
   if (first->StyleNo == rvsTable) {
     FormatTable(in, para, out);

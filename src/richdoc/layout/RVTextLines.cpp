@@ -60,11 +60,20 @@ class PageTextCollector {
   void Text(const TRVTextItemInfo& item, const TRVPiece& piece, float x, TRVTextLine& box) {
     const TFontInfo& info = style_.TextStyle(item.StyleNo);
     const QString text = DisplayTextOf(info, item.Text).mid(piece.Offset, piece.Length);
-    if (text.trimmed().isEmpty()) return;
+    if (text.trimmed().isEmpty()) {
+      // Blanks that start an item ("some" + " text") belong to the word before them: copied
+      // text keeps its spaces, and that word's box ends where the next word starts.
+      if (!box.Runs.empty()) {
+        box.Runs.back().Text += text.toStdString();
+        box.Runs.back().Advance += piece.Width + piece.SpaceWidth;
+      }
+      return;
+    }
     TRVTextRun run;
     run.Text = text.toStdString();
     run.X = x;
     run.Width = piece.Width;
+    run.Advance = piece.Width + piece.SpaceWidth;
     run.FontPixelSize = info.MakeQFont().pixelSize();
     run.Bold = (info.Style & fsBold) != 0;
     run.Italic = (info.Style & fsItalic) != 0;
@@ -82,6 +91,7 @@ class PageTextCollector {
     run.Text = (shown + QLatin1Char(' ')).toStdString();
     run.X = x;
     run.Width = piece.Width;
+    run.Advance = piece.Width;
     run.FontPixelSize = metrics.Ascent + metrics.Descent;
     box.Runs.push_back(std::move(run));
   }

@@ -20,6 +20,8 @@ struct TRVTextRun {
   std::string Text;   // UTF-8, as painted (symbol fonts mapped), trailing blanks included
   float X = 0;        // left edge, page pixels
   float Width = 0;    // the painted word, trailing blanks excluded
+  float Advance = 0;  // the word and the blanks of Text as laid out; a tab or a justified
+                      // line may leave more room before the next word
   int FontPixelSize = 0;
   bool Bold = false;
   bool Italic = false;

@@ -64,6 +64,9 @@ enum TRVProtectOption : std::uint32_t {
 enum TRVParaOption : std::uint32_t {
   rvpaoKeepLinesTogether = 1u << 0,
   rvpaoKeepWithNext = 1u << 1,
+  // The paragraph starts a printed page (RTF's \pagebb, a section that starts a page). Unlike
+  // an item's rvioPageBreakBefore it is formatting: the editor and the tiles do not mark it.
+  rvpaoPageBreakBefore = 1u << 2,
 };
 
 // Options of the document component that change what is laid out or painted.

@@ -6,6 +6,7 @@
 #include "codepages/RVCodePage.h"
 #include "richdoc/model/RVMarkerItem.h"
 #include "richdoc/model/RVPictureItems.h"
+#include "richdoc/model/RVTableItem.h"
 #include "richdoc/model/RVTextItems.h"
 #include "richdoc/model/TRVStyle.h"
 
@@ -251,6 +252,53 @@ QString TCustomRVData::ReplaceTabs(const QString& text, int, bool) const {
   QString out = text;
   out.replace(QLatin1Char('\t'), spaces);
   return out;
+}
+
+namespace {
+
+bool IsEmptyText(const TCustomRVItemInfo& item) {
+  const auto* text = dynamic_cast<const TRVTextItemInfo*>(&item);
+  return text && text->Text.isEmpty();
+}
+
+}  // namespace
+
+QString TCustomRVData::ConsistencyFault() const {
+  const auto fault = [](int itemNo, const char* what) {
+    return QStringLiteral("item %1: %2").arg(itemNo).arg(QString::fromLatin1(what));
+  };
+  const int textStyles = style_ ? static_cast<int>(style_->TextStyles.size()) : 0;
+  const int paraStyles = style_ ? static_cast<int>(style_->ParaStyles.size()) : 0;
+  for (int i = 0; i < Count(); ++i) {
+    const TCustomRVItemInfo& item = *items_[static_cast<size_t>(i)];
+    const bool paraStart = IsParaStart(i);
+    const bool paraEnd = i + 1 >= Count() || IsParaStart(i + 1);
+    if (i == 0 && item.SameAsPrev()) return fault(i, "the first item continues a paragraph");
+    if (item.IsText() && style_ && item.StyleNo >= textStyles) return fault(i, "text style out of range");
+    if (style_ && (item.ParaNo < 0 || item.ParaNo >= paraStyles)) return fault(i, "paragraph style out of range");
+    if (!paraStart && item.ParaNo != items_[static_cast<size_t>(i) - 1]->ParaNo)
+      return fault(i, "a paragraph style other than its paragraph's");
+    if (item.GetBoolValue(rvbpFullWidth) && !(paraStart && paraEnd))
+      return fault(i, "a full-width item shares its paragraph");
+    // An empty paragraph is one empty text, after its list marker in a list.
+    const bool afterMarker = !paraStart && IsParaStart(i - 1) && items_[static_cast<size_t>(i) - 1]->StyleNo == rvsListMarker;
+    if (IsEmptyText(item) && !((paraStart || afterMarker) && paraEnd)) return fault(i, "an empty text beside other items");
+    if (item.StyleNo == rvsListMarker && !paraStart) return fault(i, "a list marker inside a paragraph");
+    if (const auto* table = dynamic_cast<const TRVTableItemInfo*>(&item)) {
+      if (table->RowCount() == 0 || table->ColCount() == 0) return fault(i, "a table without cells");
+      QString inner;
+      table->ForEachCell([&](int r, int c, const TRVTableCellData& cell) {
+        if (!inner.isEmpty()) return;
+        if (cell.Count() == 0) {
+          inner = QStringLiteral("an empty cell");
+        } else if (QString cellFault = cell.ConsistencyFault(); !cellFault.isEmpty()) {
+          inner = QStringLiteral("cell %1,%2: %3").arg(r).arg(c).arg(cellFault);
+        }
+      });
+      if (!inner.isEmpty()) return QStringLiteral("item %1: %2").arg(i).arg(inner);
+    }
+  }
+  return {};
 }
 
 }  // namespace richdoc

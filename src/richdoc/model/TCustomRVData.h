@@ -120,6 +120,12 @@ class TCustomRVData {
   int GetParaMarker(int itemNo) const;
   int GetDefaultCodePage() const { return 1252; }
 
+  // What is wrong with the item list, as deep as tables nest, or an empty string: style
+  // numbers the style sheet has, one paragraph style per paragraph, a full-width item (a break,
+  // a table) and an empty text item alone in their paragraphs (the text may follow its list marker), a list marker only at a
+  // paragraph's start, no table without cells. Editing keeps all of this; tests check it.
+  QString ConsistencyFault() const;
+
   // Moves every item of source (with its name) to the end of this data; source is empty
   // afterwards.
   void DrainFrom(TCustomRVData& source);

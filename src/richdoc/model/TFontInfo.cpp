@@ -1,9 +1,12 @@
 #include "richdoc/model/TFontInfo.h"
 
+#include "richdoc/model/FontSubstitutes.h"
+
 namespace richdoc {
 
 QFont TFontInfo::MakeQFont(bool antialias) const {
-  QFont font(IsSymbolCharset() ? QStringLiteral("DejaVu Sans") : FontName);
+  QFont font;
+  font.setFamilies(IsSymbolCharset() ? QStringList{QStringLiteral("DejaVu Sans")} : FontFamiliesFor(FontName));
   font.setPixelSize(std::max(1, PointsToPixels(Size)));
   font.setBold((Style & fsBold) != 0);
   font.setItalic((Style & fsItalic) != 0);

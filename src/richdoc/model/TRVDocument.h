@@ -85,6 +85,9 @@ struct TRVPageSetup {
   int FooterDistanceTw = 720;
   // The number the first page carries in page-number fields.
   int PageNumberStart = 1;
+  // The first page has a header and footer of its own (a title page): it prints neither of
+  // the document's.
+  bool TitlePage = false;
 
   bool operator==(const TRVPageSetup&) const = default;
 };

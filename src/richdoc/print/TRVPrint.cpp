@@ -141,7 +141,7 @@ std::vector<TRVPageBand> PaginateDocument(const TRVDocument& doc, int pageHeight
   SortUnits(units);
   std::vector<int> forced;
   for (const TRVParaLayout& para : doc.Layout().Paragraphs()) {
-    if (para.PageBreakBefore) forced.push_back(para.Top);
+    if (para.StartsPage) forced.push_back(para.Top);
   }
   int end = 0;
   for (const CutUnit& u : units) end = std::max(end, u.Bottom);
@@ -187,9 +187,6 @@ void TRVPrint::UsePageSetup(const TRVPageSetup& setup) {
   RightMarginMM = TwipsToMM(setup.MarginRightTw);
   TopMarginMM = TwipsToMM(setup.MarginTopTw);
   BottomMarginMM = TwipsToMM(setup.MarginBottomTw);
-  HeaderDistanceMM = TwipsToMM(setup.HeaderDistanceTw);
-  FooterDistanceMM = TwipsToMM(setup.FooterDistanceTw);
-  FirstPageNumber = setup.PageNumberStart;
 }
 
 QPageLayout TRVPrint::Layout() const {
@@ -262,13 +259,16 @@ void TRVPrint::FormatPages(std::uint32_t displayOptions) {
   FormatPart(footer_, source_->Footer.get(), margins.width());
   if (!Error.isEmpty()) return;
   const int minHeight = std::max(margins.height() / 2, 1);
+  const TRVPageSetup pages = source_->PageSetup.value_or(TRVPageSetup());
+  firstPageNumber_ = pages.PageNumberStart;
+  titlePage_ = pages.TitlePage;
   if (header_.Doc) {
-    header_.Top = static_cast<int>(std::lround(MMToPixels(HeaderDistanceMM)));
+    header_.Top = static_cast<int>(std::lround(MMToPixels(TwipsToMM(pages.HeaderDistanceTw))));
     const int below = header_.Top + header_.Doc->DocumentHeight();
     area.setTop(std::min(std::max(area.top(), below), margins.bottom() - minHeight));
   }
   if (footer_.Doc) {
-    const int bottom = static_cast<int>(std::lround(PaperSize().height() - MMToPixels(FooterDistanceMM)));
+    const int bottom = static_cast<int>(std::lround(PaperSize().height() - MMToPixels(TwipsToMM(pages.FooterDistanceTw))));
     footer_.Top = bottom - footer_.Doc->DocumentHeight();
     area.setBottom(std::max(std::min(area.bottom(), footer_.Top - 1), area.top() + minHeight - 1));
   }
@@ -280,7 +280,7 @@ void TRVPrint::FormatPages(std::uint32_t displayOptions) {
 }
 
 void TRVPrint::FillPageFields(TRVDocument& part, int pageNo) const {
-  const QString number = QString::number(FirstPageNumber + pageNo - 1);
+  const QString number = QString::number(firstPageNumber_ + pageNo - 1);
   const QString count = QString::number(GetPagesCount());
   bool changed = false;
   for (int i = 0; i < part.Count(); ++i) {
@@ -300,7 +300,7 @@ void TRVPrint::FillPageFields(TRVDocument& part, int pageNo) const {
 
 QString TRVPrint::PartText(TRVPagePart which, int pageNo) const {
   const Part& part = which == TRVPagePart::Header ? header_ : footer_;
-  if (!part.Doc || pageNo < 1 || pageNo > GetPagesCount()) return {};
+  if (!part.Doc || pageNo < 1 || pageNo > GetPagesCount() || (titlePage_ && pageNo == 1)) return {};
   FillPageFields(*part.Doc, pageNo);
   QString text;
   for (int i = 0; i < part.Doc->Count(); ++i) {
@@ -311,7 +311,7 @@ QString TRVPrint::PartText(TRVPagePart which, int pageNo) const {
 }
 
 void TRVPrint::DrawPart(const Part& part, int pageNo, QPainter& painter) const {
-  if (!part.Doc) return;
+  if (!part.Doc || (titlePage_ && pageNo == 1)) return;
   FillPageFields(*part.Doc, pageNo);
   const QRect area = TextArea();
   painter.save();

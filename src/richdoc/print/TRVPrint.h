@@ -15,7 +15,8 @@
 // pages keep showing the document as it was when they were formatted.
 //
 // Where pages break:
-// - before a paragraph that starts with a page break (rvioPageBreakBefore);
+// - before a paragraph that starts with a page break (rvioPageBreakBefore) or whose style
+//   starts a page (rvpaoPageBreakBefore);
 // - otherwise at the lowest place that cuts no line and no table row: lines stay whole, tables
 //   break between rows (cells spanning rows keep their rows together);
 // - a table row taller than a page breaks between the lines of its cells;
@@ -23,11 +24,12 @@
 // A page after a natural break starts at the next line, so the space between paragraphs does
 // not open a page.
 //
-// The document's header and footer are printed on every page: the header from the header
-// distance below the paper's top edge, the footer up to the footer distance above its bottom
-// edge (half an inch each when the document names no page). A part taller than its margin
-// pushes the text area back, as word processors do. Their page-number fields show the number
-// of the page they are printed on and the number of pages.
+// The document's header and footer are printed on every page (but a title page): the header
+// from the header distance below the paper's top edge, the footer up to the footer distance
+// above its bottom edge (half an inch each when the document names no page). A part taller
+// than its margin pushes the text area back, as word processors do. Their page-number fields
+// show the number of the page they are printed on (counted from the document's first page
+// number) and the number of pages.
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -80,13 +82,9 @@ class TRVPrint {
   double BottomMarginMM = 20;
   QPageSize PageSize{QPageSize::A4};
   QPageLayout::Orientation Orientation = QPageLayout::Portrait;
-  // Header and footer distances from the paper's edges, in millimetres.
-  double HeaderDistanceMM = 12.7;
-  double FooterDistanceMM = 12.7;
-  // The number of the first page in page-number fields.
-  int FirstPageNumber = 1;
-
-  // Takes the paper, margins, part distances and first page number of a document's setup.
+  // Takes the paper and margins of a document's setup (the printer's, 20 mm margins, stay
+  // until then). Where the header and footer stand, the first page's number and whether the
+  // first page is a title page are always the document's own (FormatPages reads them).
   void UsePageSetup(const TRVPageSetup& setup);
 
   // The document the next FormatPages takes (null: none). It is read only by FormatPages.
@@ -143,7 +141,10 @@ class TRVPrint {
   std::unique_ptr<TRVDocument> copy_;
   std::vector<TRVPageBand> pages_;
   Part header_, footer_;
-  QRect textArea_;  // set by FormatPages
+  // Set by FormatPages from the source.
+  QRect textArea_;
+  int firstPageNumber_ = 1;
+  bool titlePage_ = false;
 };
 
 }  // namespace richdoc

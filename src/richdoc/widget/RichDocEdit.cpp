@@ -278,6 +278,10 @@ void TRichDocEdit::ApplyTextStyle(int styleNo) {
   Edit([&] { Active().ApplyTextStyle(styleNo); });
 }
 
+void TRichDocEdit::ConvertTextStyles(const std::function<int(int styleNo)>& convert) {
+  Edit([&] { Active().ConvertTextStyles(convert); });
+}
+
 void TRichDocEdit::ApplyParaStyle(int paraNo) {
   Edit([&] { Active().ApplyParaStyle(paraNo); });
 }

@@ -143,6 +143,7 @@ class TRichDocEdit : public QAbstractScrollArea {
   int CurTextStyleNo() const { return Active().CurTextStyleNo(); }
   int CurParaStyleNo() const { return Active().CurParaStyleNo(); }
   void ApplyTextStyle(int styleNo);
+  void ConvertTextStyles(const std::function<int(int styleNo)>& convert);
   void ApplyParaStyle(int paraNo);
   TRVUndoType UndoAction() const { return editor_.UndoAction(); }
   TRVUndoType RedoAction() const { return editor_.RedoAction(); }

@@ -188,7 +188,8 @@ bool TRVRTFReaderProperties::ParaFacts::operator==(const ParaFacts& o) const {
   };
   return left == o.left && right == o.right && first == o.first && before == o.before && after == o.after &&
          alignment == o.alignment && multipleSpacing == o.multipleSpacing && percent == o.percent &&
-         shading == o.shading && keepLines == o.keepLines && keepWithNext == o.keepWithNext && tabs == o.tabs &&
+         shading == o.shading && keepLines == o.keepLines && keepWithNext == o.keepWithNext &&
+         pageBreakBefore == o.pageBreakBefore && tabs == o.tabs &&
          hasBorder == o.hasBorder && bidi == o.bidi && outlineLevel == o.outlineLevel && std::equal(sides.begin(), sides.end(), o.sides.begin(), sameSide);
 }
 
@@ -206,6 +207,7 @@ TRVRTFReaderProperties::ParaFacts TRVRTFReaderProperties::CurrentParaFacts() con
   facts.shading = para.ParaColor;
   facts.keepLines = para.KeepLinesTogether;
   facts.keepWithNext = para.KeepWithNext;
+  facts.pageBreakBefore = para.PageBreakBefore || SectionStartsPage();
   if (para.RightToLeft) facts.bidi = richdoc::rvbdRightToLeft;
   facts.outlineLevel = OutlineLevelOf(para, reader_->StyleSheet());
   if (style_->SpacesInTab == 0 && para.HasTabs()) {
@@ -216,6 +218,14 @@ TRVRTFReaderProperties::ParaFacts TRVRTFReaderProperties::CurrentParaFacts() con
     }
     std::stable_sort(facts.tabs.begin(), facts.tabs.end(),
                      [](const richdoc::TRVTabInfo& a, const richdoc::TRVTabInfo& b) { return a.Position < b.Position; });
+    // A stop given twice at one place is one stop, the later one winning: a list paragraph
+    // restates its marker's stop, and two stops there would grow by one on every save.
+    std::vector<richdoc::TRVTabInfo> unique;
+    for (std::size_t i = 0; i < facts.tabs.size(); ++i) {
+      if (i + 1 < facts.tabs.size() && facts.tabs[i + 1].Position == facts.tabs[i].Position) continue;
+      unique.push_back(facts.tabs[i]);
+    }
+    facts.tabs = std::move(unique);
   }
   facts.hasBorder = para.HasBorder();
   if (facts.hasBorder) {
@@ -362,7 +372,8 @@ int TRVRTFReaderProperties::FindParaNo(ParaFacts facts, const TRVConvertedBorder
         para.FirstIndent == facts.first && para.SpaceBefore == facts.before && para.SpaceAfter == facts.after &&
         para.Background.Color == facts.shading &&
         ((para.Options & richdoc::rvpaoKeepLinesTogether) != 0) == facts.keepLines &&
-        ((para.Options & richdoc::rvpaoKeepWithNext) != 0) == facts.keepWithNext && spacingMatches &&
+        ((para.Options & richdoc::rvpaoKeepWithNext) != 0) == facts.keepWithNext &&
+        ((para.Options & richdoc::rvpaoPageBreakBefore) != 0) == facts.pageBreakBefore && spacingMatches &&
         TabsMatch(para, facts) && BorderMatches(para, facts, border) && para.BiDiMode == facts.bidi &&
         para.OutlineLevel == facts.outlineLevel;
     if (match) return i;
@@ -388,6 +399,7 @@ int TRVRTFReaderProperties::AddPara(ParaFacts facts, const TRVConvertedBorder& b
   para.Background.Color = facts.shading;
   if (facts.keepLines) para.Options |= richdoc::rvpaoKeepLinesTogether;
   if (facts.keepWithNext) para.Options |= richdoc::rvpaoKeepWithNext;
+  if (facts.pageBreakBefore) para.Options |= richdoc::rvpaoPageBreakBefore;
   para.Tabs = facts.tabs;
   para.BiDiMode = facts.bidi;
   para.OutlineLevel = facts.outlineLevel;
@@ -468,6 +480,7 @@ int TRVRTFReaderProperties::FindBestParaNo() {
     score += RV_CompareColors(para.Background.Color, facts.shading, kBackgroundWeight, kBackgroundBonus);
     if (((para.Options & richdoc::rvpaoKeepLinesTogether) != 0) == facts.keepLines) score += kKeepFlagScore;
     if (((para.Options & richdoc::rvpaoKeepWithNext) != 0) == facts.keepWithNext) score += kKeepFlagScore;
+    if (((para.Options & richdoc::rvpaoPageBreakBefore) != 0) == facts.pageBreakBefore) score += kKeepFlagScore;
     if (facts.multipleSpacing) {
       if (para.LineSpacingType == richdoc::rvlsSpaceBetween) {
         score += para.LineSpacing > 1 ? kSpaceBetweenPenalty : (percent <= kSinglePercent ? kSingleSpacingScore : 0);

@@ -78,6 +78,7 @@ template <typename Run>
 TRVRTFErrorCode TRVRTFReaderProperties::RunRead(TCustomRVData& data, Run&& run) {
   TRVRTFErrorCode code = rtf_ec_Exception;
   errorText_.clear();
+  warnings_.clear();
   {
     TRVRTFReader reader;
     try {
@@ -86,8 +87,12 @@ TRVRTFErrorCode TRVRTFReaderProperties::RunRead(TCustomRVData& data, Run&& run) 
       pagesDocument_ = dynamic_cast<richdoc::TRVDocument*>(&data);
       code = run(reader);
       errorText_ = reader.ErrorText();
+      warnings_ = reader.Warnings();
       AppendNotes();
       AttachPages();
+    } catch (const std::bad_alloc&) {
+      code = rtf_ec_Exception;
+      errorText_ = "out of memory";
     } catch (...) {
       code = rtf_ec_Exception;
     }
@@ -136,6 +141,7 @@ TRVRTFErrorCode TRVRTFReaderProperties::InsertFromStreamEd(std::istream& stream,
   work_.insertionIndex = index;
   errorCode_ = reader.ReadFromStream(stream);
   errorText_ = reader.ErrorText();
+  warnings_ = reader.Warnings();
   AppendNotes();
   return errorCode_;
 }
@@ -189,7 +195,10 @@ void TRVRTFReaderProperties::Subscribe(TRVRTFReader& reader) {
   }
   reader.OnTable = [this](TRVRTFReader& r, TRVRTFTableEventKind what) { ReaderTable(r, what); };
   reader.OnUpdateMarker = [this](TRVRTFReader& r) { ReaderUpdateMarker(r); };
-  reader.OnParagraphEnd = [this](TRVRTFReader& r) { ReaderParagraphEnd(r); };
+  reader.OnParagraphEnd = [this](TRVRTFReader& r) {
+    ReaderParagraphEnd(r);
+    work_.sectionPageParagraph = false;
+  };
   reader.OnRequiredPageBreak = [this](TRVRTFReader& r) { ReaderPageBreak(r); };
   reader.OnSectionBreak = [this](TRVRTFReader& r) { ReaderSectionBreak(r); };
   reader.OnHeaderFooter = [this](TRVRTFReader& r, TRVRTFHeaderFooterType hfType, bool starting, bool& supported) {
@@ -336,26 +345,32 @@ void TRVRTFReaderProperties::ReaderNote(TRVRTFReader&, TRVRTFNoteType, bool star
   inNote_ = false;
 }
 
+// A \sect right after a table comes before the reader has seen that the table ended, while
+// the table's last cell still receives: the break waits for the body all the same.
 void TRVRTFReaderProperties::ReaderSectionBreak(TRVRTFReader&) {
-  if (!inNote_ && !inPart_ && work_.container == work_.target) work_.sectionBreakPending = true;
+  if (!inNote_ && !inPart_) work_.sectionBreakPending = true;
 }
 
-void TRVRTFReaderProperties::TakeSectionBreak() {
-  if (!work_.sectionBreakPending || work_.container != work_.target) return;
-  work_.sectionBreakPending = false;
+bool TRVRTFReaderProperties::SectionStartsPage() const {
+  if (work_.sectionPageParagraph) return true;
+  if (!work_.sectionBreakPending || work_.container != work_.target || inNote_ || inPart_) return false;
   // Even and odd breaks start a page too; the blank page they may add is not kept.
   const TRVRTFSectionBreakType type = reader_->CurrentState().SectFormat.BreakType;
-  if (type == rtf_sbk_Page || type == rtf_sbk_Even || type == rtf_sbk_Odd) {
-    work_.pageBreakPending = true;
-    work_.pageBreakContainer = work_.container;
-  }
+  return type == rtf_sbk_Page || type == rtf_sbk_Even || type == rtf_sbk_Odd;
 }
 
-void TRVRTFReaderProperties::TakeParagraphPageBreak(TRVRTFPosition position) {
-  if (position != rtf_ts_NewPara || inNote_ || inPart_ || work_.container != work_.target) return;
-  if (!reader_->CurrentState().ParaFormat.PageBreakBefore) return;
-  work_.pageBreakPending = true;
-  work_.pageBreakContainer = work_.container;
+void TRVRTFReaderProperties::TakeSectionBreak(bool table) {
+  if (!work_.sectionBreakPending || work_.container != work_.target) return;
+  const bool startsPage = SectionStartsPage();
+  work_.sectionBreakPending = false;
+  if (!startsPage) return;
+  if (table) {
+    // A table has no paragraph style of its own to say it.
+    work_.pageBreakPending = true;
+    work_.pageBreakContainer = work_.container;
+  } else {
+    work_.sectionPageParagraph = true;
+  }
 }
 
 // A header's or footer's paragraphs go to a part of their own while it is read, as a note's
@@ -415,6 +430,7 @@ void TRVRTFReaderProperties::CapturePageSetup() {
   setup.HeaderDistanceTw = std::clamp(state.SectFormat.HeaderDistanceTw, 0, setup.PaperHeightTw / 2);
   setup.FooterDistanceTw = std::clamp(state.SectFormat.FooterDistanceTw, 0, setup.PaperHeightTw / 2);
   setup.PageNumberStart = page.PageNumberStart;
+  setup.TitlePage = state.SectFormat.TitlePage;
   pageSetup_ = setup;
 }
 
@@ -668,8 +684,11 @@ void TRVRTFReaderProperties::InsertItem(QString& itemText, std::unique_ptr<TCust
     work_.paragraphOpen = !IsFullWidth(*item) && item->StyleNo != richdoc::rvsTable;
   }
   if (pagesDocument_ && !pageSetup_ && !inNote_ && !inPart_) CapturePageSetup();
-  TakeSectionBreak();
-  if (!work_.movingCellContent) TakeParagraphPageBreak(position);
+  // A table took a section break when it started; it is placed when it ends, when a break
+  // read since belongs to what follows it.
+  if (position == rtf_ts_NewPara && !work_.movingCellContent && item->StyleNo != richdoc::rvsTable) {
+    TakeSectionBreak(false);
+  }
   // A page break inside a paragraph splits it there: the rest is a paragraph of the same
   // style that starts the new page.
   const bool split = position != rtf_ts_NewPara && work_.pageBreakPending &&

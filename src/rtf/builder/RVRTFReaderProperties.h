@@ -100,6 +100,9 @@ class TRVRTFReaderProperties {
   TRVRTFErrorCode ErrorCode() const { return errorCode_; }
   // Where and why the last read failed ("unmatched brace at byte 27"); empty when it ended well.
   const std::string& ErrorText() const { return errorText_; }
+  // What the reader took in with a change ("tables are nested deeper than 64 levels at byte
+  // 120 ..."), one line each; empty for an ordinary file.
+  const std::vector<std::string>& Warnings() const { return warnings_; }
   bool Aborted() const { return work_.aborted; }
   bool FullReformat() const { return work_.fullReformat; }
   int InsertedCount() const { return work_.insertedCount; }
@@ -190,6 +193,8 @@ class TRVRTFReaderProperties {
     // A \sect was read; the next section's first paragraph or table starts a page unless
     // the section asks to go on on the same page.
     bool sectionBreakPending = false;
+    // The paragraph being read is the first of a section that starts a page.
+    bool sectionPageParagraph = false;
     int emptyParaCache = -1;
     // List bookkeeping. levelListStyles: the list style of each \pn level 1-11 (-1: none
     // yet), empty until first use and emptied by every paragraph without \pn numbering.
@@ -241,7 +246,8 @@ class TRVRTFReaderProperties {
   void AssignRowProperties(TTableInfo& info, const TRVRTFRowProperties& row);
   void PlaceFirstRow(TTableInfo& info, const TRVRTFRowProperties& row);
   void PlaceLaterRow(TTableInfo& info, const TRVRTFRowProperties& row);
-  void AssignCellProperties(TTableInfo& info, const TRVRTFRowProperties& row, const TRVRTFCellProperties& cellProps,
+  static const richdoc::TRVTableCellData* CoveringCell(const richdoc::TRVTableItemInfo& table, std::pair<int, int> hint,
+                                                        int row, int col, int& mainRow, int& mainCol);  void AssignCellProperties(TTableInfo& info, const TRVRTFRowProperties& row, const TRVRTFCellProperties& cellProps,
                             richdoc::TRVTableCellData& cell, int startCol, int endCol);
   void FinishTable(TTableInfo& info);
   void ResetCell(richdoc::TRVTableItemInfo& table, int row, int col);
@@ -249,9 +255,11 @@ class TRVRTFReaderProperties {
   void MoveScratchContent(TTableInfo& info, int scratchCol, richdoc::TRVTableCellData& cell);
   int PixelsOf(double twips) const;
   void AppendNotes();
-  // A page break asked for by a section break or \pagebb becomes pending for the body.
-  void TakeSectionBreak();
-  void TakeParagraphPageBreak(TRVRTFPosition position);
+  // Whether the body's paragraph read now starts a page because a section that starts one
+  // begins with it (its style then says so, as for \pagebb).
+  bool SectionStartsPage() const;
+  // The section's first paragraph or table has come: a table gets a page break before it.
+  void TakeSectionBreak(bool table);
   // The page of the document as the reader has it now, and the document receiving it.
   void CapturePageSetup();
   void AttachPages();
@@ -291,6 +299,7 @@ class TRVRTFReaderProperties {
   int paraStyleNo_ = 0;
   TRVRTFErrorCode errorCode_ = rtf_ec_OK;
   std::string errorText_;
+  std::vector<std::string> warnings_;
 
   TRVRTFReader* reader_ = nullptr;
   richdoc::TRVStyle* style_ = nullptr;

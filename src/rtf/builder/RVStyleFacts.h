@@ -38,6 +38,7 @@ struct TRVRTFReaderProperties::ParaFacts {
   graphics::TColor shading = graphics::clNone;
   bool keepLines = false;
   bool keepWithNext = false;
+  bool pageBreakBefore = false;  // \pagebb, or the first paragraph of a section that starts a page
   std::vector<richdoc::TRVTabInfo> tabs;  // converted, sorted by position as the style keeps them
   bool hasBorder = false;
   std::array<TRVRTFBorderSide, 4> sides;  // by TRVRTFSide; absent sides have no line

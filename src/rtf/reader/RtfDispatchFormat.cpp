@@ -86,6 +86,12 @@ bool TRVRTFReader::ApplyCharProp(TRTFIPROP prop, std::int32_t value, TRVRTFError
     case ipropDefF:
       if (state.DestState == rdsNorm) state.DefaultFontNumber = value;
       break;
+    case ipropCS:
+      if (state.DestState != rdsNorm) return false;
+      if (const TRVRTFStyleSheetEntry* style = styleSheet_.GetEntry(value); style && style->StyleType == rtf_sst_Char) {
+        ApplyStyle(*style, TStyleFormatting::kChar);
+      }
+      break;
     default:
       return false;
   }
@@ -125,15 +131,21 @@ bool TRVRTFReader::ApplyParaProp(TRTFIPROP prop, std::int32_t value) {
     case ipropPageBB: pf.PageBreakBefore = value != 0; break;
     case ipropInTbl: pf.InTable = true; break;
     case ipropItap:
-      pf.NestingLevel = value;
-      if (value > 0) pf.InTable = true;
+      pf.NestingLevel = NestingLevelOf(value);
+      pf.BeyondNesting = value > kMaxTableNesting;
+      if (pf.NestingLevel > 0) pf.InTable = true;
       break;
     case ipropNoTableEv: pf.NoTableEvents = true; break;
     case ipropRtlPar: pf.RightToLeft = value != 0; break;
     case ipropContextualSpace: pf.ContextualSpace = value != 0; break;
     // \outlinelevel0 is the top heading; RTF knows nine levels, anything else is body text.
     case ipropOutlineLevel: pf.OutlineLevel = value >= 0 && value < kOutlineLevels ? value + 1 : 0; break;
-    case ipropS: pf.StyleNumber = value; break;
+    case ipropS:
+      pf.StyleNumber = value;
+      if (const TRVRTFStyleSheetEntry* style = CurrentParagraphStyle()) {
+        ApplyStyle(*style, TStyleFormatting::kCharAndPara);
+      }
+      break;
     case ipropLONumber: pf.ListOverrideIndex = listOverrideTable_.FindListOverride(value); break;
     case ipropLevel: pf.ListLevel = value; break;
     case ipropTX:
@@ -206,6 +218,7 @@ bool TRVRTFReader::ApplySectionProp(TRTFIPROP prop, std::int32_t value) {
     case ipropPgnX: sf.PgnXTw = value; break;
     case ipropPgnY: sf.PgnYTw = value; break;
     case ipropPgnFormat: sf.PgnFormat = static_cast<TRVRTFPageNumberFormat>(value); break;
+    case ipropTitlePage: sf.TitlePage = value != 0; break;
     case ipropHeaderY: sf.HeaderDistanceTw = value; break;
     case ipropFooterY: sf.FooterDistanceTw = value; break;
     case ipropXaPage: df.PaperWidthTw = value; break;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rtf/reader/RtfFormatting.h"
+#include "rtf/reader/RtfKeywords.h"
 
 namespace rtf {
 
@@ -80,6 +81,13 @@ struct TRVRTFStyleSheetEntry {
   const TRVRTFStyleSheetEntry* BasedOn = nullptr;
   const TRVRTFStyleSheetEntry* NextStyle = nullptr;  // the entry itself until \snext
   std::string StyleName;
+  // The entry's formatting keywords with their parameters, in the order written: the body's
+  // \sN and \csN apply them again, so fonts and colours resolve against the whole tables.
+  struct Keyword {
+    TRTFIPROP prop;
+    std::int32_t value;
+  };
+  std::vector<Keyword> Formatting;
 
   void Assign(const TRVRTFParaProperties& para, const TRVRTFCharProperties& chr);
 };

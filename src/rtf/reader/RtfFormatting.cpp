@@ -61,6 +61,14 @@ void TRVRTFTabList::Finalize() {
   if (building_ && !tabs_.empty()) tabs_.pop_back();
   building_ = false;
   std::erase_if(tabs_, [](const TRVRTFTab& tab) { return tab.FromListTab; });
+  // A stop set again at the same place (a paragraph repeating its style's stops) replaces
+  // the earlier one.
+  std::vector<TRVRTFTab> kept;
+  for (auto it = tabs_.rbegin(); it != tabs_.rend(); ++it) {
+    const bool later = std::any_of(kept.begin(), kept.end(), [&](const TRVRTFTab& t) { return t.TabPosTw == it->TabPosTw; });
+    if (!later) kept.push_back(*it);
+  }
+  if (kept.size() != tabs_.size()) tabs_.assign(kept.rbegin(), kept.rend());
 }
 
 TRVRTFParaProperties& TRVRTFParaProperties::operator=(const TRVRTFParaProperties& source) {
@@ -93,6 +101,7 @@ void TRVRTFParaProperties::Assign(const TRVRTFParaProperties& source) {
   KeepWithNext = source.KeepWithNext;
   PageBreakBefore = source.PageBreakBefore;
   NoTableEvents = source.NoTableEvents;
+  BeyondNesting = source.BeyondNesting;
   AssignOwned(border_, source.border_, [](auto& t, const auto& s) { t.Assign(s); });
   AssignOwned(marker_, source.marker_, [](auto& t, const auto& s) { t.Assign(s); });
   AssignOwned(tabs_, source.tabs_, [](auto& t, const auto& s) { t.Assign(s); });
@@ -145,6 +154,7 @@ void TRVRTFSectionProperties::Reset() {
   BreakType = rtf_sbk_Page;
   PgnXTw = PgnYTw = 720;
   PgnFormat = rtf_pg_Decimal;
+  TitlePage = false;
   HeaderDistanceTw = FooterDistanceTw = 720;
   LevelDefaults.reset();
 }
@@ -155,6 +165,7 @@ void TRVRTFSectionProperties::Assign(const TRVRTFSectionProperties& source) {
   PgnYTw = source.PgnYTw;
   PgnFormat = source.PgnFormat;
   BreakType = source.BreakType;
+  TitlePage = source.TitlePage;
   AssignOwned(LevelDefaults, source.LevelDefaults, [](auto& t, const auto& s) {
     t.resize(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) t[i].Assign(s[i]);

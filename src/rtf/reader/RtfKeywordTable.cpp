@@ -31,6 +31,9 @@ constexpr TRVRTFsymbol CharProp(std::string_view word, TRTFIPROP target, int def
                                 bool forced = false) {
   return {word, def, forced, rtf_kwd_Prop, target, rtf_af_CharProp};
 }
+constexpr TRVRTFsymbol BothProp(std::string_view word, TRTFIPROP target) {
+  return {word, 0, false, rtf_kwd_Prop, target, rtf_af_BothProp};
+}
 constexpr TRVRTFsymbol ParaProp(std::string_view word, TRTFIPROP target, int def = 0,
                                 bool forced = false) {
   return {word, def, forced, rtf_kwd_Prop, target, rtf_af_ParaProp};
@@ -167,6 +170,7 @@ constexpr TRVRTFsymbol kRows[] = {
     Prop("marglsxn", ipropXaLeft, 1800), Prop("margrsxn", ipropXaRight, 1800),
     Prop("margtsxn", ipropYaTop, 1440), Prop("margbsxn", ipropYaBottom, 1440),
     Prop("lndscpsxn", ipropLandscape, 1, kForced), Prop("pgnstarts", ipropPgnStart, 1),
+    Prop("titlepg", ipropTitlePage, 1, kForced),
     // Font table and colour table.
     Prop("fnil", ipropFontFamily, 0, kForced), Prop("froman", ipropFontFamily, 1, kForced),
     Prop("fswiss", ipropFontFamily, 2, kForced), Prop("fmodern", ipropFontFamily, 3, kForced),
@@ -174,7 +178,8 @@ constexpr TRVRTFsymbol kRows[] = {
     Prop("ftech", ipropFontFamily, 6, kForced), Prop("fbidi", ipropFontFamily, 7, kForced),
     Prop("red", ipropRed), Prop("green", ipropGreen), Prop("blue", ipropBlue),
     // Style sheet.
-    Prop("s", ipropS), Prop("cs", ipropCS), Prop("ds", ipropDS), Prop("sbasedon", ipropSBasedOn),
+    // A style brings character formatting too: text before it is reported first.
+    BothProp("s", ipropS), BothProp("cs", ipropCS), Prop("ds", ipropDS), Prop("sbasedon", ipropSBasedOn),
     Prop("snext", irpropSNext), Prop("additive", ipropAdditive), Prop("shidden", ipropSHidden),
     // Tables.
     Prop("trowd", ipropTRowD), Prop("trql", ipropRowAlign, 0, kForced),

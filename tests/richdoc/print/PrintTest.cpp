@@ -113,6 +113,23 @@ TEST(Pagination, PageBreakBeforeStartsAPage) {
   EXPECT_LE(pages[1].Top, f.Para(2).Top + f.Para(2).Lines[0].Top);
 }
 
+TEST(Pagination, AParagraphStyleThatStartsAPageStartsOne) {
+  DocFixture f;
+  TParaInfo startsPage = f.Style.ParaStyles[0];
+  startsPage.Options |= rvpaoPageBreakBefore;
+  f.Style.ParaStyles.push_back(startsPage);
+  const int paraNo = static_cast<int>(f.Style.ParaStyles.size()) - 1;
+  f.AddParagraphs({"one", "two"});
+  f.AddParagraphs({"three"}, paraNo);
+  f.AddParagraphs({"four"});
+  f.FormatAt(600);
+  const auto pages = PaginateDocument(f.Doc, 1000);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_LE(pages[0].Bottom, f.Para(2).Top + f.Para(2).ContentTop);
+  EXPECT_LE(pages[1].Top, f.Para(2).Top + f.Para(2).Lines[0].Top);
+  EXPECT_GT(pages[1].Bottom, f.Para(3).Top) << "\"four\" follows on the same page";
+}
+
 TEST(Pagination, LongTableBreaksBetweenRows) {
   DocFixture f;
   f.AddParagraphs({"before"});
@@ -321,8 +338,11 @@ struct PartsFixture : DocFixture {
 };
 
 TEST(Print, HeaderAndFooterShowTheirPagesNumbers) {
+  // The document's numbering holds on the printer's paper too (it is not taken from it).
   PartsFixture f;
-  f.Print.FirstPageNumber = 7;
+  TRVPageSetup numbering;
+  numbering.PageNumberStart = 7;
+  f.Doc.PageSetup = numbering;
   f.Print.FormatPages(0);
   ASSERT_EQ(f.Print.GetPagesCount(), PartsFixture::kPages);
   for (int p = 1; p <= PartsFixture::kPages; ++p) {
@@ -331,6 +351,13 @@ TEST(Print, HeaderAndFooterShowTheirPagesNumbers) {
   }
   EXPECT_EQ(f.Print.PartText(TRVPagePart::Header, 4), QString()) << "no such page";
   EXPECT_EQ(f.Doc.Header->GetItemText(1), QStringLiteral("1")) << "the document keeps its own text";
+
+  // A title page has parts of its own, which are not kept: it prints none.
+  f.Doc.PageSetup->TitlePage = true;
+  f.Print.FormatPages(0);
+  EXPECT_EQ(f.Print.PartText(TRVPagePart::Header, 1), QString());
+  EXPECT_EQ(f.Print.PartText(TRVPagePart::Footer, 1), QString());
+  EXPECT_EQ(f.Print.PartText(TRVPagePart::Footer, 2), QStringLiteral("Foot 8"));
 }
 
 // The rows of a drawn page that hold ink.
@@ -353,13 +380,25 @@ std::vector<int> InkRows(const TRVPrint& print, int pageNo) {
 }
 
 TEST(Print, HeaderAndFooterAreDrawnInTheirMarginsAndPushTheTextBack) {
-  for (const int headerLines : {1, 12}) {
+  struct Case {
+    int headerLines;
+    int headerTw, footerTw;  // the document's distances; 0: it names no page (half an inch)
+    int headerTop, footerDistance;  // pixels
+  };
+  for (const Case& c : {Case{1, 0, 0, 48, 48}, Case{12, 0, 0, 48, 48}, Case{1, 360, 540, 24, 36}}) {
+    const int headerLines = c.headerLines;
     PartsFixture f(headerLines);
+    if (c.headerTw > 0) {
+      TRVPageSetup distances;
+      distances.HeaderDistanceTw = c.headerTw;
+      distances.FooterDistanceTw = c.footerTw;
+      f.Doc.PageSetup = distances;
+    }
     f.Print.FormatPages(0);
     const QRect margins(QPoint(76, 76), QPoint(717, 1046));  // A4 less 20 mm
     const QRect area = f.Print.TextArea();
-    const int headerTop = 48;  // half an inch
-    const int footerBottom = static_cast<int>(f.Print.PaperSize().height()) - 48;
+    const int headerTop = c.headerTop;
+    const int footerBottom = static_cast<int>(f.Print.PaperSize().height()) - c.footerDistance;
     if (headerLines == 1) {
       EXPECT_EQ(area, margins) << "a header and footer that fit their margins take no room";
     } else {

@@ -41,10 +41,11 @@ TEST(BuilderPages, PaperAndMarginsAreTheDocuments) {
   distances.HeaderDistanceTw = 567;
   distances.FooterDistanceTw = 400;
   distances.PageNumberStart = 5;
+  distances.TitlePage = true;
   const Case cases[] = {
       // None given: the format's defaults, Letter with 1.25 and 1 inch margins.
       {R"(\pard text\par)", Paper(12240, 15840, 1800, 1800, 1440, 1440)},
-      {R"(\paperw11906\paperh16838\margl1134\margr1134\margt1417\margb1134\headery567\footery400\pgnstart5 )"
+      {R"(\paperw11906\paperh16838\margl1134\margr1134\margt1417\margb1134\headery567\footery400\pgnstart5\titlepg )"
        R"(\pard text\par)",
        distances},
       // Landscape: the paper as it stands, also when the file gives it upright.
@@ -66,7 +67,8 @@ TEST(BuilderPages, PaperAndMarginsAreTheDocuments) {
     EXPECT_EQ(got, c.expected) << c.rtf << "\n got " << got.PaperWidthTw << "x" << got.PaperHeightTw << " margins "
                                << got.MarginLeftTw << "," << got.MarginRightTw << "," << got.MarginTopTw << ","
                                << got.MarginBottomTw << " header " << got.HeaderDistanceTw << " footer "
-                               << got.FooterDistanceTw << " start " << got.PageNumberStart;
+                               << got.FooterDistanceTw << " start " << got.PageNumberStart << " title "
+                               << got.TitlePage;
   }
 }
 
@@ -164,11 +166,18 @@ TEST(BuilderPages, PageNumberFieldsAreMarked) {
   }
 }
 
-// The paragraphs of the body, each as its text with "^" before it when it starts a page.
+// The paragraphs of the body, each as its text with "^" before it when it starts with a page
+// break (drawn as a dashed line in the editor and the tiles) and "+" when its style starts a
+// printed page (not drawn).
 std::vector<std::string> Paragraphs(const richdoc::TCustomRVData& data) {
   std::vector<std::string> out;
+  const richdoc::TRVStyle& style = *data.GetRVStyle();
   for (int i = 0; i < data.Count(); ++i) {
-    if (i == 0 || data.IsParaStart(i)) out.emplace_back(data.GetItem(i)->PageBreakBefore() ? "^" : "");
+    if (i == 0 || data.IsParaStart(i)) {
+      const richdoc::TCustomRVItemInfo& item = *data.GetItem(i);
+      const bool styleBreak = item.ParaNo >= 0 && (style.ParaStyle(item.ParaNo).Options & richdoc::rvpaoPageBreakBefore);
+      out.emplace_back(std::string(item.PageBreakBefore() ? "^" : "") + (styleBreak ? "+" : ""));
+    }
     if (data.GetItem(i)->IsText()) out.back() += data.GetItemText(i).toStdString();
   }
   return out;
@@ -184,14 +193,18 @@ TEST(BuilderPages, PageAndSectionBreaksStartPages) {
       {R"(\pard one \page two\par three\par)", {"one ", "^two", "three"}},
       {R"(\pard one\line\page two\par)", {"one", "^two"}},
       {R"(\pard one\par\page two\par)", {"one", "^two"}},
-      // A section break ends its paragraph and starts a page unless the new section goes on.
-      {R"(\pard one\sect two\par)", {"one", "^two"}},
+      // A section break ends its paragraph (it was dropped: the two paragraphs one) and its
+      // first paragraph starts a page unless the new section goes on.
+      {R"(\pard one\sect two\par three\par)", {"one", "+two", "three"}},
       {R"(\pard one\sect\sectd\sbknone two\par)", {"one", "two"}},
-      {R"(\pard one\sect\sectd\sbkodd two\par)", {"one", "^two"}},
-      {R"(\sbknone\pard one\sect two\par\sect\sectd three\par)", {"one", "two", "^three"}},
-      {R"(\pard {\b one}\sect two\par)", {"one", "^two"}},
+      {R"(\pard one\sect\sectd\sbkodd two\par)", {"one", "+two"}},
+      {R"(\sbknone\pard one\sect two\par\sect\sectd three\par)", {"one", "two", "+three"}},
+      {R"(\pard {\b one}\sect two\par)", {"one", "+two"}},
+      {R"(\pard one\par\sect two\par)", {"one", "+two"}},
+      // After a table (a paragraph without text here): the break is not the table's.
+      {R"(\trowd\cellx2000\pard\intbl cell\cell\row\pard\sect\sectd after\par)", {"", "+after"}},
       // \pagebb holds until \pard, like every paragraph property.
-      {R"(\pard one\par\pard\pagebb two\par three\par\pard four\par)", {"one", "^two", "^three", "four"}},
+      {R"(\pard one\par\pard\pagebb two\par three\par\pard four\par)", {"one", "+two", "+three", "four"}},
   };
   for (const Case& c : cases) {
     DocFixture f;
@@ -236,13 +249,13 @@ Snapshot Take(const richdoc::TRVDocument& doc) {
 
 TEST(BuilderPages, PagesSurviveRtfAndRvfSaves) {
   DocFixture f;
-  ASSERT_EQ(f.Load(Doc(R"(\paperw11906\paperh16838\margl1000\margr1100\margt1200\margb1300\headery500\footery600)"
+  ASSERT_EQ(f.Load(Doc(R"(\paperw11906\paperh16838\margl1000\margr1100\margt1200\margb1300\headery500\footery600\titlepg)"
                        R"({\header \pard Page {\field{\*\fldinst PAGE}{\fldrslt 1}} of )"
                        R"({\field{\*\fldinst NUMPAGES}{\fldrslt 2}}\par}{\footer \pard\qc Foot\par})"
                        R"(\pard one \page two\par\sect three\par)")),
             rtf::rtf_ec_OK);
   const Snapshot read = Take(f.doc);
-  ASSERT_EQ(read.body, (std::vector<std::string>{"one ", "^two", "^three"}));
+  ASSERT_EQ(read.body, (std::vector<std::string>{"one ", "^two", "+three"}));
   ASSERT_FALSE(read.header.empty());
 
   DocFixture fromRtf;

@@ -11,7 +11,7 @@ namespace {
 
 TEST(RtfKeywordTable, IsSortedByteWiseWithoutDuplicates) {
   const auto rows = KeywordTable();
-  ASSERT_EQ(rows.size(), 366u);
+  ASSERT_EQ(rows.size(), 367u);
   for (std::size_t i = 1; i < rows.size(); ++i) {
     EXPECT_LT(rows[i - 1].ControlWord, rows[i].ControlWord) << "row " << i;
   }
@@ -28,10 +28,10 @@ TEST(RtfKeywordTable, HasTheDocumentedNumberOfRowsOfEachKind) {
   EXPECT_EQ(kinds[rtf_kwd_WideChar], 7);
   EXPECT_EQ(kinds[rtf_kwd_Spec], 3);
   EXPECT_EQ(kinds[rtf_kwd_Dest], 59);
-  EXPECT_EQ(kinds[rtf_kwd_Prop], 287);
+  EXPECT_EQ(kinds[rtf_kwd_Prop], 288);
   EXPECT_EQ(affects[rtf_af_CharProp], 22);
   EXPECT_EQ(affects[rtf_af_ParaProp], 79);
-  EXPECT_EQ(affects[rtf_af_BothProp], 0);
+  EXPECT_EQ(affects[rtf_af_BothProp], 2);  // \s and \cs bring character formatting
 }
 
 TEST(RtfKeywordTable, FindsEveryRowIncludingTheEdges) {

@@ -1,0 +1,296 @@
+// A random walk through the editor: real documents get thousands of random keys, clicks,
+// clipboard, insert, table, style, undo and redo commands and searches, as a user's hands
+// would give them. After every step the carets and selections of the editor and of the cell
+// being edited must be places of their data and the document must pass its own consistency
+// check; at the end, undoing everything must give back the loaded document and redoing it
+// all the edited one.
+//
+// The suite walks a few documents briefly with fixed seeds. For long runs (under a sanitizer,
+// say) set LT_WALK_SEEDS to a count of seeds and LT_WALK_STEPS to the steps per walk:
+//   LT_WALK_SEEDS=200 LT_WALK_STEPS=3000 app_tests --gtest_filter='EditingWalk*'
+// A failure names the document, the seed, the step and the steps before it; every walk that
+// ever failed is kept below as a fixed case.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QStringList>
+#include <deque>
+#include <cstdio>
+#include <random>
+
+#include "AppTestSupport.h"
+#include "app/AppWindows.h"
+#include "app/DocumentFiles.h"
+#include "app/MainWindow.h"
+#include "richdoc/TableDump.h"
+#include "richdoc/edit/RVTableCommands.h"
+#include "richdoc/model/RVPictureItems.h"
+#include "richdoc/model/RVTextItems.h"
+#include "richdoc/widget/RichDocEdit.h"
+
+namespace {
+
+using richdoc::test::DumpData;
+
+QString DataFile(const QString& name) { return QStringLiteral(LT_TEST_DATA_DIR "/rtf/") + name; }
+
+// Documents with tables, nested tables, lists, pictures, fields and scripts of several kinds.
+const char* const kDocuments[] = {
+    "striprtf__simple_table.rtf",      "tika__testRTFTableCellSeparation.rtf", "rtfpipe__Issue35.rtf",
+    "rtfpipe__inline_mix.rtf",         "rtfpipe__ListWord.rtf",                "rpk__testUnicode.rtf",
+    "striprtf__pages_table_sample.rtf", "rtfpipe__tabs.rtf",                   "rtfjs__pile-of-poo_source.rtf",
+};
+// Files the walk inserts: one with a table, one with lists.
+const char* const kInserted[] = {"striprtf__simple_table.rtf", "rtfpipe__ListWord.rtf", "rtfpipe__Test01.rtf"};
+
+int EnvInt(const char* name, int fallback) {
+  const QByteArray value = qgetenv(name);
+  bool ok = false;
+  const int n = value.toInt(&ok);
+  return ok && n > 0 ? n : fallback;
+}
+
+class Walker {
+ public:
+  Walker(const QString& document, unsigned seed) : main_(*windows_.Form1), random_(seed) {
+    main_.resize(640, 480);
+    main_.show();
+    Edit()->setFocus();
+    main_.OpenDocument(DataFile(document));
+  }
+  ~Walker() { app::TDocumentFileDialog::Override() = nullptr; }
+
+  richdoc::TRichDocEdit* Edit() { return main_.RichDocEdit1; }
+  richdoc::TRVDocument& Doc() { return Edit()->Document(); }
+
+  // Runs steps random steps; the first fault found (empty: none).
+  QString Walk(int steps) {
+    const QString loaded = DumpData(Doc());
+    if (QString fault = Check(); !fault.isEmpty()) return QStringLiteral("after loading: ") + fault;
+    for (int step = 0; step < steps; ++step) {
+      try {
+        Step();
+      } catch (const std::exception& e) {
+        return Failure(step, QStringLiteral("exception: ") + QString::fromUtf8(e.what()));
+      }
+      if (QString fault = Check(); !fault.isEmpty()) return Failure(step, fault);
+    }
+    const QString edited = DumpData(Doc());
+    while (Edit()->Editor().UndoCount() > 0) {
+      Edit()->Undo();
+      if (QString fault = Check(); !fault.isEmpty()) return Failure(steps, QStringLiteral("undoing: ") + fault);
+    }
+    if (DumpData(Doc()) != loaded)
+      return Failure(steps, QStringLiteral("undoing everything gave\n%1\ninstead of\n%2").arg(DumpData(Doc()), loaded));
+    while (Edit()->RedoAction() != richdoc::rvutNone) {
+      Edit()->Redo();
+      if (QString fault = Check(); !fault.isEmpty()) return Failure(steps, QStringLiteral("redoing: ") + fault);
+    }
+    if (DumpData(Doc()) != edited)
+      return Failure(steps, QStringLiteral("redoing everything gave\n%1\ninstead of\n%2").arg(DumpData(Doc()), edited));
+    return {};
+  }
+
+ private:
+  int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+  bool Chance(int percent) { return Pick(100) < percent; }
+  void Log(const QString& what) {
+    // A crash ends the walk before it can report: LT_WALK_TRACE=1 prints every step first.
+    static const bool trace = qEnvironmentVariableIsSet("LT_WALK_TRACE");
+    if (trace) fprintf(stderr, "walk: %s\n", qPrintable(what));
+    log_.push_back(what);
+    if (log_.size() > 40) log_.pop_front();
+  }
+  QString Failure(int step, const QString& fault) const {
+    return QStringLiteral("step %1: %2\nlast steps: %3").arg(step).arg(fault, QStringList(log_.begin(), log_.end()).join(QStringLiteral(", ")));
+  }
+
+  QString Check() {
+    const auto place = [](const richdoc::TRVEditor& editor, const char* who) -> QString {
+      for (const auto& [name, p] : {std::pair{"caret", editor.Caret()}, std::pair{"anchor", editor.Anchor()}}) {
+        if (!editor.IsPlace(p))
+          return QStringLiteral("%1's %2 (%3,%4) is no place of its %5 items")
+              .arg(QString::fromLatin1(who), QString::fromLatin1(name))
+              .arg(p.ItemNo)
+              .arg(p.Offset)
+              .arg(editor.Data().Count());
+      }
+      return {};
+    };
+    if (QString fault = place(Edit()->Editor(), "the document"); !fault.isEmpty()) return fault;
+    if (Edit()->EditingCell())
+      if (QString fault = place(Edit()->ActiveEditor(), "the cell"); !fault.isEmpty()) return fault;
+    if (QString fault = Doc().ConsistencyFault(); !fault.isEmpty()) return QStringLiteral("inconsistent: ") + fault;
+    Edit()->CaretRect();
+    return {};
+  }
+
+  void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {}) {
+    apptest::Key(Edit(), key, modifiers, text);
+  }
+  QPoint RandomPoint() {
+    const QSize size = Edit()->viewport()->size();
+    return {Pick(size.width()), Pick(size.height())};
+  }
+  void Mouse(QEvent::Type type, QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, Edit()->viewport()->mapToGlobal(at), Qt::LeftButton, buttons, modifiers);
+    QApplication::sendEvent(Edit()->viewport(), &event);
+  }
+  QString RandomText() {
+    static const QString kPieces[] = {QStringLiteral("a"), QStringLiteral("word "), QStringLiteral(" "),
+                                      QStringLiteral("Zé"), QStringLiteral("\u00e4\u00f6"), QStringLiteral("\U0001F4A9"),
+                                      QStringLiteral("12"), QStringLiteral(", ")};
+    QString text;
+    for (int n = 1 + Pick(3); n > 0; --n) text += kPieces[Pick(std::size(kPieces))];
+    return text;
+  }
+  // A word of the document's text (or of nowhere) to search for.
+  QString SearchWord() {
+    if (Chance(20)) return QStringLiteral("qqzxq");
+    const QStringList words = Edit()->Editor().GetText(Edit()->Editor().DocumentStart(), Edit()->Editor().DocumentEnd())
+                                  .split(QRegularExpression(QStringLiteral("\\W+")), Qt::SkipEmptyParts);
+    return words.isEmpty() ? QStringLiteral("a") : words[Pick(static_cast<int>(words.size()))];
+  }
+
+  void Step() {
+    static constexpr int kMoves[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,       Qt::Key_Down,
+                                     Qt::Key_Home, Qt::Key_End,   Qt::Key_PageUp,   Qt::Key_PageDown};
+    const int kind = Pick(100);
+    if (kind < 30) {
+      const int key = kMoves[Pick(std::size(kMoves))];
+      Qt::KeyboardModifiers modifiers;
+      if (Chance(30)) modifiers |= Qt::ShiftModifier;
+      if (Chance(30)) modifiers |= Qt::ControlModifier;
+      Log(QStringLiteral("key %1 %2").arg(QKeySequence(key).toString()).arg(modifiers.toInt(), 0, 16));
+      Key(key, modifiers);
+    } else if (kind < 45) {
+      const QString text = RandomText();
+      Log(QStringLiteral("type \"%1\"").arg(text));
+      for (int i = 0; i < text.size(); ++i) {
+        const int length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        Key(0, Qt::NoModifier, text.mid(i, length));
+        i += length - 1;
+      }
+    } else if (kind < 60) {
+      static constexpr std::pair<int, Qt::KeyboardModifiers> kEdits[] = {
+          {Qt::Key_Backspace, Qt::NoModifier}, {Qt::Key_Delete, Qt::NoModifier},   {Qt::Key_Return, Qt::NoModifier},
+          {Qt::Key_Backspace, Qt::ControlModifier}, {Qt::Key_Delete, Qt::ControlModifier}, {Qt::Key_Tab, Qt::NoModifier},
+          {Qt::Key_Backtab, Qt::ShiftModifier}, {Qt::Key_Z, Qt::ControlModifier}, {Qt::Key_Y, Qt::ControlModifier},
+          {Qt::Key_Backspace, Qt::NoModifier}, {Qt::Key_Delete, Qt::NoModifier}};
+      const auto [key, modifiers] = kEdits[Pick(std::size(kEdits))];
+      Log(QStringLiteral("key %1 %2").arg(QKeySequence(key).toString()).arg(modifiers.toInt(), 0, 16));
+      Key(key, modifiers);
+    } else if (kind < 68) {
+      static constexpr int kClipboard[] = {Qt::Key_A, Qt::Key_C, Qt::Key_X, Qt::Key_V, Qt::Key_V};
+      const int key = kClipboard[Pick(std::size(kClipboard))];
+      if (key == Qt::Key_V && Chance(25)) {
+        Log(QStringLiteral("clipboard text"));
+        QApplication::clipboard()->setText(QStringLiteral("one\ttwo\nthree\r\n\nfour"));
+      }
+      Log(QStringLiteral("ctrl+%1").arg(QKeySequence(key).toString()));
+      Key(key, Qt::ControlModifier);
+    } else if (kind < 78) {
+      const QPoint at = RandomPoint();
+      const int how = Pick(4);
+      Log(QStringLiteral("mouse %1 at %2,%3").arg(how).arg(at.x()).arg(at.y()));
+      if (how == 0 || how == 1) {
+        Mouse(QEvent::MouseButtonPress, at, how == 1 ? Qt::ShiftModifier : Qt::NoModifier);
+        Mouse(QEvent::MouseButtonRelease, at);
+      } else if (how == 2) {
+        Mouse(QEvent::MouseButtonPress, at);
+        Mouse(QEvent::MouseMove, RandomPoint());
+        Mouse(QEvent::MouseButtonRelease, at);
+      } else {
+        Mouse(QEvent::MouseButtonPress, at);
+        Mouse(QEvent::MouseButtonRelease, at);
+        Mouse(QEvent::MouseButtonDblClick, at);
+        Mouse(QEvent::MouseButtonRelease, at);
+      }
+    } else if (kind < 84) {
+      Insert();
+    } else if (kind < 89) {
+      const int command = 1 + Pick(12);
+      Log(QStringLiteral("table command %1").arg(command));
+      Edit()->RunTableCommand(static_cast<richdoc::TRVTableCommand>(command), 2);
+    } else if (kind < 94) {
+      richdoc::TRVEditor::SearchOptions options;
+      options.Down = !Chance(25);
+      options.MatchCase = Chance(30);
+      options.WholeWord = Chance(30);
+      const QString word = SearchWord();
+      Log(QStringLiteral("search \"%1\" %2%3%4").arg(word).arg(options.Down).arg(options.MatchCase).arg(options.WholeWord));
+      Edit()->SearchText(word, options);
+    } else {
+      Styles();
+    }
+  }
+
+  void Insert() {
+    const int what = Pick(7);
+    Log(QStringLiteral("insert %1").arg(what));
+    switch (what) {
+      case 0: {
+        QImage image(12, 9, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        Edit()->InsertItem(std::make_unique<richdoc::TRVGraphicItemInfo>(image));
+        break;
+      }
+      case 1: main_.findChild<QAction*>(QStringLiteral("mitBreak"))->trigger(); break;
+      case 2: {
+        const QString file = DataFile(QString::fromLatin1(kInserted[Pick(std::size(kInserted))]));
+        app::TDocumentFileDialog::Override() = [file](QWidget*, const app::DocumentFileRequest&) {
+          return std::optional<app::DocumentFileChoice>({file, 2});
+        };
+        main_.mitInsertFileClick();
+        break;
+      }
+      case 3: main_.mitInserttable1Click(); break;
+      case 4: main_.mitInsertTable3Click(); break;
+      case 5: Edit()->InsertPageBreak(); break;
+      default: Edit()->RemoveCurrentPageBreak(); break;
+    }
+  }
+
+  void Styles() {
+    const int what = Pick(5);
+    Log(QStringLiteral("style %1").arg(what));
+    switch (what) {
+      case 0: Edit()->ApplyTextStyle(Pick(static_cast<int>(Edit()->Style()->TextStyles.size()))); break;
+      case 1: Edit()->ApplyParaStyle(Pick(static_cast<int>(Edit()->Style()->ParaStyles.size()))); break;
+      case 2: main_.findChild<QAction*>(QStringLiteral("mitApplyLists"))->trigger(); break;
+      case 3: main_.findChild<QAction*>(QStringLiteral("mitRemoveLists"))->trigger(); break;
+      default: Edit()->SelectCurrentWord(); break;
+    }
+  }
+
+  app::AppWindows windows_;
+  app::MainWindow& main_;
+  std::mt19937 random_;
+  std::deque<QString> log_;
+};
+
+TEST(EditingWalkTest, RandomEditingKeepsCaretsValidTheDocumentSoundAndUndoExact) {
+  const int seeds = EnvInt("LT_WALK_SEEDS", 1);
+  const int steps = EnvInt("LT_WALK_STEPS", 150);
+  const unsigned firstSeed = static_cast<unsigned>(EnvInt("LT_WALK_FIRST_SEED", 1));
+  for (const char* document : kDocuments) {
+    for (unsigned seed = firstSeed; seed < firstSeed + static_cast<unsigned>(seeds); ++seed) {
+      if (qEnvironmentVariableIsSet("LT_WALK_TRACE")) fprintf(stderr, "walk: %s seed %u\n", document, seed);
+      Walker walker(QString::fromLatin1(document), seed);
+      const QString fault = walker.Walk(steps);
+      EXPECT_EQ(fault, QString()) << document << " seed " << seed;
+      if (!fault.isEmpty()) return;
+    }
+  }
+}
+
+}  // namespace
