@@ -13,6 +13,8 @@ enum TRTFrds : std::uint8_t {
   rdsShpPict, rdsObject, rdsObjData, rdsField, rdsFldInst, rdsPN, rdsPNTextAfter,
   rdsPNTextBefore, rdsPNSecLvl, rdsListTable, rdsList, rdsListLevel, rdsListName,
   rdsListLevelText, rdsListLevelNumbers, rdsLOTable, rdsLO, rdsLOLevel, rdsShape,
+  rdsInfo,       // \info: the document's information, of which only the title is kept
+  rdsInfoTitle,  // \title inside \info
 };
 
 // How the next input bytes are taken: as characters, as raw \bin data, or as \'hh digits.
@@ -25,7 +27,7 @@ enum TRTFIDEST : std::int32_t {
   idestPNTextAfter, idestPNTextBefore, idestPN, idestPNSecLvl, idestListTable, idestList,
   idestListName, idestListLevel, idestLevelText, idestLevelNumbers, idestLOTable, idestLO,
   idestLOLevel, idestObject, idestObjData, idestObjResult, idestFootnote, idestShapeInst,
-  idestShapeText,
+  idestShapeText, idestInfo, idestInfoTitle,
 };
 
 enum TRTFIPFN : std::int32_t { ipfnBin, ipfnHex, ipfnSkipDest };
