@@ -13,6 +13,7 @@ enum TRTFrds : std::uint8_t {
   rdsShpPict, rdsObject, rdsObjData, rdsField, rdsFldInst, rdsPN, rdsPNTextAfter,
   rdsPNTextBefore, rdsPNSecLvl, rdsListTable, rdsList, rdsListLevel, rdsListName,
   rdsListLevelText, rdsListLevelNumbers, rdsLOTable, rdsLO, rdsLOLevel, rdsShape,
+  rdsShapePropName, rdsShapePicture,
   rdsInfo,       // \info: the document's information, of which only the title is kept
   rdsInfoTitle,  // \title inside \info
 };
@@ -27,7 +28,7 @@ enum TRTFIDEST : std::int32_t {
   idestPNTextAfter, idestPNTextBefore, idestPN, idestPNSecLvl, idestListTable, idestList,
   idestListName, idestListLevel, idestLevelText, idestLevelNumbers, idestLOTable, idestLO,
   idestLOLevel, idestObject, idestObjData, idestObjResult, idestFootnote, idestShapeInst,
-  idestShapeText, idestInfo, idestInfoTitle,
+  idestShapeText, idestShapePropName, idestShapePropValue, idestShapeResult, idestInfo, idestInfoTitle,
 };
 
 enum TRTFIPFN : std::int32_t { ipfnBin, ipfnHex, ipfnSkipDest };
