@@ -33,6 +33,7 @@ TRVDocument::~TRVDocument() = default;
 void TRVDocument::Clear() {
   TCustomRVData::Clear();
   PageSetup.reset();
+  Info = {};
   Header.reset();
   Footer.reset();
 }
