@@ -23,6 +23,7 @@
 #include "export/ExportError.h"
 #include "export/ExportTexts.h"
 #include "export/TileEncoder.h"
+#include "png/Stream.h"
 #include "export/TileNames.h"
 #include "richdoc/model/TRVDocument.h"
 #include "export/Dither.h"
@@ -572,6 +573,8 @@ int TallestExportablePage(int pageWidth, const TileExportOptions& options, const
 void ExportTiles(const PagePainter& paint, PageSize page, std::string& prefix, std::vector<std::string>* fileList,
                  const TileExportOptions& options, const ExportProgress& progress) {
   CheckExport(page, options);
+  // Partial tiles an export of this prefix left when it was killed outright go now.
+  png::RemoveStaleTemporaryFiles(prefix, ".png");
   TileRun(paint, page, options).Export(prefix, fileList, progress);
   prefix += GridSuffix(options.Grid.Rows, options.Grid.Columns);
 }

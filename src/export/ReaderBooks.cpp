@@ -195,6 +195,7 @@ void WriteBook(BookKind kind, const BookRequest& request, const BookTileWriter& 
       bytes = HtmlPageBytes(request.title, request.grid, request.rowTops, text, files);
     }
   }
+  png::RemoveStaleTemporaryFiles(request.target.string());
   png::WriteFileReplacing(request.target.string(), [&bytes](png::TFileStream& out) {
     out.Write(bytes.data(), bytes.size());
   });

@@ -344,7 +344,10 @@ class RtfWriter {
     if (p.SpaceBefore) out_ += "\\sb" + QByteArray::number(Tw(p.SpaceBefore));
     if (p.SpaceAfter) out_ += "\\sa" + QByteArray::number(Tw(p.SpaceAfter));
     if (p.LineSpacingType == rvlsPercent && p.LineSpacing != 100) {
-      out_ += "\\sl" + QByteArray::number(240 * p.LineSpacing / 100) + "\\slmult1";
+      // Rounded up: a reader takes the percentage back rounded down, so a saved file reads as
+      // the same spacing however often it is saved again.
+      const long long twips = (240LL * p.LineSpacing + (p.LineSpacing > 0 ? 99 : 0)) / 100;
+      out_ += "\\sl" + QByteArray::number(twips) + "\\slmult1";
     } else if (p.LineSpacingType == rvlsSpaceBetween && p.LineSpacing > 0) {
       out_ += "\\sl-" + QByteArray::number(Tw(p.LineSpacing)) + "\\slmult0";
     }

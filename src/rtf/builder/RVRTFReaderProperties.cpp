@@ -78,6 +78,7 @@ template <typename Run>
 TRVRTFErrorCode TRVRTFReaderProperties::RunRead(TCustomRVData& data, Run&& run) {
   TRVRTFErrorCode code = rtf_ec_Exception;
   errorText_.clear();
+  warnings_.clear();
   {
     TRVRTFReader reader;
     try {
@@ -86,8 +87,12 @@ TRVRTFErrorCode TRVRTFReaderProperties::RunRead(TCustomRVData& data, Run&& run) 
       pagesDocument_ = dynamic_cast<richdoc::TRVDocument*>(&data);
       code = run(reader);
       errorText_ = reader.ErrorText();
+      warnings_ = reader.Warnings();
       AppendNotes();
       AttachPages();
+    } catch (const std::bad_alloc&) {
+      code = rtf_ec_Exception;
+      errorText_ = "out of memory";
     } catch (...) {
       code = rtf_ec_Exception;
     }
@@ -136,6 +141,7 @@ TRVRTFErrorCode TRVRTFReaderProperties::InsertFromStreamEd(std::istream& stream,
   work_.insertionIndex = index;
   errorCode_ = reader.ReadFromStream(stream);
   errorText_ = reader.ErrorText();
+  warnings_ = reader.Warnings();
   AppendNotes();
   return errorCode_;
 }

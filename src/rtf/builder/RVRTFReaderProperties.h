@@ -100,6 +100,9 @@ class TRVRTFReaderProperties {
   TRVRTFErrorCode ErrorCode() const { return errorCode_; }
   // Where and why the last read failed ("unmatched brace at byte 27"); empty when it ended well.
   const std::string& ErrorText() const { return errorText_; }
+  // What the reader took in with a change ("tables are nested deeper than 64 levels at byte
+  // 120 ..."), one line each; empty for an ordinary file.
+  const std::vector<std::string>& Warnings() const { return warnings_; }
   bool Aborted() const { return work_.aborted; }
   bool FullReformat() const { return work_.fullReformat; }
   int InsertedCount() const { return work_.insertedCount; }
@@ -243,7 +246,8 @@ class TRVRTFReaderProperties {
   void AssignRowProperties(TTableInfo& info, const TRVRTFRowProperties& row);
   void PlaceFirstRow(TTableInfo& info, const TRVRTFRowProperties& row);
   void PlaceLaterRow(TTableInfo& info, const TRVRTFRowProperties& row);
-  void AssignCellProperties(TTableInfo& info, const TRVRTFRowProperties& row, const TRVRTFCellProperties& cellProps,
+  static const richdoc::TRVTableCellData* CoveringCell(const richdoc::TRVTableItemInfo& table, std::pair<int, int> hint,
+                                                        int row, int col, int& mainRow, int& mainCol);  void AssignCellProperties(TTableInfo& info, const TRVRTFRowProperties& row, const TRVRTFCellProperties& cellProps,
                             richdoc::TRVTableCellData& cell, int startCol, int endCol);
   void FinishTable(TTableInfo& info);
   void ResetCell(richdoc::TRVTableItemInfo& table, int row, int col);
@@ -295,6 +299,7 @@ class TRVRTFReaderProperties {
   int paraStyleNo_ = 0;
   TRVRTFErrorCode errorCode_ = rtf_ec_OK;
   std::string errorText_;
+  std::vector<std::string> warnings_;
 
   TRVRTFReader* reader_ = nullptr;
   richdoc::TRVStyle* style_ = nullptr;

@@ -131,8 +131,9 @@ bool TRVRTFReader::ApplyParaProp(TRTFIPROP prop, std::int32_t value) {
     case ipropPageBB: pf.PageBreakBefore = value != 0; break;
     case ipropInTbl: pf.InTable = true; break;
     case ipropItap:
-      pf.NestingLevel = value;
-      if (value > 0) pf.InTable = true;
+      pf.NestingLevel = NestingLevelOf(value);
+      pf.BeyondNesting = value > kMaxTableNesting;
+      if (pf.NestingLevel > 0) pf.InTable = true;
       break;
     case ipropNoTableEv: pf.NoTableEvents = true; break;
     case ipropRtlPar: pf.RightToLeft = value != 0; break;

@@ -136,6 +136,9 @@ class TRVRTFParaProperties {
   bool KeepLinesTogether = false, KeepWithNext = false;
   bool PageBreakBefore = false;  // \pagebb: the paragraph starts a new page
   bool NoTableEvents = false;
+  // \itap asked for a level past kMaxTableNesting: the paragraph is read at the deepest
+  // level, where its \nestcell ends a paragraph and its \nestrow ends nothing.
+  bool BeyondNesting = false;
   bool RightToLeft = false;      // \rtlpar: the paragraph reads from right to left
   bool ContextualSpace = false;  // \contextualspace: no spacing between paragraphs of one style
   std::int32_t StyleNumber = 0;  // \sN of the paragraph (the style sheet entry it was written with)
