@@ -317,6 +317,7 @@ class RtfWriter {
     if (f.Style & fsUnderline) out_ += "\\ul";
     if (f.Style & fsStrikeOut) out_ += "\\strike";
     if (f.StyleEx & rvfsAllCaps) out_ += "\\caps";
+    if (f.StyleEx & rvfsSmallCaps) out_ += "\\scaps";
     if (f.VShift > 0) out_ += "\\super";
     if (f.VShift < 0) out_ += "\\sub";
     if (f.CharScale != 100 && f.CharScale > 0) out_ += "\\charscalex" + QByteArray::number(f.CharScale);

@@ -229,8 +229,10 @@ int TRVRTFReaderProperties::TwipsToPixels(std::int32_t twips) const {
 
 // ---- events ----
 
+// Text a revision deleted is never shown: the document reads as after its revisions.
 bool TRVRTFReaderProperties::HiddenTextSkipped() const {
-  return SkipHiddenText && reader_->CurrentState().CharFormat.Hidden;
+  const TRVRTFCharProperties& chars = reader_->CurrentState().CharFormat;
+  return (SkipHiddenText && chars.Hidden) || chars.Deleted;
 }
 
 void TRVRTFReaderProperties::NewReaderText(TRVRTFReader&, const std::string& text, TRVRTFPosition position) {
@@ -271,6 +273,7 @@ void TRVRTFReaderProperties::NewText(const std::string& ansiText, const std::u16
 void TRVRTFReaderProperties::NewReaderPicture(TRVRTFReader&, TRVRTFPicture* picture, std::shared_ptr<TGraphic> graphic,
                                               TRVRTFPosition position, bool& inserted) {
   inserted = false;
+  if (reader_->CurrentState().CharFormat.Deleted) return;
   std::unique_ptr<richdoc::TRVGraphicItemInfo> item;
   if (!graphic) {
     // The \nonshppict alternative takes the place of an unreadable \shppict picture.
