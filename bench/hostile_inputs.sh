@@ -79,7 +79,8 @@ run() {
   case $status in
     0) result="ok" ;;
     124) result="still running after ${limit_seconds} s"; seconds=">$limit_seconds" ;;
-    *) result="exit $status: $(grep -v warning "$work/err.txt" | tail -1 | cut -c1-70)" ;;
+    13[0-9] | 14[0-9]) result="killed by signal $((status - 128))" ;;
+    *) result="exit $status: $({ grep -v warning "$work/err.txt" || true; } | tail -1 | cut -c1-70)" ;;
   esac
   printf '%-18s %-8s %10s %12s  %s\n' "$input" "$command" "$seconds" "$peak" "$result"
 }
