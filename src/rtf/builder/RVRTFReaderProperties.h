@@ -258,8 +258,11 @@ class TRVRTFReaderProperties {
   // Whether the body's paragraph read now starts a page because a section that starts one
   // begins with it (its style then says so, as for \pagebb).
   bool SectionStartsPage() const;
-  // The section's first paragraph or table has come: a table gets a page break before it.
-  void TakeSectionBreak(bool table);
+  // The section's first paragraph or table has come: true when it starts a page.
+  bool TakeSectionBreak();
+  // The style paraNo with rvpaoPageBreakBefore (found or added), or -1 where this read adds
+  // no styles.
+  int PageStartParaNo(int paraNo);
   // The page of the document as the reader has it now, and the document receiving it.
   void CapturePageSetup();
   void AttachPages();

@@ -92,7 +92,7 @@ void TRVRTFReaderProperties::TableStart() {
   auto info = std::make_unique<TTableInfo>();
   info->Table = std::make_unique<TRVTableItemInfo>(0, 0, style_);
   TRVTableItemInfo& t = *info->Table;
-  TakeSectionBreak(true);
+  info->StartsPage = TakeSectionBreak();
   if (work_.pageBreakPending && work_.pageBreakContainer == work_.container) {
     t.SetPageBreakBefore(true);
     work_.pageBreakPending = false;
@@ -479,6 +479,16 @@ void TRVRTFReaderProperties::TableEnd() {
   const int realCols = static_cast<int>(info->Bounds.size()) - 1;
   if (realCols >= 0 && t.ColCount() > realCols) t.DeleteCols(realCols, t.ColCount() - realCols, false);
   t.ParaNo = GetEmptyParaNo(reader_->RowAlignSet() ? ToAlignment(reader_->RowAlign()) : richdoc::rvaLeft);
+  if (info->StartsPage) {
+    // A section that starts with the table starts a page, as formatting (not shown in the
+    // editor and the tiles) where this read adds styles.
+    const int paraNo = PageStartParaNo(t.ParaNo);
+    if (paraNo >= 0) {
+      t.ParaNo = paraNo;
+    } else {
+      t.SetPageBreakBefore(true);
+    }
+  }
   if (t.RowCount() > 0 && t.ColCount() > 0) {
     t.DeleteEmptyRows();
     QString text;

@@ -17,6 +17,8 @@ struct TTableInfo {
   // The builder's current row and column when this table started (-1, -1 in main text).
   int SavedRow = -1;
   int SavedCol = -1;
+  // The table is the first thing of a section that starts a page.
+  bool StartsPage = false;
   std::unique_ptr<richdoc::TRVTableItemInfo> Table;
   // One row; cell c collects the content of RTF cell c of the current row.
   std::unique_ptr<richdoc::TRVTableItemInfo> Scratch;

@@ -51,6 +51,8 @@ bool TRVRTFReader::ApplyCharProp(TRTFIPROP prop, std::int32_t value, TRVRTFError
     case ipropUnderline: state.ChangeFontStyle(fsUnderline, value); break;
     case ipropStrike: state.ChangeFontStyle(fsStrikeOut, value); break;
     case ipropAllCaps: state.ChangeFontStyleEx(rtf_fs_AllCaps, value); break;
+    case ipropSmallCaps: state.ChangeFontStyleEx(rtf_fs_SmallCaps, value); break;
+    case ipropDeleted: result = ApplyHidden(&TRVRTFCharProperties::Deleted, value); break;
     case ipropFontSize: cf.FontSize = HalfPointsToPoints(value); break;
     case ipropCharScaleX: cf.CharScaleX = value; break;
     case ipropCharSpacing: cf.CharSpacingTw = value; break;
@@ -71,7 +73,7 @@ bool TRVRTFReader::ApplyCharProp(TRTFIPROP prop, std::int32_t value, TRVRTFError
       }
       break;
     case ipropLanguage: cf.Language = value; break;
-    case ipropHidden: result = ApplyHidden(value); break;
+    case ipropHidden: result = ApplyHidden(&TRVRTFCharProperties::Hidden, value); break;
     case ipropDefLanguage: state.DefLanguage = value; break;
     case ipropF:
       if (state.DestState == rdsNorm) {
@@ -98,17 +100,18 @@ bool TRVRTFReader::ApplyCharProp(TRTFIPROP prop, std::int32_t value, TRVRTFError
   return true;
 }
 
-TRVRTFErrorCode TRVRTFReader::ApplyHidden(std::int32_t value) {
+TRVRTFErrorCode TRVRTFReader::ApplyHidden(bool TRVRTFCharProperties::*flag, std::int32_t value) {
   TRVRTFCharProperties& cf = currentState_->CharFormat;
   const bool hidden = value != 0;
-  if (hidden != cf.Hidden) {
-    // Going hidden reports even an empty run, so a pending paragraph break is not carried
-    // into the hidden text. A failing handler here does not stop the read.
-    forceTextEvent_ = !cf.Hidden;
+  if (hidden != cf.*flag) {
+    // Going hidden (or deleted) reports even an empty run, so a pending paragraph break is
+    // not carried into the text that is not shown. A failing handler here does not stop the
+    // read.
+    forceTextEvent_ = !cf.Hidden && !cf.Deleted;
     static_cast<void>(OutputChar(0, TableCheck::kSkip));
     forceTextEvent_ = false;
   }
-  cf.Hidden = hidden;
+  cf.*flag = hidden;
   return rtf_ec_OK;
 }
 

@@ -179,7 +179,8 @@ class TRVRTFReader {
   TRVRTFFont& CurrentFontEntry();
   void NumberFontEntry(std::int32_t number);
   void AddFontTableChar(unsigned char c);
-  TRVRTFErrorCode ApplyHidden(std::int32_t value);
+  // \v and \deleted: text that is not shown.
+  TRVRTFErrorCode ApplyHidden(bool TRVRTFCharProperties::*flag, std::int32_t value);
   // A style of the style sheet as the base of what follows: its formatting keywords (those
   // of the styles it is based on first) act as if written here.
   enum class TStyleFormatting { kChar, kCharAndPara };
