@@ -95,6 +95,7 @@ constexpr Pattern kWhite = {};
 // Bitmaps larger than this are not decoded.
 constexpr std::int64_t kMaxBitmapPixels = 64 * 1024 * 1024;
 constexpr int kDefaultTextSize = 12;
+constexpr double kMaxCachedGlyphPixels = 1024;
 
 // The eight colours of the first QuickDraw (FgColor, BkColor).
 QColor OldColor(std::uint32_t value) {
@@ -465,6 +466,16 @@ void Player::Text(Reader& in, QPointF location) {
   const double xRatio = state_.textRatio.height() != 0 ? state_.textRatio.width() / state_.textRatio.height() : 1;
   painter_.translate(at);
   if (std::abs(xRatio - 1) > 1e-6 && xRatio > 0) painter_.scale(xRatio, 1);
+  // Qt's glyph cache fails on glyphs of thousands of pixels (a damaged size, ratio or frame
+  // asks for them): such text is filled as an outline instead.
+  const QTransform device = painter_.transform();
+  const double scale = std::max(std::hypot(device.m11(), device.m12()), std::hypot(device.m21(), device.m22()));
+  if (font.pixelSize() * scale > kMaxCachedGlyphPixels) {
+    QPainterPath outline;
+    outline.addText(QPointF(0, 0), font, text);
+    painter_.fillPath(outline, state_.foreground);
+    return;
+  }
   painter_.drawText(QPointF(0, 0), text);
 }
 

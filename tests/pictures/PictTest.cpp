@@ -2,7 +2,10 @@
 // land, what clips them, and that unknown or damaged data is passed over.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include <QImage>
 #include <QPainter>
@@ -219,6 +222,24 @@ TEST(Pict, SizeFileHeaderAndDamage) {
   std::vector<std::uint8_t> noVersion = bytes;
   noVersion[10] = 0x12;
   EXPECT_THROW(TPictGraphic::FromBytes(noVersion), EInvalidGraphic);
+}
+
+// Every input that once crashed the fuzz target is played the way the target plays it.
+TEST(Pict, InputsFoundByFuzzingPlayToTheEnd) {
+  const std::filesystem::path folder = std::filesystem::path(LT_TEST_DATA_DIR) / "fuzz" / "pict_player";
+  int played = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    try {
+      const auto picture = TPictGraphic::FromBytes(bytes);
+      Render(*picture, 64, 48);
+      ++played;
+    } catch (const EInvalidGraphic&) {
+      ADD_FAILURE() << entry.path() << " is no longer read as a picture, so it tests nothing";
+    }
+  }
+  EXPECT_GT(played, 0);
 }
 
 }  // namespace

@@ -229,6 +229,11 @@ TRVRTFErrorCode TRVRTFReader::ChangeDestNote() {
 TRVRTFErrorCode TRVRTFReader::ChangeDestShapeText() {
   TRVRTFReaderState& state = *currentState_;
   if (state.DestState != rdsShape) return rtf_ec_OK;
+  // A picture frame shown from its picture: writers repeat the picture as its text.
+  if (shapePictureInserted_) {
+    state.DestState = rdsSkip;
+    return rtf_ec_OK;
+  }
   const TRVRTFErrorCode flushed = OutputChar(0, TableCheck::kSkip);
   if (flushed != rtf_ec_OK) return flushed;
   if (nextPosition_ == rtf_ts_ContinuePara) nextPosition_ = rtf_ts_NewPara;

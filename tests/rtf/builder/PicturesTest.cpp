@@ -354,6 +354,10 @@ TEST(RtfPictureItems, ShapePicturesAndTextBoxTablesAreShownWhereAnchored) {
   const Case cases[] = {
       {"a picture in pib alone (it used to be dropped)", "Before " + pib(goodPict) + "}after\\par",
        "Before \n[wmf 96x48]\nafter"},
+      {"pib wins over the frame's text that repeats it",
+       "Before " + pib(goodPict).insert(pib(goodPict).size() - 1, "{\\shptxt {\\object\\objemb{\\result " + widePict + "}}\\par}") +
+           "}after\\par",
+       "Before \n[wmf 96x48]\nafter"},
       {"pib wins over the \\shprslt copy", "Before " + pib(goodPict) + "{\\shprslt " + widePict + "}}after\\par",
        "Before \n[wmf 96x48]\nafter"},
       {"an unreadable pib gives way to \\shprslt", pib(badPict) + "{\\shprslt " + widePict + "}}after\\par",
