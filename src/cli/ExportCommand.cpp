@@ -404,7 +404,7 @@ int PackFiles(const ExportArgs& args, const richdoc::TRVDocument& doc, tiles::Pa
   request.label = args.label;
   request.commandPrefix = args.packCommand;
   request.volumeBytes = args.volumeBytes;
-  request.contents = pack::HeadingsOnTiles(tiles::CollectHeadings(doc), args.options.Scale);
+  request.contents = pack::HeadingsOnTiles(tiles::CollectHeadings(doc), args.options);
   std::vector<std::string> files;
   ProgressBar progress;
   tiles::TileExportOptions options = args.options;
@@ -414,7 +414,7 @@ int PackFiles(const ExportArgs& args, const richdoc::TRVDocument& doc, tiles::Pa
                        Reporting(progress));
     progress.Clear();
     files = fileList;
-    PrintWarnings(pack::PackWarnings(args.options.Grid, pack::TotalFileBytes(files, {}), args.volumeBytes,
+    PrintWarnings(pack::PackWarnings(tiles::PaintedGrid(args.options), pack::TotalFileBytes(files, {}), args.volumeBytes,
                                      pack::VolumeAdvice::kCommandLine));
     return true;
   };
