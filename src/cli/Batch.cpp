@@ -49,6 +49,8 @@ bool ParseBatchOption(const std::vector<std::string>& args, std::size_t& i, Batc
     }
   } else if (a == "-j" || a == "--jobs") {
     if (!hasValue || !ParseJobs(args[++i], batch.jobs)) error = a + " needs a number of jobs from 1 to 256";
+  } else if (a.size() > 2 && a.compare(0, 2, "-j") == 0) {  // -j4, as make takes it
+    if (!ParseJobs(a.substr(2), batch.jobs)) error = "-j needs a number of jobs from 1 to 256";
   } else if (a == "-q" || a == "--quiet") {
     batch.quiet = true;
   } else if (a == "-v" || a == "--verbose") {

@@ -23,7 +23,7 @@ struct BatchOptions {
 inline constexpr const char* kBatchUsage =
     "Several inputs:\n"
     "  --outdir DIR           write each input's output into DIR, named by its stem\n"
-    "  -j N                   work on N inputs at a time (default 1)\n"
+    "  -j N, --jobs N         work on N inputs at a time (default 1)\n"
     "  --skip-existing        skip an input whose outputs are all newer than it\n"
     "  -q                     no progress and no summaries (errors are still shown)\n"
     "  -v                     also the format each input was read as\n"

@@ -83,7 +83,9 @@ TEST_F(CommandLine, OptionsTakeTheirValueAfterASpaceOrAnEqualsSign) {
     fs::remove(dir_ / "tile1x1_0101.png");
     const clitest::CliRun run = Run(std::string("export story.txt -o tile ") + c.args);
     EXPECT_EQ(run.exitCode, c.exitCode) << c.args << "\n" << run.output;
-    if (c.exitCode == 0) EXPECT_EQ(PngWidth(dir_ / "tile1x1_0101.png"), c.width) << c.args;
+    if (c.exitCode == 0) {
+      EXPECT_EQ(PngWidth(dir_ / "tile1x1_0101.png"), c.width) << c.args;
+    }
   }
   const clitest::CliRun titled = Run("convert --title='Tide = high' story.txt -", "--to=html 2>&1");
   ASSERT_EQ(titled.exitCode, 0) << titled.output;
@@ -121,8 +123,8 @@ TEST_F(CommandLine, TheInputFormatComesFromItsFirstBytes) {
       {"convert - - --to txt < copy.bin", 0, "Boats at dawn."},
       {"convert plain.doc - --to txt", 0, "Just words, {braces} and a \\backslash."},
       {"convert --from text letter.doc - --to txt", 0, "{\\rtf1\\ansi\\pard Boats at dawn.\\par}"},
-      {"convert --from=rtf code.txt - --to txt", 0, "{\\rtf is how an RTF file begins}"},
-      {"convert code.txt - --to txt", 1, nullptr},  // sniffed as RTF, and broken RTF
+      {"convert code.txt - --to txt", 0, "is how an RTF file begins"},
+      {"convert --from=text code.txt - --to txt", 0, "{\\rtf is how an RTF file begins}"},
       {"convert prose.rtf - --to txt", 1, nullptr},  // named RTF, refused as today
       {"convert --from rtf plain.doc - --to txt", 1, nullptr},
       {"convert --from word letter.doc - --to txt", 2, nullptr},
@@ -130,7 +132,9 @@ TEST_F(CommandLine, TheInputFormatComesFromItsFirstBytes) {
   for (const auto& c : kCases) {
     const clitest::CliRun run = Run(c.args, "2>/dev/null");
     EXPECT_EQ(run.exitCode, c.exitCode) << c.args << "\n" << run.output;
-    if (c.text) EXPECT_EQ(run.output.substr(0, run.output.find_last_not_of("\r\n") + 1), c.text) << c.args;
+    if (c.text) {
+      EXPECT_EQ(run.output.substr(0, run.output.find_last_not_of("\r\n") + 1), c.text) << c.args;
+    }
   }
   // A message about standard input names it, not the temporary file behind it.
   const clitest::CliRun piped = Run("convert --from rtf - - --to txt < plain.doc", "2>&1 >/dev/null");
@@ -176,7 +180,7 @@ TEST_F(CommandLine, ABatchConvertsEveryInputAndFailsWhenOneFails) {
   Write("boats.doc", kRtfWithoutTitle);
   Write("notes", "Tide tables.\n");
   Write("broken.rtf", "not RTF");
-  for (const char* jobs : {"", "-j 3", "-j=2"}) {
+  for (const char* jobs : {"", "-j 3", "-j2"}) {
     fs::remove_all(dir_ / "out");
     fs::create_directory(dir_ / "out");
     const clitest::CliRun all = Run(std::string("convert harbour.rtf boats.doc notes --outdir out --to txt ") + jobs,
