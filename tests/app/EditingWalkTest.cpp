@@ -293,4 +293,25 @@ TEST(EditingWalkTest, RandomEditingKeepsCaretsValidTheDocumentSoundAndUndoExact)
   }
 }
 
+// Walks that once failed, replayed to the step that failed.
+TEST(EditingWalkTest, WalksThatFailedOnceNowPass) {
+  const struct {
+    const char* document;
+    unsigned seed;
+    int steps;
+    const char* fault;
+  } walks[] = {
+      // Home put the caret before a list marker and typing went there: a marker inside a
+      // paragraph.
+      {"striprtf__simple_table.rtf", 1, 180, "list marker inside a paragraph"},
+      // A paste added styles, the document's measurer was replaced, an unchanged cell kept its
+      // layout made with the freed one, and a click on it crashed.
+      {"striprtf__simple_table.rtf", 1, 470, "click on a cell after a paste"},
+  };
+  for (const auto& walk : walks) {
+    Walker walker(QString::fromLatin1(walk.document), walk.seed);
+    EXPECT_EQ(walker.Walk(walk.steps), QString()) << walk.fault;
+  }
+}
+
 }  // namespace
