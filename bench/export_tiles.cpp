@@ -4,6 +4,7 @@
 // PDF, pdftoppm and ImageMagick on the same files. Run by hand:
 //   build/bench/bench_export_tiles make PAGES FILE.rtf      writes a document of about PAGES pages
 //   build/bench/bench_export_tiles export FILE.rtf FOLDER [--whole-page] [--threads N] [--level N]
+//                                   [--scale S]
 // Goals: at least 20 times faster than the pipeline; under 200 MB peak memory at 300 pages.
 
 #include <QGuiApplication>
@@ -62,7 +63,8 @@ int MakeDocument(int pages, const std::string& file) {
   out << "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}}"
          "{\\colortbl;\\red0\\green0\\blue0;\\red192\\green0\\blue0;}\n";
   for (int page = 1; page <= pages; ++page) {
-    out << "\\pard\\sb240\\sa120\\f1\\fs32\\b Section " << page << "\\b0\\par\n";
+    // Each section title is a heading (outline level 1), so books made from it have contents.
+    out << "\\pard\\outlinelevel0\\sb240\\sa120\\f1\\fs32\\b Section " << page << "\\b0\\par\n";
     for (int p = 0; p < kParagraphsPerPage; ++p) out << Paragraph(rng, kWordsPerPage / kParagraphsPerPage);
   }
   out << "}\n";
@@ -75,6 +77,7 @@ struct BenchOptions {
   bool wholePage = false;
   int threads = 0;
   int level = tiles::kDefaultCompressionLevel;
+  double scale = 1.0;
 };
 
 int ExportDocument(const std::string& file, const std::string& folder, const BenchOptions& bench) {
@@ -102,6 +105,7 @@ int ExportDocument(const std::string& file, const std::string& folder, const Ben
   options.WholePage = bench.wholePage;
   options.Threads = bench.threads;
   options.CompressionLevel = bench.level;
+  options.Scale = bench.scale;
   std::filesystem::create_directories(folder);
   std::string prefix = (std::filesystem::path(folder) / "tile").string();
   std::vector<std::string> files;
@@ -118,7 +122,8 @@ int ExportDocument(const std::string& file, const std::string& folder, const Ben
 
 int Usage() {
   std::fputs("usage: bench_export_tiles make PAGES FILE.rtf\n"
-             "       bench_export_tiles export FILE.rtf FOLDER [--whole-page] [--threads N] [--level N]\n",
+             "       bench_export_tiles export FILE.rtf FOLDER [--whole-page] [--threads N] [--level N]\n"
+             "                                [--scale S]\n",
              stderr);
   return 2;
 }
@@ -137,6 +142,8 @@ int main(int argc, char** argv) {
       bench.threads = std::stoi(args[++i]);
     } else if (args[i] == "--level" && i + 1 < args.size()) {
       bench.level = std::stoi(args[++i]);
+    } else if (args[i] == "--scale" && i + 1 < args.size()) {
+      bench.scale = std::stod(args[++i]);
     } else {
       return Usage();
     }

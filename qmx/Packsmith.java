@@ -1,5 +1,6 @@
 package qmx;
 
+import java.awt.image.BufferedImage;
 import java.io.ByteArrayOutputStream;
 import java.io.DataInputStream;
 import java.io.File;
@@ -21,17 +22,25 @@ import java.util.jar.Manifest;
 import java.util.zip.CRC32;
 import java.util.zip.ZipEntry;
 import java.util.zip.ZipOutputStream;
+import javax.imageio.ImageIO;
 
 /**
  * Builds the phone package from the tiles. Called by Lumentile as
  *
- *   Packsmith NAME:PREFIX MANIFEST PICTURE... VIEWERCLASS VIEWERCLASS
+ *   Packsmith [--contents FILE] [--volume BYTES] NAME:PREFIX MANIFEST PICTURE... VIEWERCLASS VIEWERCLASS
  *
  * in the folder where NAME.jar and NAME.jad are to appear. PREFIX is the common beginning
  * of the picture names and ends with the grid, ROWS "x" COLUMNS "_"; the pictures come in
  * reading order. A picture argument "@FILE" stands for the names in FILE, one a line: a grid
- * of thousands of tiles does not fit on a command line. Exit status 0 means both files were written; anything else was reported
- * as one line on stderr and left no half-written file behind.
+ * of thousands of tiles does not fit on a command line.
+ *
+ * --contents names the book's headings, one a line as LEVEL TAB Y TAB TEXT (UTF-8, Y in the
+ * tiles' pixels from the page top); the viewer's contents screen lists them. --volume splits
+ * a package larger than BYTES into NAME-1.jar/.jad, NAME-2.jar/.jad ..., each at most BYTES,
+ * each holding a run of whole tile rows.
+ *
+ * Exit status 0 means every file was written; anything else was reported as one line on
+ * stderr and left no half-written file behind.
  */
 public final class Packsmith {
     static final int EXIT_OK = 0;
@@ -39,13 +48,24 @@ public final class Packsmith {
     static final int EXIT_USAGE = 2;
 
     private static final String USAGE =
-        "usage: Packsmith NAME:PREFIX MANIFEST PICTURE... VIEWERCLASS VIEWERCLASS";
+        "usage: Packsmith [--contents FILE] [--volume BYTES] NAME:PREFIX MANIFEST PICTURE... VIEWERCLASS VIEWERCLASS";
+    private static final String CONTENTS_OPTION = "--contents";
+    private static final String VOLUME_OPTION = "--volume";
+    // Pixels of page kept below the last ink, so the last line does not sit on the screen's edge.
+    static final int INK_MARGIN = 8;
+    // The jar's own bytes around its entries: a local header and a central directory record
+    // per entry (both with the name), and the end record.
+    private static final int LOCAL_HEADER_BYTES = 30;
+    private static final int CENTRAL_HEADER_BYTES = 46;
+    private static final int END_RECORD_BYTES = 22;
+    // The longest heading text kept; a phone's screen shows far less.
+    private static final int HEADING_CHARACTERS = 200;
     private static final String MANIFEST_ENTRY = "META-INF/MANIFEST.MF";
     // The launcher icon that MIDlet-1 and MIDlet-Icon of the manifest name.
     static final String ICON_ENTRY = "icon.png";
     private static final String VIEWER_PACKAGE = "qmx/";
     // Classes the two viewer classes need beside them; they sit in the same folder.
-    private static final String[] VIEWER_COMPANIONS = {"Sheetmath.class"};
+    private static final String[] VIEWER_COMPANIONS = {"Sheetmath.class", "Sheetlist.class"};
     private static final String[] JAD_FIRST_KEYS = {
         "MIDlet-Name", "MIDlet-Version", "MIDlet-Vendor", "MIDlet-1",
         "MicroEdition-Profile", "MicroEdition-Configuration"
@@ -79,13 +99,26 @@ public final class Packsmith {
     }
 
     public static void main(String[] args) {
-        System.exit(run(args, new File("").getAbsoluteFile(), System.err));
+        System.exit(run(args, new File("").getAbsoluteFile(), System.err, packingTime()));
     }
 
-    /** Packs into folder; relative paths in args are read from there too. */
-    static int run(String[] args, File folder, PrintStream err) {
+    /** Now, or SOURCE_DATE_EPOCH for a build that must come out the same every time. */
+    private static long packingTime() {
+        String fixed = System.getenv("SOURCE_DATE_EPOCH");
+        if (fixed != null) {
+            try {
+                return Long.parseLong(fixed.trim());
+            } catch (NumberFormatException e) {
+                // Not a time: take the clock's.
+            }
+        }
+        return System.currentTimeMillis() / 1000;
+    }
+
+    /** Packs into folder; relative paths in args are read from there too. now is in seconds since 1970. */
+    static int run(String[] args, File folder, PrintStream err, long now) {
         try {
-            pack(args, folder);
+            pack(args, folder, now);
             return EXIT_OK;
         } catch (Failure f) {
             err.println("Packsmith: " + f.getMessage());
@@ -97,7 +130,45 @@ public final class Packsmith {
         }
     }
 
-    private static void pack(String[] args, File folder) throws Failure, IOException {
+    static final class Heading {
+        final int level;
+        final int y;
+        final String text;
+
+        Heading(int level, int y, String text) {
+            this.level = level;
+            this.y = y;
+            this.text = text;
+        }
+    }
+
+    /** One package: the rows first .. end - 1 of the sheet, as volume number (0: the whole book). */
+    static final class Volume {
+        final int first;
+        final int end;
+        final int number;
+
+        Volume(int first, int end, int number) {
+            this.first = first;
+            this.end = end;
+            this.number = number;
+        }
+    }
+
+    private static void pack(String[] allArgs, File folder, long now) throws Failure, IOException {
+        List<String> argList = new ArrayList<>(Arrays.asList(allArgs));
+        File contentsFile = null;
+        long volumeBytes = 0;
+        while (argList.size() >= 2 && (argList.get(0).equals(CONTENTS_OPTION) || argList.get(0).equals(VOLUME_OPTION))) {
+            String option = argList.remove(0);
+            String value = argList.remove(0);
+            if (option.equals(CONTENTS_OPTION)) {
+                contentsFile = resolve(folder, value);
+            } else {
+                volumeBytes = volumeBytes(value);
+            }
+        }
+        String[] args = argList.toArray(new String[0]);
         if (args.length < FIXED_ARGUMENTS + 1) {
             throw new Failure(EXIT_USAGE, "expected at least 5 arguments; " + USAGE);
         }
@@ -120,16 +191,271 @@ public final class Packsmith {
         }
         List<Picture> classes = viewerClasses(folder, args[args.length - 2], args[args.length - 1]);
         Manifest manifest = readManifest(resolve(folder, args[1]));
-        describeSheet(manifest.getMainAttributes(), name, prefix, rows, columns, tileSize);
+        List<Heading> headings = contentsFile == null ? null : readHeadings(contentsFile);
+        Attributes main = manifest.getMainAttributes();
+        describeSheet(main, name, prefix, rows, columns, tileSize);
         // The row and column fields have the same width in every name; the viewer builds names from it.
         int digits = (pictureArgs.get(0).length() - prefix.length() - ".png".length()) / 2;
-        manifest.getMainAttributes().putValue(Sheetmath.DIGITS_KEY, Integer.toString(digits));
+        main.putValue(Sheetmath.DIGITS_KEY, Integer.toString(digits));
+        main.putValue(Sheetmath.HEIGHT_KEY, Integer.toString(inkHeight(pictures, rows, columns, tileSize[1])));
+        main.putValue(Sheetmath.BOOK_KEY, bookId(pictures, rows, columns, tileSize));
+        main.putValue("MIDlet-Version", suiteVersion(now));
 
-        File jar = new File(folder, name + ".jar");
-        File jad = new File(folder, name + ".jad");
-        writeAtomically(jar, out -> writeJar(out, manifest, pictures, classes));
-        long jarSize = jar.length();
-        writeAtomically(jad, out -> out.write(jadText(manifest.getMainAttributes(), name, jarSize)));
+        byte[] icon = Launcher.icon();
+        long[] rowBytes = new long[rows];
+        for (int i = 0; i < pictures.size(); i++) {
+            rowBytes[i / columns] += entryBytes(pictures.get(i).entry, pictures.get(i).file.length());
+        }
+        long common = END_RECORD_BYTES + entryBytes(Packsmith.ICON_ENTRY, icon.length);
+        for (Picture c : classes) {
+            common += entryBytes(c.entry, c.file.length());
+        }
+        if (headings != null) {
+            common += entryBytes(contentsEntryName(), contentsBytes(headings, tileSize[1], new ArrayList<Volume>()).length);
+        }
+        List<Volume> volumes = new ArrayList<>();
+        if (volumeBytes == 0 || common + manifestEntryBytes(manifest) + sum(rowBytes, 0, rows) <= volumeBytes) {
+            volumes.add(new Volume(0, rows, 0));
+        } else {
+            volumes = split(manifest, name, rows, rowBytes, common, volumeBytes);
+        }
+        byte[] contents = headings == null ? null : contentsBytes(headings, tileSize[1], volumes);
+        for (Volume v : volumes) {
+            String packageName = v.number == 0 ? name : name + "-" + v.number;
+            Manifest own = v.number == 0 ? manifest : volumeManifest(manifest, name, v, volumes.size(), rows);
+            File jar = new File(folder, packageName + ".jar");
+            File jad = new File(folder, packageName + ".jad");
+            List<Picture> held = pictures.subList(v.first * columns, v.end * columns);
+            writeAtomically(jar, out -> writeJar(out, own, held, classes, contents, icon));
+            long jarSize = jar.length();
+            if (volumeBytes > 0 && jarSize > volumeBytes) {
+                // The split counts every byte the jar holds; this would be a fault of that count.
+                throw new Failure(EXIT_FAILURE, jar + " came out at " + jarSize + " bytes, more than " + volumeBytes);
+            }
+            writeAtomically(jad, out -> out.write(jadText(own.getMainAttributes(), packageName, jarSize)));
+        }
+    }
+
+    /** "1M", "800K" or a number of bytes; K is 1000 and M 1000000, as a phone's maker counts. */
+    static long volumeBytes(String text) throws Failure {
+        String t = text.trim().toUpperCase(java.util.Locale.ROOT);
+        long unit = 1;
+        if (t.endsWith("K") || t.endsWith("M")) {
+            unit = t.endsWith("K") ? 1000 : 1000000;
+            t = t.substring(0, t.length() - 1);
+        }
+        try {
+            long bytes = Long.parseLong(t) * unit;
+            if (bytes > 0) {
+                return bytes;
+            }
+        } catch (NumberFormatException e) {
+            // reported below
+        }
+        throw new Failure(EXIT_USAGE, "--volume needs a size such as 1M, 800K or 500000, not '" + text + "'");
+    }
+
+    /**
+     * Volumes as large as they may be, row after row. The manifest of each is counted with the
+     * widest numbers it could hold (the volume count and row numbers are not known yet), so the
+     * real one is never larger.
+     */
+    private static List<Volume> split(Manifest manifest, String name, int rows, long[] rowBytes, long common,
+                                      long limit) throws Failure, IOException {
+        List<Volume> volumes = new ArrayList<>();
+        int first = 0;
+        while (first < rows) {
+            Volume widest = new Volume(first, rows, volumes.size() + 1);
+            long size = common + manifestEntryBytes(volumeManifest(manifest, name, widest, rows, rows));
+            if (size + rowBytes[first] > limit) {
+                throw new Failure(EXIT_USAGE, "--volume " + limit + " is too small: a volume holding row "
+                    + (first + 1) + " of the tiles needs " + (size + rowBytes[first]) + " bytes");
+            }
+            int end = first;
+            while (end < rows && size + rowBytes[end] <= limit) {
+                size += rowBytes[end];
+                end++;
+            }
+            volumes.add(new Volume(first, end, volumes.size() + 1));
+            first = end;
+        }
+        return volumes;
+    }
+
+    private static Manifest volumeManifest(Manifest book, String name, Volume v, int count, int rows) {
+        Manifest own = new Manifest(book);
+        Attributes a = own.getMainAttributes();
+        String shown = displayName(name + "-" + v.number);
+        a.putValue("MIDlet-Name", shown);
+        String launcher = a.getValue("MIDlet-1");
+        a.putValue("MIDlet-1", shown + launcher.substring(Math.max(0, launcher.indexOf(','))));
+        a.putValue(Sheetmath.VOLUME_KEY, Integer.toString(v.number));
+        a.putValue(Sheetmath.VOLUMES_KEY, Integer.toString(count));
+        a.putValue(Sheetmath.FIRST_ROW_KEY, Integer.toString(v.first));
+        a.putValue(Sheetmath.VOLUME_ROWS_KEY, Integer.toString(v.end - v.first));
+        a.putValue(Sheetmath.PACKAGE_KEY, displayName(name));
+        return own;
+    }
+
+    private static long sum(long[] values, int from, int to) {
+        long total = 0;
+        for (int i = from; i < to; i++) {
+            total += values[i];
+        }
+        return total;
+    }
+
+    /** What a stored entry of length bytes adds to the jar. */
+    private static long entryBytes(String entry, long length) {
+        int name = entry.getBytes(StandardCharsets.UTF_8).length;
+        return LOCAL_HEADER_BYTES + CENTRAL_HEADER_BYTES + 2L * name + length;
+    }
+
+    private static long manifestEntryBytes(Manifest manifest) throws IOException {
+        return entryBytes(MANIFEST_ENTRY, manifestBytes(manifest).length);
+    }
+
+    private static byte[] manifestBytes(Manifest manifest) throws IOException {
+        ByteArrayOutputStream bytes = new ByteArrayOutputStream();
+        manifest.write(bytes);
+        return bytes.toByteArray();
+    }
+
+    private static String contentsEntryName() {
+        return Sheetmath.CONTENTS_ENTRY.substring(1);
+    }
+
+    /** The headings file: LEVEL TAB Y TAB TEXT a line. */
+    private static List<Heading> readHeadings(File file) throws Failure, IOException {
+        List<Heading> headings = new ArrayList<>();
+        String text;
+        try (InputStream in = open(file)) {
+            text = new String(readAll(in), StandardCharsets.UTF_8);
+        }
+        int number = 0;
+        for (String line : text.split("\n")) {
+            number++;
+            if (line.isEmpty()) {
+                continue;
+            }
+            String[] fields = line.split("\t", 3);
+            try {
+                if (fields.length == 3) {
+                    String title = fields[2].length() > HEADING_CHARACTERS ? fields[2].substring(0, HEADING_CHARACTERS) : fields[2];
+                    headings.add(new Heading(Integer.parseInt(fields[0]), Integer.parseInt(fields[1]), title));
+                    continue;
+                }
+            } catch (NumberFormatException e) {
+                // reported below
+            }
+            throw new Failure(EXIT_USAGE, file + " line " + number + " is not LEVEL TAB Y TAB TEXT");
+        }
+        return headings;
+    }
+
+    /**
+     * The headings as the viewer reads them: a count, then for each its level, its line on the
+     * sheet, the number of the volume holding that line (0 when the book is one package) and
+     * its text. Every field has the same width whatever the volumes, so the split can count
+     * the entry before it knows them.
+     */
+    static byte[] contentsBytes(List<Heading> headings, int tileHeight, List<Volume> volumes) throws IOException {
+        ByteArrayOutputStream bytes = new ByteArrayOutputStream();
+        java.io.DataOutputStream out = new java.io.DataOutputStream(bytes);
+        out.writeInt(headings.size());
+        for (Heading h : headings) {
+            int volume = 0;
+            for (Volume v : volumes) {
+                if (h.y / tileHeight >= v.first) {
+                    volume = v.number;
+                }
+            }
+            out.writeByte(Math.max(1, Math.min(255, h.level)));
+            out.writeInt(Math.max(0, h.y));
+            out.writeShort(volume);
+            out.writeUTF(h.text);
+        }
+        out.flush();
+        return bytes.toByteArray();
+    }
+
+    /** The contents entry of a one-package book, for a viewer the tests run without packing. */
+    static byte[] contentsBytes(int[] levels, int[] y, String[] texts) throws IOException {
+        List<Heading> headings = new ArrayList<>();
+        for (int i = 0; i < texts.length; i++) {
+            headings.add(new Heading(levels[i], y[i], texts[i]));
+        }
+        return contentsBytes(headings, 1, new ArrayList<Volume>());
+    }
+
+    /**
+     * Where the page's ink ends, plus a small margin: the viewer stops there. The page's colour
+     * is that of its top-left pixel, as for a transparent export; the rows are read from the
+     * last upwards until one holds ink.
+     */
+    private static int inkHeight(List<Picture> pictures, int rows, int columns, int tileHeight) throws Failure, IOException {
+        int page = decode(pictures.get(0)).getRGB(0, 0);
+        for (int row = rows - 1; row >= 0; row--) {
+            int lastInk = -1;
+            for (int column = 0; column < columns; column++) {
+                BufferedImage tile = decode(pictures.get(row * columns + column));
+                for (int y = tile.getHeight() - 1; y > lastInk; y--) {
+                    if (holdsInk(tile, y, page)) {
+                        lastInk = y;
+                        break;
+                    }
+                }
+            }
+            if (lastInk >= 0) {
+                return Math.min(rows * tileHeight, row * tileHeight + lastInk + 1 + INK_MARGIN);
+            }
+        }
+        return rows * tileHeight;
+    }
+
+    private static boolean holdsInk(BufferedImage tile, int y, int page) {
+        for (int x = 0; x < tile.getWidth(); x++) {
+            if (tile.getRGB(x, y) != page) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    private static BufferedImage decode(Picture p) throws Failure, IOException {
+        BufferedImage image;
+        try (InputStream in = open(p.file)) {
+            image = ImageIO.read(in);
+        }
+        if (image == null) {
+            throw new Failure(EXIT_FAILURE, p.file + " is not a PNG picture");
+        }
+        return image;
+    }
+
+    /** Names the book by its grid and every tile's bytes: the same book packed again keeps its name. */
+    private static String bookId(List<Picture> pictures, int rows, int columns, int[] tileSize) throws IOException {
+        CRC32 crc = new CRC32();
+        crc.update((rows + "x" + columns + ":" + tileSize[0] + "x" + tileSize[1]).getBytes(StandardCharsets.UTF_8));
+        for (Picture p : pictures) {
+            crc.update(Files.readAllBytes(p.file.toPath()));
+        }
+        return String.format("%08x", crc.getValue());
+    }
+
+    /**
+     * A MIDlet-Version that grows with the packing time, so a phone takes a new package of the
+     * same name as an update: the year after 2000, then the part of the year gone, in 10,000
+     * steps of about 53 minutes (MIDP allows two digits per field).
+     */
+    static String suiteVersion(long epochSeconds) {
+        java.time.ZonedDateTime t = java.time.Instant.ofEpochSecond(epochSeconds).atZone(java.time.ZoneOffset.UTC);
+        java.time.ZonedDateTime yearStart = t.withDayOfYear(1).toLocalDate().atStartOfDay(java.time.ZoneOffset.UTC);
+        long yearSeconds = java.time.Duration.between(yearStart, yearStart.plusYears(1)).getSeconds();
+        long gone = java.time.Duration.between(yearStart, t).getSeconds();
+        int major = Math.max(0, Math.min(99, t.getYear() - 2000));
+        int step = (int) Math.min(9999, gone * 10000 / yearSeconds);
+        return major + "." + step / 100 + "." + step % 100;
     }
 
     private static List<String> expandLists(File folder, List<String> args) throws Failure, IOException {
@@ -342,19 +668,20 @@ public final class Packsmith {
      * Stored entries with their sizes in the local headers: some phones cannot read data
      * descriptors, and the pictures are compressed already.
      */
-    private static void writeJar(OutputStream out, Manifest manifest, List<Picture> pictures, List<Picture> classes)
-            throws IOException {
+    private static void writeJar(OutputStream out, Manifest manifest, List<Picture> pictures, List<Picture> classes,
+                                 byte[] contents, byte[] icon) throws IOException {
         try (ZipOutputStream zip = new ZipOutputStream(out)) {
-            ByteArrayOutputStream manifestBytes = new ByteArrayOutputStream();
-            manifest.write(manifestBytes);
-            putStored(zip, MANIFEST_ENTRY, manifestBytes.toByteArray());
+            putStored(zip, MANIFEST_ENTRY, manifestBytes(manifest));
             for (Picture p : pictures) {
                 putStored(zip, p.entry, Files.readAllBytes(p.file.toPath()));
             }
             for (Picture c : classes) {
                 putStored(zip, c.entry, Files.readAllBytes(c.file.toPath()));
             }
-            putStored(zip, ICON_ENTRY, Launcher.icon());
+            if (contents != null) {
+                putStored(zip, contentsEntryName(), contents);
+            }
+            putStored(zip, ICON_ENTRY, icon);
         }
     }
 

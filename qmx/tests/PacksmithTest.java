@@ -25,11 +25,15 @@ import javax.imageio.ImageIO;
  * The argument is the installed qmx/ folder.
  */
 public final class PacksmithTest {
-    private static final String[] INSTALLED = {"MANIFEST.MF", "Sheetview.class", "Sheetpaint.class", "Sheetmath.class"};
+    private static final String[] INSTALLED = {"MANIFEST.MF", "Sheetview.class", "Sheetpaint.class", "Sheetmath.class",
+                                                "Sheetlist.class"};
     private static final String[] SUITE_KEYS = {"MIDlet-Name", "MIDlet-Version", "MIDlet-Vendor"};
     private static final int LOCAL_HEADER = 0x04034b50;
     private static final int DATA_DESCRIPTOR_FLAG = 8;
     private static final int HIGHEST_CLDC_MAJOR = 49;
+    private static final String CONTENTS = Sheetmath.CONTENTS_ENTRY.substring(1);
+    // 2027-01-03 19:30 UTC, the packing time the tool is given.
+    private static final long PACKED_AT = 1799004600L;
 
     private final Check check = new Check();
     private final File installed;
@@ -53,6 +57,9 @@ public final class PacksmithTest {
         test.packingTwiceReplacesThePackage();
         test.problemsEndWithOneLineAndNoPackage();
         test.aLargeGridComesAsAListFile();
+        test.theSheetEndsBelowItsInkAndNamesItsBook();
+        test.theHeadingsBecomeTheContentsEntry();
+        test.aLargePackageSplitsIntoVolumes();
         test.check.finish();
     }
 
@@ -73,6 +80,15 @@ public final class PacksmithTest {
         check.equal("2", jad.get("Sheet-Digits"), "digits of row and column in the names");
         check.equal("MIDP-2.0", jad.get("MicroEdition-Profile"), "profile");
         check.equal("CLDC-1.0", jad.get("MicroEdition-Configuration"), "configuration: nothing needs 1.1");
+        check.equal("27.0.77", jad.get("MIDlet-Version"), "the version grows with the packing time");
+        long[][] times = {
+            {1798761600L, 0}, {1799004600L, 77}, {1830297599L, 9999}, {1830297600L, 280000},
+        };
+        for (long[] t : times) {
+            String expected = t[1] == 280000 ? "28.0.0" : "27." + t[1] / 100 + "." + t[1] % 100;
+            check.equal(expected, Packsmith.suiteVersion(t[0]), "version packed at " + t[0]);
+        }
+        check.that(!jad.containsKey("Sheet-Volume"), "a package that is not split says nothing of volumes");
     }
 
     private void blanksAndColonsInTheNameStayData() throws IOException {
@@ -140,6 +156,169 @@ public final class PacksmithTest {
         check.that(bad.status != 0 && bad.err.contains("plain file name"), "a line break cannot reach the descriptor: " + bad.err);
     }
 
+    private void theSheetEndsBelowItsInkAndNamesItsBook() throws IOException {
+        // Three rows of white tiles; ink only in the middle row, down to its line 20.
+        List<String> tiles = writeTiles("pngs/ink", 3, 2, 30, 40);
+        for (String tile : tiles) {
+            paint(tile, 30, 40, tile.endsWith("_0201.png") ? 20 : -1, 0);
+        }
+        check.equal(0, pack("ink:pngs/ink3x2_", tiles).status, "packing the inked sheet");
+        Map<String, String> jad = readJad(new File(folder, "ink.jad"));
+        check.equal(Integer.toString(40 + 21 + Packsmith.INK_MARGIN), jad.get("Sheet-Height"),
+                    "the sheet ends a margin below its last ink");
+        check.equal("3", jad.get("Sheet-Rows"), "the blank row is still packed");
+        checkPackage("ink", tiles);
+        String book = jad.get("Sheet-Book");
+        check.equal(0, pack("ink:pngs/ink3x2_", tiles).status, "packing it again");
+        check.equal(book, readJad(new File(folder, "ink.jad")).get("Sheet-Book"), "the same tiles are the same book");
+        paint(tiles.get(5), 30, 40, 39, 0);
+        check.equal(0, pack("ink:pngs/ink3x2_", tiles).status, "packing a changed sheet");
+        Map<String, String> changed = readJad(new File(folder, "ink.jad"));
+        check.that(book != null && !book.equals(changed.get("Sheet-Book")), "a changed tile makes another book");
+        check.equal("120", changed.get("Sheet-Height"), "ink on the last line keeps the whole sheet");
+    }
+
+    private void theHeadingsBecomeTheContentsEntry() throws IOException {
+        List<String> tiles = writeTiles("pngs/toc", 2, 1, 8, 8);
+        File headings = new File(folder, "pngs/toc.headings");
+        Files.write(headings.toPath(), "1\t0\tIntroduction\n2\t9\t\u00dcber \u00absoft\u00bb keys\n\n".getBytes(StandardCharsets.UTF_8));
+        List<String> args = new ArrayList<>(Arrays.asList("--contents", "pngs/toc.headings", "toc:pngs/toc2x1_", "qmx/MANIFEST.MF"));
+        args.addAll(tiles);
+        args.addAll(Arrays.asList("qmx/Sheetview.class", "qmx/Sheetpaint.class"));
+        Result r = pack(args.toArray(new String[0]));
+        check.equal(0, r.status, "packing with contents; stderr " + r.err);
+        checkPackage("toc", tiles, true);
+        DataInputStream in = new DataInputStream(new java.io.ByteArrayInputStream(readEntries(new File(folder, "toc.jar")).get(CONTENTS)));
+        check.equal(2, in.readInt(), "two headings");
+        List<Object> first = Arrays.asList(in.readUnsignedByte(), in.readInt(), in.readUnsignedShort(), in.readUTF());
+        List<Object> second = Arrays.asList(in.readUnsignedByte(), in.readInt(), in.readUnsignedShort(), in.readUTF());
+        check.equal(Arrays.asList(1, 0, 0, "Introduction"), first, "level, line, volume (none) and text");
+        check.equal(Arrays.asList(2, 9, 0, "\u00dcber \u00absoft\u00bb keys"), second, "any text a phone can show");
+        check.that(in.read() < 0, "and nothing after them");
+
+        Files.write(headings.toPath(), "1\tten\tIntroduction\n".getBytes(StandardCharsets.UTF_8));
+        r = pack(args.toArray(new String[0]));
+        check.that(r.status == Packsmith.EXIT_USAGE && r.err.contains("line 1 is not LEVEL TAB Y TAB TEXT"),
+                   "a damaged headings file is refused in one line: " + r.err);
+    }
+
+    private void aLargePackageSplitsIntoVolumes() throws IOException {
+        // Seven rows of two noisy tiles: each picture some 5 KB that compression cannot shrink.
+        List<String> tiles = writeTiles("pngs/vol", 7, 2, 40, 40);
+        for (int i = 0; i < tiles.size(); i++) {
+            paint(tiles.get(i), 40, 40, 39, i + 1);
+        }
+        File headings = new File(folder, "pngs/vol.headings");
+        Files.write(headings.toPath(), "1\t0\tOne\n1\t130\tFour\n1\t279\tSeven\n".getBytes(StandardCharsets.UTF_8));
+        long all = 0;
+        for (String tile : tiles) {
+            all += new File(folder, tile).length();
+        }
+        List<String> args = new ArrayList<>(Arrays.asList("--volume", "1M", "--contents", "pngs/vol.headings",
+                                                          "vol:pngs/vol7x2_", "qmx/MANIFEST.MF"));
+        args.addAll(tiles);
+        args.addAll(Arrays.asList("qmx/Sheetview.class", "qmx/Sheetpaint.class"));
+        Result r = pack(args.toArray(new String[0]));
+        check.that(r.status == 0 && new File(folder, "vol.jar").isFile(), "a package below the size stays whole: " + r.err);
+        check.that(!readJad(new File(folder, "vol.jad")).containsKey("Sheet-Volume"), "and is no volume");
+        // What every volume holds besides its tiles, and room for a third of the tiles.
+        long limit = new File(folder, "vol.jar").length() - all + all / 3 + 2000;
+        new File(folder, "vol.jar").delete();
+        new File(folder, "vol.jad").delete();
+        args.set(1, Long.toString(limit));
+        r = pack(args.toArray(new String[0]));
+        check.equal(0, r.status, "packing in volumes of " + limit + " bytes; stderr " + r.err);
+        check.that(!new File(folder, "vol.jar").exists(), "no whole package beside the volumes");
+        List<String> seen = new ArrayList<>();
+        int volumes = 0;
+        int nextRow = 0;
+        List<Integer> headingVolumes = null;
+        for (int v = 1; new File(folder, "vol-" + v + ".jar").exists(); v++) {
+            volumes = v;
+            File jar = new File(folder, "vol-" + v + ".jar");
+            Map<String, String> jad = readJad(new File(folder, "vol-" + v + ".jad"));
+            check.that(jar.length() <= limit, "volume " + v + " is " + jar.length() + " bytes, at most " + limit);
+            int first = Integer.parseInt(jad.get("Sheet-First-Row"));
+            int count = Integer.parseInt(jad.get("Sheet-Volume-Rows"));
+            check.equal(nextRow, first, "volume " + v + " goes on where the one before ended");
+            nextRow = first + count;
+            List<String> own = tiles.subList(2 * first, 2 * nextRow);
+            checkPackage("vol-" + v, own, true);
+            seen.addAll(own);
+            check.equal(Integer.toString(v), jad.get("Sheet-Volume"), "volume number");
+            check.equal("vol", jad.get("Sheet-Package"), "the name the volumes share");
+            check.equal("vol-" + v, jad.get("MIDlet-Name"), "each volume is a suite of its own");
+            check.equal("vol-" + v + ".jar", jad.get("MIDlet-Jar-URL"), "and its own jar");
+            check.equal("7", jad.get("Sheet-Rows"), "the whole book's rows");
+            DataInputStream in = new DataInputStream(new java.io.ByteArrayInputStream(readEntries(jar).get(CONTENTS)));
+            List<Integer> where = new ArrayList<>();
+            for (int h = in.readInt(); h > 0; h--) {
+                in.readUnsignedByte();
+                int y = in.readInt();
+                where.add(in.readUnsignedShort());
+                check.that(where.get(where.size() - 1) != v || (y / 40 >= first && y / 40 < nextRow),
+                           "a heading said to be in volume " + v + " is in its rows");
+                in.readUTF();
+            }
+            check.equal(3, where.size(), "every volume lists the whole book's headings");
+            headingVolumes = where;
+        }
+        check.equal(Arrays.asList(1, volumeOfRow(folder, 130 / 40, volumes), volumes), headingVolumes,
+                    "the first heading is in the first volume, the last in the last, the one on row 4 in its own");
+        check.equal(tiles, seen, "every tile in exactly one volume, in order");
+        check.that(volumes >= 3, volumes + " volumes");
+        for (int v = 1; v <= volumes; v++) {
+            check.equal(Integer.toString(volumes), readJad(new File(folder, "vol-" + v + ".jad")).get("Sheet-Volumes"),
+                        "volume " + v + " knows how many there are");
+        }
+
+        Object[][] refused = {
+            {"3000", "too small: a volume holding row 1"},
+            {"1X", "--volume needs a size"},
+            {"-5K", "--volume needs a size"},
+        };
+        for (Object[] c : refused) {
+            for (File f : folder.listFiles()) {
+                if (f.getName().startsWith("vol")) {
+                    f.delete();
+                }
+            }
+            args.set(1, (String) c[0]);
+            r = pack(args.toArray(new String[0]));
+            check.that(r.status == Packsmith.EXIT_USAGE && r.err.contains((String) c[1]) && r.err.indexOf('\n') == r.err.length() - 1,
+                       "--volume " + c[0] + " is refused in one line: " + r.err);
+            check.that(!new File(folder, "vol-1.jar").exists() && !new File(folder, "vol.jar").exists(),
+                       "--volume " + c[0] + ": no package");
+        }
+    }
+
+    /** The volume whose rows hold row (from 0). */
+    private static int volumeOfRow(File folder, int row, int volumes) throws IOException {
+        for (int v = 1; v <= volumes; v++) {
+            Map<String, String> jad = readJad(new File(folder, "vol-" + v + ".jad"));
+            int first = Integer.parseInt(jad.get("Sheet-First-Row"));
+            if (row >= first && row < first + Integer.parseInt(jad.get("Sheet-Volume-Rows"))) {
+                return v;
+            }
+        }
+        return 0;
+    }
+
+    /** A white tile, ink (black) on line inkLine unless -1, and with noise seeded by noise when not 0. */
+    private void paint(String name, int width, int height, int inkLine, int noise) throws IOException {
+        BufferedImage image = new BufferedImage(width, height, BufferedImage.TYPE_INT_RGB);
+        java.util.Random random = new java.util.Random(noise);
+        for (int y = 0; y < height; y++) {
+            for (int x = 0; x < width; x++) {
+                image.setRGB(x, y, noise != 0 ? random.nextInt(0x1000000) : y == inkLine && x == width / 2 ? 0 : 0xFFFFFF);
+            }
+        }
+        if (noise != 0) {
+            image.setRGB(0, 0, 0xFFFFFF);
+        }
+        ImageIO.write(image, "png", new File(folder, name));
+    }
+
     private static String[] args(String first, String picture, String[] tail) {
         return new String[] {first, "qmx/MANIFEST.MF", picture, tail[0], tail[1]};
     }
@@ -147,6 +326,10 @@ public final class PacksmithTest {
     // ---- the package as a phone sees it
 
     private void checkPackage(String name, List<String> tiles) throws IOException {
+        checkPackage(name, tiles, false);
+    }
+
+    private void checkPackage(String name, List<String> tiles, boolean contents) throws IOException {
         File jar = new File(folder, name + ".jar");
         File jad = new File(folder, name + ".jad");
         check.that(jar.isFile() && jad.isFile(), name + ": both files written");
@@ -155,7 +338,11 @@ public final class PacksmithTest {
         expected.add("META-INF/MANIFEST.MF");
         expected.addAll(tiles);
         expected.addAll(Arrays.asList("qmx/Sheetview.class", "qmx/Sheetpaint.class", "qmx/Sheetmath.class",
-                                      Packsmith.ICON_ENTRY));
+                                      "qmx/Sheetlist.class"));
+        if (contents) {
+            expected.add(CONTENTS);
+        }
+        expected.add(Packsmith.ICON_ENTRY);
         Map<String, byte[]> entries = readEntries(jar);
         check.equal(expected, new ArrayList<>(entries.keySet()), name + ": entries in order, manifest first");
         check.that(pngSize(entries.get(Packsmith.ICON_ENTRY)) == Launcher.SIZE, name + ": a square launcher icon");
@@ -256,7 +443,7 @@ public final class PacksmithTest {
         ByteArrayOutputStream err = new ByteArrayOutputStream();
         Result r = new Result();
         try (PrintStream errStream = new PrintStream(err, true, "UTF-8")) {
-            r.status = Packsmith.run(args, where, errStream);
+            r.status = Packsmith.run(args, where, errStream, PACKED_AT);
         } catch (IOException e) {
             throw new IllegalStateException(e);
         }

@@ -10,6 +10,7 @@ public final class SheetmathTest {
     private static final int GAME_FIRE = 8;
     // Soft and arrow keys have negative, phone-specific codes.
     private static final int ARROW_KEY = -1;
+    private static final String NO_NAME = null;
 
     private final Check check = new Check();
 
@@ -24,6 +25,10 @@ public final class SheetmathTest {
         test.resizingAndRestoringKeepTheViewOnTheSheet();
         test.positionIndicatorAndHelp();
         test.tileNamesMatchThePackedPictures();
+        test.theBookEndsBelowItsInk();
+        test.aVolumeKeepsToItsRowsAndCountsTheWholeBook();
+        test.dragsScrollWithTheFinger();
+        test.listsKeepTheChoiceOnScreen();
         test.check.finish();
     }
 
@@ -39,17 +44,36 @@ public final class SheetmathTest {
             {'7', NO_GAME_ACTION, Sheetmath.NEXT_TILE},
             {'0', NO_GAME_ACTION, Sheetmath.FIRST_TILE},
             {'#', NO_GAME_ACTION, Sheetmath.LAST_TILE},
-            {'5', GAME_FIRE, Sheetmath.TOGGLE_POSITION},
+            {'5', GAME_FIRE, Sheetmath.CONTENTS},
             {'*', NO_GAME_ACTION, Sheetmath.HELP},
             {ARROW_KEY, GAME_UP, Sheetmath.UP},
             {ARROW_KEY, GAME_DOWN, Sheetmath.DOWN},
             {ARROW_KEY, GAME_LEFT, Sheetmath.LEFT},
             {ARROW_KEY, GAME_RIGHT, Sheetmath.RIGHT},
-            {ARROW_KEY, GAME_FIRE, Sheetmath.PAGE_DOWN},
-            {ARROW_KEY, NO_GAME_ACTION, Sheetmath.NONE},
+            {ARROW_KEY, GAME_FIRE, Sheetmath.SELECT},
+            {-6, NO_GAME_ACTION, Sheetmath.SOFT_LEFT},
+            {-7, NO_GAME_ACTION, Sheetmath.SOFT_RIGHT},
+            {-21, NO_GAME_ACTION, Sheetmath.SOFT_LEFT},
+            {-22, NO_GAME_ACTION, Sheetmath.SOFT_RIGHT},
+            {21, NO_GAME_ACTION, Sheetmath.SOFT_LEFT},
+            {22, NO_GAME_ACTION, Sheetmath.SOFT_RIGHT},
+            {-202, NO_GAME_ACTION, Sheetmath.SOFT_LEFT},
+            {-203, NO_GAME_ACTION, Sheetmath.SOFT_RIGHT},
+            // Siemens' soft keys are other makers' arrows: the arrow wins where the phone says so.
+            {-1, NO_GAME_ACTION, Sheetmath.SOFT_LEFT},
+            {-4, NO_GAME_ACTION, Sheetmath.SOFT_RIGHT},
+            {-4, GAME_RIGHT, Sheetmath.RIGHT},
+            {-99, NO_GAME_ACTION, Sheetmath.NONE},
         };
         for (int[] c : cases) {
-            check.equal(c[2], Sheetmath.actionForKey(c[0], c[1]), "action of key " + c[0] + " game " + c[1]);
+            check.equal(c[2], Sheetmath.actionForKey(c[0], c[1], NO_NAME), "action of key " + c[0] + " game " + c[1]);
+        }
+        Object[][] named = {
+            {"SOFT1", Sheetmath.SOFT_LEFT}, {"Left Soft Key", Sheetmath.SOFT_LEFT}, {"Soft2", Sheetmath.SOFT_RIGHT},
+            {"SOFTKEY RIGHT", Sheetmath.SOFT_RIGHT}, {"Clear", Sheetmath.NONE},
+        };
+        for (Object[] c : named) {
+            check.equal(c[1], Sheetmath.actionForKey(-99, NO_GAME_ACTION, (String) c[0]), "a key named " + c[0]);
         }
     }
 
@@ -85,12 +109,13 @@ public final class SheetmathTest {
         }
         Sheetmath wide = new Sheetmath(2, 2, 100, 100);
         wide.setView(120, 80);
-        wide.apply(Sheetmath.LAST_TILE);
-        check.that(wide.x() == 80 && wide.y() == 100, "the last tile, as far as the screen can go: "
-                   + wide.x() + "," + wide.y());
         wide.apply(Sheetmath.PAGE_DOWN);
-        check.equal(120, wide.y(), "a page stops at the sheet's bottom");
-        check.that(!wide.apply(Sheetmath.DOWN) && !wide.apply(Sheetmath.RIGHT), "nothing beyond the sheet");
+        check.equal(70, wide.y(), "a page down");
+        wide.apply(Sheetmath.LAST_TILE);
+        check.that(wide.x() == 80 && wide.y() == 120, "# shows the end of the last tile: "
+                   + wide.x() + "," + wide.y());
+        check.that(!wide.apply(Sheetmath.PAGE_DOWN) && !wide.apply(Sheetmath.DOWN) && !wide.apply(Sheetmath.RIGHT),
+                   "nothing beyond the sheet");
     }
 
     private void tileKeysFollowReadingOrder() {
@@ -106,6 +131,7 @@ public final class SheetmathTest {
         m.apply(Sheetmath.PREVIOUS_TILE);
         check.that(m.x() == 100 && m.y() == 0, "then to the tile before");
         m.apply(Sheetmath.LAST_TILE);
+        check.that(m.x() == 100 && m.y() == 150, "# goes to the end of the last tile");
         check.that(!m.apply(Sheetmath.NEXT_TILE), "nothing after the last tile");
         check.that(m.apply(Sheetmath.FIRST_TILE) && m.x() == 0 && m.y() == 0, "back to the first tile");
     }
@@ -138,14 +164,15 @@ public final class SheetmathTest {
     private void positionIndicatorAndHelp() {
         Sheetmath m = new Sheetmath(10, 1, 240, 320);
         m.setView(240, 320);
-        check.equal("1 / 10", m.positionText(), "position at the start");
+        check.equal("0%  1 / 10", m.positionText(), "position at the start");
+        for (int i = 0; i < 4; i++) {
+            m.apply(Sheetmath.NEXT_TILE);
+        }
+        check.equal("44%  5 / 10", m.positionText(), "position at the fifth tile: 4 of 9 screens");
         m.apply(Sheetmath.LAST_TILE);
-        check.equal("10 / 10", m.positionText(), "position at the end");
+        check.equal("100%  10 / 10", m.positionText(), "position at the end");
         check.equal(288, m.barTop(), "the bar at the bottom of the screen");
         check.equal(32, m.barLength(), "the bar is as long as the screen's share of the sheet");
-        check.that(m.positionShown(), "the position shows at first");
-        m.apply(Sheetmath.TOGGLE_POSITION);
-        check.that(!m.positionShown(), "5 hides it");
         check.that(m.apply(Sheetmath.HELP) && m.helpShown(), "* shows the help");
         int y = m.y();
         check.that(m.apply(Sheetmath.PAGE_UP) && !m.helpShown(), "any key closes the help");
@@ -158,5 +185,81 @@ public final class SheetmathTest {
         check.equal("pngs/one120x2_0102.png", m.tileName("pngs/one120x2_", 0, 1), "second column");
         m.setDigits(3);
         check.equal("pngs/one120x2_100002.png", m.tileName("pngs/one120x2_", 99, 1), "three-digit fields");
+    }
+
+    private void theBookEndsBelowItsInk() {
+        Sheetmath m = new Sheetmath(3, 1, 100, 100);
+        m.setView(100, 80);
+        m.setInkHeight(230);
+        m.apply(Sheetmath.LAST_TILE);
+        check.equal(150, m.y(), "# stops where the ink ends, not at the last tile's blank bottom");
+        check.that(!m.apply(Sheetmath.DOWN), "nothing to scroll below the ink");
+        check.equal("100%  3 / 3", m.positionText(), "the end of the ink is the end of the book");
+        m.restore(0, 220);
+        check.equal(150, m.y(), "a saved position below the ink comes back to its end");
+        m.setInkHeight(150);
+        m.apply(Sheetmath.LAST_TILE);
+        check.that(m.y() == 70 && m.positionText().equals("100%  3 / 3"),
+                   "a blank last row is never shown: " + m.y() + ", " + m.positionText());
+        m.setInkHeight(9999);
+        check.equal(300, m.inkHeight(), "no ink height below the sheet");
+        m.setInkHeight(0);
+        check.equal(300, m.inkHeight(), "none at all means the whole sheet");
+    }
+
+    private void aVolumeKeepsToItsRowsAndCountsTheWholeBook() {
+        // Rows 4 to 6 of a ten-row book, on a screen of half a tile.
+        Sheetmath m = new Sheetmath(10, 1, 100, 100);
+        m.setView(100, 50);
+        m.setVolume(4, 3);
+        m.setEndNote(20);
+        check.equal(400, m.y(), "a volume opens at its first row");
+        check.equal(4, m.firstVisibleRow(), "and shows it");
+        check.that(!m.apply(Sheetmath.UP) && !m.apply(Sheetmath.PREVIOUS_TILE), "nothing above the volume");
+        check.equal("42%  5 / 10", m.positionText(), "the position counts the whole book");
+        m.apply(Sheetmath.LAST_TILE);
+        check.equal(700 + 20 - 50, m.y(), "# goes to the volume's end and the note below it");
+        check.that(m.atVolumeEnd(), "the reader is at the volume's end");
+        check.equal(30, m.volumeEndOnScreen(), "the note's place: below the last row");
+        check.equal(6, m.lastVisibleRow(), "no row of the next volume is drawn");
+        check.that(!m.apply(Sheetmath.NEXT_TILE) && !m.apply(Sheetmath.DOWN), "nothing below the volume");
+        check.that(m.holds(400) && m.holds(699) && !m.holds(399) && !m.holds(700), "the volume's lines");
+        check.that(!m.jumpTo(820), "a heading in a later volume is not jumped to");
+        check.that(m.jumpTo(510) && m.y() == 510, "one in this volume is");
+        m.restore(0, 50);
+        check.equal(400, m.y(), "a saved position of another volume comes back into this one");
+        Sheetmath last = new Sheetmath(10, 1, 100, 100);
+        last.setView(100, 50);
+        last.setVolume(7, 3);
+        last.setEndNote(20);
+        last.apply(Sheetmath.LAST_TILE);
+        check.that(last.y() == 950 && !last.atVolumeEnd(), "the book's last volume has no note to make room for");
+    }
+
+    private void dragsScrollWithTheFinger() {
+        Sheetmath m = new Sheetmath(2, 2, 100, 100);
+        m.setView(50, 50);
+        check.that(m.drag(-30, -40) && m.x() == 30 && m.y() == 40, "dragging up and left shows what is below and right");
+        check.that(m.drag(10, 25) && m.x() == 20 && m.y() == 15, "and back");
+        check.that(m.drag(500, 500) && m.x() == 0 && m.y() == 0, "a drag stops at the sheet's edge");
+        check.that(!m.drag(5, 5), "beyond it, nothing moves");
+    }
+
+    private void listsKeepTheChoiceOnScreen() {
+        Sheetlist list = new Sheetlist(new String[] {"a", "b", "c", "d", "e"}, new int[] {0, 1, 1, 0, 2});
+        list.setShown(2);
+        check.that(!list.move(-1) && list.selected() == 0, "nothing above the first entry");
+        list.move(3);
+        check.that(list.selected() == 3 && list.top() == 2, "the shown part follows the choice down");
+        check.equal(3, list.entryOnLine(1), "the entry on the second shown line");
+        check.equal(-1, list.entryOnLine(2), "no entry below the shown lines");
+        list.move(10);
+        check.that(list.selected() == 4 && list.top() == 3, "the choice stops at the last entry");
+        check.equal(4, list.entryOnLine(1), "the last entry on the last shown line");
+        list.select(1);
+        check.that(list.top() == 1, "and up again");
+        list.setShown(10);
+        check.that(list.top() == 0, "a taller screen shows all from the first");
+        check.equal(2, list.indent(4), "indents kept");
     }
 }

@@ -258,6 +258,9 @@ inline constexpr const char* kPacketGroup = "Create J2ME packet";
 inline constexpr const char* kPack = "Pack";
 inline constexpr const char* kRun = "@";
 inline constexpr const char* kKeepLinesWhole = "Keep lines whole";
+inline constexpr const char* kDarkPage = "Dark page";
+inline constexpr const char* kDarkPageHint =
+    "Light text on a dark page for reading in the dark: light and dark swapped, pictures as they are";
 inline constexpr const char* kNotesHint =
     "Footnotes and endnotes of RTF documents: dropped, or numbered after the text (an unmodified "
     "document is read again from its file)";

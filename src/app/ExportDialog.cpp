@@ -121,10 +121,13 @@ QWidget* ExportDialog::CreateOptions() {
   CBInterlace = Check("CBInterlace", "Interlace");
   CBKeepLines = Check("CBKeepLines", texts::kKeepLinesWhole);
   CBKeepLines->setToolTip(QString::fromLatin1(texts::kKeepLinesWholeHint));
+  CBDarkPage = Check("CBDarkPage", texts::kDarkPage);
+  CBDarkPage->setToolTip(QString::fromLatin1(texts::kDarkPageHint));
   auto* flags = new QVBoxLayout;
   flags->addWidget(CBTransparent);
   flags->addWidget(CBInterlace);
   flags->addWidget(CBKeepLines);
+  flags->addWidget(CBDarkPage);
   CBNotes = Named(new QComboBox, "CBNotes");
   for (const char* choice : texts::kNotesChoices) CBNotes->addItem(QString::fromLatin1(choice));
   CBNotes->setToolTip(QString::fromLatin1(texts::kNotesHint));
@@ -261,6 +264,7 @@ tiles::TileExportOptions ExportDialog::ExportOptions() {
     if (box->isChecked()) options.Filters.Include(filter);
   options.InterlaceMethod = CBInterlace->isChecked() ? png::imAdam7 : png::imNone;
   options.Transparent = CBTransparent->isChecked();
+  options.Theme = CBDarkPage->isChecked() ? tiles::PageTheme::kDark : tiles::PageTheme::kLight;
   options.Smoothing = static_cast<tiles::TextSmoothing>(CBSmoothing->currentIndex());
   options.Dither = static_cast<tiles::Dithering>(CBDither->currentIndex());
   options.MaxTiles = allowManyTiles_ ? 0 : tiles::kDefaultMaxTiles;

@@ -57,6 +57,7 @@ class ExportDialog : public QDialog {
   QCheckBox* CBTransparent;
   QCheckBox* CBInterlace;
   QCheckBox* CBKeepLines;
+  QCheckBox* CBDarkPage;
   QComboBox* CBNotes;
   QComboBox* CBSmoothing;
   QComboBox* CBDither;

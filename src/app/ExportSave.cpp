@@ -11,6 +11,7 @@
 #include "app/AppTexts.h"
 #include "app/ExportDialog.h"
 #include "app/ExportWithProgress.h"
+#include "export/BookContents.h"
 #include "export/ExportError.h"
 #include "export/PackAdvice.h"
 #include "export/PackCommand.h"
@@ -104,6 +105,8 @@ void ExportDialog::PackTiles() {
   request.chosenName = DlgExp.FileName.toStdString();
   request.label = ELabel->text().toStdString();
   request.commandPrefix = commandPrefix_;
+  // The dialog laid the document out at the page width: the headings stand where the tiles have them.
+  request.contents = pack::HeadingsOnTiles(tiles::CollectHeadings(document_->Document()), ExportOptions().Scale);
   const pack::PackResult result = pack::Pack(request, [this](std::string& prefix, std::vector<std::string>& fileList) {
     if (!WriteTilesScrolledToTop(prefix, &fileList)) return false;
     // What a phone may not take is said before the package is built; it is built anyway.

@@ -28,6 +28,9 @@ struct CliCommandRegistrar {
   explicit CliCommandRegistrar(CliCommand command);
 };
 
+// What any command says when memory runs out, wherever it happens.
+inline constexpr const char* kOutOfMemoryText = "out of memory";
+
 // Prints "lumentile-cli: <message>" on stderr; returns code so callers can `return Fail(...)`.
 int Fail(int code, const std::string& message);
 

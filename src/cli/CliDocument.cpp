@@ -1,6 +1,7 @@
 #include "cli/CliDocument.h"
 
 #include <QFile>
+#include <cstdio>
 
 #include "rtf/builder/RVDocumentFiles.h"
 #include "rtf/builder/RVLoadRTF.h"
@@ -56,6 +57,9 @@ LoadResult LoadDocumentFile(const std::string& fileName, richdoc::TRVDocument& d
   result.isRtf = loaded.IsRtf;
   result.rtfCode = loaded.RtfCode;
   result.error = loaded.Error.toStdString();
+  for (const QString& warning : loaded.Warnings) {
+    std::fprintf(stderr, "lumentile-cli: warning: %s: %s\n", fileName.c_str(), warning.toStdString().c_str());
+  }
   return result;
 }
 

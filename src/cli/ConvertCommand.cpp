@@ -9,8 +9,9 @@
 #include <QFileInfo>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QBuffer>
 
+#include "richdoc/files/RVSafeFile.h"
 #include "cli/CliCommand.h"
 #include "cli/CliDocument.h"
 #include "cli/ProgressBar.h"
@@ -85,7 +86,8 @@ bool ParsePage(const std::string& text, QPageSize& size, std::string& error) {
   return true;
 }
 
-// The document's printed pages into a PDF file, through a temporary file beside it.
+// The document's printed pages into a PDF file, through a temporary file beside it that
+// replaces the target (a symbolic link there included) as every other format does.
 int WritePdf(const richdoc::TRVDocument& doc, const ConvertArgs& ca, const QPageSize& paper) {
   richdoc::TRVPrint print;
   if (ca.page.empty() && doc.PageSetup) {
@@ -97,10 +99,9 @@ int WritePdf(const richdoc::TRVDocument& doc, const ConvertArgs& ca, const QPage
   print.FormatPages(0);
   ProgressBar progress;
   print.OnProgress = [&progress](int done, int total) { progress.Update(done, total); };
-  QSaveFile file(QFile::decodeName(ca.output.c_str()));
-  if (!file.open(QIODevice::WriteOnly)) {
-    return Fail(kExitFailure, "cannot write " + ca.output + ": " + file.errorString().toStdString());
-  }
+  QByteArray bytes;
+  QBuffer file(&bytes);
+  file.open(QIODevice::WriteOnly);
   {
     QPdfWriter writer(&file);
     writer.setTitle(QFileInfo(QFile::decodeName(ca.input.c_str())).completeBaseName());
@@ -109,11 +110,13 @@ int WritePdf(const richdoc::TRVDocument& doc, const ConvertArgs& ca, const QPage
       // An empty document still makes a valid file: one blank page.
       QPainter blank(&writer);
     } else if (!print.Print(writer, 1, false)) {
-      file.cancelWriting();
       return Fail(kExitFailure, "cannot write " + ca.output + ": " + print.Error.toStdString());
     }
   }
-  if (!file.commit()) return Fail(kExitFailure, "cannot write " + ca.output + ": " + file.errorString().toStdString());
+  QString error;
+  if (!richdoc::WriteFileSafely(QFile::decodeName(ca.output.c_str()), bytes, &error)) {
+    return Fail(kExitFailure, error.toStdString());
+  }
   return kExitOk;
 }
 

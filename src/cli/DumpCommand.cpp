@@ -116,7 +116,8 @@ constexpr Named kFontStyles[] = {{richdoc::fsBold, "fsBold"},
                                  {richdoc::fsItalic, "fsItalic"},
                                  {richdoc::fsUnderline, "fsUnderline"},
                                  {richdoc::fsStrikeOut, "fsStrikeOut"}};
-constexpr Named kFontStylesEx[] = {{richdoc::rvfsOverline, "rvfsOverline"}, {richdoc::rvfsAllCaps, "rvfsAllCaps"}};
+constexpr Named kFontStylesEx[] = {{richdoc::rvfsOverline, "rvfsOverline"}, {richdoc::rvfsAllCaps, "rvfsAllCaps"},
+                                {richdoc::rvfsSmallCaps, "rvfsSmallCaps"}};
 constexpr Named kParaOptions[] = {{richdoc::rvpaoKeepLinesTogether, "rvpaoKeepLinesTogether"},
                                   {richdoc::rvpaoKeepWithNext, "rvpaoKeepWithNext"}};
 constexpr Named kItemOptions[] = {{richdoc::rvioSameAsPrev, "rvioSameAsPrev"},

@@ -16,6 +16,7 @@
 #include "cli/CliCommand.h"
 #include "cli/CliDocument.h"
 #include "cli/ProgressBar.h"
+#include "export/BookContents.h"
 #include "export/ExportError.h"
 #include "export/ExportTexts.h"
 #include "export/ExportTiles.h"
@@ -36,7 +37,7 @@ constexpr int kDefaultPageWidth = 240;
 
 constexpr const char* kUsage =
     "Usage: lumentile-cli export IN -o PREFIX [options]\n"
-    "       lumentile-cli export IN --pack NAME.jar [--label L] [--pack-command CMD] [options]\n"
+    "       lumentile-cli export IN --pack NAME.jar [--label L] [--volume SIZE] [--pack-command CMD] [options]\n"
     "       lumentile-cli export IN --pack NAME.cbz|NAME.html|NAME.epub [--label TITLE] [options]\n"
     "\n"
     "Lays IN (.rtf, .rvf, or text: a paragraph per line) out at a page width, cuts the page\n"
@@ -59,6 +60,8 @@ constexpr const char* kUsage =
     "  --scale 1|1.5|2|3      paint the page at this many pixels per layout pixel, for dense\n"
     "                         screens (default 1): the line breaks and the grid stay those of\n"
     "                         --width, a 240-pixel page at --scale 2 gives 480-pixel-wide tiles\n"
+    "  --theme light|dark     dark: light text on a dark page, light and dark swapped, pictures\n"
+    "                         as they are (default light: the document's colours)\n"
     "  --bits 1|4|8|24        colour depth (default 4: the 16-colour palette)\n"
     "  --level 0-9|max        deflate compression level (default 8); max: smallest files, slowest\n"
     "  --filters LIST         row filters to try: none, all, or a comma list of\n"
@@ -78,6 +81,10 @@ constexpr const char* kUsage =
     "                         pictures, contents from its headings); no tiles\n"
     "  --label L              first part of the picture names in the package (default one);\n"
     "                         the title of a .cbz, .html or .epub (default: its file name)\n"
+    "  --volume SIZE          with --pack NAME.jar: a package larger than SIZE (e.g. 1M, 800K;\n"
+    "                         K = 1000 bytes, M = 1000000) is split into NAME-1.jar/.jad,\n"
+    "                         NAME-2.jar/.jad ..., each at most SIZE, each a whole run of tile\n"
+    "                         rows that a phone installs and reads on its own\n"
     "  --pack-command CMD     command that runs the packing tool (default\n"
     "                         \"java -cp ./ qmx/Packsmith\"); it runs through /bin/sh as written\n"
     "\n"
@@ -104,6 +111,7 @@ struct ExportArgs {
   std::optional<std::string> packName;
   std::string label{pack::kDefaultLabel};
   std::string packCommand{pack::kDefaultCommandPrefix};
+  std::uint64_t volumeBytes = 0;
   bool labelGiven = false;
   std::optional<bool> keepLinesWhole;  // --cut; without it books keep lines whole
   ReadOptions read;
@@ -118,6 +126,8 @@ constexpr NamedFilter kFilterNames[] = {
 
 constexpr std::pair<std::string_view, tiles::TextSmoothing> kSmoothingNames[] = {
     {"auto", tiles::TextSmoothing::kAuto}, {"on", tiles::TextSmoothing::kOn}, {"off", tiles::TextSmoothing::kOff}};
+constexpr std::pair<std::string_view, tiles::PageTheme> kThemeNames[] = {{"light", tiles::PageTheme::kLight},
+                                                                        {"dark", tiles::PageTheme::kDark}};
 constexpr std::pair<std::string_view, tiles::Dithering> kDitherNames[] = {
     {"pictures", tiles::Dithering::kPictures}, {"none", tiles::Dithering::kNone}, {"all", tiles::Dithering::kAll}};
 
@@ -201,6 +211,8 @@ std::string ParseValueOption(const std::string& option, const std::string& value
     out.gridChoice = option == "--grid" ? GridChoice::kCounts : GridChoice::kTileSize;
   } else if (option == "--scale") {
     if (!ParseScale(value, o.Scale)) return "--scale must be 1, 1.5, 2 or 3";
+  } else if (option == "--theme") {
+    if (!ParseNamed(value, kThemeNames, o.Theme)) return "--theme must be light or dark";
   } else if (option == "--bits") {
     if (!ParseBits(value, o.Bits)) return "--bits must be 1, 4, 8 or 24";
   } else if (option == "--level") {
@@ -238,6 +250,10 @@ std::string ParseValueOption(const std::string& option, const std::string& value
     out.keepLinesWhole = value == "lines";
   } else if (option == "--pack-command") {
     out.packCommand = value;
+  } else if (option == "--volume") {
+    const std::optional<std::uint64_t> bytes = pack::ParseVolumeSize(value);
+    if (!bytes) return "--volume needs a size such as 1M, 800K or 500000";
+    out.volumeBytes = *bytes;
   } else {
     return "unknown option " + option;
   }
@@ -249,7 +265,7 @@ bool IsFlag(const std::string& a) { return a == "--interlace" || a == "--transpa
 constexpr std::string_view kValueOptions[] = {"-o",        "--width",   "--grid",    "--tile",  "--bits",
                                               "--level",   "--filters", "--smooth",  "--dither",  "--threads", "--max-tiles",
                                               "--notes",   "--cut",     "--pack",    "--label",   "--pack-command",
-                                              "--scale"};
+                                              "--scale",   "--volume",  "--theme"};
 
 bool IsValueOption(const std::string& a) {
   return std::find(std::begin(kValueOptions), std::end(kValueOptions), a) != std::end(kValueOptions);
@@ -261,6 +277,9 @@ std::string CheckCombination(const ExportArgs& out) {
     if (!out.output.empty()) return "--pack writes the tiles into the packing folder's pngs/; leave out -o";
     if (out.packName->empty()) return "--pack needs a file name";
     if (std::string refused = pack::CheckPackNames(*out.packName, out.label); !refused.empty()) return refused;
+    if (out.volumeBytes > 0 && tiles::BookKindOf(*out.packName)) return "--volume splits only a phone package (.jar)";
+  } else if (out.volumeBytes > 0) {
+    return "--volume splits only a phone package: give --pack NAME.jar";
   } else if (out.output.empty()) {
     return "no output prefix (-o)";
   }
@@ -353,6 +372,8 @@ int PackFiles(const ExportArgs& args, const richdoc::TRVDocument& doc, tiles::Pa
   request.chosenName = *args.packName;
   request.label = args.label;
   request.commandPrefix = args.packCommand;
+  request.volumeBytes = args.volumeBytes;
+  request.contents = pack::HeadingsOnTiles(tiles::CollectHeadings(doc), args.options.Scale);
   std::vector<std::string> files;
   ProgressBar progress;
   tiles::TileExportOptions options = args.options;
@@ -362,7 +383,8 @@ int PackFiles(const ExportArgs& args, const richdoc::TRVDocument& doc, tiles::Pa
                        Reporting(progress));
     progress.Clear();
     files = fileList;
-    PrintWarnings(pack::PackWarnings(args.options.Grid, pack::TotalFileBytes(files, {})));
+    PrintWarnings(pack::PackWarnings(args.options.Grid, pack::TotalFileBytes(files, {}), args.volumeBytes,
+                                     pack::VolumeAdvice::kCommandLine));
     return true;
   };
   const pack::PackResult result = pack::Pack(request, writeTiles);
@@ -376,7 +398,14 @@ int PackFiles(const ExportArgs& args, const richdoc::TRVDocument& doc, tiles::Pa
                                       result.jad.string());
       }
       PrintSummary(args, files, pack::TotalFileBytes(files, result.workFolder), Clock::now() - start);
-      std::printf("package: %s %s\n", result.jar.string().c_str(), result.jad.string().c_str());
+      if (result.jars.size() > 1) {
+        std::printf("%zu volumes:", result.jars.size());
+        for (const std::filesystem::path& jar : result.jars)
+          std::printf(" %s (%ju bytes)", jar.string().c_str(), pack::TotalFileBytes({jar.string()}));
+        std::printf("\n");
+      } else {
+        std::printf("package: %s %s\n", result.jar.string().c_str(), result.jad.string().c_str());
+      }
       return kExitOk;
     case pack::PackStatus::kToolFailed:
       return Fail(kExitFailure, result.message->detail.empty() ? result.message->text

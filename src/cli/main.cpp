@@ -74,6 +74,8 @@ int main(int argc, char** argv) {
   }
   try {
     return command->run(args);
+  } catch (const std::bad_alloc&) {
+    return Fail(kExitFailure, kOutOfMemoryText);
   } catch (const std::exception& e) {
     return Fail(kExitFailure, e.what());
   }

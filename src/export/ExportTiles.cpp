@@ -23,6 +23,7 @@
 #include "export/ExportError.h"
 #include "export/ExportTexts.h"
 #include "export/TileEncoder.h"
+#include "png/Stream.h"
 #include "export/TileNames.h"
 #include "richdoc/model/TRVDocument.h"
 #include "export/Dither.h"
@@ -190,13 +191,40 @@ struct PaintedStrip {
   std::vector<QRect> Pictures;  // strip coordinates; filled when only pictures are diffused
 };
 
+// Light and dark swapped, hue and saturation kept (the lightness of HSL mirrored): black text
+// on white becomes white on black, every grey its opposite, dark blue light blue, and red
+// stays red. That is each channel moved by 255 - max - min.
+std::uint32_t SwappedLightness(std::uint32_t pixel) {
+  const int r = static_cast<int>(pixel >> 16 & 0xFF), g = static_cast<int>(pixel >> 8 & 0xFF),
+            b = static_cast<int>(pixel & 0xFF);
+  const int shift = 255 - std::max({r, g, b}) - std::min({r, g, b});
+  return (pixel & 0xFF000000u) | static_cast<std::uint32_t>(r + shift) << 16 |
+         static_cast<std::uint32_t>(g + shift) << 8 | static_cast<std::uint32_t>(b + shift);
+}
+
+// The dark page: everything painted but the pictures (areas in strip coordinates) swapped.
+void SwapLightAndDark(graphics::Bitmap& strip, const std::vector<QRect>& pictures) {
+  std::vector<std::uint8_t> inPicture(static_cast<std::size_t>(strip.Width()));
+  for (int y = 0; y < strip.Height(); ++y) {
+    std::fill(inPicture.begin(), inPicture.end(), 0);
+    for (const QRect& area : pictures) {
+      if (y < area.top() || y > area.bottom()) continue;
+      const int left = std::max(area.left(), 0), right = std::min(area.right(), strip.Width() - 1);
+      for (int x = left; x <= right; ++x) inPicture[static_cast<std::size_t>(x)] = 1;
+    }
+    auto* row = reinterpret_cast<std::uint32_t*>(strip.ScanLine(y));
+    for (int x = 0; x < strip.Width(); ++x)
+      if (!inPicture[static_cast<std::size_t>(x)]) row[x] = SwappedLightness(row[x]);
+  }
+}
+
 // Paints any strip of the page; shared by the threads, each painting into its own picture.
 class StripPainter {
  public:
   StripPainter(const PagePainter& paint, const DevicePage& page, const TileExportOptions& options)
       : paint_(paint), page_(page), smooth_(SmoothText(options.Smoothing, options.Bits)),
         diffuses_(Diffuses(options.Dither, options.Bits)),
-        picturesOnly_(diffuses_ && options.Dither == Dithering::kPictures) {}
+        picturesOnly_(diffuses_ && options.Dither == Dithering::kPictures), dark_(options.Theme == PageTheme::kDark) {}
 
   PaintedStrip Paint(int top, int rows) const {
     PaintedStrip strip;
@@ -216,8 +244,9 @@ class StripPainter {
       painter.translate(0, -top);
       if (scale != 1.0) painter.scale(scale, scale);
       paint_(painter, QRect(0, layoutTop, page_.Layout().Width, layoutBottom - layoutTop), smooth_,
-             picturesOnly_ ? &strip.Pictures : nullptr);
+             picturesOnly_ || dark_ ? &strip.Pictures : nullptr);
     }
+    if (dark_) SwapLightAndDark(strip.Pixels, strip.Pictures);
     return strip;
   }
 
@@ -232,6 +261,7 @@ class StripPainter {
   bool smooth_;
   bool diffuses_;
   bool picturesOnly_;
+  bool dark_;
 };
 
 // Each tile of a row as far as the rows [top, bottom) of the page reach into it, converted to
@@ -536,6 +566,8 @@ int TallestExportablePage(int pageWidth, const TileExportOptions& options, const
 void ExportTiles(const PagePainter& paint, PageSize page, std::string& prefix, std::vector<std::string>* fileList,
                  const TileExportOptions& options, const ExportProgress& progress) {
   CheckExport(page, options);
+  // Partial tiles an export of this prefix left when it was killed outright go now.
+  png::RemoveStaleTemporaryFiles(prefix, ".png");
   TileRun(paint, page, options).Export(prefix, fileList, progress);
   prefix += GridSuffix(options.Grid.Rows, options.Grid.Columns);
 }

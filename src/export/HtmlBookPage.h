@@ -34,7 +34,8 @@ html, body { margin: 0; background: #fff; overflow-anchor: none; }
 #tiles img { display: block; width: @TILE_WIDTH@px; height: @TILE_HEIGHT@px; }
 #text { position: absolute; left: 0; top: 0; width: 100%; height: 100%; color: transparent;
         font-family: sans-serif; }
-#text .l { position: absolute; white-space: nowrap; }
+#text .l { position: absolute; left: 1px; white-space: pre; }
+@TEXT_STYLE@
 #text span { display: inline-block; white-space: pre; transform-origin: 0 0; }
 #text .b { font-weight: bold; }
 #text .i { font-style: italic; }
@@ -97,22 +98,47 @@ g      go to a percentage
   // The sheet point (layout pixels) at the window's top left: what a resize keeps in place.
   var anchor = {x: 0, y: 0};
 
-  // Each word's glyphs are scaled to the box the layout gave it, so the reader's font, whatever
-  // it is, covers the painted word. All boxes are read first, then all changed: one layout.
-  function fitWords() {
-    var words = text.getElementsByTagName("span"), range = document.createRange(), factors = [];
-    for (var i = 0; i < words.length; i++) {
-      var node = words[i].firstChild, length = node ? node.length : 0;
-      if (!words[i].nextSibling) length = node ? node.data.replace(/\s+$/, "").length : 0;
-      var natural = 0;
-      if (length > 0) {
-        range.setStart(node, 0);
-        range.setEnd(node, length);
-        natural = range.getBoundingClientRect().width;
+  // Each line's text into the boxes of its words, as its data-r lists them: "length,width"
+  // and the word's own bold (b), italic (i) and font size (sN). Each word's glyphs are scaled
+  // to fill its box, so the reader's font, whatever it is, covers the painted word; the
+  // glyphs are measured on a canvas in the text layer's font, which asks nothing of the
+  // page's layout.
+  function splitWords() {
+    var lines = text.querySelectorAll("div.l[data-r]"), sizes = [];
+    var measure = document.createElement("canvas").getContext("2d"), family = getComputedStyle(text).fontFamily, font = "";
+    // All styles are read before the first line changes: one style pass, not one a line.
+    for (var n = 0; n < lines.length; n++) sizes.push(getComputedStyle(lines[n]).fontSize);
+    for (var i = 0; i < lines.length; i++) {
+      var line = lines[i], data = line.textContent, at = 0, boxes = line.getAttribute("data-r").split(" ");
+      var words = document.createDocumentFragment();
+      for (var j = 0; j < boxes.length; j++) {
+        var fields = boxes[j].split(","), length = parseInt(fields[0], 10), width = parseFloat(fields[1]);
+        var word = document.createElement("span"), bold = false, italic = false, size = sizes[i];
+        word.style.width = width + "px";
+        for (var k = 2; k < fields.length; k++) {
+          if (fields[k] === "b") bold = true;
+          else if (fields[k] === "i") italic = true;
+          else if (fields[k].charAt(0) === "s") size = word.style.fontSize = fields[k].slice(1) + "px";
+        }
+        if (bold) word.classList.add("b");
+        if (italic) word.classList.add("i");
+        if (length > 0) {
+          var part = data.substr(at, length);
+          word.textContent = part;
+          // The last word's box is its ink alone; the others' take their blanks too.
+          if (j === boxes.length - 1) part = part.replace(/\s+$/, "");
+          var wanted = (italic ? "italic " : "") + (bold ? "bold " : "") + size + " " + family;
+          if (wanted !== font) measure.font = font = wanted;
+          var natural = measure.measureText(part).width;
+          if (natural > 0) word.style.transform = "scaleX(" + (width / natural).toFixed(3) + ")";
+        }
+        at += length;
+        words.appendChild(word);
       }
-      factors.push(natural > 0 ? words[i].offsetWidth / natural : 1);
+      line.textContent = "";
+      line.appendChild(words);
+      line.removeAttribute("data-r");
     }
-    for (var j = 0; j < words.length; j++) words[j].style.transform = "scaleX(" + factors[j].toFixed(3) + ")";
   }
 
   function fit() {
@@ -257,7 +283,7 @@ g      go to a percentage
     goToAnchor();
   });
 
-  fitWords();
+  splitWords();
   fit();
   restore();
   showPosition();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <utility>
 
 namespace tiles {
 
@@ -21,6 +23,40 @@ std::string Px(double value) {
 }
 
 double Tenths(double value) { return std::round(value * 10) / 10; }
+
+// A number of pixels in tenths, without a unit.
+std::string Number(double value) {
+  std::string text = Px(value);
+  return text.substr(0, text.size() - 2);
+}
+
+// Where the lines of a page without indents start: the document's 1-pixel margin (the
+// page's CSS puts them there).
+constexpr double kLineLeft = 1;
+
+// Control characters are not allowed in XML 1.0 text; a tab reads as a blank.
+std::string ReadableText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '\t') {
+      out += ' ';
+    } else if (static_cast<unsigned char>(c) >= 0x20) {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// UTF-16 code units of UTF-8 text, as a script counts a string's length.
+std::size_t Utf16Length(const std::string& utf8) {
+  std::size_t units = 0;
+  for (unsigned char c : utf8) {
+    if ((c & 0xC0) != 0x80) ++units;  // a lead byte starts a character
+    if ((c & 0xF8) == 0xF0) ++units;  // four bytes: beyond the first plane, a surrogate pair
+  }
+  return units;
+}
 
 // Room before the next word beyond the word's own blanks that is not rounding or the wider
 // blanks of a justified line.
@@ -44,61 +80,65 @@ int SheetRows::SheetHeight() const { return rows_ * tileHeight_; }
 std::string HtmlEscaped(const std::string& text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) {
+  for (char c : ReadableText(text)) {
     switch (c) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
       case '"': out += "&quot;"; break;
       case '\'': out += "&#39;"; break;
-      default:
-        // Control characters are not allowed in XML 1.0 text; a tab reads as a blank.
-        if (c == '\t') {
-          out += ' ';
-        } else if (static_cast<unsigned char>(c) >= 0x20) {
-          out += c;
-        }
+      default: out += c;
     }
   }
   return out;
 }
 
-std::string TextLayerHtml(const richdoc::TRVPageText& text, const SheetRows& rows) {
-  std::string html;
+TextLayerMarkup TextLayerHtml(const richdoc::TRVPageText& text, const SheetRows& rows) {
+  TextLayerMarkup out;
+  std::map<std::pair<int, int>, int> lineClasses;  // (height, font size) -> class number
   for (const richdoc::TRVTextLine& line : text.Lines) {
     if (line.Runs.empty()) continue;
     const int lineFont = line.Runs.front().FontPixelSize;
-    const double left = Tenths(line.Runs.front().X);
-    html += "<div class=l style=\"left:" + Px(left) + ";top:" + std::to_string(rows.SheetY(line.Y)) +
-            "px;height:" + std::to_string(line.Height) + "px;line-height:" + std::to_string(line.Height) +
-            "px;font-size:" + std::to_string(lineFont) + "px\">";
+    const auto [cls, added] =
+        lineClasses.emplace(std::make_pair(line.Height, lineFont), static_cast<int>(lineClasses.size()));
+    if (added) {
+      out.css += "#text .f" + std::to_string(cls->second) + " { height: " + std::to_string(line.Height) +
+                 "px; line-height: " + std::to_string(line.Height) + "px; font-size: " + std::to_string(lineFont) +
+                 "px; }\n";
+    }
+    std::string words;
+    std::string boxes;
     for (std::size_t i = 0; i < line.Runs.size(); ++i) {
       const richdoc::TRVTextRun& run = line.Runs[i];
       // Each word's box reaches to where the next word starts (the last one is as wide as the
-      // painted word), so every word stands where it was painted whatever the reader's fonts;
-      // the page script then scales the glyphs to fill the box. Where more room than the
-      // word's own blanks is left (a tab), an empty box fills it.
+      // painted word), so every word stands where it was painted whatever the reader's fonts.
+      // Where more room than the word's own blanks is left (a tab), an empty box fills it.
       const double start = Tenths(run.X);
       const bool last = i + 1 == line.Runs.size();
       const double next = last ? Tenths(run.X + run.Width) : Tenths(line.Runs[i + 1].X);
       const double own = last ? next : Tenths(run.X + run.Advance);
       const double end = next - own > kMoreRoom ? own : next;
-      std::string style = "width:" + Px(std::max(end - start, 0.0));
-      if (run.FontPixelSize != lineFont) style += ";font-size:" + std::to_string(run.FontPixelSize) + "px";
-      html += "<span";
-      if (run.Bold || run.Italic) html += std::string(" class=") + (run.Bold ? (run.Italic ? "\"b i\"" : "b") : "i");
-      html += " style=\"" + style + "\">" + HtmlEscaped(run.Text) + "</span>";
-      if (end < next) html += "<span style=\"width:" + Px(next - end) + "\"></span>";
+      const std::string word = ReadableText(run.Text);
+      words += HtmlEscaped(word);
+      if (!boxes.empty()) boxes += ' ';
+      boxes += std::to_string(Utf16Length(word)) + "," + Number(std::max(end - start, 0.0));
+      if (run.Bold) boxes += ",b";
+      if (run.Italic) boxes += ",i";
+      if (run.FontPixelSize != lineFont) boxes += ",s" + std::to_string(run.FontPixelSize);
+      if (end < next) boxes += " 0," + Number(next - end);
     }
-    html += "</div>\n";
+    const double left = Tenths(line.Runs.front().X);
+    out.html += "<div class=\"l f" + std::to_string(cls->second) + "\" style=\"top:" +
+                std::to_string(rows.SheetY(line.Y)) + "px" + (left != kLineLeft ? ";left:" + Px(left) : std::string()) +
+                "\" data-r=\"" + boxes + "\">" + words + "</div>\n";
   }
   for (const richdoc::TRVPictureBox& picture : text.Pictures) {
     if (picture.Description.empty()) continue;
-    html += "<div class=p role=img aria-label=\"" + HtmlEscaped(picture.Description) + "\" style=\"left:" +
-            std::to_string(picture.X) + "px;top:" + std::to_string(rows.SheetY(picture.Y)) + "px;width:" +
-            std::to_string(picture.Width) + "px;height:" + std::to_string(picture.Height) + "px\"></div>\n";
+    out.html += "<div class=p role=img aria-label=\"" + HtmlEscaped(picture.Description) + "\" style=\"left:" +
+                std::to_string(picture.X) + "px;top:" + std::to_string(rows.SheetY(picture.Y)) + "px;width:" +
+                std::to_string(picture.Width) + "px;height:" + std::to_string(picture.Height) + "px\"></div>\n";
   }
-  return html;
+  return out;
 }
 
 std::string ContentsListHtml(const std::vector<BookHeading>& headings) {

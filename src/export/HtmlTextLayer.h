@@ -40,11 +40,20 @@ class SheetRows {
 // and attribute values.
 std::string HtmlEscaped(const std::string& text);
 
-// One element per line of text, in reading order, each word (with its blanks) in an element
-// of its own reaching to the next word, the last one as wide as the painted word (the page
-// script scales the glyphs to fill each box), an empty element filling a tab's room;
-// described pictures as labelled images.
-std::string TextLayerHtml(const richdoc::TRVPageText& text, const SheetRows& rows);
+// One element per line of text, in reading order, holding the line's text, and described
+// pictures as labelled images. Each word's box is in the line's data-r attribute, a list
+// of "LENGTH,WIDTH[,b][,i][,sSIZE]" entries, one per word (with its blanks): its length in
+// UTF-16 units of the line's text, the width of its box in layout pixels (to where the next
+// word starts; the last word's is the painted word's), bold, italic, and a font size of its
+// own; an entry of length 0 is the room a tab leaves. The page script splits the text into
+// those boxes and scales each word's glyphs to fill its box. A word a box is four times
+// smaller in the file than as an element of its own; height and font size of the lines are
+// classes in css.
+struct TextLayerMarkup {
+  std::string css;
+  std::string html;
+};
+TextLayerMarkup TextLayerHtml(const richdoc::TRVPageText& text, const SheetRows& rows);
 
 // The contents entries as list items linking to anchors placed in the text layer at each
 // heading (ids "c1", "c2" …, in the order of the headings), and the anchors themselves.

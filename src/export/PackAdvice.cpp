@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "export/PackTexts.h"
+
 namespace pack {
 
 namespace {
@@ -10,7 +12,8 @@ std::string KiB(std::uint64_t bytes) { return std::to_string((bytes + 1023) / 10
 
 }  // namespace
 
-std::vector<std::string> PackWarnings(const tiles::Grid& grid, std::uint64_t tileBytes) {
+std::vector<std::string> PackWarnings(const tiles::Grid& grid, std::uint64_t tileBytes, std::uint64_t volumeBytes,
+                                      VolumeAdvice advice) {
   std::vector<std::string> warnings;
   const std::uint64_t decoded =
       std::uint64_t(std::max(grid.TileWidth, 0)) * std::uint64_t(std::max(grid.TileHeight, 0)) * kDecodedBytesPerPixel;
@@ -21,10 +24,14 @@ std::vector<std::string> PackWarnings(const tiles::Grid& grid, std::uint64_t til
                        "memory. Use tiles of the screen's size, e.g. " + std::to_string(kScreenTileWidth) + " x " +
                        std::to_string(kScreenTileHeight) + ".");
   }
-  if (tileBytes > kPhoneJarBytes) {
+  if (volumeBytes > kPhoneJarBytes) {
+    warnings.push_back("volumes of up to " + KiB(volumeBytes) + " are more than the " + KiB(kPhoneJarBytes) +
+                       " many phones accept" + std::string(advice == VolumeAdvice::kCommandLine ? kVolumeAdvice : ".") );
+  } else if (volumeBytes == 0 && tileBytes > kPhoneJarBytes) {
     warnings.push_back("the package holds " + KiB(tileBytes) + " of pictures, more than the " + KiB(kPhoneJarBytes) +
                        " many phones accept. Fewer colours (1 bit), a higher compression level or a shorter "
-                       "document make it smaller.");
+                       "document make it smaller" +
+                       std::string(advice == VolumeAdvice::kCommandLine ? kSplitAdvice : "."));
   }
   return warnings;
 }

@@ -21,8 +21,12 @@ inline constexpr int kScreenTileWidth = 240;
 inline constexpr int kScreenTileHeight = 320;
 
 // One sentence each, ready for a message box or a line on stderr.
-// tileBytes is the size of all tile files together (the package is about that large).
-std::vector<std::string> PackWarnings(const tiles::Grid& grid, std::uint64_t tileBytes);
+// tileBytes is the size of all tile files together (the package is about that large);
+// volumeBytes the largest package asked for (0: one package, however large). Where the caller
+// can split a package (the command line's --volume), the advice says so.
+enum class VolumeAdvice { kNone, kCommandLine };
+std::vector<std::string> PackWarnings(const tiles::Grid& grid, std::uint64_t tileBytes, std::uint64_t volumeBytes = 0,
+                                      VolumeAdvice advice = VolumeAdvice::kNone);
 
 // The size of the files together (names relative to folder, when given); a file that cannot
 // be read counts 0.

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <system_error>
 
 #include "export/PackTexts.h"
+#include "export/TileExportOptions.h"
 
 namespace pack {
 namespace fs = std::filesystem;
@@ -124,33 +126,65 @@ class HeldPackage {
   bool released_ = false;
 };
 
-// The list of pictures for the tool, one a line, in a file of its own in pngs/; removed when
-// the command is over.
-class PictureListFile {
+// Lines for the tool (the list of pictures, the headings) in a file of its own in pngs/;
+// removed when the command is over.
+class WorkListFile {
  public:
-  PictureListFile(const std::vector<std::string>& fileList, std::string& error) {
-    path_ = ReserveUniqueFile(fs::path(kWorkFolderName) / "", ".pictures-");
+  WorkListFile(std::string_view tag, std::string_view errorText, const std::vector<std::string>& lines,
+               std::string& error) {
+    path_ = ReserveUniqueFile(fs::path(kWorkFolderName) / "", tag);
     std::FILE* f = path_.empty() ? nullptr : std::fopen(path_.c_str(), "wb");
     if (f == nullptr) {
-      error = std::string(kNoPictureList) + (fs::path(kWorkFolderName) / "").string() + ": " + std::strerror(errno);
+      error = std::string(errorText) + (fs::path(kWorkFolderName) / "").string() + ": " + std::strerror(errno);
       return;
     }
     bool ok = true;
-    for (const std::string& file : fileList) ok = ok && std::fprintf(f, "%s\n", file.c_str()) > 0;
+    for (const std::string& line : lines) ok = ok && std::fprintf(f, "%s\n", line.c_str()) > 0;
     ok = std::fclose(f) == 0 && ok;
-    if (!ok) error = std::string(kNoPictureList) + path_.string() + ": " + std::strerror(errno);
+    if (!ok) error = std::string(errorText) + path_.string() + ": " + std::strerror(errno);
   }
-  ~PictureListFile() {
+  ~WorkListFile() {
     if (!path_.empty()) DeleteFile(path_);
   }
-  PictureListFile(const PictureListFile&) = delete;
-  PictureListFile& operator=(const PictureListFile&) = delete;
+  WorkListFile(const WorkListFile&) = delete;
+  WorkListFile& operator=(const WorkListFile&) = delete;
 
+  std::string Path() const { return path_.string(); }
   std::string Argument() const { return "@" + path_.string(); }
 
  private:
   fs::path path_;
 };
+
+// The headings as the tool reads them: LEVEL TAB Y TAB TEXT, the text on one line.
+std::vector<std::string> HeadingLines(const std::vector<tiles::BookHeading>& headings) {
+  std::vector<std::string> lines;
+  for (const tiles::BookHeading& h : headings) {
+    std::string text = h.text;
+    std::replace_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, ' ');
+    lines.push_back(std::to_string(h.level) + "\t" + std::to_string(h.y) + "\t" + text);
+  }
+  return lines;
+}
+
+fs::path Volume(const fs::path& base, int number, std::string_view extension) {
+  return fs::path(base.native() + "-" + std::to_string(number) + std::string(extension));
+}
+
+// NAME.jar/.jad and every volume NAME-N.jar/.jad that stands in folder now.
+std::vector<fs::path> PackageFiles(const fs::path& folder, const std::string& name) {
+  std::vector<fs::path> files{folder / (name + std::string(kJarExtension)), folder / (name + std::string(kJadExtension))};
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string file = it->path().filename().string();
+    const std::string_view rest = std::string_view(file).substr(std::min(file.size(), name.size() + 1));
+    const bool isVolume = file.starts_with(name + "-") && (rest.ends_with(kJarExtension) || rest.ends_with(kJadExtension)) &&
+                          rest.size() > kJarExtension.size() &&
+                          std::all_of(rest.begin(), rest.end() - kJarExtension.size(), [](char c) { return c >= '0' && c <= '9'; });
+    if (isVolume) files.push_back(it->path());
+  }
+  return files;
+}
 
 bool HasControlCharacter(std::string_view text) {
   return std::any_of(text.begin(), text.end(),
@@ -184,12 +218,33 @@ bool WriteTiles(const TileWriter& writeTiles, std::string& prefix, std::vector<s
 }
 
 // After the tool ended well: its package goes to S. A descriptor at S that the tool did not
-// replace would describe another jar, so it goes.
+// replace would describe another jar, so it goes. A book in volumes goes to S-1 ... S-n, and
+// later volumes of an earlier, longer book of that name go too: they would read as its end.
 void DeliverPackage(const fs::path& work, const std::string& name, const fs::path& s, PackResult& result) {
+  std::error_code ec;
+  int volumes = 0;
+  while (fs::exists(Volume(work / name, volumes + 1, kJarExtension), ec)) ++volumes;
+  if (volumes > 0 && !fs::exists(work / (name + std::string(kJarExtension)), ec)) {
+    result.jar = Volume(s, 1, kJarExtension);
+    result.jad = Volume(s, 1, kJadExtension);
+    for (int n = 1; n <= volumes; ++n) result.jars.push_back(Volume(s, n, kJarExtension));
+    if (SamePath(s, work / name)) return;
+    for (int n = 1; n <= volumes; ++n) {
+      DeleteFile(Volume(s, n, kJadExtension));
+      MoveReplacing(Volume(work / name, n, kJarExtension), Volume(s, n, kJarExtension));
+      MoveReplacing(Volume(work / name, n, kJadExtension), Volume(s, n, kJadExtension));
+    }
+    for (int n = volumes + 1; fs::exists(Volume(s, n, kJarExtension), ec) || fs::exists(Volume(s, n, kJadExtension), ec);
+         ++n) {
+      DeleteFile(Volume(s, n, kJarExtension));
+      DeleteFile(Volume(s, n, kJadExtension));
+    }
+    return;
+  }
   const fs::path workJar = work / (name + std::string(kJarExtension));
   const fs::path workJad = work / (name + std::string(kJadExtension));
+  result.jars.push_back(result.jar);
   if (SamePath(s, work / name)) return;
-  std::error_code ec;
   if (fs::exists(workJar, ec) || fs::exists(workJad, ec)) DeleteFile(result.jad);
   MoveReplacing(workJar, result.jar);
   MoveReplacing(workJad, result.jad);
@@ -198,8 +253,13 @@ void DeliverPackage(const fs::path& work, const std::string& name, const fs::pat
 }  // namespace
 
 std::string BuildPackCommandLine(std::string_view commandPrefix, std::string_view packageName,
-                                 std::string_view tilePrefix, const std::vector<std::string>& fileList) {
+                                 std::string_view tilePrefix, const std::vector<std::string>& fileList,
+                                 const std::vector<std::string>& toolOptions) {
   std::string line(commandPrefix);
+  for (const std::string& option : toolOptions) {
+    line += ' ';
+    line += ShellQuote(option);
+  }
   line += ' ';
   line += ShellQuote(std::string(packageName) + ":" + std::string(tilePrefix));
   line += ' ';
@@ -254,8 +314,7 @@ PackResult Pack(const PackRequest& request, const TileWriter& writeTiles, const 
     return result;
   }
 
-  HeldPackage held({result.workFolder / (name + std::string(kJarExtension)),
-                    result.workFolder / (name + std::string(kJadExtension))});
+  HeldPackage held(PackageFiles(result.workFolder, name));
   std::error_code ignored;
   fs::create_directory(result.workFolder / kWorkFolderName, ignored);
 
@@ -265,15 +324,27 @@ PackResult Pack(const PackRequest& request, const TileWriter& writeTiles, const 
     return result;
   }
 
-  result.commandLine = BuildPackCommandLine(request.commandPrefix, name, tilePrefix, fileList);
-  std::optional<PictureListFile> listFile;
-  if (result.commandLine.size() > kMaxCommandLine) {
-    listFile.emplace(fileList, result.error);
+  std::vector<std::string> toolOptions;
+  std::optional<WorkListFile> contentsFile;
+  if (request.contents) {
+    contentsFile.emplace(".contents-", kNoContentsList, HeadingLines(*request.contents), result.error);
     if (!result.error.empty()) {
       result.status = PackStatus::kTilesFailed;
       return result;
     }
-    result.commandLine = BuildPackCommandLine(request.commandPrefix, name, tilePrefix, {listFile->Argument()});
+    toolOptions.insert(toolOptions.end(), {"--contents", contentsFile->Path()});
+  }
+  if (request.volumeBytes > 0) toolOptions.insert(toolOptions.end(), {"--volume", std::to_string(request.volumeBytes)});
+  result.commandLine = BuildPackCommandLine(request.commandPrefix, name, tilePrefix, fileList, toolOptions);
+  std::optional<WorkListFile> listFile;
+  if (result.commandLine.size() > kMaxCommandLine) {
+    listFile.emplace(".pictures-", kNoPictureList, fileList, result.error);
+    if (!result.error.empty()) {
+      result.status = PackStatus::kTilesFailed;
+      return result;
+    }
+    result.commandLine =
+        BuildPackCommandLine(request.commandPrefix, name, tilePrefix, {listFile->Argument()}, toolOptions);
   }
   const CommandOutcome outcome = runCommand(result.commandLine);
   result.failureFlag |= outcome.status;
@@ -286,6 +357,24 @@ PackResult Pack(const PackRequest& request, const TileWriter& writeTiles, const 
   result.status = toolSucceeded ? PackStatus::kPacked : PackStatus::kToolFailed;
   result.message = FailureMessage(result.failureFlag, result.toolErrors);
   return result;
+}
+
+std::vector<tiles::BookHeading> HeadingsOnTiles(std::vector<tiles::BookHeading> headings, double scale) {
+  for (tiles::BookHeading& h : headings) h.y = static_cast<int>(tiles::DevicePixels(h.y, scale));
+  return headings;
+}
+
+std::optional<std::uint64_t> ParseVolumeSize(std::string_view text) {
+  std::uint64_t unit = 1;
+  if (text.ends_with('K') || text.ends_with('k')) unit = 1000;
+  if (text.ends_with('M') || text.ends_with('m')) unit = 1000 * 1000;
+  if (unit > 1) text.remove_suffix(1);
+  std::uint64_t count = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), count);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty() || count == 0 ||
+      count > UINT64_MAX / unit)
+    return std::nullopt;
+  return count * unit;
 }
 
 std::optional<PackMessage> FailureMessage(int failureFlag, const std::string& toolErrors) {

@@ -7,6 +7,7 @@
 // knows nothing of documents or PNG encoding. Nothing here prints or shows anything: what the
 // user should see comes back in the result.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -14,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "export/BookContents.h"
 #include "export/PackFolders.h"
 #include "export/PackShell.h"
 
@@ -34,7 +36,19 @@ struct PackRequest {
   std::string label{kDefaultLabel};
   std::string commandPrefix{kDefaultCommandPrefix};
   PackPlaces places;
+  // The book's headings for the viewer's contents, y in the tiles' pixels; none: the tool is
+  // not told of contents at all (the viewer's contents screen then says there are none).
+  std::optional<std::vector<tiles::BookHeading>> contents;
+  // Split a package larger than this many bytes into volumes NAME-1, NAME-2 ...; 0: never.
+  std::uint64_t volumeBytes = 0;
 };
+
+// The headings with y in the tiles' pixels: layout pixels times the export's scale.
+std::vector<tiles::BookHeading> HeadingsOnTiles(std::vector<tiles::BookHeading> headings, double scale);
+
+// "1M", "800K" or a number of bytes (K = 1000, M = 1000000, as phones count); nullopt when
+// the text is none of these or 0.
+std::optional<std::uint64_t> ParseVolumeSize(std::string_view text);
 
 // A grid's picture names longer than this go to the tool in a list file ("@FILE"): the whole
 // command reaches /bin/sh as one argument, which the system limits to 128 KiB.
@@ -57,8 +71,10 @@ enum class PackStatus {
 struct PackResult {
   PackStatus status = PackStatus::kPacked;
   std::string storedName;              // S: the dialog proposes it next time
-  std::filesystem::path jar;           // S.jar
-  std::filesystem::path jad;           // S.jad
+  std::filesystem::path jar;           // S.jar, or S-1.jar when the book came in volumes
+  std::filesystem::path jad;           // S.jad, or S-1.jad
+  // Every .jar delivered: S.jar, or S-1.jar ... S-n.jar (each with its .jad beside it).
+  std::vector<std::filesystem::path> jars;
   std::filesystem::path workFolder;    // where pngs/ and the tool ran
   std::string commandLine;             // exactly what the shell received
   int failureFlag = 0;                 // the OR of the exit statuses
@@ -95,8 +111,10 @@ using InputBox = std::function<std::optional<std::string>(const InputBoxRequest&
 // checks it: the prefix is the user's own command.
 std::string EditCommandPrefix(const std::string& currentPrefix, const InputBox& inputBox);
 
-// The command line for the tool, with every name and file quoted as data for the shell.
+// The command line for the tool, with every name and file quoted as data for the shell;
+// toolOptions (such as "--volume", "1000000") come before the package name.
 std::string BuildPackCommandLine(std::string_view commandPrefix, std::string_view packageName,
-                                 std::string_view tilePrefix, const std::vector<std::string>& fileList);
+                                 std::string_view tilePrefix, const std::vector<std::string>& fileList,
+                                 const std::vector<std::string>& toolOptions = {});
 
 }  // namespace pack

@@ -21,6 +21,11 @@ inline constexpr std::string_view kToolFailedCaption = "Packing failed";
 inline constexpr std::string_view kBadPackageName = "The package name cannot be used: ";
 inline constexpr std::string_view kBadLabel = "The label cannot be used: ";
 inline constexpr std::string_view kNoPictureList = "Cannot write the list of pictures in ";
+inline constexpr std::string_view kNoContentsList = "Cannot write the list of headings in ";
+
+// The end of the size warning where the package can be split.
+inline constexpr std::string_view kSplitAdvice = "; or --volume 1M splits it into volumes a phone takes.";
+inline constexpr std::string_view kVolumeAdvice = "; --volume 1M keeps each at 1,000,000 bytes.";
 
 inline constexpr std::string_view kTilesFailed = "Writing the tiles failed";
 inline constexpr std::string_view kNoWorkFolder = "Cannot prepare the work folder ";

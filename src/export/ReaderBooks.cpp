@@ -158,6 +158,7 @@ std::string HtmlPageBytes(const std::string& title, const Grid& grid, const std:
     images += "<img alt=\"\"" + size + " src=\"data:image/png;base64," + Base64(ReadWhole(file)) + "\">\n";
   }
   const SheetRows rows(grid, rowTops);
+  const TextLayerMarkup layer = TextLayerHtml(text.page, rows);
   return FillTemplate(kHtmlBookPage, {
                                          {"TITLE", HtmlEscaped(title)},
                                          {"TITLE_JS", ScriptString(title)},
@@ -168,8 +169,8 @@ std::string HtmlPageBytes(const std::string& title, const Grid& grid, const std:
                                          {"SHEET_WIDTH", std::to_string(grid.Columns * grid.TileWidth)},
                                          {"SHEET_HEIGHT", std::to_string(rows.SheetHeight())},
                                          {"IMAGES", images},
-                                         {"TEXT", TextLayerHtml(text.page, rows) +
-                                                      ContentsAnchorsHtml(text.contents, rows)},
+                                         {"TEXT_STYLE", layer.css},
+                                         {"TEXT", layer.html + ContentsAnchorsHtml(text.contents, rows)},
                                          {"CONTENTS", ContentsListHtml(text.contents)},
                                      });
 }
@@ -195,6 +196,7 @@ void WriteBook(BookKind kind, const BookRequest& request, const BookTileWriter& 
       bytes = HtmlPageBytes(request.title, request.grid, request.rowTops, text, files);
     }
   }
+  png::RemoveStaleTemporaryFiles(request.target.string());
   png::WriteFileReplacing(request.target.string(), [&bytes](png::TFileStream& out) {
     out.Write(bytes.data(), bytes.size());
   });

@@ -51,6 +51,10 @@ constexpr bool Diffuses(Dithering dithering, ColorDepth depth) {
   return dithering != Dithering::kNone && depth != ColorDepth::k24;
 }
 
+// The page as the document has it, or light text on a dark page (light and dark swapped,
+// pictures left as they are) for reading in the dark.
+enum class PageTheme { kLight, kDark };
+
 inline constexpr png::TCompressionLevel kDefaultCompressionLevel = 8;
 
 // Pixels painted per layout pixel: 1 for the screens the tiles were first made for, more for
@@ -100,6 +104,7 @@ struct TileExportOptions {
   // grid's TileWidth x TileHeight becomes DevicePixels(TileWidth) x DevicePixels(TileHeight)
   // pixels.
   double Scale = 1.0;
+  PageTheme Theme = PageTheme::kLight;
 };
 
 // Layout pixels as painted pixels at a scale: the nearest whole pixel (at 1.5 an odd length

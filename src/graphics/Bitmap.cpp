@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 #include "graphics/NearestColorMap.h"
@@ -74,14 +75,50 @@ void ReadRow(const Bitmap& bitmap, int row, int x, int count, std::uint32_t* out
   }
 }
 
+// The nearest-colour answers for a bitmap's palette. The default palettes are what the export
+// converts every tile to, so their answers are kept for the thread from one copy to the next:
+// a fresh table for every tile would search the 256-colour palette again for each of the
+// hundreds of shades that smooth text leaves.
+class PaletteMap {
+ public:
+  explicit PaletteMap(std::span<const PaletteColor> palette) {
+    for (const PixelFormat format : {PixelFormat::pf1bit, PixelFormat::pf4bit, PixelFormat::pf8bit}) {
+      const std::span<const PaletteColor> standard = DefaultPalette(format);
+      if (std::equal(palette.begin(), palette.end(), standard.begin(), standard.end())) {
+        map_ = &Kept(format);
+        return;
+      }
+    }
+    own_.emplace(palette);
+    map_ = &*own_;
+  }
+  NearestColorMap& Map() const { return *map_; }
+
+ private:
+  static NearestColorMap& Kept(PixelFormat format) {
+    thread_local NearestColorMap mono(DefaultPalette(PixelFormat::pf1bit));
+    thread_local NearestColorMap sixteen(DefaultPalette(PixelFormat::pf4bit));
+    thread_local NearestColorMap halftone(DefaultPalette(PixelFormat::pf8bit));
+    switch (format) {
+      case PixelFormat::pf1bit: return mono;
+      case PixelFormat::pf4bit: return sixteen;
+      default: return halftone;
+    }
+  }
+
+  std::optional<NearestColorMap> own_;
+  NearestColorMap* map_ = nullptr;
+};
+
 // Stores colours into one bitmap, remembering the nearest-colour answers across rows.
 class RowWriter {
  public:
-  explicit RowWriter(Bitmap& target) : target_(target), map_(target.Palette()) {
+  explicit RowWriter(Bitmap& target) : target_(target) {
+    if (IsIndexed(target.Format())) palette_.emplace(target.Palette());
     if (target.Format() == PixelFormat::pf1bit) {
       const auto palette = target.Palette();
       const auto white = std::find(palette.begin(), palette.end(), PaletteColor{255, 255, 255, 0});
-      whiteIndex_ = white == palette.end() ? map_.IndexOf(kWhiteRgb)
+      whiteIndex_ = white == palette.end() ? Map().IndexOf(kWhiteRgb)
                                            : static_cast<std::uint8_t>(white - palette.begin());
       blackIndex_ = static_cast<std::uint8_t>(1 - whiteIndex_);
     }
@@ -118,7 +155,7 @@ class RowWriter {
     const std::uint32_t rgb = word & kRgbMask;
     if (rgb != lastRgb_) {
       lastRgb_ = rgb;
-      lastIndex_ = map_.IndexOf(rgb);
+      lastIndex_ = Map().IndexOf(rgb);
     }
     return lastIndex_;
   }
@@ -166,21 +203,8 @@ class RowWriter {
     int i = 0;
     if ((x & 1) != 0 && count > 0) SetIndex(line, x, 4, Index(load(i++)));
     std::uint8_t* out = line + ((x + i) >> 1);
-    // Eight pixels of one colour (most of a page is its background) make four equal bytes.
-    for (; i + 7 < count; i += 8) {
-      std::uint64_t pairs[4];
-      std::memcpy(pairs, source + static_cast<std::size_t>(i) * 4, sizeof pairs);
-      const std::uint64_t first = pairs[0] & kPairMask;
-      const bool same = static_cast<std::uint32_t>(first) == static_cast<std::uint32_t>(first >> 32) &&
-                        ((pairs[1] ^ first) & kPairMask) == 0 && ((pairs[2] ^ first) & kPairMask) == 0 &&
-                        ((pairs[3] ^ first) & kPairMask) == 0;
-      if (same) {
-        std::memset(out, PairByte(first), 4);
-        out += 4;
-        continue;
-      }
-      for (const std::uint64_t pair : pairs) *out++ = PairByte(pair);
-    }
+    // Every pair through the table, without a test for runs of one colour: at the edges of
+    // glyphs such a test is mispredicted so often that it costs more than it saves.
     for (; i + 1 < count; i += 2) {
       std::uint64_t pair;
       std::memcpy(&pair, source + static_cast<std::size_t>(i) * 4, 8);
@@ -189,11 +213,59 @@ class RowWriter {
     if (i < count) SetIndex(line, x + i, 4, Index(load(i)));
   }
 
+  // Stores count 32-bit pixels from source into a row of the 1-, 8- or 24-bit target, without
+  // a copy of the row: eight 1-bit pixels a byte, each 8-bit one straight from the table (no
+  // test for a repeated colour, which smooth text mispredicts), true colour byte by byte.
+  void WriteFrom32Bit(int row, int x, int count, const std::uint8_t* source) {
+    std::uint8_t* line = target_.ScanLine(row);
+    const auto load = [source](int i) {
+      std::uint32_t word;
+      std::memcpy(&word, source + static_cast<std::size_t>(i) * 4, 4);
+      return word;
+    };
+    switch (target_.Format()) {
+      case PixelFormat::pf1bit: {
+        const auto bit = [&](int i) {
+          return static_cast<std::uint8_t>(static_cast<std::uint8_t>((load(i) & kRgbMask) == kWhiteRgb) ^ blackIndex_);
+        };
+        int i = 0;
+        for (; i < count && ((x + i) & 7) != 0; ++i) SetIndex(line, x + i, 1, bit(i));
+        for (; i + 7 < count; i += 8) {
+          std::uint8_t byte = 0;
+          for (int k = 0; k < 8; ++k) byte = static_cast<std::uint8_t>(byte << 1 | bit(i + k));
+          line[(x + i) >> 3] = byte;
+        }
+        for (; i < count; ++i) SetIndex(line, x + i, 1, bit(i));
+        break;
+      }
+      case PixelFormat::pf8bit: {
+        NearestColorMap& map = Map();
+        for (int i = 0; i < count; ++i) line[x + i] = map.IndexOf(load(i));
+        break;
+      }
+      case PixelFormat::pf24bit:
+        for (int i = 0; i < count; ++i) {
+          const std::uint32_t word = load(i);
+          std::uint8_t* p = line + static_cast<std::size_t>(x + i) * 3;
+          p[0] = static_cast<std::uint8_t>(word);
+          p[1] = static_cast<std::uint8_t>(word >> 8);
+          p[2] = static_cast<std::uint8_t>(word >> 16);
+        }
+        break;
+      default: {
+        std::vector<std::uint32_t> words(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) words[static_cast<std::size_t>(i)] = load(i);
+        Write(row, x, count, words.data());
+      }
+    }
+  }
+
  private:
   static constexpr std::uint64_t kPairMask = (std::uint64_t{kRgbMask} << 32) | kRgbMask;
 
   Bitmap& target_;
-  NearestColorMap map_;
+  std::optional<PaletteMap> palette_;  // indexed formats only
+  NearestColorMap& Map() const { return palette_->Map(); }
   std::uint8_t whiteIndex_ = 1;
   std::uint8_t blackIndex_ = 0;
   std::uint32_t lastRgb_ = std::numeric_limits<std::uint32_t>::max();
@@ -319,10 +391,15 @@ void Bitmap::CopyRect(int dstX, int dstY, const Bitmap& source, int srcX, int sr
     return;
   }
   RowWriter writer(*this);
-  if (source.Format() == PixelFormat::pf32bit && format_ == PixelFormat::pf4bit) {
-    // The export's case: painted page to 16-colour tile.
-    for (int r = 0; r < height; ++r)
-      writer.Write4BitFrom32Bit(dstY + r, dstX, width, source.ScanLine(srcY + r) + static_cast<std::size_t>(srcX) * 4);
+  if (source.Format() == PixelFormat::pf32bit && format_ != PixelFormat::pf32bit) {
+    // The export's case: the painted page to a tile.
+    for (int r = 0; r < height; ++r) {
+      const std::uint8_t* from = source.ScanLine(srcY + r) + static_cast<std::size_t>(srcX) * 4;
+      if (format_ == PixelFormat::pf4bit)
+        writer.Write4BitFrom32Bit(dstY + r, dstX, width, from);
+      else
+        writer.WriteFrom32Bit(dstY + r, dstX, width, from);
+    }
     return;
   }
   std::vector<std::uint32_t> row(static_cast<std::size_t>(width));

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <mutex>
 
+#include <QBuffer>
 #include <QImageReader>
 
 #include "pictures/PicturesTexts.h"
@@ -114,6 +115,25 @@ std::unique_ptr<TGraphic> GraphicFromBytes(std::string_view formatName, std::vec
     return TMetafile::FromWmf(std::move(bytes), pict);
   }
   return nullptr;
+}
+
+std::uint64_t DeclaredPixelCount(const std::vector<std::uint8_t>& bytes) {
+  // PNG: the signature, then IHDR's length and type, then width and height (big-endian).
+  constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  constexpr std::size_t kIhdrSizeEnd = 24;
+  if (bytes.size() >= kIhdrSizeEnd && std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin())) {
+    const auto u32At = [&](std::size_t at) {
+      return std::uint64_t{bytes[at]} << 24 | std::uint64_t{bytes[at + 1]} << 16 | std::uint64_t{bytes[at + 2]} << 8 |
+             std::uint64_t{bytes[at + 3]};
+    };
+    return u32At(16) * u32At(20);
+  }
+  QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer(&data);
+  QImageReader reader(&buffer);
+  const QSize size = reader.size();
+  if (!size.isValid()) return 0;
+  return static_cast<std::uint64_t>(size.width()) * static_cast<std::uint64_t>(size.height());
 }
 
 std::unique_ptr<TGraphic> GraphicFromContent(std::vector<std::uint8_t> bytes) {

@@ -39,6 +39,15 @@ std::vector<PictureFormat> FileFormats();
 // extension or a file Qt cannot read; the PNG codec's own exceptions pass through.
 std::unique_ptr<TGraphic> LoadPictureFromFile(const std::string& fileName);
 
+// Decoded pixels all pictures of one document may hold together (each picture has its own
+// limit besides): the readers read the pictures after it is spent as invalid pictures.
+constexpr std::uint64_t kMaxDocumentPicturePixels = 400'000'000;
+
+// The pixels (width x height) a PNG, JPEG, BMP or other picture Qt reads says it has, read
+// from its header without decoding it; 0 when the header says nothing readable. Lets a
+// document budget its pictures before their memory is taken.
+std::uint64_t DeclaredPixelCount(const std::vector<std::uint8_t>& bytes);
+
 // Rebuilds a picture from the bytes a document file stored, by the encoding's name as
 // TGraphic::FormatName gives it ("png", "jpeg", "gif", "bmp", "dib", "ico", "wmf", "emf",
 // "pict"). A WMF

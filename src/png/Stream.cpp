@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -55,64 +58,152 @@ namespace {
 
 std::string SystemReason(int error) { return std::string(": ") + std::strerror(error); }
 
-// The umask, read once before any thread runs: umask(2) can only be read by setting it.
-mode_t ReadUmask() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return mask;
-}
-const mode_t kUmask = ReadUmask();
-
 constexpr std::string_view kTempInfix = ".";
 constexpr std::string_view kTempPattern = "XXXXXX";
 constexpr std::string_view kPartialSuffix = ".part";
 
 // Temporary files being written, for a signal handler to remove: fixed slots, since a handler
-// may neither allocate nor lock.
+// may neither allocate nor lock. A slot is taken, with the file's path, before the file is
+// created, and stays taken until the file has been renamed or removed.
 constexpr std::size_t kTempSlots = 128;
 constexpr std::size_t kTempPathBytes = 4096;
+enum TempSlotState : int { kSlotFree, kSlotClaimed, kSlotCreating, kSlotCreated };
 struct TempSlot {
-  std::atomic<bool> used{false};
-  std::atomic<bool> ready{false};
+  std::atomic<int> state{kSlotFree};
   char path[kTempPathBytes];
 };
 TempSlot gTempSlots[kTempSlots];
+// Set by the signal handler before it removes anything: no temporary file is created after.
+std::atomic<bool> gStopping{false};
 
-class RegisteredTempFile {
- public:
-  explicit RegisteredTempFile(const std::string& path) {
-    if (path.size() >= kTempPathBytes) return;
-    for (TempSlot& slot : gTempSlots) {
-      bool expected = false;
-      if (slot.used.compare_exchange_strong(expected, true)) {
-        std::memcpy(slot.path, path.c_str(), path.size() + 1);
-        slot.ready.store(true);
-        slot_ = &slot;
-        return;
-      }
-    }
-  }
-  ~RegisteredTempFile() {
-    if (!slot_) return;
-    slot_->ready.store(false);
-    slot_->used.store(false);
-  }
-  RegisteredTempFile(const RegisteredTempFile&) = delete;
-  RegisteredTempFile& operator=(const RegisteredTempFile&) = delete;
+// How long the handler waits for a thread in the middle of creating a file (it may be the
+// thread the handler interrupted, which never goes on).
+constexpr int kCreationWaitMilliseconds = 200;
 
- private:
-  TempSlot* slot_ = nullptr;
-};
+void UnlinkRegistered() {
+  for (TempSlot& slot : gTempSlots) {
+    const int state = slot.state.load();
+    if (state == kSlotCreating || state == kSlotCreated) ::unlink(slot.path);
+  }
+}
 
 void RemoveTempFilesAndDie(int signal) {
-  for (TempSlot& slot : gTempSlots) {
-    if (slot.ready.load()) ::unlink(slot.path);
+  gStopping.store(true);
+  UnlinkRegistered();
+  // A file being created right now appears after the first sweep: wait for its creator to
+  // finish (it then sees gStopping and creates nothing more), and sweep again.
+  const timespec millisecond{0, 1'000'000};
+  for (int waited = 0; waited < kCreationWaitMilliseconds; ++waited) {
+    bool creating = false;
+    for (TempSlot& slot : gTempSlots) creating |= slot.state.load() == kSlotCreating;
+    if (!creating) break;
+    ::nanosleep(&millisecond, nullptr);
   }
+  UnlinkRegistered();
   ::signal(signal, SIG_DFL);
   ::raise(signal);
 }
 
+// Six characters of the portable file-name set, as mkstemp chooses them.
+std::string RandomTag() {
+  static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static std::atomic<std::uint64_t> counter{0};
+  std::uint64_t x = static_cast<std::uint64_t>(::getpid()) * 0x9E3779B97F4A7C15ULL ^
+                    static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                    (counter.fetch_add(1) * 0xBF58476D1CE4E5B9ULL);
+  std::string tag;
+  for (std::size_t i = 0; i < kTempPattern.size(); ++i) {
+    x ^= x >> 31;
+    x *= 0x94D049BB133111EBULL;
+    tag += kChars[x % (sizeof kChars - 1)];
+  }
+  return tag;
+}
+
+bool IsTempTag(std::string_view tag) {
+  return tag.size() == kTempPattern.size() &&
+         std::all_of(tag.begin(), tag.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
 }  // namespace
+
+TTemporaryFile::TTemporaryFile(const std::string& target, unsigned mode) {
+  if (target.size() + kTempInfix.size() + kTempPattern.size() + kPartialSuffix.size() >= kTempPathBytes) {
+    error_ = ENAMETOOLONG;
+    return;
+  }
+  for (TempSlot& s : gTempSlots) {
+    int expected = kSlotFree;
+    if (s.state.compare_exchange_strong(expected, kSlotClaimed)) {
+      slot_ = &s;
+      break;
+    }
+  }
+  // More files at once than slots: still written, but a signal would leave this one.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string path = target + std::string(kTempInfix) + RandomTag() + std::string(kPartialSuffix);
+    if (slot_) {
+      auto* slot = static_cast<TempSlot*>(slot_);
+      std::memcpy(slot->path, path.c_str(), path.size() + 1);
+      slot->state.store(kSlotCreating);
+    }
+    if (gStopping.load()) {
+      error_ = EINTR;
+      break;
+    }
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+    error_ = fd_ < 0 ? errno : 0;
+    if (slot_) static_cast<TempSlot*>(slot_)->state.store(fd_ >= 0 ? kSlotCreated : kSlotClaimed);
+    if (fd_ >= 0) {
+      path_ = path;
+      return;
+    }
+    if (error_ != EEXIST) break;
+  }
+  Release();
+}
+
+TTemporaryFile::~TTemporaryFile() { Release(); }
+
+void TTemporaryFile::Release() {
+  if (slot_) static_cast<TempSlot*>(slot_)->state.store(kSlotFree);
+  slot_ = nullptr;
+}
+
+int TTemporaryFile::TakeFd() {
+  const int fd = fd_;
+  fd_ = -1;
+  return fd;
+}
+
+void RemoveStaleTemporaryFiles(const std::string& target, std::string_view nameEnd) {
+  namespace fs = std::filesystem;
+  const fs::path targetPath(target);
+  const std::string stem = targetPath.filename().string();
+  fs::path folder = targetPath.parent_path();
+  if (folder.empty()) folder = ".";
+  constexpr auto kStale = std::chrono::hours(24);
+  std::error_code ec;
+  const auto now = fs::file_time_type::clock::now();
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    // <stem><anything ending in nameEnd>.XXXXXX.part: a file of our own naming, nothing else.
+    const std::size_t suffixSize = kTempInfix.size() + kTempPattern.size() + kPartialSuffix.size();
+    if (name.size() < stem.size() + nameEnd.size() + suffixSize || name.compare(0, stem.size(), stem) != 0) continue;
+    const std::string_view rest(name.data() + name.size() - suffixSize, suffixSize);
+    if (rest.substr(0, kTempInfix.size()) != kTempInfix || rest.substr(rest.size() - kPartialSuffix.size()) != kPartialSuffix ||
+        !IsTempTag(rest.substr(kTempInfix.size(), kTempPattern.size()))) {
+      continue;
+    }
+    const std::string_view base(name.data(), name.size() - suffixSize);
+    if (base.substr(base.size() - nameEnd.size()) != nameEnd) continue;
+    if (nameEnd.empty() && base != stem) continue;
+    std::error_code fileError;
+    if (!it->is_regular_file(fileError) || it->is_symlink(fileError)) continue;
+    const auto written = it->last_write_time(fileError);
+    if (!fileError && now - written > kStale) fs::remove(it->path(), fileError);
+  }
+}
 
 TFileStream::TFileStream(const std::string& fileName, TFileMode mode)
     : file_(std::fopen(fileName.c_str(), mode == TFileMode::fmCreate ? "wb" : "rb")), fileName_(fileName) {
@@ -168,29 +259,30 @@ void TFileStream::Close() {
   if (error != 0) RaiseError<EWriteError>(std::string(SWriteErrorText) + ": " + fileName_ + SystemReason(error));
 }
 
-class TReplacingFile::Registration : public RegisteredTempFile {
+// The partial file's registration with the signal handler, from before it exists until it
+// has been renamed or removed.
+class TReplacingFile::Registration : public TTemporaryFile {
  public:
-  using RegisteredTempFile::RegisteredTempFile;
+  using TTemporaryFile::TTemporaryFile;
 };
 
 TReplacingFile::TReplacingFile(const std::string& fileName, const std::function<void(TFileStream&)>& write)
     : fileName_(fileName) {
   // Unique per writer: two exports to one prefix never write into each other's file.
-  std::string partial = fileName + std::string(kTempInfix) + std::string(kTempPattern) + std::string(kPartialSuffix);
-  const int fd = ::mkstemps(partial.data(), static_cast<int>(kPartialSuffix.size()));
-  if (fd < 0) RaiseError<EFCreateError>(std::string(SFCreateErrorText) + fileName + SystemReason(errno));
-  partial_ = partial;
-  registration_ = std::make_unique<Registration>(partial_);
-  // mkstemp makes the file private; a written file gets the permissions fopen would give it.
-  ::fchmod(fd, 0666 & ~kUmask);
+  registration_ = std::make_unique<Registration>(fileName);
+  if (!registration_->Ok()) {
+    RaiseError<EFCreateError>(std::string(SFCreateErrorText) + fileName + SystemReason(registration_->Error()));
+  }
+  partial_ = registration_->Path();
   try {
-    TFileStream stream(fd, fileName);
+    TFileStream stream(registration_->TakeFd(), fileName);
     write(stream);
     stream.Close();
   } catch (...) {
     std::error_code ignored;
     std::filesystem::remove(partial_, ignored);
     partial_.clear();
+    registration_.reset();
     throw;
   }
 }
@@ -213,9 +305,11 @@ void TReplacingFile::Commit() {
     std::error_code ignored;
     std::filesystem::remove(partial_, ignored);
     partial_.clear();
+    registration_.reset();
     RaiseError<EFCreateError>(std::string(SFCreateErrorText) + fileName_ + ": " + error.message());
   }
   partial_.clear();
+  registration_.reset();
 }
 
 void WriteFileReplacing(const std::string& fileName, const std::function<void(TFileStream&)>& write) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace png {
@@ -111,7 +112,39 @@ class TReplacingFile {
 };
 
 // SIGTERM, SIGINT and SIGHUP remove the partial files being written, then end the process as
-// the signal would have: a killed export leaves no .part file behind.
+// the signal would have: a killed export leaves no .part file behind. From the signal on, no
+// thread creates another temporary file (TTemporaryFile fails with EINTR).
 void RemoveTemporaryFilesOnSignals();
+
+// A new file "<target>.XXXXXX.part" beside target (X: letters and digits), created
+// exclusively with the given mode less the umask. Its name is registered for the signal handler before the file
+// is created, so no moment exists in which a signal could leave it behind; the registration
+// ends with the object (after the caller has renamed or removed the file).
+class TTemporaryFile {
+ public:
+  explicit TTemporaryFile(const std::string& target, unsigned mode = 0666);
+  ~TTemporaryFile();
+  TTemporaryFile(const TTemporaryFile&) = delete;
+  TTemporaryFile& operator=(const TTemporaryFile&) = delete;
+
+  bool Ok() const { return !path_.empty(); }
+  int Error() const { return error_; }  // errno of the failure when !Ok()
+  const std::string& Path() const { return path_; }
+  int Fd() const { return fd_; }
+  int TakeFd();  // the caller closes it from then on
+
+ private:
+  void Release();
+  void* slot_ = nullptr;
+  std::string path_;
+  int fd_ = -1;
+  int error_ = 0;
+};
+
+// Removes the temporary files of our own naming left by a run that was killed outright
+// (SIGKILL, a power cut) and older than a day: "<target><…nameEnd>.XXXXXX.part" in target's
+// folder. With an empty nameEnd only target's own ("<target>.XXXXXX.part"); an export passes
+// its prefix and ".png" to sweep every tile name of that prefix at once.
+void RemoveStaleTemporaryFiles(const std::string& target, std::string_view nameEnd = {});
 
 }  // namespace png

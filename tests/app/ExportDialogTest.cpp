@@ -69,8 +69,12 @@ TEST_F(ExportDialogTest, ControlsStartAsTheFormDefines) {
   dialog_.CBScale->setCurrentIndex(3);
   EXPECT_EQ(dialog_.ExportOptions().Scale, 3.0);
   dialog_.CBScale->setCurrentIndex(0);
+  EXPECT_EQ(dialog_.ExportOptions().Theme, tiles::PageTheme::kLight);
+  dialog_.CBDarkPage->setChecked(true);
+  EXPECT_EQ(dialog_.ExportOptions().Theme, tiles::PageTheme::kDark);
+  dialog_.CBDarkPage->setChecked(false);
   for (QCheckBox* box : {dialog_.CBSub, dialog_.CBUp, dialog_.CBAverage, dialog_.CBPaeth, dialog_.CBTransparent,
-                         dialog_.CBInterlace})
+                         dialog_.CBInterlace, dialog_.CBDarkPage})
     EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
   for (const char* name : {"CSE_DW", "CSE_INW", "CSE_INH", "CSE_IPW", "CSE_IPH"}) EXPECT_EQ(Text(name), "0") << name;
   EXPECT_TRUE(dialog_.ERO_DH->isReadOnly());

@@ -47,10 +47,12 @@ TEST(ShippedFilesTest, ReadmeLoadsWholeWithItsPictureTableAndLists) {
   EXPECT_EQ(markers, 8) << "five numbered steps and three bullets";
   ASSERT_NE(table, nullptr);
   ASSERT_EQ(table->ColCount(), 2);
-  ASSERT_EQ(table->RowCount(), 8);
+  ASSERT_EQ(table->RowCount(), 10);
   EXPECT_EQ(CellText(*table->GetCells(0, 0)), QStringLiteral("Key"));
   EXPECT_EQ(CellText(*table->GetCells(7, 0)), QStringLiteral("*"));
   EXPECT_EQ(CellText(*table->GetCells(7, 1)), QStringLiteral("the help; any key goes back"));
+  EXPECT_EQ(CellText(*table->GetCells(8, 1)), QStringLiteral("the menu: Contents, Help, Exit"));
+  EXPECT_EQ(CellText(*table->GetCells(9, 0)), QStringLiteral("drag"));
 }
 
 TEST(ShippedFilesTest, DefaultPictureIsAReadableBitmap) {

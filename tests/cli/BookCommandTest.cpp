@@ -139,16 +139,12 @@ TEST_F(BookCommand, EpubcheckFindsNoErrorInBooksOfRealDocuments) {
 }
 
 // The words of the text layer in reading order, as a browser reads them out of the page:
-// the text of a line's elements one after another, lines apart.
+// the text of each line, lines apart.
 std::vector<std::string> TextLayerWords(const std::string& page) {
-  const std::size_t begin = page.find("<div id=\"text\">");
-  const std::size_t end = page.find("<button id=\"open\"");
-  if (begin == std::string::npos || end == std::string::npos) return {};
-  const std::string layer = page.substr(begin, end - begin);
   std::string text;
-  const std::regex part(R"re(<span[^>]*>([^<]*)</span>|</div>)re");
-  for (auto it = std::sregex_iterator(layer.begin(), layer.end(), part); it != std::sregex_iterator(); ++it)
-    text += (*it)[1].matched ? std::string((*it)[1]) : std::string("\n");
+  const std::regex line(R"re(<div class="l f[0-9]+"[^>]*>([^<]*)</div>)re");
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), line); it != std::sregex_iterator(); ++it)
+    text += std::string((*it)[1]) + "\n";
   std::vector<std::string> words;
   std::istringstream in(text);
   for (std::string word; in >> word;) words.push_back(word);

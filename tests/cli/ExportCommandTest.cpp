@@ -89,7 +89,7 @@ TEST_F(ExportCommand, GridAndTileSizeNameTheFilesRowsFirst) {
       {"--tile 120x0 --bits 24 --filters sub,paeth --interlace --transparent --level 9", "b",
        {"b1x2_0101.png", "b1x2_0102.png"}},
       {"--grid 0x0 --smooth off --filters all --level max", "c.PNG", {"c.PNG1x1_0101.png"}},
-      {"--tile 120x0 --scale 1.5", "d", {"d1x2_0101.png", "d1x2_0102.png"}},
+      {"--tile 120x0 --scale 1.5 --theme dark", "d", {"d1x2_0101.png", "d1x2_0102.png"}},
   };
   for (const Case& c : kCases) {
     fs::remove_all(dir_ / "out");
@@ -118,6 +118,7 @@ TEST_F(ExportCommand, WrongArgumentsExitWithTwoAndWriteNothing) {
       in + out + " --smooth maybe",
       in + out + " --scale 2.5",
       in + out + " --scale 2x",
+      in + out + " --theme dusk",
       in + out + " --width 2",               // not larger than the two 1-pixel margins
       in + out + " --frobnicate",
       in + out + " --threads 0",
@@ -125,6 +126,10 @@ TEST_F(ExportCommand, WrongArgumentsExitWithTwoAndWriteNothing) {
       in + " --pack " + Quote(dir_ / "x.jar") + " --label 'a\nSheet-Rows: 99'",
       in + " --pack " + Quote(dir_ / "x.jar") + " --label ../../outside",
       in + out + " --pack x.jar",            // -o and --pack together
+      in + out + " --volume 1M",             // volumes of tiles without a package
+      in + " --pack " + Quote(dir_ / "x.cbz") + " --volume 1M",
+      in + " --pack " + Quote(dir_ / "x.jar") + " --volume 0",
+      in + " --pack " + Quote(dir_ / "x.jar") + " --volume 1G",
   };
   for (const std::string& args : kCases) {
     const Outcome o = Run("export " + args);

@@ -101,9 +101,10 @@ std::string ReadBytes(const std::filesystem::path& p) {
 // footer, no paper, and no mark where a section or a \pagebb paragraph starts a printed page.
 TEST_F(RenderCommand, PrintedPagesLeaveThePagePictureAsItWas) {
   const std::string start = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}";
-  const std::string body = "\\pard One\\par\\pard Two\\par}";
+  const std::string table = "\\trowd\\cellx2000\\pard\\intbl Cell\\cell\\row\\pard ";
+  const std::string body = "\\pard One\\par\\pard Two\\par" + table + "Three\\par}";
   const std::string paged = start + "\\paperw11906\\paperh16838\\margl500{\\header Head\\par}{\\footer Foot\\par}" +
-                            "\\pard One\\par\\sect\\sectd\\pard\\pagebb Two\\par}";
+                            "\\pard One\\par\\sect\\sectd\\pard\\pagebb Two\\par\\sect " + table + "Three\\par}";
   const fs::path plain = Write("plain.rtf", start + body);
   const fs::path withPages = Write("paged.rtf", paged);
   ASSERT_EQ(Run("render '" + plain.string() + "' --width 240 -o '" + (dir_ / "plain.png").string() + "'"), 0);

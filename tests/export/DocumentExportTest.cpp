@@ -252,6 +252,56 @@ TEST_F(DocumentExportTest, OnlyTheListedScalesAreAccepted) {
   EXPECT_TRUE(scratch_.Files().empty());
 }
 
+// For reading in the dark: black text on white becomes white on black, every grey its
+// opposite, and the picture keeps its colours.
+TEST_F(DocumentExportTest, TheDarkThemeSwapsLightAndDarkButNotInPictures) {
+  QImage gradient(120, 60, QImage::Format_RGB32);
+  for (int y = 0; y < gradient.height(); ++y)
+    for (int x = 0; x < gradient.width(); ++x) gradient.setPixel(x, y, qRgb(40 + x, 90 + y, 200 - x));
+  doc_.AddNL(QStringLiteral("Text above the picture."), kNormal, 0);
+  doc_.AddPictureEx(QStringLiteral("photo"), gradient, 0, richdoc::rvvaBaseline);
+  doc_.AddNL(QStringLiteral("Text below the picture."), kNormal, 0);
+  tiles::ApplyPageWidth(doc_, 240);
+  TileExportOptions options;
+  options.Grid = tiles::GridFromTileSize(tiles::CurrentPage(doc_), 0, 0);
+  options.Bits = ColorDepth::k24;
+  for (const TextSmoothing smoothing : {TextSmoothing::kOff, TextSmoothing::kOn}) {
+    options.Smoothing = smoothing;
+    options.Theme = tiles::PageTheme::kLight;
+    const DecodedTile light = Decode(ExportBytes(options, "light")[0]);
+    options.Theme = tiles::PageTheme::kDark;
+    const DecodedTile dark = Decode(ExportBytes(options, "dark")[0]);
+    ASSERT_TRUE(light.ok && dark.ok);
+    ASSERT_EQ(dark.width, light.width);
+    ASSERT_EQ(dark.height, light.height);
+    EXPECT_EQ(dark.At(0, 0), OpaqueRgba(graphics::clBlack)) << "the page is dark";
+    // The picture is the box of the pixels that are not grey (text is black on white).
+    const auto grey = [](std::uint32_t c) { return (c & 0xFF) == (c >> 8 & 0xFF) && (c & 0xFF) == (c >> 16 & 0xFF); };
+    int top = light.height, bottom = -1, left = light.width, right = -1;
+    for (int y = 0; y < light.height; ++y)
+      for (int x = 0; x < light.width; ++x)
+        if (!grey(light.At(x, y)))
+          top = std::min(top, y), bottom = std::max(bottom, y), left = std::min(left, x), right = std::max(right, x);
+    int greys = 0, pictured = 0;
+    for (int y = 0; y < light.height; ++y) {
+      for (int x = 0; x < light.width; ++x) {
+        const std::uint32_t in = light.At(x, y);
+        if (y >= top && y <= bottom && x >= left && x <= right) {
+          ++pictured;
+          ASSERT_EQ(dark.At(x, y), in) << "picture pixel " << x << "," << y;
+        } else {
+          ++greys;
+          ASSERT_TRUE(grey(in)) << x << "," << y;
+          const std::uint32_t opposite = 255u - (in & 0xFF);
+          ASSERT_EQ(dark.At(x, y), 0xFF000000u | opposite << 16 | opposite << 8 | opposite) << x << "," << y;
+        }
+      }
+    }
+    EXPECT_GE(pictured, 120 * 60) << "the picture must be in the tile for this test to mean anything";
+    EXPECT_GT(greys, pictured);
+  }
+}
+
 // The editor's guide line stands at x = page width; a tile reaching past the page shows white there.
 TEST_F(DocumentExportTest, NothingIsPaintedBeyondThePageWidth) {
   Fill(2);

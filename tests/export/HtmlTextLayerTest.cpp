@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -38,15 +37,6 @@ TRVTextRun Word(const char* text, float x, float width, int size = 16, bool bold
   return TRVTextRun{text, x, width, width + 5, size, bold, italic};
 }
 
-// The style attribute of every span, in order.
-std::vector<std::string> SpanStyles(const std::string& html) {
-  std::vector<std::string> styles;
-  const std::regex span(R"re(<span(?: class=[^ >]+| class="[^"]+")? style="([^"]*)">)re");
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), span); it != std::sregex_iterator(); ++it)
-    styles.push_back((*it)[1]);
-  return styles;
-}
-
 TEST(TextLayer, EachWordReachesToTheNextAndTheLastIsAsWideAsItsInk) {
   TRVPageText page;
   TRVTextLine line;
@@ -57,17 +47,21 @@ TEST(TextLayer, EachWordReachesToTheNextAndTheLastIsAsWideAsItsInk) {
   line.Runs = {Word("Lorem ", 1, 40.25f), Word("ipsum ", 46.5f, 38, 16, true), Word("dolor", 90.04f, 30.5f, 12, false, true),
                Word("after\ttab", 160, 20)};
   page.Lines.push_back(line);
-  const std::string html = tiles::TextLayerHtml(page, tiles::SheetRows({1, 3, 240, 100}, {0, 90, 185}));
-  EXPECT_NE(html.find("<div class=l style=\"left:1px;top:105px;height:18px;line-height:18px;font-size:16px\">"),
-            std::string::npos)
-      << html;
-  EXPECT_EQ(SpanStyles(html), (std::vector<std::string>{"width:45.5px", "width:43.5px", "width:35.5px;font-size:12px",
-                                                        "width:34.5px", "width:20px"}))
-      << "the room of a tab after dolor is an empty box of its own";
-  EXPECT_NE(html.find("<span class=b style=\"width:43.5px\">ipsum </span>"), std::string::npos) << html;
-  EXPECT_NE(html.find("<span class=i style=\"width:35.5px;font-size:12px\">dolor</span>"), std::string::npos) << html;
-  EXPECT_LT(html.find("Lorem"), html.find("ipsum"));
-  EXPECT_LT(html.find("ipsum"), html.find("dolor"));
+  TRVTextLine indented = line;
+  indented.Y = 200;
+  indented.Height = 20;
+  indented.Runs = {Word("\xF0\x9F\x90\x9F fish \xC3\xA9t\xC3\xA9", 20, 30)};
+  page.Lines.push_back(indented);
+  const tiles::TextLayerMarkup layer = tiles::TextLayerHtml(page, tiles::SheetRows({1, 3, 240, 100}, {0, 90, 185}));
+  // Lengths in UTF-16 units of the line's text; the box after dolor leaves a tab's room as
+  // an empty box of its own; dolor's font size is its own.
+  EXPECT_EQ(layer.html,
+            "<div class=\"l f0\" style=\"top:105px\" data-r=\"6,45.5 6,43.5,b 5,35.5,i,s12 0,34.5 9,20\">"
+            "Lorem ipsum dolorafter tab</div>\n"
+            "<div class=\"l f1\" style=\"top:215px;left:20px\" data-r=\"11,30\">\xF0\x9F\x90\x9F fish \xC3\xA9t\xC3\xA9</div>\n");
+  EXPECT_EQ(layer.css,
+            "#text .f0 { height: 18px; line-height: 18px; font-size: 16px; }\n"
+            "#text .f1 { height: 20px; line-height: 20px; font-size: 16px; }\n");
 }
 
 TEST(TextLayer, DocumentTextAndDescriptionsAreEscaped) {
@@ -76,8 +70,10 @@ TEST(TextLayer, DocumentTextAndDescriptionsAreEscaped) {
   line.Runs = {Word("<b>&amp;\"it's\"\tx\x01", 0, 50)};
   page.Lines.push_back(line);
   page.Pictures = {{10, 20, 30, 40, "a \"cat\" <img>"}, {0, 0, 5, 5, ""}};
-  const std::string html = tiles::TextLayerHtml(page, tiles::SheetRows({1, 1, 240, 100}, {}));
-  EXPECT_NE(html.find(">&lt;b&gt;&amp;amp;&quot;it&#39;s&quot; x</span>"), std::string::npos) << html;
+  const std::string html = tiles::TextLayerHtml(page, tiles::SheetRows({1, 1, 240, 100}, {})).html;
+  EXPECT_NE(html.find("data-r=\"16,50\">&lt;b&gt;&amp;amp;&quot;it&#39;s&quot; x</div>"), std::string::npos)
+      << "the length is that of the text as the browser reads it, the control character gone\n"
+      << html;
   EXPECT_NE(html.find("<div class=p role=img aria-label=\"a &quot;cat&quot; &lt;img&gt;\" "
                       "style=\"left:10px;top:20px;width:30px;height:40px\"></div>"),
             std::string::npos)

@@ -3,6 +3,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "export/PackAdvice.h"
 #include "export/PackCommand.h"
 #include "export/PackTexts.h"
 #include "export/TileNames.h"
@@ -17,6 +18,7 @@ using namespace packtest;
 struct FakeTool {
   std::string packageName = "story";
   bool writesPackage = true;
+  int volumes = 0;  // when not 0, the tool leaves NAME-1 ... NAME-volumes instead of NAME
   int status = 0;
   std::function<void()> whileRunning;
 
@@ -30,9 +32,13 @@ struct FakeTool {
       if (whileRunning) {
         whileRunning();
       }
-      if (writesPackage) {
+      if (writesPackage && volumes == 0) {
         WriteText(packageName + ".jar", "new jar");
         WriteText(packageName + ".jad", "new jad");
+      }
+      for (int v = 1; writesPackage && v <= volumes; ++v) {
+        WriteText(packageName + "-" + std::to_string(v) + ".jar", "new jar " + std::to_string(v));
+        WriteText(packageName + "-" + std::to_string(v) + ".jad", "new jad " + std::to_string(v));
       }
       return status;
     };
@@ -341,6 +347,74 @@ TEST_F(PackCommandTest, ALongPictureListReachesTheToolInAFile) {
   EXPECT_EQ(leftovers, 0u) << "the list file goes when the tool is done";
 }
 
+// The headings and the volume size reach the tool before the package name; the volumes it
+// leaves go to S-1 ... S-n, and later volumes of an earlier, longer book of that name go.
+TEST_F(PackCommandTest, ContentsAndVolumesReachTheToolAndEveryVolumeItsPlace) {
+  WriteText(destination_ / "story.jar", "single jar");
+  for (const char* stale : {"story-3.jar", "story-3.jad", "story-4.jar", "story-4.jad"}) WriteText(destination_ / stale, "old");
+  WriteText(program_ / "story-3.jar", "left in the work folder");
+  FakeTool tool;
+  tool.volumes = 2;
+  std::string headings;
+  tool.whileRunning = [&] {
+    const std::string line = tool.lines.back();
+    const std::size_t at = line.find("--contents ");
+    ASSERT_NE(at, std::string::npos) << line;
+    headings = ReadText(line.substr(at + 11, line.find(' ', at + 11) - at - 11));
+    EXPECT_FALSE(fs::exists(program_ / "story-3.jar")) << "an earlier volume is held aside while the tool runs";
+  };
+  pack::PackRequest request = Request(destination_ / "story.jar");
+  request.volumeBytes = 1'000'000;
+  request.contents = std::vector<tiles::BookHeading>{{"Intro", 1, 0}, {"Two\tlines\nin one", 2, 650}};
+  const pack::PackResult result = pack::Pack(request, FakeTiles(2, 1), tool.Runner());
+
+  ASSERT_EQ(result.status, pack::PackStatus::kPacked);
+  ASSERT_EQ(tool.lines.size(), 1u);
+  EXPECT_TRUE(tool.lines[0].starts_with("java -cp ./ qmx/Packsmith --contents pngs/.contents-")) << tool.lines[0];
+  EXPECT_NE(tool.lines[0].find(" --volume 1000000 story:pngs/one2x1_ qmx/MANIFEST.MF "), std::string::npos)
+      << tool.lines[0];
+  EXPECT_EQ(headings, "1\t0\tIntro\n2\t650\tTwo lines in one\n") << "one heading a line, whatever its text";
+  EXPECT_EQ(result.jars, (std::vector<fs::path>{destination_ / "story-1.jar", destination_ / "story-2.jar"}));
+  EXPECT_EQ(result.jar, destination_ / "story-1.jar");
+  EXPECT_EQ(result.jad, destination_ / "story-1.jad");
+  for (int v = 1; v <= 2; ++v) {
+    EXPECT_EQ(ReadText(destination_ / ("story-" + std::to_string(v) + ".jar")), "new jar " + std::to_string(v));
+    EXPECT_EQ(ReadText(destination_ / ("story-" + std::to_string(v) + ".jad")), "new jad " + std::to_string(v));
+  }
+  for (const char* stale : {"story-3.jar", "story-3.jad", "story-4.jar", "story-4.jad"}) {
+    EXPECT_FALSE(fs::exists(destination_ / stale)) << stale;
+  }
+  EXPECT_FALSE(fs::exists(program_ / "story-3.jar")) << "nor does the work folder keep an old volume";
+  EXPECT_EQ(ReadText(destination_ / "story.jar"), "single jar") << "a package of another name stays";
+  std::size_t leftovers = 0;
+  for (const auto& entry : fs::directory_iterator(program_ / "pngs")) leftovers += entry.path().filename().string().starts_with(".");
+  EXPECT_EQ(leftovers, 0u) << "the headings file goes when the tool is done";
+
+  // Without headings or a size, the tool's arguments are as they always were.
+  FakeTool plain;
+  pack::Pack(Request(destination_ / "story.jar"), FakeTiles(1, 1), plain.Runner());
+  ASSERT_EQ(plain.lines.size(), 1u);
+  EXPECT_TRUE(plain.lines[0].starts_with("java -cp ./ qmx/Packsmith story:pngs/one1x1_ ")) << plain.lines[0];
+}
+
+TEST(PackHeadings, TheirLinesAreTheTilesPixels) {
+  const std::vector<tiles::BookHeading> layout{{"A", 1, 0}, {"B", 2, 101}};
+  const std::vector<tiles::BookHeading> scaled = pack::HeadingsOnTiles(layout, 1.5);
+  ASSERT_EQ(scaled.size(), 2u);
+  EXPECT_EQ(scaled[1].y, 152) << "101 layout pixels at 1.5";
+  EXPECT_EQ(scaled[1].text, "B");
+  EXPECT_EQ(pack::HeadingsOnTiles(layout, 1.0)[1].y, 101);
+}
+
+TEST(PackVolumeSize, SizesCountAsPhonesCountThem) {
+  const std::pair<std::string_view, std::optional<std::uint64_t>> cases[] = {
+      {"1M", 1'000'000}, {"800K", 800'000}, {"800k", 800'000}, {"2m", 2'000'000}, {"500000", 500'000},
+      {"0", std::nullopt}, {"0K", std::nullopt}, {"", std::nullopt}, {"M", std::nullopt}, {"1.5M", std::nullopt},
+      {"-1M", std::nullopt}, {"1G", std::nullopt}, {"1 M", std::nullopt}, {"99999999999999999999", std::nullopt},
+  };
+  for (const auto& [text, bytes] : cases) EXPECT_EQ(pack::ParseVolumeSize(text), bytes) << text;
+}
+
 TEST_F(PackCommandTest, LabelsAndNamesThatWouldBreakOutAreRefused) {
   struct Case {
     std::string chosen;
@@ -364,6 +438,25 @@ TEST_F(PackCommandTest, LabelsAndNamesThatWouldBreakOutAreRefused) {
     EXPECT_FALSE(fs::exists(program_ / "pngs"));
   }
   EXPECT_TRUE(pack::CheckPackNames("my story.jar", "one two").empty()) << "blanks are data, not a break-out";
+}
+
+// The size warning offers the split where the command line can make one, and a split into
+// volumes a phone takes leaves nothing to warn of.
+TEST(PackAdvice, TheSizeWarningOffersVolumes) {
+  const tiles::Grid grid = tiles::GridFromTileSize({240, 32000}, 240, 320);
+  const auto text = [](const std::vector<std::string>& warnings) {
+    std::string all;
+    for (const std::string& w : warnings) all += w + "\n";
+    return all;
+  };
+  const std::string plain = text(pack::PackWarnings(grid, 3'000'000));
+  EXPECT_NE(plain.find("the package holds 2930 KB of pictures"), std::string::npos) << plain;
+  EXPECT_EQ(plain.find("--volume"), std::string::npos) << "the dialog has no --volume: " << plain;
+  const std::string offered = text(pack::PackWarnings(grid, 3'000'000, 0, pack::VolumeAdvice::kCommandLine));
+  EXPECT_NE(offered.find("--volume 1M splits it"), std::string::npos) << offered;
+  EXPECT_EQ(text(pack::PackWarnings(grid, 3'000'000, 1'000'000, pack::VolumeAdvice::kCommandLine)), "");
+  const std::string large = text(pack::PackWarnings(grid, 3'000'000, 2'000'000, pack::VolumeAdvice::kCommandLine));
+  EXPECT_NE(large.find("volumes of up to 1954 KB are more than the 1024 KB"), std::string::npos) << large;
 }
 
 }  // namespace

@@ -53,6 +53,30 @@ TEST_F(PackRealToolTest, DefaultPrefixBuildsThePackageAtTheChosenName) {
   }
 }
 
+// A package larger than the volume size comes out as volumes, each at most that size and
+// each described by its own descriptor; together they hold every tile once.
+TEST_F(PackRealToolTest, ALargePackageComesOutInVolumes) {
+  pack::PackRequest request = Request(destination_ / "story.jar");
+  request.contents = std::vector<tiles::BookHeading>{{"Start", 1, 0}, {"End", 1, 5}};
+  ASSERT_EQ(pack::Pack(request, FakeTiles(4, 2)).status, pack::PackStatus::kPacked);
+  const std::uintmax_t whole = fs::file_size(destination_ / "story.jar");
+  request.volumeBytes = whole - 100;
+  const pack::PackResult result = pack::Pack(request, FakeTiles(4, 2));
+
+  ASSERT_EQ(result.status, pack::PackStatus::kPacked) << result.toolErrors;
+  ASSERT_EQ(result.jars.size(), 2u);
+  int rows = 0;
+  for (std::size_t v = 0; v < result.jars.size(); ++v) {
+    const fs::path jad = fs::path(result.jars[v]).replace_extension(".jad");
+    EXPECT_LE(fs::file_size(result.jars[v]), request.volumeBytes) << result.jars[v];
+    EXPECT_EQ(JadValue(jad, "MIDlet-Jar-Size"), std::to_string(fs::file_size(result.jars[v])));
+    EXPECT_EQ(JadValue(jad, "Sheet-Volume"), std::to_string(v + 1));
+    EXPECT_EQ(JadValue(jad, "Sheet-First-Row"), std::to_string(rows));
+    rows += std::stoi(JadValue(jad, "Sheet-Volume-Rows"));
+  }
+  EXPECT_EQ(rows, 4) << "every row in one volume";
+}
+
 TEST_F(PackRealToolTest, PackingTwiceReplacesThePackage) {
   const pack::PackRequest request = Request(destination_ / "story.jar");
   ASSERT_EQ(pack::Pack(request, FakeTiles(1, 1)).status, pack::PackStatus::kPacked);

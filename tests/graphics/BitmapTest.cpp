@@ -114,19 +114,20 @@ TEST(Bitmap, ConversionTakesTheNearestPaletteColourAndOnlyExactWhiteStaysWhite) 
 }
 
 TEST(Bitmap, CopyRectClipsAndConvertsAtOddOffsets) {
-  const Bitmap source = ColourfulPicture(10, 10);
+  // Wide enough for whole bytes of 1- and 4-bit pixels between the partial ones at each end.
+  const Bitmap source = ColourfulPicture(40, 10);
   // An odd and an even left edge, each with an odd number of pixels copied per row.
   for (const int left : {1, 2})
     for (PixelFormat format : kAllFormats) {
-      Bitmap tile(8, 8, format);
+      Bitmap tile(29, 8, format);
       tile.Fill(clWhite);
       // Source rectangle runs past the source's right and bottom edges: those pixels stay white.
-      tile.CopyRect(left, 3, source, 5, 6, 8, 8);
+      tile.CopyRect(left, 3, source, 15, 6, 27, 8);
       const Bitmap expected = source.Converted(format);
       for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) {
-          const bool copied = x >= left && y >= 3 && x - left + 5 < 10 && y - 3 + 6 < 10;
-          const TColor want = copied ? expected.Pixel(x - left + 5, y - 3 + 6) : clWhite;
+        for (int x = 0; x < 29; ++x) {
+          const bool copied = x >= left && y >= 3 && x - left + 15 < 40 && x - left < 27 && y - 3 + 6 < 10;
+          const TColor want = copied ? expected.Pixel(x - left + 15, y - 3 + 6) : clWhite;
           ASSERT_EQ(tile.Pixel(x, y), want) << BitsPerPixel(format) << " bits at " << x << "," << y << " from " << left;
         }
     }

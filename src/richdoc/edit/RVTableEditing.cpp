@@ -45,11 +45,24 @@ bool TRVTableItemInfo::GetSelectionEnds(int& anchorRow, int& anchorCol, int& row
   return HasSelectedCells();
 }
 
+// The positions of the cell that starts at the rectangle's top left corner are that cell's
+// own and are not looked up: extending a merged cell by a row then costs that row only, so
+// a column merged over n rows one row at a time (RTF's \clvmrg) takes linear time.
 void TRVTableItemInfo::GrowToMergedCells(int& top, int& left, int& bottom, int& right) const {
   for (bool grown = true; grown;) {
     grown = false;
+    const TRVTableCellData* corner = GetCells(top, left);
+    const int cornerBottom = corner ? top + corner->RowSpan : top;
+    const int cornerRight = corner ? left + corner->ColSpan : left;
+    bottom = std::max(bottom, cornerBottom);
+    right = std::max(right, cornerRight);
     for (int r = top; r < bottom && !grown; ++r) {
-      for (int c = left; c < right && !grown; ++c) {
+      const int first = r < cornerBottom ? cornerRight : left;
+      if (first >= right) {
+        r = std::max(r, cornerBottom - 1);
+        continue;
+      }
+      for (int c = first; c < right && !grown; ++c) {
         int mr, mc;
         const TRVTableCellData* cell = GetMainCell(r, c, mr, mc);
         if (!cell) continue;

@@ -13,6 +13,7 @@
 #include "richdoc/files/RVFFile.h"
 #include "richdoc/files/RVFItemFields.h"
 #include "richdoc/files/RVSafeFile.h"
+#include "richdoc/model/RVTableItem.h"
 #include "richdoc/model/TRVDocument.h"
 #include "richdoc/model/TRVImageList.h"
 #include "richdoc/model/TRVStyle.h"
@@ -284,14 +285,23 @@ class Reader {
     if (auto* table = dynamic_cast<TRVTableItemInfo*>(placed)) ReadCells(*table);
   }
 
-  // A file can ask for any size; a table of more cells than any document holds is damage.
+  // A file can ask for any size, but every cell it means costs it a record of its own (a
+  // merged cell one record for all it covers), so the cells all tables of the file declare
+  // may not outnumber the file's bytes, beyond a small allowance for merged cells. A table
+  // of more cells than any document holds is damage either way.
   std::unique_ptr<TCustomRVItemInfo> NewTable(FieldReader& v, TRVStyle* style) {
     constexpr long long kMaxCells = 1'000'000;
+    constexpr long long kMergedCellAllowance = 10'000;
     int rows = -1, cols = -1;
     v("rows", rows);
     v("cols", cols);
     if (rows < 0 || cols < 0 || static_cast<long long>(rows) * cols > kMaxCells) {
       Fail(rec_, QStringLiteral("a table of %1 x %2 cells").arg(rows).arg(cols));
+    }
+    declaredCells_ += static_cast<long long>(rows) * cols;
+    if (declaredCells_ > dec_.Size() + kMergedCellAllowance) {
+      Fail(rec_, QStringLiteral("a table of %1 x %2 cells, more than the file's %3 bytes can hold")
+                     .arg(rows).arg(cols).arg(dec_.Size()));
     }
     return std::make_unique<TRVTableItemInfo>(rows, cols, style);
   }
@@ -341,6 +351,11 @@ class Reader {
     v("ownw", ownWidth);
     v("ownh", ownHeight);
     std::vector<std::uint8_t> bytes(data->B.begin(), data->B.end());
+    if (!ChargePicturePixels(bytes)) {
+      warnings_ |= rvfwPictureBudget;
+      pic.Image = style_.InvalidPicture;
+      return;
+    }
     try {
       pic.Graphic = pictures::GraphicFromBytes(format.toStdString(), std::move(bytes), ownWidth, ownHeight);
       if (pic.Graphic) return;
@@ -355,6 +370,14 @@ class Reader {
     warnings_ |= rvfwUnknownPicFmt;
     if (!(ctx_.Options & rvfoIgnoreUnknownPicFmt)) Fail(rec_, QStringLiteral("unknown picture format"));
     pic.Image = style_.InvalidPicture;
+  }
+
+  // The document's budget of decoded picture pixels, counted from each picture's header
+  // before it is decoded; false once it is spent, for this picture and every later one.
+  bool ChargePicturePixels(const std::vector<std::uint8_t>& bytes) {
+    if (picturePixels_ > pictures::kMaxDocumentPicturePixels) return false;
+    picturePixels_ += pictures::DeclaredPixelCount(bytes);
+    return picturePixels_ <= pictures::kMaxDocumentPicturePixels;
   }
 
   const TRVImageList* ImageList(const TRVTag& tag) {
@@ -391,6 +414,9 @@ class Reader {
   }
 
   void ReadCells(TRVTableItemInfo& table) {
+    if (++tableDepth_ > kMaxTableNesting) {
+      Fail(rec_, QStringLiteral("tables are nested deeper than %1 levels").arg(kMaxTableNesting));
+    }
     for (;;) {
       Require("a table");
       if (rec_.Name == "endtable") break;
@@ -428,6 +454,7 @@ class Reader {
       Advance();
     }
     Advance();
+    --tableDepth_;
   }
 
   rvf::Decoder dec_;
@@ -441,6 +468,9 @@ class Reader {
   std::vector<TRVListInfo> lists_;
   std::vector<int> textMap_, paraMap_, listMap_;
   std::uint32_t warnings_ = 0;
+  int tableDepth_ = 0;
+  long long declaredCells_ = 0;
+  std::uint64_t picturePixels_ = 0;
 };
 
 TRVFLoadResult Read(const QByteArray& bytes, TCustomRVData& data, int index, TRVDocument* doc,

@@ -64,6 +64,7 @@ class Decoder {
   explicit Decoder(QByteArray bytes);
   bool Binary() const { return binary_; }
   int Version() const { return version_; }
+  qsizetype Size() const { return in_.size(); }
   // The next record; false at the end of the data. Throws FormatError on damage.
   bool Next(Record& record);
 

@@ -39,6 +39,7 @@ enum TRVFWarning : std::uint32_t {
   rvfwUnknownCtrls = 1u << 1,       // a control class that is not registered
   rvfwConvUnknownStyles = 1u << 2,  // a text, paragraph or list style index that does not exist
   rvfwConvLargeImageIdx = 1u << 3,  // an image-list index past the end of the list
+  rvfwPictureBudget = 1u << 4,      // pictures past the document's pixel budget, read as invalid
 };
 
 enum TRVSaveFormat { rvsfText, rvsfHTML, rvsfRTF, rvsfRVF };

@@ -101,6 +101,7 @@ QString TextCss(const TFontInfo& f) {
   if (f.StyleEx & rvfsOverline) decoration << QStringLiteral("overline");
   p << QStringLiteral("text-decoration: ") + (decoration.isEmpty() ? QStringLiteral("none") : decoration.join(QLatin1Char(' ')));
   if (f.StyleEx & rvfsAllCaps) p << QStringLiteral("text-transform: uppercase");
+  if (f.StyleEx & rvfsSmallCaps) p << QStringLiteral("font-variant: small-caps");
   if (f.VShift > 0) p << QStringLiteral("vertical-align: super");
   if (f.VShift < 0) p << QStringLiteral("vertical-align: sub");
   if (f.CharSpacing) p << QStringLiteral("letter-spacing: ") + Px(f.CharSpacing);

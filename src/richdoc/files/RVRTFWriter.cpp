@@ -317,6 +317,7 @@ class RtfWriter {
     if (f.Style & fsUnderline) out_ += "\\ul";
     if (f.Style & fsStrikeOut) out_ += "\\strike";
     if (f.StyleEx & rvfsAllCaps) out_ += "\\caps";
+    if (f.StyleEx & rvfsSmallCaps) out_ += "\\scaps";
     if (f.VShift > 0) out_ += "\\super";
     if (f.VShift < 0) out_ += "\\sub";
     if (f.CharScale != 100 && f.CharScale > 0) out_ += "\\charscalex" + QByteArray::number(f.CharScale);
@@ -344,7 +345,10 @@ class RtfWriter {
     if (p.SpaceBefore) out_ += "\\sb" + QByteArray::number(Tw(p.SpaceBefore));
     if (p.SpaceAfter) out_ += "\\sa" + QByteArray::number(Tw(p.SpaceAfter));
     if (p.LineSpacingType == rvlsPercent && p.LineSpacing != 100) {
-      out_ += "\\sl" + QByteArray::number(240 * p.LineSpacing / 100) + "\\slmult1";
+      // Rounded up: a reader takes the percentage back rounded down, so a saved file reads as
+      // the same spacing however often it is saved again.
+      const long long twips = (240LL * p.LineSpacing + (p.LineSpacing > 0 ? 99 : 0)) / 100;
+      out_ += "\\sl" + QByteArray::number(twips) + "\\slmult1";
     } else if (p.LineSpacingType == rvlsSpaceBetween && p.LineSpacing > 0) {
       out_ += "\\sl-" + QByteArray::number(Tw(p.LineSpacing)) + "\\slmult0";
     }
@@ -683,6 +687,10 @@ class RtfWriter {
     // The break stands in a paragraph of its own properties: after a list paragraph, a bare
     // \page makes a word processor (LibreOffice) put the first cell into that list.
     if (nest == 1 && table.PageBreakBefore()) out_ += "\\pard\\plain\\page\n";
+    // A table whose style starts a page began a section: rows have no \pagebb.
+    const bool startsPage = table.ParaNo >= 0 && table.ParaNo < static_cast<int>(style_.ParaStyles.size()) &&
+                            (style_.ParaStyles[static_cast<size_t>(table.ParaNo)].Options & rvpaoPageBreakBefore);
+    if (nest == 1 && startsPage && !table.PageBreakBefore()) out_ += "\\sect\n";
     const std::vector<int> rights = ColumnRights(table);
     const auto owner = Owners(table);
     const bool nested = nest > 1;

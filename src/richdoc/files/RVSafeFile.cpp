@@ -2,12 +2,13 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "png/Stream.h"
 
 namespace richdoc {
 
@@ -16,8 +17,9 @@ namespace {
 QString Reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // A file written under a temporary name beside its target ("NAME.XXXXXX.part", created
-// exclusively so that two saves never share one), renamed over the target by Commit. The
-// temporary file is removed unless it was committed.
+// exclusively so that two saves never share one, and known to the signal handler from before
+// it exists), renamed over the target by Commit. The temporary file is removed unless it was
+// committed.
 class TempFile {
  public:
   explicit TempFile(const QString& target) : target_(target) {}
@@ -43,9 +45,12 @@ class TempFile {
     return true;
   }
 
+  // The rename replaces whatever is at the target, a symbolic link included: a save never
+  // writes through a link into a file elsewhere.
   bool Commit(QString& error) {
     if (::rename(tempName_.constData(), QFile::encodeName(target_).constData()) != 0) return Failed(error);
     tempName_.clear();
+    temporary_.reset();
     return true;
   }
 
@@ -54,26 +59,26 @@ class TempFile {
     fd_ = -1;
     if (!tempName_.isEmpty()) ::unlink(tempName_.constData());
     tempName_.clear();
+    temporary_.reset();
   }
 
  private:
   bool Create(QString& error) {
     const QByteArray target = QFile::encodeName(target_);
-    // The new file gets the mode of the one it replaces; a new file the usual mode less
-    // the umask, which open() applies.
+    png::RemoveStaleTemporaryFiles(target.toStdString());
+    // The new file gets the mode of the file it replaces (not of a link's target); a new
+    // file the usual mode less the umask.
     struct stat old {};
-    const bool replacing = ::stat(target.constData(), &old) == 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      const QByteArray name = target + '.' + QByteArray::number(QRandomGenerator::global()->bounded(0x1000000), 16) + ".part";
-      fd_ = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd_ >= 0) {
-        tempName_ = name;
-        if (replacing && ::fchmod(fd_, old.st_mode & 07777) != 0) return Failed(error);
-        return true;
-      }
-      if (errno != EEXIST) return Failed(error);
+    const bool replacing = ::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode);
+    temporary_ = std::make_unique<png::TTemporaryFile>(target.toStdString());
+    if (!temporary_->Ok()) {
+      errno = temporary_->Error();
+      return Failed(error);
     }
-    return Failed(error);
+    tempName_ = QByteArray::fromStdString(temporary_->Path());
+    fd_ = temporary_->TakeFd();
+    if (replacing && ::fchmod(fd_, old.st_mode & 07777) != 0) return Failed(error);
+    return true;
   }
 
   bool Failed(QString& error) {
@@ -83,15 +88,10 @@ class TempFile {
   }
 
   QString target_;
+  std::unique_ptr<png::TTemporaryFile> temporary_;
   QByteArray tempName_;
   int fd_ = -1;
 };
-
-// The file a save writes to: a link is followed, so the link stays and its file changes.
-QString WrittenPath(const QString& fileName) {
-  const QFileInfo info(fileName);
-  return info.isSymLink() && info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
-}
 
 }  // namespace
 
@@ -101,7 +101,7 @@ bool WriteFilesSafely(const std::vector<TFileToWrite>& files, QString* error) {
   constexpr auto kWriteBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;  // mode bits, not access()
   for (const TFileToWrite& file : files) {
     const QFileInfo target(file.FileName);
-    if (target.exists() && target.isFile() && !(target.permissions() & kWriteBits)) {
+    if (!target.isSymLink() && target.exists() && target.isFile() && !(target.permissions() & kWriteBits)) {
       if (error) *error = QStringLiteral("cannot write %1: the file is read-only").arg(file.FileName);
       return false;
     }
@@ -110,7 +110,7 @@ bool WriteFilesSafely(const std::vector<TFileToWrite>& files, QString* error) {
   std::vector<std::unique_ptr<TempFile>> temps;
   QString reason;
   for (const TFileToWrite& file : files) {
-    temps.push_back(std::make_unique<TempFile>(WrittenPath(file.FileName)));
+    temps.push_back(std::make_unique<TempFile>(QFileInfo(file.FileName).absoluteFilePath()));
     if (!temps.back()->Write(file.Bytes, reason)) {
       if (error) *error = QStringLiteral("cannot write %1: %2").arg(file.FileName, reason);
       return false;

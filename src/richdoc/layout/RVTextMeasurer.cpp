@@ -48,12 +48,12 @@ float TRVTextMeasurer::WordWidth(int styleNo, QStringView word) {
 }
 
 QString DisplayTextOf(const TFontInfo& info, const QString& text) {
-  if (!info.IsSymbolCharset()) return text;
+  if (!info.IsSymbolCharset()) return MapPrivateUseSymbols(text, info.FontName);
   return MapSymbolText(text, SymbolFontOf(info.FontName));
 }
 
 QString TRVTextMeasurer::DisplayText(int styleNo, const QString& text) {
-  if (!Font(styleNo).Symbol) return text;
+  if (!Font(styleNo).Symbol) return MapPrivateUseSymbols(text, style_->TextStyle(styleNo).FontName);
   return MapSymbolText(text, SymbolFontOf(style_->TextStyle(styleNo).FontName));
 }
 

@@ -2,6 +2,7 @@
 // editor's (TRVEditor::ApplyListStyle and RemoveLists), which records it for undo.
 
 #include <algorithm>
+#include <limits>
 
 #include "richdoc/model/RVMarkerItem.h"
 #include "richdoc/model/RVTableItem.h"
@@ -56,7 +57,8 @@ class MarkerNumbering {
     if (marker.Reset) {
       c.value[lv] = marker.StartFrom;
     } else if (c.counting[lv]) {
-      ++c.value[lv];
+      // A list that starts near the largest number stops there rather than wrapping round.
+      if (c.value[lv] < std::numeric_limits<int>::max()) ++c.value[lv];
     } else {
       c.value[lv] = level->StartFrom;
     }

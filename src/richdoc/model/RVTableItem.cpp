@@ -233,9 +233,15 @@ void TRVTableItemInfo::MergeRect(int top, int left, int colSpan, int rowSpan) {
   GrowToMergedCells(top, left, bottom, right);
   TRVTableCellData* main = GetCells(top, left);
   if (!main) return;
+  // The main cell's own positions are covered already.
+  const int ownBottom = top + main->RowSpan, ownRight = left + main->ColSpan;
   for (int r = top; r < bottom; ++r) {
-    for (int c = left; c < right; ++c) {
-      if (r == top && c == left) continue;
+    const int first = r < ownBottom ? ownRight : left;
+    if (first >= right) {
+      r = std::max(r, ownBottom - 1);
+      continue;
+    }
+    for (int c = first; c < right; ++c) {
       std::unique_ptr<TRVTableCellData>& slot = Slot(r, c);
       if (!slot) continue;
       if (!slot->IsEmpty()) {

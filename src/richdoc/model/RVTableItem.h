@@ -24,6 +24,12 @@ namespace richdoc {
 class TRVTableItemInfo;
 class TRVTableLayoutCache;
 
+// Tables nest at most this deep: a table in the document is level 1, a table in one of its
+// cells level 2, and so on. Word processors stop far below it. The readers refuse (RVF) or
+// flatten (RTF, whose reader holds the same number) deeper nesting, so layout, painting,
+// hit testing and the writers, which go one call deeper per level, stay on a small stack.
+constexpr int kMaxTableNesting = 64;
+
 enum TRVTableBorderStyle { rvtbRaised, rvtbLowered, rvtbColor, rvtbRaisedColor, rvtbLoweredColor };
 enum TRVCellVAlign { rvcTop, rvcMiddle, rvcBottom, rvcVDefault };
 enum TRVTableOption : std::uint32_t { rvtoHideGridLines = 1u << 0 };

@@ -52,6 +52,7 @@ enum TFontStyle : std::uint32_t {
 enum TRVFontStyleEx : std::uint32_t {
   rvfsOverline = 1u << 0,
   rvfsAllCaps = 1u << 1,
+  rvfsSmallCaps = 1u << 2,  // lower-case letters as capitals of a smaller size
 };
 
 enum TRVProtectOption : std::uint32_t {

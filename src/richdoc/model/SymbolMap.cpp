@@ -1,5 +1,6 @@
 #include "richdoc/model/SymbolMap.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -91,6 +92,20 @@ bool HasSymbolTable(const QString& fontName) {
 
 QString WrittenSymbolText(const QString& text, const QString& fontName, bool symbolCharset) {
   return symbolCharset && HasSymbolTable(fontName) ? MapSymbolText(text, SymbolFontOf(fontName)) : text;
+}
+
+QString MapPrivateUseSymbols(const QString& text, const QString& fontName) {
+  const bool any = std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0xF020 && c.unicode() <= 0xF0FF; });
+  if (!any) return text;
+  const TSymbolFont font = SymbolFontOf(fontName);
+  QString out = text;
+  for (QChar& ch : out) {
+    const char16_t c = ch.unicode();
+    if (c < 0xF020 || c > 0xF0FF) continue;
+    const auto code = static_cast<char16_t>(c - 0xF000);
+    ch = QChar(font == TSymbolFont::Wingdings ? MapWingdings(code) : MapSymbol(code));
+  }
+  return out;
 }
 
 QString MapSymbolText(const QString& text, TSymbolFont font) {

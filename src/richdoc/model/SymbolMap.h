@@ -20,5 +20,9 @@ QString WrittenSymbolText(const QString& text, const QString& fontName, bool sym
 // Maps each character of text; characters without an entry stay as they are. Text that
 // arrived as private-use codes (U+F020 … U+F0FF) is mapped by its low byte.
 QString MapSymbolText(const QString& text, TSymbolFont font);
+// Text of other fonts as shown: private-use codes of the symbol range (U+F020 … U+F0FF, how
+// writers put down Symbol and Wingdings characters) go through the table of the font's name,
+// Symbol's unless it is Wingdings, so a bullet whose font was lost shows as a bullet.
+QString MapPrivateUseSymbols(const QString& text, const QString& fontName);
 
 }  // namespace richdoc

@@ -13,7 +13,11 @@ QFont TFontInfo::MakeQFont(bool antialias) const {
   font.setUnderline((Style & fsUnderline) != 0);
   font.setStrikeOut((Style & fsStrikeOut) != 0);
   font.setOverline((StyleEx & rvfsOverline) != 0);
-  if (StyleEx & rvfsAllCaps) font.setCapitalization(QFont::AllUppercase);
+  if (StyleEx & rvfsAllCaps) {
+    font.setCapitalization(QFont::AllUppercase);
+  } else if (StyleEx & rvfsSmallCaps) {
+    font.setCapitalization(QFont::SmallCaps);
+  }
   if (CharScale != 100 && CharScale > 0) font.setStretch(std::clamp(CharScale, 1, 4000));
   if (CharSpacing != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, CharSpacing);
   font.setKerning(true);

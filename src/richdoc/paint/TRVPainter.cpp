@@ -58,6 +58,8 @@ class DocumentPainter {
   const QFont& FontOf(int styleNo);
   void SetFont(int styleNo);
   void SetPen(graphics::TColor color);
+  void AddGlyphs(const QGlyphRun& run, QPointF origin);
+  void FlushGlyphs();
 
   const TCustomRVData& doc_;
   const TRVDocLayout& layout_;
@@ -74,7 +76,41 @@ class DocumentPainter {
   int fontStyle_ = -1;
   // Likewise the colour of the painter's pen (a new pen each time it is set); clNone: unknown.
   graphics::TColor penColor_ = graphics::clNone;
+  // Glyphs of consecutive words in one font and the pen's colour, drawn as one run: a call of
+  // drawGlyphRun costs more than the few glyphs of a word. They are drawn before anything else
+  // is painted, so everything is painted in the order it always was, at the same positions.
+  struct GlyphBatch {
+    QRawFont Font;
+    QList<quint32> Glyphs;
+    QList<QPointF> Positions;
+  };
+  GlyphBatch batch_;
 };
+
+void DocumentPainter::AddGlyphs(const QGlyphRun& run, QPointF origin) {
+  if (run.flags() != QGlyphRun::GlyphRunFlags()) {
+    FlushGlyphs();
+    p_.drawGlyphRun(origin, run);
+    return;
+  }
+  const QRawFont font = run.rawFont();
+  if (!batch_.Glyphs.isEmpty() && !(font == batch_.Font)) FlushGlyphs();
+  if (batch_.Glyphs.isEmpty()) batch_.Font = font;
+  batch_.Glyphs.append(run.glyphIndexes());
+  // The sum drawGlyphRun(origin, run) takes for each glyph, so the pixels are those of the run.
+  for (const QPointF& position : run.positions()) batch_.Positions.append(origin + position);
+}
+
+void DocumentPainter::FlushGlyphs() {
+  if (batch_.Glyphs.isEmpty()) return;
+  QGlyphRun run;
+  run.setRawFont(batch_.Font);
+  run.setGlyphIndexes(batch_.Glyphs);
+  run.setPositions(batch_.Positions);
+  p_.drawGlyphRun(QPointF(0, 0), run);
+  batch_.Glyphs.clear();
+  batch_.Positions.clear();
+}
 
 const QFont& DocumentPainter::FontOf(int styleNo) {
   return (options_.Cache ? *options_.Cache : ownFonts_).Font(style_, styleNo, options_.Antialias);
@@ -82,6 +118,7 @@ const QFont& DocumentPainter::FontOf(int styleNo) {
 
 void DocumentPainter::SetPen(graphics::TColor color) {
   if (color == penColor_ && color != graphics::clNone) return;
+  FlushGlyphs();
   p_.setPen(ToQColor(color));
   penColor_ = color;
 }
@@ -93,6 +130,7 @@ void DocumentPainter::SetFont(int styleNo) {
 }
 
 void DocumentPainter::HorizontalDashes(int y, int dash, graphics::TColor color) {
+  FlushGlyphs();
   const QColor c = ToQColor(color);
   const int left = lineLeft_;
   const int right = lineLeft_ + layout_.TextWidth();
@@ -108,6 +146,7 @@ QRect Expand(const QRect& r, const TRVRect& by) { return r.adjusted(-by.Left, -b
 
 void DocumentPainter::PaintBackground(const TRVParaLayout& para, const TParaInfo& info) {
   if (info.Background.Color == graphics::clNone) return;
+  FlushGlyphs();
   p_.fillRect(Expand(ContentBox(para), info.Background.BorderOffsets), ToQColor(info.Background.Color));
 }
 
@@ -135,6 +174,7 @@ void DocumentPainter::PaintBorder(const TRVParaLayout& para, const TParaInfo& in
   const TRVBorder& b = info.Border;
   const QRect frame = Expand(ContentBox(para), b.BorderOffsets);
   const QColor color = ToQColor(b.Color);
+  FlushGlyphs();
   for (const BorderLine& line : BorderLines(b)) {
     const QRect outer = frame.adjusted(-(line.Distance + line.Thickness - 1), -(line.Distance + line.Thickness - 1),
                                        line.Distance + line.Thickness - 1, line.Distance + line.Thickness - 1);
@@ -163,6 +203,7 @@ void DocumentPainter::PaintText(const TCustomRVItemInfo& textItem, const TRVPiec
   if (back != graphics::clNone) {
     const int left = static_cast<int>(std::floor(piece.X));
     const int right = static_cast<int>(std::floor(piece.X + piece.Width + (lastOnLine ? 0 : piece.SpaceWidth)));
+    FlushGlyphs();
     p_.fillRect(QRect(left, baseline - metrics.Ascent, right - left, metrics.Ascent + metrics.Descent), ToQColor(back));
   }
   if (length <= 0) return;
@@ -178,10 +219,11 @@ void DocumentPainter::PaintText(const TCustomRVItemInfo& textItem, const TRVPiec
       const QPointF origin(piece.X, baseline);
       // Words of the lines just outside the area whose glyphs cannot reach into it.
       if (!shaped->Ink.translated(origin).intersects(rect_)) return;
-      for (const QGlyphRun& run : shaped->Runs) p_.drawGlyphRun(origin, run);
+      for (const QGlyphRun& run : shaped->Runs) AddGlyphs(run, origin);
       return;
     }
   }
+  FlushGlyphs();
   SetFont(item.StyleNo);
   p_.drawText(QPointF(piece.X, baseline), text);
 }
@@ -195,6 +237,7 @@ void DocumentPainter::PaintTabLeader(const TCustomRVItemInfo& item, const TRVPie
   const QFont& font = FontOf(tab.TextStyleNo);
   const float step = static_cast<float>(QFontMetricsF(font).horizontalAdvance(leader));
   if (step <= 0) return;
+  FlushGlyphs();
   SetFont(tab.TextStyleNo);
   SetPen(style_.TextStyle(tab.TextStyleNo).Color);
   // Leaders stand on a grid of the leader's width so that leaders of lines above each
@@ -206,6 +249,7 @@ void DocumentPainter::PaintTabLeader(const TCustomRVItemInfo& item, const TRVPie
 void DocumentPainter::PaintObject(const TCustomRVItemInfo& item, const TRVPiece& piece, const TRVParaLayout& para,
                                   const TRVLine& line, int baseline, bool hot) {
   // Items and tables set fonts and pens of their own.
+  FlushGlyphs();
   fontStyle_ = -1;
   penColor_ = graphics::clNone;
   TRVItemContext ctx{style_, options_.Antialias};
@@ -306,6 +350,7 @@ void DocumentPainter::Run() {
     if (paras[static_cast<size_t>(i)].Top > rect_.bottom() + overhang_) break;
     PaintParagraph(paras[static_cast<size_t>(i)]);
   }
+  FlushGlyphs();
   p_.restore();
 }
 

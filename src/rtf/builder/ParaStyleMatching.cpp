@@ -218,6 +218,14 @@ TRVRTFReaderProperties::ParaFacts TRVRTFReaderProperties::CurrentParaFacts() con
     }
     std::stable_sort(facts.tabs.begin(), facts.tabs.end(),
                      [](const richdoc::TRVTabInfo& a, const richdoc::TRVTabInfo& b) { return a.Position < b.Position; });
+    // A stop given twice at one place is one stop, the later one winning: a list paragraph
+    // restates its marker's stop, and two stops there would grow by one on every save.
+    std::vector<richdoc::TRVTabInfo> unique;
+    for (std::size_t i = 0; i < facts.tabs.size(); ++i) {
+      if (i + 1 < facts.tabs.size() && facts.tabs[i + 1].Position == facts.tabs[i].Position) continue;
+      unique.push_back(facts.tabs[i]);
+    }
+    facts.tabs = std::move(unique);
   }
   facts.hasBorder = para.HasBorder();
   if (facts.hasBorder) {

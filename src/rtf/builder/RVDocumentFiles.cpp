@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "pictures/PictureFormats.h"
 #include "richdoc/files/RVFFile.h"
 #include "richdoc/files/RVFileTypes.h"
 #include "richdoc/files/RVRTFWriter.h"
@@ -15,6 +16,10 @@
 namespace rtf {
 
 namespace {
+
+constexpr const char* kPictureBudgetText =
+    "the pictures hold more than 400000000 pixels in all; the later ones are shown as invalid pictures";
+static_assert(pictures::kMaxDocumentPicturePixels == 400'000'000, "the warning names the budget");
 
 QString Extension(const QString& fileName) { return QFileInfo(fileName).suffix().toLower(); }
 
@@ -34,6 +39,7 @@ TDocLoadResult LoadRtfFile(richdoc::TRVDocument& doc, const QString& fileName,
   TRVRTFReaderProperties& used = properties ? *properties : defaults;
   result.RtfCode = LoadRTF(doc, name, used);
   result.Ok = result.RtfCode == rtf_ec_OK;
+  for (const std::string& warning : used.Warnings()) result.Warnings << QString::fromStdString(warning);
   if (!result.Ok) {
     // Where and why ("unmatched brace at byte 27"), then the reader's code.
     result.Error = QStringLiteral("cannot load %1: %2 (%3)")
@@ -94,6 +100,7 @@ TDocLoadResult LoadDocument(richdoc::TRVDocument& doc, const QString& fileName, 
     case TDocFormat::RVF:
       result.Ok = richdoc::LoadRVF(doc, fileName);
       result.RVFWarnings = doc.RVFWarnings;
+      if (doc.RVFWarnings & richdoc::rvfwPictureBudget) result.Warnings << QString::fromLatin1(kPictureBudgetText);
       break;
     case TDocFormat::TextAnsi:
       result.Ok = richdoc::LoadText(doc, fileName, textStyleNo, paraNo, false);

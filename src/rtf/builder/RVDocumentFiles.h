@@ -7,6 +7,7 @@
 //   rtf::SaveDocument(doc, "notes.rtf", rtf::TDocFormat::RTF);
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 #include "richdoc/files/RVHTMLWriter.h"
@@ -44,6 +45,7 @@ struct TDocLoadResult {
   bool IsRtf = false;
   TRVRTFErrorCode RtfCode = rtf_ec_OK;
   std::uint32_t RVFWarnings = 0;     // richdoc::TRVFWarning bits after an RVF read
+  QStringList Warnings;              // what was read with a change, one line each (no file name)
 };
 
 // Registers the control classes of the program's documents (buttons, edit boxes, OLE

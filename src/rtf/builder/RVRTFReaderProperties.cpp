@@ -78,6 +78,7 @@ template <typename Run>
 TRVRTFErrorCode TRVRTFReaderProperties::RunRead(TCustomRVData& data, Run&& run) {
   TRVRTFErrorCode code = rtf_ec_Exception;
   errorText_.clear();
+  warnings_.clear();
   {
     TRVRTFReader reader;
     try {
@@ -86,8 +87,12 @@ TRVRTFErrorCode TRVRTFReaderProperties::RunRead(TCustomRVData& data, Run&& run) 
       pagesDocument_ = dynamic_cast<richdoc::TRVDocument*>(&data);
       code = run(reader);
       errorText_ = reader.ErrorText();
+      warnings_ = reader.Warnings();
       AppendNotes();
       AttachPages();
+    } catch (const std::bad_alloc&) {
+      code = rtf_ec_Exception;
+      errorText_ = "out of memory";
     } catch (...) {
       code = rtf_ec_Exception;
     }
@@ -136,6 +141,7 @@ TRVRTFErrorCode TRVRTFReaderProperties::InsertFromStreamEd(std::istream& stream,
   work_.insertionIndex = index;
   errorCode_ = reader.ReadFromStream(stream);
   errorText_ = reader.ErrorText();
+  warnings_ = reader.Warnings();
   AppendNotes();
   return errorCode_;
 }
@@ -223,8 +229,10 @@ int TRVRTFReaderProperties::TwipsToPixels(std::int32_t twips) const {
 
 // ---- events ----
 
+// Text a revision deleted is never shown: the document reads as after its revisions.
 bool TRVRTFReaderProperties::HiddenTextSkipped() const {
-  return SkipHiddenText && reader_->CurrentState().CharFormat.Hidden;
+  const TRVRTFCharProperties& chars = reader_->CurrentState().CharFormat;
+  return (SkipHiddenText && chars.Hidden) || chars.Deleted;
 }
 
 void TRVRTFReaderProperties::NewReaderText(TRVRTFReader&, const std::string& text, TRVRTFPosition position) {
@@ -265,6 +273,7 @@ void TRVRTFReaderProperties::NewText(const std::string& ansiText, const std::u16
 void TRVRTFReaderProperties::NewReaderPicture(TRVRTFReader&, TRVRTFPicture* picture, std::shared_ptr<TGraphic> graphic,
                                               TRVRTFPosition position, bool& inserted) {
   inserted = false;
+  if (reader_->CurrentState().CharFormat.Deleted) return;
   std::unique_ptr<richdoc::TRVGraphicItemInfo> item;
   if (!graphic) {
     // The \nonshppict alternative takes the place of an unreadable \shppict picture.
@@ -353,18 +362,24 @@ bool TRVRTFReaderProperties::SectionStartsPage() const {
   return type == rtf_sbk_Page || type == rtf_sbk_Even || type == rtf_sbk_Odd;
 }
 
-void TRVRTFReaderProperties::TakeSectionBreak(bool table) {
-  if (!work_.sectionBreakPending || work_.container != work_.target) return;
+bool TRVRTFReaderProperties::TakeSectionBreak() {
+  if (!work_.sectionBreakPending || work_.container != work_.target) return false;
   const bool startsPage = SectionStartsPage();
   work_.sectionBreakPending = false;
-  if (!startsPage) return;
-  if (table) {
-    // A table has no paragraph style of its own to say it.
-    work_.pageBreakPending = true;
-    work_.pageBreakContainer = work_.container;
-  } else {
-    work_.sectionPageParagraph = true;
-  }
+  return startsPage;
+}
+
+int TRVRTFReaderProperties::PageStartParaNo(int paraNo) {
+  if (ParaStyleMode != rvrsAddIfNeeded) return -1;
+  auto& styles = Style().ParaStyles;
+  richdoc::TParaInfo wanted = styles.at(static_cast<std::size_t>(paraNo));
+  wanted.Options |= richdoc::rvpaoPageBreakBefore;
+  const auto found = std::find_if(styles.begin(), styles.end(), [&](const richdoc::TParaInfo& p) { return p.IsEqual(wanted); });
+  if (found != styles.end()) return static_cast<int>(found - styles.begin());
+  wanted.Standard = false;
+  styles.push_back(std::move(wanted));
+  Style().Changed();
+  return static_cast<int>(styles.size()) - 1;
 }
 
 // A header's or footer's paragraphs go to a part of their own while it is read, as a note's
@@ -680,8 +695,9 @@ void TRVRTFReaderProperties::InsertItem(QString& itemText, std::unique_ptr<TCust
   if (pagesDocument_ && !pageSetup_ && !inNote_ && !inPart_) CapturePageSetup();
   // A table took a section break when it started; it is placed when it ends, when a break
   // read since belongs to what follows it.
-  if (position == rtf_ts_NewPara && !work_.movingCellContent && item->StyleNo != richdoc::rvsTable) {
-    TakeSectionBreak(false);
+  if (position == rtf_ts_NewPara && !work_.movingCellContent && item->StyleNo != richdoc::rvsTable &&
+      TakeSectionBreak()) {
+    work_.sectionPageParagraph = true;
   }
   // A page break inside a paragraph splits it there: the rest is a paragraph of the same
   // style that starts the new page.

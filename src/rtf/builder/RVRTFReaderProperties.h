@@ -100,6 +100,9 @@ class TRVRTFReaderProperties {
   TRVRTFErrorCode ErrorCode() const { return errorCode_; }
   // Where and why the last read failed ("unmatched brace at byte 27"); empty when it ended well.
   const std::string& ErrorText() const { return errorText_; }
+  // What the reader took in with a change ("tables are nested deeper than 64 levels at byte
+  // 120 ..."), one line each; empty for an ordinary file.
+  const std::vector<std::string>& Warnings() const { return warnings_; }
   bool Aborted() const { return work_.aborted; }
   bool FullReformat() const { return work_.fullReformat; }
   int InsertedCount() const { return work_.insertedCount; }
@@ -243,7 +246,8 @@ class TRVRTFReaderProperties {
   void AssignRowProperties(TTableInfo& info, const TRVRTFRowProperties& row);
   void PlaceFirstRow(TTableInfo& info, const TRVRTFRowProperties& row);
   void PlaceLaterRow(TTableInfo& info, const TRVRTFRowProperties& row);
-  void AssignCellProperties(TTableInfo& info, const TRVRTFRowProperties& row, const TRVRTFCellProperties& cellProps,
+  static const richdoc::TRVTableCellData* CoveringCell(const richdoc::TRVTableItemInfo& table, std::pair<int, int> hint,
+                                                        int row, int col, int& mainRow, int& mainCol);  void AssignCellProperties(TTableInfo& info, const TRVRTFRowProperties& row, const TRVRTFCellProperties& cellProps,
                             richdoc::TRVTableCellData& cell, int startCol, int endCol);
   void FinishTable(TTableInfo& info);
   void ResetCell(richdoc::TRVTableItemInfo& table, int row, int col);
@@ -254,8 +258,11 @@ class TRVRTFReaderProperties {
   // Whether the body's paragraph read now starts a page because a section that starts one
   // begins with it (its style then says so, as for \pagebb).
   bool SectionStartsPage() const;
-  // The section's first paragraph or table has come: a table gets a page break before it.
-  void TakeSectionBreak(bool table);
+  // The section's first paragraph or table has come: true when it starts a page.
+  bool TakeSectionBreak();
+  // The style paraNo with rvpaoPageBreakBefore (found or added), or -1 where this read adds
+  // no styles.
+  int PageStartParaNo(int paraNo);
   // The page of the document as the reader has it now, and the document receiving it.
   void CapturePageSetup();
   void AttachPages();
@@ -295,6 +302,7 @@ class TRVRTFReaderProperties {
   int paraStyleNo_ = 0;
   TRVRTFErrorCode errorCode_ = rtf_ec_OK;
   std::string errorText_;
+  std::vector<std::string> warnings_;
 
   TRVRTFReader* reader_ = nullptr;
   richdoc::TRVStyle* style_ = nullptr;

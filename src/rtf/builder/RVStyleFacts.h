@@ -23,6 +23,7 @@ struct TRVRTFReaderProperties::CharFacts {
   graphics::TColor backColor = graphics::clNone;
   std::uint32_t styles = 0;
   bool allCaps = false;
+  bool smallCaps = false;
   int scale = 100;
   int spacing = 0;
   TRVRTFSScriptType script = rtf_ss_Normal;

@@ -20,6 +20,8 @@ using richdoc::TCustomRVItemInfo;
 using richdoc::TRVTableCellData;
 using richdoc::TRVTableItemInfo;
 
+static_assert(kMaxTableNesting == richdoc::kMaxTableNesting, "the reader flattens tables at the depth the document allows");
+
 namespace {
 
 constexpr TRVRTFSide kSides[] = {rtf_side_Left, rtf_side_Top, rtf_side_Right, rtf_side_Bottom};
@@ -90,7 +92,7 @@ void TRVRTFReaderProperties::TableStart() {
   auto info = std::make_unique<TTableInfo>();
   info->Table = std::make_unique<TRVTableItemInfo>(0, 0, style_);
   TRVTableItemInfo& t = *info->Table;
-  TakeSectionBreak(true);
+  info->StartsPage = TakeSectionBreak();
   if (work_.pageBreakPending && work_.pageBreakContainer == work_.container) {
     t.SetPageBreakBefore(true);
     work_.pageBreakPending = false;
@@ -265,6 +267,8 @@ void TRVRTFReaderProperties::PlaceLaterRow(TTableInfo& info, const TRVRTFRowProp
   }
 
   const int n = static_cast<int>(r.Cells.Count());
+  std::vector<std::pair<int, int>> mains(static_cast<size_t>(t.ColCount() + n), {-1, -1});
+  std::pair<int, int> lastPlaced{-1, -1};
   for (int i = 0; i < n; ++i) {
     const TRVRTFCellProperties& p = r.Cells.Get(static_cast<std::size_t>(i));
     int x = p.RightEdgeTw;
@@ -293,16 +297,26 @@ void TRVRTFReaderProperties::PlaceLaterRow(TTableInfo& info, const TRVRTFRowProp
     // its content goes with the scratch row.
     if (k <= start) continue;
     t.Rows.MergeCells(row, start, k - start, 1, true, false);
+    std::pair<int, int> placed{row, start};
     if (start > 0 && p.HorzMerge == rtf_cm_Merged) {
       int mr, mc;
-      if (t.GetMainCell(row, start - 1, mr, mc)) t.Rows.MergeCells(mr, mc, k - mc, row - mr + 1, true, false);
+      if (CoveringCell(t, lastPlaced, row, start - 1, mr, mc)) {
+        t.Rows.MergeCells(mr, mc, k - mc, row - mr + 1, true, false);
+        placed = {mr, mc};
+      }
     }
     if (p.VertMerge == rtf_cm_Merged) {
       int mr, mc;
-      if (const TRVTableCellData* above = t.GetMainCell(row - 1, start, mr, mc)) {
+      const std::pair<int, int> hint = static_cast<size_t>(start) < info.LastRowMains.size()
+                                           ? info.LastRowMains[static_cast<size_t>(start)]
+                                           : std::pair<int, int>{-1, -1};
+      if (const TRVTableCellData* above = CoveringCell(t, hint, row - 1, start, mr, mc)) {
         t.Rows.MergeCells(mr, mc, std::max(k - mc, above->ColSpan), row - mr + 1, true, false);
+        placed = {mr, mc};
       }
     }
+    lastPlaced = placed;
+    if (static_cast<size_t>(start) < mains.size()) mains[static_cast<size_t>(start)] = placed;
     if (TRVTableCellData* cell = t.GetCells(row, start)) {
       AssignCellProperties(info, r, p, *cell, start, k);
       MoveScratchContent(info, i, *cell);
@@ -310,6 +324,22 @@ void TRVRTFReaderProperties::PlaceLaterRow(TTableInfo& info, const TRVRTFRowProp
     start = k;
   }
   for (int c = start; c < t.ColCount(); ++c) ResetCell(t, row, c);
+  info.LastRowMains = std::move(mains);
+}
+
+// The cell that covers a position: the hinted one (where a cell was just placed) when it
+// still covers it, else searched. Searching a position of a cell merged down over many rows
+// walks all of them, so the builder keeps hints and a long merged column stays linear.
+const TRVTableCellData* TRVRTFReaderProperties::CoveringCell(const TRVTableItemInfo& t, std::pair<int, int> hint,
+                                                              int row, int col, int& mainRow, int& mainCol) {
+  const auto [mr, mc] = hint;
+  const TRVTableCellData* cell = mr >= 0 && mc >= 0 ? t.GetCells(mr, mc) : nullptr;
+  if (cell && mr <= row && mr + cell->RowSpan > row && mc <= col && mc + cell->ColSpan > col) {
+    mainRow = mr;
+    mainCol = mc;
+    return cell;
+  }
+  return t.GetMainCell(row, col, mainRow, mainCol);
 }
 
 void TRVRTFReaderProperties::MoveScratchContent(TTableInfo& info, int scratchCol, TRVTableCellData& cell) {
@@ -410,7 +440,7 @@ void TRVRTFReaderProperties::FinishTable(TTableInfo& info) {
     t.BestWidth = Div50(info.TableWidth);
   }
   // A thin border stays visible: at least one pixel when its twips average is 5 or more.
-  const auto averageWidth = [&](int sum, int sides, int& width) {
+  const auto averageWidth = [&](long long sum, long long sides, int& width) {
     if (sides <= 0) return;
     const double twips = static_cast<double>(sum) / sides;
     width = PixelsOf(twips);
@@ -449,6 +479,16 @@ void TRVRTFReaderProperties::TableEnd() {
   const int realCols = static_cast<int>(info->Bounds.size()) - 1;
   if (realCols >= 0 && t.ColCount() > realCols) t.DeleteCols(realCols, t.ColCount() - realCols, false);
   t.ParaNo = GetEmptyParaNo(reader_->RowAlignSet() ? ToAlignment(reader_->RowAlign()) : richdoc::rvaLeft);
+  if (info->StartsPage) {
+    // A section that starts with the table starts a page, as formatting (not shown in the
+    // editor and the tiles) where this read adds styles.
+    const int paraNo = PageStartParaNo(t.ParaNo);
+    if (paraNo >= 0) {
+      t.ParaNo = paraNo;
+    } else {
+      t.SetPageBreakBefore(true);
+    }
+  }
   if (t.RowCount() > 0 && t.ColCount() > 0) {
     t.DeleteEmptyRows();
     QString text;

@@ -3,6 +3,7 @@
 // open table, innermost last). Lengths in twips unless a field says otherwise.
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "richdoc/model/RVTableItem.h"
@@ -16,26 +17,32 @@ struct TTableInfo {
   // The builder's current row and column when this table started (-1, -1 in main text).
   int SavedRow = -1;
   int SavedCol = -1;
+  // The table is the first thing of a section that starts a page.
+  bool StartsPage = false;
   std::unique_ptr<richdoc::TRVTableItemInfo> Table;
   // One row; cell c collects the content of RTF cell c of the current row.
   std::unique_ptr<richdoc::TRVTableItemInfo> Scratch;
-  int VSpacingSum = 0;
+  // Sums over every row of a table: 64 bits, so that no number of rows overflows them.
+  long long VSpacingSum = 0;
   int TopSpacing = 0;
   int BottomSpacing = 0;
-  int HSpacingSum = 0;
-  int PaddingSum = 0;
-  int PaddingSamples = 0;
+  long long HSpacingSum = 0;
+  long long PaddingSum = 0;
+  long long PaddingSamples = 0;
   // Twips when positive; fiftieths of a percent, negated, when negative; pixels with PixelSizes.
   int TableWidth = 0;
-  int RowBorderWidthSum = 0;
-  int RowBorderSides = 0;
-  int CellBorderWidthSum = 0;
-  int CellBorderSides = 0;
+  long long RowBorderWidthSum = 0;
+  long long RowBorderSides = 0;
+  long long CellBorderWidthSum = 0;
+  long long CellBorderSides = 0;
   bool HasHSpacing = false;
   bool HasVSpacing = false;
   bool HasCellWidths = false;
   bool UniformCellBorderColors = true;
   bool PixelSizes = false;
+  // Where the cell placed at each column of the last row starts (row, column), or -1: a cell
+  // merged down from a row above is found here instead of searched for row by row.
+  std::vector<std::pair<int, int>> LastRowMains;
   // True right after a row end, false as soon as an item is placed into a cell.
   bool RowEnded = false;
 };

@@ -112,6 +112,7 @@ TRVRTFReaderProperties::CharFacts TRVRTFReaderProperties::CurrentCharFacts() con
   facts.backColor = chars.TextBackColor;
   facts.styles = ToDocumentStyles(chars.FontStyles);
   facts.allCaps = (chars.FontStylesEx & (1u << rtf_fs_AllCaps)) != 0;
+  facts.smallCaps = (chars.FontStylesEx & (1u << rtf_fs_SmallCaps)) != 0;
   facts.scale = chars.CharScaleX;
   facts.spacing = TwipsToPixels(chars.CharSpacingTw);
   return facts;
@@ -200,7 +201,8 @@ int TRVRTFReaderProperties::FindStyleNo(const CharFacts& facts, bool unicode, bo
   for (int i = 0; i < static_cast<int>(styles.size()); ++i) {
     const TFontInfo& font = styles[static_cast<std::size_t>(i)];
     const bool match =
-        font.StyleEx == 0 && !facts.allCaps && font.Size == facts.size && font.Color == facts.color &&
+        (font.StyleEx & ~richdoc::rvfsSmallCaps) == 0 && !facts.allCaps &&
+        ((font.StyleEx & richdoc::rvfsSmallCaps) != 0) == facts.smallCaps && font.Size == facts.size && font.Color == facts.color &&
         font.BackColor == facts.backColor && font.Style == facts.styles &&
         (font.Charset == facts.charset || font.Charset == richdoc::kDefaultCharset) &&
         font.CharScale == facts.scale && font.CharSpacing == facts.spacing &&
@@ -232,6 +234,7 @@ int TRVRTFReaderProperties::AddStyle(const CharFacts& facts, bool unicode, bool 
   font.CharSpacing = facts.spacing;
   font.VShift = ScriptVShift(facts.script) + facts.raise;
   if (facts.allCaps) font.StyleEx |= richdoc::rvfsAllCaps;
+  if (facts.smallCaps) font.StyleEx |= richdoc::rvfsSmallCaps;
   Style().TextStyles.push_back(std::move(font));
   Style().Changed();
   return static_cast<int>(Style().TextStyles.size()) - 1;

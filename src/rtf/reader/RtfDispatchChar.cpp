@@ -25,7 +25,10 @@ TRVRTFErrorCode TRVRTFReader::ParseChar(unsigned char c) {
   const char ch = static_cast<char>(c);
   switch (state.DestState) {
     case rdsNorm:
-      if (c == kParagraphEnd || c == kLineBreak) {
+      if ((c == kParagraphEnd || c == kLineBreak) && state.CharFormat.Deleted) {
+        // A deleted paragraph mark or line break joins the text around it.
+        result = OutputChar(0, TableCheck::kOpenAndClose);
+      } else if (c == kParagraphEnd || c == kLineBreak) {
         UpdateMarker();
         result = OutputChar(c, TableCheck::kOpenAndClose);
         if (result == rtf_ec_OK && c == kParagraphEnd) EndParagraph();

@@ -51,6 +51,8 @@ bool TRVRTFReader::ApplyCharProp(TRTFIPROP prop, std::int32_t value, TRVRTFError
     case ipropUnderline: state.ChangeFontStyle(fsUnderline, value); break;
     case ipropStrike: state.ChangeFontStyle(fsStrikeOut, value); break;
     case ipropAllCaps: state.ChangeFontStyleEx(rtf_fs_AllCaps, value); break;
+    case ipropSmallCaps: state.ChangeFontStyleEx(rtf_fs_SmallCaps, value); break;
+    case ipropDeleted: result = ApplyHidden(&TRVRTFCharProperties::Deleted, value); break;
     case ipropFontSize: cf.FontSize = HalfPointsToPoints(value); break;
     case ipropCharScaleX: cf.CharScaleX = value; break;
     case ipropCharSpacing: cf.CharSpacingTw = value; break;
@@ -71,7 +73,7 @@ bool TRVRTFReader::ApplyCharProp(TRTFIPROP prop, std::int32_t value, TRVRTFError
       }
       break;
     case ipropLanguage: cf.Language = value; break;
-    case ipropHidden: result = ApplyHidden(value); break;
+    case ipropHidden: result = ApplyHidden(&TRVRTFCharProperties::Hidden, value); break;
     case ipropDefLanguage: state.DefLanguage = value; break;
     case ipropF:
       if (state.DestState == rdsNorm) {
@@ -98,17 +100,18 @@ bool TRVRTFReader::ApplyCharProp(TRTFIPROP prop, std::int32_t value, TRVRTFError
   return true;
 }
 
-TRVRTFErrorCode TRVRTFReader::ApplyHidden(std::int32_t value) {
+TRVRTFErrorCode TRVRTFReader::ApplyHidden(bool TRVRTFCharProperties::*flag, std::int32_t value) {
   TRVRTFCharProperties& cf = currentState_->CharFormat;
   const bool hidden = value != 0;
-  if (hidden != cf.Hidden) {
-    // Going hidden reports even an empty run, so a pending paragraph break is not carried
-    // into the hidden text. A failing handler here does not stop the read.
-    forceTextEvent_ = !cf.Hidden;
+  if (hidden != cf.*flag) {
+    // Going hidden (or deleted) reports even an empty run, so a pending paragraph break is
+    // not carried into the text that is not shown. A failing handler here does not stop the
+    // read.
+    forceTextEvent_ = !cf.Hidden && !cf.Deleted;
     static_cast<void>(OutputChar(0, TableCheck::kSkip));
     forceTextEvent_ = false;
   }
-  cf.Hidden = hidden;
+  cf.*flag = hidden;
   return rtf_ec_OK;
 }
 
@@ -131,8 +134,9 @@ bool TRVRTFReader::ApplyParaProp(TRTFIPROP prop, std::int32_t value) {
     case ipropPageBB: pf.PageBreakBefore = value != 0; break;
     case ipropInTbl: pf.InTable = true; break;
     case ipropItap:
-      pf.NestingLevel = value;
-      if (value > 0) pf.InTable = true;
+      pf.NestingLevel = NestingLevelOf(value);
+      pf.BeyondNesting = value > kMaxTableNesting;
+      if (pf.NestingLevel > 0) pf.InTable = true;
       break;
     case ipropNoTableEv: pf.NoTableEvents = true; break;
     case ipropRtlPar: pf.RightToLeft = value != 0; break;

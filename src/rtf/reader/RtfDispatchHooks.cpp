@@ -3,14 +3,22 @@
 // become graphics in RtfPictures.cpp; lists and numbering are in RtfDispatchLists.cpp.
 
 #include "rtf/reader/RtfLastOf.h"
+#include <algorithm>
+
 #include "rtf/reader/RtfReader.h"
 
 namespace rtf {
 
 bool TRVRTFReader::ApplyTableProp(TRTFIPROP prop, std::int32_t value, TRVRTFErrorCode& result) {
   TRVRTFReaderState& state = *currentState_;
+  const bool tooDeep = value == 1 && state.ParaFormat.BeyondNesting;  // \nestcell, \nestrow
   switch (prop) {
     case ipropCellEnd:
+      if (tooDeep) {
+        result = OutputChar(0, TableCheck::kOpenAndClose);
+        nextPosition_ = rtf_ts_NewPara;
+        return true;
+      }
       CheckTable(true);
       result = OutputChar(0, TableCheck::kOpenAndClose);
       if (result == rtf_ec_OK) EndParagraph();
@@ -18,6 +26,7 @@ bool TRVRTFReader::ApplyTableProp(TRTFIPROP prop, std::int32_t value, TRVRTFErro
       DoTable(rvf_tbl_CellEnd);  // fires even when the flush failed
       return true;
     case ipropRowEnd:
+      if (tooDeep) return true;
       state.GetRowProps().Finalize();
       CheckTable(true);
       // The row at this level is complete; the row of the enclosing table, if any, goes on.
@@ -139,6 +148,13 @@ bool TRVRTFReader::ApplyCellProp(TRTFIPROP prop, std::int32_t value) {
       break;
   }
   return true;
+}
+
+std::int32_t TRVRTFReader::NestingLevelOf(std::int32_t value) {
+  if (value <= kMaxTableNesting) return std::max(value, 0);
+  if (!nestingClamped_) warnings_.push_back(NestingClampedWarning(input_.Offset()));
+  nestingClamped_ = true;
+  return kMaxTableNesting;
 }
 
 void TRVRTFReader::CheckTable(bool allowEnd) {

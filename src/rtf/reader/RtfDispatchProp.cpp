@@ -1,7 +1,10 @@
 // Property keywords: dispatch by destination, the colour table, style sheet entries and
 // the document-wide keywords. Formatting keywords are in RtfDispatchFormat.cpp.
 
+#include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -23,9 +26,50 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 constexpr char16_t kSymbolPrivateArea = 0xF000;  // Symbol-font characters as UTF-16
 
+// The range a value of each kind is clamped to where it is read, so that the document's
+// arithmetic on it (sums of indents, cell edges and spacings, twips to pixels) cannot
+// overflow. Lengths (twips) stay within kMaxTwips, a sheet over a kilometre wide; font
+// sizes (half points) within what word processors offer; scales (percent) and the like
+// within 16 bits. Everything else (counts, colours, list numbers, ids) keeps the 32-bit
+// range the parser gives it.
+struct ValueRange {
+  TRTFIPROP prop;
+  std::int32_t min, max;
+};
+constexpr std::int32_t kMaxTwips = 2'000'000;
+constexpr ValueRange Length(TRTFIPROP prop) { return {prop, -kMaxTwips, kMaxTwips}; }
+constexpr ValueRange kValueRanges[] = {
+    Length(ipropCharSpacing), Length(ipropSL), Length(ipropLeftInd), Length(ipropRightInd), Length(ipropFirstInd),
+    Length(ipropPgnX), Length(ipropPgnY), Length(ipropHeaderY), Length(ipropFooterY), Length(ipropXaPage),
+    Length(ipropYaPage), Length(ipropXaLeft), Length(ipropXaRight), Length(ipropYaTop), Length(ipropYaBottom),
+    Length(ipropSpaceBefore), Length(ipropSpaceAfter), Length(ipropParaBorderWidth), Length(ipropParaBorderSpace),
+    Length(ipropTX), Length(ipropPicW), Length(ipropPicH), Length(ipropPicWGoal), Length(ipropPicHGoal),
+    Length(ipropWBMWidthBytes), Length(ipropObjWidth), Length(ipropObjHeight), Length(ipropPNIndent), Length(ipropPNSp),
+    Length(ipropLevelIndent), Length(ipropLevelSpace), Length(ipropTRGapH), Length(ipropTRLeft),
+    Length(ipropTRRowHeight), Length(ipropTRPaddL), Length(ipropTRPaddR), Length(ipropTRPaddT), Length(ipropTRPaddB),
+    Length(ipropTRSpdL), Length(ipropTRSpdR), Length(ipropTRSpdT), Length(ipropTRSpdB), Length(ipropTRwWidth),
+    Length(ipropCLwWidth), Length(ipropCellX), Length(ipropRVCellBestWidth), Length(ipropRVCellBestHeight),
+    Length(ipropRVTableBestWidth), Length(ipropUp), Length(ipropDown),
+    {ipropFontSize, 0, 3276}, {ipropPNFontSize, 0, 3276},
+    {ipropCharScaleX, 0, 65535}, {ipropPicScaleX, 0, 65535}, {ipropPicScaleY, 0, 65535},
+};
+
+std::int32_t ClampedValue(TRTFIPROP prop, std::int32_t value) {
+  static const auto ranges = [] {
+    std::array<ValueRange, ipropMax> table{};
+    for (int p = 0; p < ipropMax; ++p) table[static_cast<size_t>(p)] = {static_cast<TRTFIPROP>(p), INT32_MIN, INT32_MAX};
+    for (const ValueRange& r : kValueRanges) table[static_cast<size_t>(r.prop)] = r;
+    return table;
+  }();
+  if (prop < 0 || prop >= ipropMax) return value;
+  const ValueRange& r = ranges[static_cast<size_t>(prop)];
+  return std::clamp(value, r.min, r.max);
+}
+
 }  // namespace
 
 TRVRTFErrorCode TRVRTFReader::ApplyPropChange(TRTFIPROP prop, std::int32_t value) {
+  value = ClampedValue(prop, value);
   switch (currentState_->DestState) {
     case rdsSkip:
     case rdsShape:  // a shape's formatting is not the body's

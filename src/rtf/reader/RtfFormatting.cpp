@@ -101,6 +101,7 @@ void TRVRTFParaProperties::Assign(const TRVRTFParaProperties& source) {
   KeepWithNext = source.KeepWithNext;
   PageBreakBefore = source.PageBreakBefore;
   NoTableEvents = source.NoTableEvents;
+  BeyondNesting = source.BeyondNesting;
   AssignOwned(border_, source.border_, [](auto& t, const auto& s) { t.Assign(s); });
   AssignOwned(marker_, source.marker_, [](auto& t, const auto& s) { t.Assign(s); });
   AssignOwned(tabs_, source.tabs_, [](auto& t, const auto& s) { t.Assign(s); });

@@ -18,7 +18,7 @@ using graphics::TColor;
 // Heading levels a paragraph can have (\outlinelevel0 to 8, "heading 1" to "heading 9").
 inline constexpr int kOutlineLevels = 9;
 
-enum TRVRTFFontStyleEx : std::uint8_t { rtf_fs_AllCaps };
+enum TRVRTFFontStyleEx : std::uint8_t { rtf_fs_AllCaps, rtf_fs_SmallCaps };
 using TRVRTFFontStylesEx = std::uint8_t;  // bit set of TRVRTFFontStyleEx
 
 enum TRVRTFSScriptType : std::uint8_t { rtf_ss_Normal, rtf_ss_Subscript, rtf_ss_Superscript };
@@ -26,6 +26,9 @@ enum TRVRTFSScriptType : std::uint8_t { rtf_ss_Normal, rtf_ss_Subscript, rtf_ss_
 class TRVRTFCharProperties {
  public:
   bool Hidden = false;
+  // Text a revision deleted (\deleted): the document is shown as it reads after its
+  // revisions, so such text is not part of it.
+  bool Deleted = false;
   std::int32_t FontSize = 12;  // points
   TColor TextColor = graphics::clWindowText;
   TColor TextBackColor = graphics::clNone;
@@ -136,6 +139,9 @@ class TRVRTFParaProperties {
   bool KeepLinesTogether = false, KeepWithNext = false;
   bool PageBreakBefore = false;  // \pagebb: the paragraph starts a new page
   bool NoTableEvents = false;
+  // \itap asked for a level past kMaxTableNesting: the paragraph is read at the deepest
+  // level, where its \nestcell ends a paragraph and its \nestrow ends nothing.
+  bool BeyondNesting = false;
   bool RightToLeft = false;      // \rtlpar: the paragraph reads from right to left
   bool ContextualSpace = false;  // \contextualspace: no spacing between paragraphs of one style
   std::int32_t StyleNumber = 0;  // \sN of the paragraph (the style sheet entry it was written with)

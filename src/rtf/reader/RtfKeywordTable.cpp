@@ -42,11 +42,13 @@ constexpr TRVRTFsymbol ParaProp(std::string_view word, TRTFIPROP target, int def
 constexpr TRVRTFsymbol kRows[] = {
     // Characters; the backslash followed by a line break byte is a paragraph end.
     Chr("par", 10), Chr("\n", 10), Chr("\r", 10), Chr("line", 13), Chr("tab", 9),
-    Chr("~", 160), Chr("bullet", 149), Chr("{", 123), Chr("}", 125), Chr("\\", 92),
+    Chr("bullet", 149), Chr("{", 123), Chr("}", 125), Chr("\\", 92),
     // Typographic characters: UTF-16 code unit and 8-bit fallback.
     Wide("ldblquote", 8220, 34), Wide("rdblquote", 8221, 34), Wide("lquote", 8216, 39),
     Wide("rquote", 8217, 39), Wide("endash", 8211, 45), Wide("emdash", 8212, 45),
     Wide("-", 173, 173),
+    // The non-breaking space and hyphen; as UTF-16 they mean the same in every code page.
+    Wide("~", 160, 160), Wide("_", 0x2011, '-'),
     Spec("bin", ipfnBin), Spec("'", ipfnHex), Spec("*", ipfnSkipDest),
     // Destinations skipped as a whole.
     Dest("nonesttables", idestSkip), Dest("author", idestSkip), Dest("buptim", idestSkip),
@@ -75,7 +77,8 @@ constexpr TRVRTFsymbol kRows[] = {
     // Character formatting.
     CharProp("b", ipropBold, 1), CharProp("i", ipropItalic, 1), CharProp("ul", ipropUnderline, 1),
     CharProp("ulnone", ipropUnderline, 0, kForced), CharProp("strike", ipropStrike, 1),
-    CharProp("caps", ipropAllCaps, 1), CharProp("fs", ipropFontSize, 24),
+    CharProp("caps", ipropAllCaps, 1), CharProp("scaps", ipropSmallCaps, 1),
+    CharProp("deleted", ipropDeleted, 1), CharProp("fs", ipropFontSize, 24),
     CharProp("charscalex", ipropCharScaleX, 100), CharProp("expndtw", ipropCharSpacing),
     CharProp("sub", ipropSScript, 1, kForced), CharProp("super", ipropSScript, 2, kForced),
     CharProp("nosupersub", ipropSScript, 0, kForced), CharProp("up", ipropUp, 6),

@@ -49,7 +49,7 @@ enum TRTFIPROP : std::int32_t {
   ipropCLBorderSide, ipropNoTableEv, ipropNoResetLev, ipropRVCellBestWidth,
   ipropRVCellBestHeight, ipropRVTableBestWidth, ipropCharSetCodePage, ipropUp, ipropDown,
   ipropRtlPar, ipropContextualSpace, ipropNoteNumber, ipropEndnote, ipropOutlineLevel, ipropSect, ipropPageBB,
-  ipropPageNumberChar, ipropTitlePage, ipropMax,
+  ipropPageNumberChar, ipropTitlePage, ipropSmallCaps, ipropDeleted, ipropMax,
 };
 
 struct TRVRTFsymbol {

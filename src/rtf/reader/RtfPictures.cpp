@@ -57,6 +57,19 @@ std::unique_ptr<TGraphic> DdbGraphic(const TRVRTFPicture& pic) {
   return graphic;
 }
 
+// The pixels a packed bitmap's header gives (width and height of its BITMAPINFOHEADER, after
+// the room kept for the file header); 0 for a header too short to say.
+std::uint64_t DibPixelCount(const std::vector<std::uint8_t>& data) {
+  constexpr std::size_t kWidthAt = kBitmapFileHeaderSize + 4;
+  if (data.size() < kWidthAt + 8) return 0;
+  const auto int32At = [&](std::size_t at) {
+    const std::uint32_t v = data[at] | data[at + 1] << 8 | data[at + 2] << 16 | static_cast<std::uint32_t>(data[at + 3]) << 24;
+    const std::int64_t signedValue = static_cast<std::int32_t>(v);
+    return static_cast<std::uint64_t>(signedValue < 0 ? -signedValue : signedValue);
+  };
+  return int32At(kWidthAt) * int32At(kWidthAt + 4);
+}
+
 // Location text of a field: Windows separators and file URLs become paths of this system.
 std::string FileSystemPath(std::string location) {
   if (location.rfind("file:///", 0) == 0) location.erase(0, 7);
@@ -137,6 +150,30 @@ std::shared_ptr<TGraphic> TRVRTFReader::BuildGraphic(TRVRTFPicture& pic) const {
   return graphic;
 }
 
+// Counts the picture's pixels, from its header before anything is decoded, against the
+// document's budget. False once the budget is spent: the picture and every later one are
+// left undecoded.
+bool TRVRTFReader::ChargePicturePixels(const TRVRTFPicture& pic) {
+  if (pictureBudgetSpent_) return false;
+  std::uint64_t pixels = 0;
+  switch (pic.PicType) {
+    case rtf_pict_PNG:
+    case rtf_pict_JPEG: pixels = pictures::DeclaredPixelCount(pic.PicData); break;
+    case rtf_pict_DIB: pixels = DibPixelCount(pic.PicData); break;
+    case rtf_pict_DDB:
+      pixels = static_cast<std::uint64_t>(std::max(pic.PicW, 0)) * static_cast<std::uint64_t>(std::max(pic.PicH, 0));
+      break;
+    default: break;  // metafiles are drawn, not decoded
+  }
+  if (picturePixels_ + pixels <= pictures::kMaxDocumentPicturePixels) {
+    picturePixels_ += pixels;
+    return true;
+  }
+  warnings_.push_back(PictureBudgetWarning(input_.Offset()));
+  pictureBudgetSpent_ = true;
+  return false;
+}
+
 // A picture whose data does not decode is reported without a graphic, so the document
 // shows the invalid-picture image in its place and the rest of the file is still read.
 TRVRTFErrorCode TRVRTFReader::EndPicture() {
@@ -149,7 +186,11 @@ TRVRTFErrorCode TRVRTFReader::EndPicture() {
     std::shared_ptr<TGraphic> graphic;
     bool decoded = true;
     try {
-      graphic = BuildGraphic(*currentPicture_);
+      if (ChargePicturePixels(*currentPicture_)) {
+        graphic = BuildGraphic(*currentPicture_);
+      } else {
+        decoded = false;
+      }
     } catch (...) {
       decoded = false;
     }

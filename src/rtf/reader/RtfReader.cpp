@@ -52,6 +52,10 @@ void TRVRTFReader::Clear() {
   pendingSkip_ = 0;
   groupDepth_ = 0;
   tableLevel_ = 0;
+  warnings_.clear();
+  nestingClamped_ = false;
+  picturePixels_ = 0;
+  pictureBudgetSpent_ = false;
   openRowLevel_ = 0;
   forceTextEvent_ = false;
   shpPictInserted_ = false;
@@ -122,6 +126,9 @@ TRVRTFErrorCode TRVRTFReader::ReadInput() {
   std::string exceptionText;
   try {
     result = Parse();
+  } catch (const std::bad_alloc&) {
+    result = rtf_ec_Exception;
+    exceptionText = "out of memory";
   } catch (const std::exception& e) {
     // An index outside a table in malformed input, a failing handler: the read ends,
     // whatever was read so far stays in the reader.

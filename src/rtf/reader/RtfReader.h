@@ -121,6 +121,9 @@ class TRVRTFReader {
   std::uint64_t ErrorOffset() const { return errorOffset_; }
   const std::string& ErrorReason() const { return errorReason_; }
   std::string ErrorText() const;
+  // What the last read took in with a change, one line each in the order met (tables nested
+  // too deep, pictures past the document's pixel budget); empty for an ordinary file.
+  const std::vector<std::string>& Warnings() const { return warnings_; }
 
   // First argument of a field instruction, without quotes; `index` receives the 1-based
   // position just behind it.
@@ -176,7 +179,8 @@ class TRVRTFReader {
   TRVRTFFont& CurrentFontEntry();
   void NumberFontEntry(std::int32_t number);
   void AddFontTableChar(unsigned char c);
-  TRVRTFErrorCode ApplyHidden(std::int32_t value);
+  // \v and \deleted: text that is not shown.
+  TRVRTFErrorCode ApplyHidden(bool TRVRTFCharProperties::*flag, std::int32_t value);
   // A style of the style sheet as the base of what follows: its formatting keywords (those
   // of the styles it is based on first) act as if written here.
   enum class TStyleFormatting { kChar, kCharAndPara };
@@ -238,6 +242,9 @@ class TRVRTFReader {
   void InsertExternalPicture();
   std::shared_ptr<TGraphic> LoadExternalPicture(const std::string& location, bool& invalid);
   std::int32_t EffectivePixelsPerInch() const;
+  bool ChargePicturePixels(const TRVRTFPicture& picture);
+  // \itap's level within the nesting limit; the first clamp of a read is warned of.
+  std::int32_t NestingLevelOf(std::int32_t value);
 
   std::unique_ptr<TRVRTFReaderState> currentState_;
   // Saved states of the open groups, innermost last. Only the first groupDepth_ entries
@@ -256,6 +263,10 @@ class TRVRTFReader {
   // where a failure is reported (the tokenizer has read the whole run by then).
   std::optional<std::uint64_t> textByteOffset_;
   bool progressOn_ = false;
+  std::vector<std::string> warnings_;
+  bool nestingClamped_ = false;
+  std::uint64_t picturePixels_ = 0;  // decoded pixels of the pictures read so far
+  bool pictureBudgetSpent_ = false;
 
   std::int32_t param_ = 0;
   bool starPending_ = false;

@@ -1,6 +1,9 @@
 #include <iterator>
+#include <string>
 
 #include "rtf/reader/RtfTypes.h"
+
+#include "pictures/PictureFormats.h"
 
 namespace rtf {
 
@@ -32,6 +35,18 @@ const char* ErrorCodeReason(TRVRTFErrorCode code) {
 const char* PositionName(TRVRTFPosition position) {
   static constexpr const char* kNames[] = {"ContinuePara", "NewLine", "NewPara"};
   return position < std::size(kNames) ? kNames[position] : "?";
+}
+
+std::string NestingClampedWarning(std::uint64_t offset) {
+  return "tables are nested deeper than " + std::to_string(kMaxTableNesting) + " levels at byte " +
+         std::to_string(offset) + "; the deeper ones are read into the cells of level " +
+         std::to_string(kMaxTableNesting);
+}
+
+std::string PictureBudgetWarning(std::uint64_t offset) {
+  return "the pictures hold more than " + std::to_string(pictures::kMaxDocumentPicturePixels) +
+         " pixels in all; the picture at byte " + std::to_string(offset) +
+         " and those after it are shown as invalid pictures";
 }
 
 }  // namespace rtf

@@ -3,6 +3,7 @@
 // significant: keyword rows store them as numbers.
 
 #include <cstdint>
+#include <string>
 
 namespace rtf {
 
@@ -71,6 +72,12 @@ class TRTFFontStyles {
   std::uint8_t bits_ = 0;
 };
 
+// Tables nest at most this deep (the outermost table is level 1). Word processors stop far
+// below it; a deeper \itap is read as this level, so a crafted file cannot make the reader
+// open millions of tables, nor the layout, painting and writers recurse once per level.
+// The document model holds the same number (kMaxTableNesting in RVTableItem.h).
+constexpr std::int32_t kMaxTableNesting = 64;
+
 enum TRVRTFCurrentBorderType : std::uint8_t { rtf_bt_Para, rtf_bt_Row, rtf_bt_Cell };
 
 // Names for messages and the event dump of the command line.
@@ -78,5 +85,8 @@ const char* ErrorCodeName(TRVRTFErrorCode code);
 // What went wrong, in words a user reads: "unmatched brace", "invalid hex digit" …
 const char* ErrorCodeReason(TRVRTFErrorCode code);
 const char* PositionName(TRVRTFPosition position);
+// The warnings of a read that went on with a change, "... at byte N".
+std::string NestingClampedWarning(std::uint64_t offset);
+std::string PictureBudgetWarning(std::uint64_t offset);
 
 }  // namespace rtf

@@ -221,14 +221,15 @@ TEST(BuilderPages, ASplitParagraphKeepsItsStyleAndStartsAfterATable) {
   ASSERT_GE(two, 0);
   EXPECT_EQ(f.ParaStyleOf(two).Alignment, richdoc::rvaCenter);
   EXPECT_EQ(f.doc.GetItemPara(two), f.doc.GetItemPara(f.FindText("one ")));
-  // The section break goes to the table that starts the section.
+  // The section break goes to the table that starts the section, through its style.
   int table = -1;
   for (int i = 0; i < f.doc.Count(); ++i) {
     if (f.doc.GetItem(i)->StyleNo == richdoc::rvsTable) table = i;
   }
   ASSERT_GE(table, 0);
-  EXPECT_TRUE(f.doc.GetItem(table)->PageBreakBefore());
-  EXPECT_FALSE(f.doc.GetItem(f.FindText("after"))->PageBreakBefore());
+  EXPECT_FALSE(f.doc.GetItem(table)->PageBreakBefore());
+  EXPECT_TRUE(f.ParaStyleOf(table).Options & richdoc::rvpaoPageBreakBefore);
+  EXPECT_EQ(Paragraphs(f.doc).back(), "after");
 }
 
 // What a save and a load of the same document keep: the body's paragraphs and breaks, the
@@ -252,10 +253,11 @@ TEST(BuilderPages, PagesSurviveRtfAndRvfSaves) {
   ASSERT_EQ(f.Load(Doc(R"(\paperw11906\paperh16838\margl1000\margr1100\margt1200\margb1300\headery500\footery600\titlepg)"
                        R"({\header \pard Page {\field{\*\fldinst PAGE}{\fldrslt 1}} of )"
                        R"({\field{\*\fldinst NUMPAGES}{\fldrslt 2}}\par}{\footer \pard\qc Foot\par})"
-                       R"(\pard one \page two\par\sect three\par)")),
+                       R"(\pard one \page two\par\sect three\par\sect\trowd\cellx2000\pard\intbl cell\cell\row)"
+                       R"(\pard four\par)")),
             rtf::rtf_ec_OK);
   const Snapshot read = Take(f.doc);
-  ASSERT_EQ(read.body, (std::vector<std::string>{"one ", "^two", "+three"}));
+  ASSERT_EQ(read.body, (std::vector<std::string>{"one ", "^two", "+three", "+", "four"}));
   ASSERT_FALSE(read.header.empty());
 
   DocFixture fromRtf;

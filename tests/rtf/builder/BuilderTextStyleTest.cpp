@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <stdexcept>
 
 #include "BuilderTestSupport.h"
@@ -226,6 +227,49 @@ TEST(BuilderTextStyleTest, SymbolFontWithoutCharsetShowsItsGlyphs) {
   ASSERT_GE(bullet, 0);
   EXPECT_TRUE(f.TextStyleOf(bullet).IsSymbolCharset());
   EXPECT_EQ(richdoc::DisplayTextOf(f.TextStyleOf(bullet), f.doc.GetItemText(bullet)), QString(QChar(0x2022)));
+}
+
+// Bullets written as the Symbol font's private-use codes used to show as missing-glyph
+// boxes when their font was not in the font table (or was any other font): they map through
+// the Symbol table whatever font they end up in, and through Wingdings' for that font.
+TEST(BuilderTextStyleTest, PrivateUseSymbolCharactersShowInAnyFont) {
+  const struct {
+    const char* name;
+    const char* body;
+    char16_t shown;
+  } cases[] = {
+      {"font missing from the table", R"(\f7\u61623 ? item)", 0x2022},
+      {"an ordinary font", R"(\f1\u61623 ? item)", 0x2022},
+      {"a Wingdings font without its character set", R"(\f2\u61607 ? item)", 0x25AA},
+  };
+  for (const auto& c : cases) {
+    DocFixture f;
+    const std::string rtfText =
+        std::string(R"({\rtf1\ansi{\fonttbl{\f1 Arial;}{\f2 Wingdings;}})") + c.body + "\\par}";
+    ASSERT_EQ(f.Load(rtfText), rtf::rtf_ec_OK) << c.name;
+    ASSERT_GT(f.doc.Count(), 0) << c.name;
+    const QString shown = richdoc::DisplayTextOf(f.TextStyleOf(0), f.doc.GetItemText(0));
+    EXPECT_EQ(shown.left(1), QString(QChar(c.shown))) << c.name << ": " << shown.toStdString();
+  }
+}
+
+// \scaps used to be dropped, and the run drawn in lower case.
+TEST(BuilderTextStyleTest, SmallCapsAreDrawnAsSmallCapitals) {
+  DocFixture f;
+  ASSERT_EQ(f.Load(R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 {\scaps Small} {\scaps\scaps0 plain}\par})"), rtf::rtf_ec_OK);
+  const int small = f.FindText("Small");
+  const int plain = f.FindText("plain");
+  ASSERT_GE(small, 0);
+  ASSERT_GE(plain, 0);
+  EXPECT_EQ(f.TextStyleOf(small).StyleEx, richdoc::rvfsSmallCaps);
+  EXPECT_EQ(f.TextStyleOf(plain).StyleEx, 0u);
+  const QFont font = f.TextStyleOf(small).MakeQFont();
+  EXPECT_EQ(font.capitalization(), QFont::SmallCaps);
+  // Capitals of a smaller size: wider than the lower-case letters, narrower than capitals.
+  const QFontMetricsF caps(font);
+  const QFontMetricsF normal(f.TextStyleOf(plain).MakeQFont());
+  EXPECT_GT(caps.horizontalAdvance(QStringLiteral("fill")), normal.horizontalAdvance(QStringLiteral("fill")));
+  EXPECT_LT(caps.horizontalAdvance(QStringLiteral("fill")), normal.horizontalAdvance(QStringLiteral("FILL")));
 }
 
 }  // namespace

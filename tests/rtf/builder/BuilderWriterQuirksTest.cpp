@@ -38,6 +38,37 @@ TEST(BuilderWriterQuirks, DocumentsLoadWithTheirLetters) {
   }
 }
 
+// Characters of their own and revision marks: the document reads as its writer meant it,
+// and as it reads after its revisions.
+TEST(BuilderWriterQuirks, SpecialCharactersAndRevisionsKeepTheMeaning) {
+  const struct {
+    const char* name;
+    const char* rtf;
+    const char* text;  // UTF-8
+    const char* before;  // what it used to read
+  } cases[] = {
+      {"non-breaking hyphen", R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 It was \_25\'b0C.\par})", "It was \u201125°C.",
+       "It was 25°C."},
+      {"non-breaking space of a Mac file", R"({\rtf1\mac{\fonttbl{\f0 Times;}}\f0 10\~km\par})", "10\u00A0km",
+       "10†km"},
+      {"soft hyphen", R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 co\-operate\par})", "co\u00ADoperate", "co\u00ADoperate"},
+      {"deleted text", R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 kept {\deleted gone }text\par})", "kept text",
+       "kept gone text"},
+      {"inserted text", R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 kept {\revised\revauth1 new }text\par})",
+       "kept new text", "kept new text"},
+      {"deleted paragraph mark", R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 one{\deleted \par} line\par})", "one line",
+       "one\n line"},
+      {"deleted paragraph", R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 A\par{\deleted B\par}C\par})", "A\nC", "A\nB\nC"},
+      {"deletion ended by \\deleted0", R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 a\deleted b\deleted0 c\par})", "ac",
+       "abc"},
+  };
+  for (const auto& c : cases) {
+    DocFixture f;
+    ASSERT_EQ(f.Load(c.rtf), rtf::rtf_ec_OK) << c.name;
+    EXPECT_EQ(DocumentText(f.doc), QString::fromUtf8(c.text)) << c.name << ", used to read: " << c.before;
+  }
+}
+
 TEST(BuilderWriterQuirks, UpAndDownRaiseAndLowerByHalfPoints) {
   DocFixture f;
   ASSERT_EQ(f.Load(R"({\rtf1{\fonttbl{\f0 Arial;}}\f0\fs24 E=mc{\up6 2} x{\dn4 i}{\up0 n}\par})"), rtf::rtf_ec_OK);

@@ -224,12 +224,16 @@ TEST(RtfReaderCore, NumbersBeyond32BitsAreClampedAndTheReadGoesOn) {
     std::string_view input;
     std::int32_t leftIndent;
   };
+  // A number beyond 32 bits is read as the nearest 32-bit value; a length then further as the
+  // nearest of +-2000000 twips, so that sums of lengths cannot overflow.
   constexpr Case kCases[] = {
-      {"{\\rtf1 \\li99999999999 a}", 2147483647},
-      {"{\\rtf1 \\li-99999999999 a}", -2147483647 - 1},
-      {"{\\rtf1 \\li-2147483648 a}", -2147483647 - 1},
-      {"{\\rtf1 \\li2147483648 a}", 2147483647},
-      {"{\\rtf1 \\li123456789012345678901234567890 a}", 2147483647},
+      {"{\\rtf1 \\li99999999999 a}", 2000000},
+      {"{\\rtf1 \\li-99999999999 a}", -2000000},
+      {"{\\rtf1 \\li-2147483648 a}", -2000000},
+      {"{\\rtf1 \\li2147483648 a}", 2000000},
+      {"{\\rtf1 \\li123456789012345678901234567890 a}", 2000000},
+      {"{\\rtf1 \\li2000001 a}", 2000000},
+      {"{\\rtf1 \\li-1999999 a}", -1999999},
   };
   for (const Case& c : kCases) {
     RtfEventRecorder rec;

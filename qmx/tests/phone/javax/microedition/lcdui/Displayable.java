@@ -8,10 +8,26 @@ public abstract class Displayable {
     Displayable() {
     }
 
+    private final java.util.List<Command> commands = new java.util.ArrayList<>();
+    private CommandListener listener;
+
     public void addCommand(Command cmd) {
+        commands.add(cmd);
     }
 
     public void setCommandListener(CommandListener l) {
+        listener = l;
+    }
+
+    /** What a phone that keeps the soft keys for commands does when the reader picks one. */
+    public void commandForTest(String label) {
+        for (Command c : commands) {
+            if (c.label.equals(label)) {
+                listener.commandAction(c, this);
+                return;
+            }
+        }
+        throw new IllegalArgumentException("no command " + label);
     }
 
     public int getWidth() {

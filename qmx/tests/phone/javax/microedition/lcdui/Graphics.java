@@ -10,6 +10,8 @@ public class Graphics {
     public static final int TOP = 16;
     public final BufferedImage screen;
     public final List<String> strings = new ArrayList<>();
+    // Where each string went: its left edge and top.
+    public final List<int[]> places = new ArrayList<>();
     private int color;
 
     Graphics(int width, int height) {
@@ -33,6 +35,7 @@ public class Graphics {
 
     public void drawString(String str, int x, int y, int anchor) {
         strings.add(str);
+        places.add(new int[] {x, y});
     }
 
     public void drawImage(Image img, int x, int y, int anchor) {

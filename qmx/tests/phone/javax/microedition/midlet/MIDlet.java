@@ -14,7 +14,10 @@ public abstract class MIDlet {
         return PROPERTIES.get(key);
     }
 
+    public boolean destroyed;
+
     public final void notifyDestroyed() {
+        destroyed = true;
     }
 
     public void startForTest() {
