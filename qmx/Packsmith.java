@@ -60,6 +60,8 @@ public final class Packsmith {
     private static final int END_RECORD_BYTES = 22;
     // The longest heading text kept; a phone's screen shows far less.
     private static final int HEADING_CHARACTERS = 200;
+    // How many tile rows a volume may give up to end between two lines of text.
+    private static final int SEAM_SEARCH_ROWS = 4;
     private static final String MANIFEST_ENTRY = "META-INF/MANIFEST.MF";
     // The launcher icon that MIDlet-1 and MIDlet-Icon of the manifest name.
     static final String ICON_ENTRY = "icon.png";
@@ -217,7 +219,7 @@ public final class Packsmith {
         if (volumeBytes == 0 || common + manifestEntryBytes(manifest) + sum(rowBytes, 0, rows) <= volumeBytes) {
             volumes.add(new Volume(0, rows, 0));
         } else {
-            volumes = split(manifest, name, rows, rowBytes, common, volumeBytes);
+            volumes = split(manifest, name, pictures, columns, rowBytes, common, volumeBytes);
         }
         byte[] contents = headings == null ? null : contentsBytes(headings, tileSize[1], volumes);
         for (Volume v : volumes) {
@@ -260,8 +262,10 @@ public final class Packsmith {
      * widest numbers it could hold (the volume count and row numbers are not known yet), so the
      * real one is never larger.
      */
-    private static List<Volume> split(Manifest manifest, String name, int rows, long[] rowBytes, long common,
-                                      long limit) throws Failure, IOException {
+    private static List<Volume> split(Manifest manifest, String name, List<Picture> pictures, int columns,
+                                      long[] rowBytes, long common, long limit) throws Failure, IOException {
+        int rows = rowBytes.length;
+        int page = decode(pictures.get(0)).getRGB(0, 0);
         List<Volume> volumes = new ArrayList<>();
         int first = 0;
         while (first < rows) {
@@ -276,10 +280,30 @@ public final class Packsmith {
                 size += rowBytes[end];
                 end++;
             }
+            // Tile rows are cut exactly, so a volume may end in the middle of a line of text;
+            // a few rows earlier the seam may fall between two lines.
+            for (int seam = end; end < rows && seam > Math.max(first + 1, end - SEAM_SEARCH_ROWS); seam--) {
+                if (seamIsClear(pictures, columns, seam, page)) {
+                    end = seam;
+                    break;
+                }
+            }
             volumes.add(new Volume(first, end, volumes.size() + 1));
             first = end;
         }
         return volumes;
+    }
+
+    /** Whether nothing but the page's colour touches the seam above tile row from both sides. */
+    private static boolean seamIsClear(List<Picture> pictures, int columns, int row, int page) throws Failure, IOException {
+        for (int column = 0; column < columns; column++) {
+            BufferedImage above = decode(pictures.get((row - 1) * columns + column));
+            BufferedImage below = decode(pictures.get(row * columns + column));
+            if (holdsInk(above, above.getHeight() - 1, page) || holdsInk(below, 0, page)) {
+                return false;
+            }
+        }
+        return true;
     }
 
     private static Manifest volumeManifest(Manifest book, String name, Volume v, int count, int rows) {

@@ -168,7 +168,7 @@ final class Sheetpaint extends Canvas implements Runnable {
         } else {
             drawSheet(g, width, height);
             if (screen == NOTE) {
-                drawPanel(g, note, width, 0);
+                drawPanel(g, wrapAll(note, width - 2 * MARGIN - BAR_WIDTH), width, 0);
             }
         }
     }
@@ -559,6 +559,23 @@ final class Sheetpaint extends Canvas implements Runnable {
             end--;
         }
         return text.substring(0, end) + "...";
+    }
+
+    /** Each of the lines wrapped to width, one after the other. */
+    private static String[] wrapAll(String[] lines, int width) {
+        String[][] parts = new String[lines.length][];
+        int count = 0;
+        for (int i = 0; i < lines.length; i++) {
+            parts[i] = wrap(lines[i], Font.getDefaultFont(), width);
+            count += parts[i].length;
+        }
+        String[] all = new String[count];
+        int at = 0;
+        for (int i = 0; i < parts.length; i++) {
+            System.arraycopy(parts[i], 0, all, at, parts[i].length);
+            at += parts[i].length;
+        }
+        return all;
     }
 
     /**

@@ -60,6 +60,7 @@ public final class PacksmithTest {
         test.theSheetEndsBelowItsInkAndNamesItsBook();
         test.theHeadingsBecomeTheContentsEntry();
         test.aLargePackageSplitsIntoVolumes();
+        test.aVolumeEndsBetweenLinesWhereItCan();
         test.check.finish();
     }
 
@@ -290,6 +291,38 @@ public final class PacksmithTest {
             check.that(!new File(folder, "vol-1.jar").exists() && !new File(folder, "vol.jar").exists(),
                        "--volume " + c[0] + ": no package");
         }
+    }
+
+    private void aVolumeEndsBetweenLinesWhereItCan() throws IOException {
+        // Five rows of noise (ink across every seam) but for the seam above the third row.
+        List<String> tiles = writeTiles("pngs/seam", 5, 1, 40, 40);
+        for (int i = 0; i < tiles.size(); i++) {
+            paint(tiles.get(i), 40, 40, 39, i + 1);
+            BufferedImage tile = ImageIO.read(new File(folder, tiles.get(i)));
+            for (int x = 0; x < 40; x++) {
+                if (i == 1) {
+                    tile.setRGB(x, 39, 0xFFFFFF);
+                } else if (i == 2) {
+                    tile.setRGB(x, 0, 0xFFFFFF);
+                }
+            }
+            ImageIO.write(tile, "png", new File(folder, tiles.get(i)));
+        }
+        List<String> args = new ArrayList<>(Arrays.asList("--volume", "1M", "seam:pngs/seam5x1_", "qmx/MANIFEST.MF"));
+        args.addAll(tiles);
+        args.addAll(Arrays.asList("qmx/Sheetview.class", "qmx/Sheetpaint.class"));
+        check.equal(0, pack(args.toArray(new String[0])).status, "packing the seams whole");
+        long tileBytes = 0;
+        for (String tile : tiles) {
+            tileBytes += new File(folder, tile).length();
+        }
+        // Room for three and a half rows: the first volume could hold three, and holds two.
+        long limit = new File(folder, "seam.jar").length() - tileBytes + tileBytes * 7 / 10;
+        args.set(1, Long.toString(limit));
+        Result r = pack(args.toArray(new String[0]));
+        check.equal(0, r.status, "packing in volumes of " + limit + "; " + r.err);
+        check.equal("2", readJad(new File(folder, "seam-1.jad")).get("Sheet-Volume-Rows"),
+                    "the first volume ends at the seam no line crosses");
     }
 
     /** The volume whose rows hold row (from 0). */

@@ -321,6 +321,10 @@ public final class SheetpaintTest {
             check.equal(Arrays.asList("Lower half", "is in volume 2 of 2:", "open story-2."), Arrays.asList(canvas.note()),
                         "the note says which volume to open");
             check.equal(0, viewOrigin(canvas)[1], "the view stays");
+            canvas.resizeForTest(80, SCREEN_H);
+            List<String> shown = canvas.paintForTest().strings;
+            check.that(shown.contains("is in volume") && shown.contains("2 of 2:"), "the note wraps to a narrow screen: " + shown);
+            canvas.resizeForTest(SCREEN_W, SCREEN_H);
             canvas.pressForTest(KEY_DOWN);
             check.equal(Sheetpaint.READING, canvas.screen(), "any key closes the note");
             canvas.pressForTest(KEY_LAST);

@@ -15,6 +15,8 @@ inline constexpr std::uint32_t kSystemCodePage = 1252;
 // Fonts of the symbol character set carry glyph numbers, not characters of a code page: a
 // byte b converts to the UTF-16 code unit b and back.
 inline constexpr std::uint32_t kSymbolCodePage = 42;
+// The Mac's own 8-bit text (Mac Roman), as QuickDraw pictures and old Mac documents hold it.
+inline constexpr std::uint32_t kMacRomanCodePage = 10000;
 
 // The Windows code page of a font character set (\fcharsetN); 0 for the default set (1),
 // which means "whatever code page the text around it uses". Unknown sets give 0 too.

@@ -234,27 +234,9 @@ void TMetafile::Paint(QPainter& painter, const QRectF& target) const {
   else PlayWmf(painter, target, Bytes(), WmfFirstRecord(Bytes()), frame);
 }
 
-QImage TMetafile::ToImage() const {
-  QImage image(width_, height_, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  {
-    QPainter painter(&image);
-    Paint(painter, QRectF(0, 0, width_, height_));
-  }
-  return image.convertToFormat(QImage::Format_ARGB32);
-}
+QImage TMetafile::ToImage() const { return PaintedImage(width_, height_); }
 
-void TMetafile::Draw(graphics::Bitmap& canvas, const graphics::TRect& rect) const {
-  if (rect.IsEmpty()) return;
-  const int w = std::min(rect.Width(), kMaxSide), h = std::min(rect.Height(), kMaxSide);
-  QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  {
-    QPainter painter(&image);
-    Paint(painter, QRectF(0, 0, w, h));
-  }
-  QtGraphic(image.convertToFormat(QImage::Format_ARGB32)).Draw(canvas, {rect.Left, rect.Top, rect.Left + w, rect.Top + h});
-}
+void TMetafile::Draw(graphics::Bitmap& canvas, const graphics::TRect& rect) const { DrawPainted(canvas, rect); }
 
 std::optional<QImage> TMetafile::SingleBitmap() const {
   std::optional<QImage> found;

@@ -24,6 +24,7 @@ namespace {
 // absurd counts from allocating before that check.
 constexpr std::uint32_t kMaxPoints = 1u << 24;
 constexpr std::uint32_t kStockObject = 0x80000000u;
+constexpr double kMaxCachedGlyphPixels = 1024;
 
 enum MapMode { MM_TEXT = 1, MM_LOMETRIC, MM_HIMETRIC, MM_LOENGLISH, MM_HIENGLISH, MM_TWIPS, MM_ISOTROPIC, MM_ANISOTROPIC };
 enum TextAlign : std::uint32_t { TA_UPDATECP = 1, TA_RIGHT = 2, TA_CENTER = 6, TA_BOTTOM = 8, TA_BASELINE = 24 };
@@ -412,12 +413,23 @@ void Player::Text(QPointF reference, const QString& text, const std::vector<doub
   painter_.setFont(font);
   if (dc_.opaqueBackground) painter_.fillRect(QRectF(x, y - metrics.ascent(), width, metrics.height()), dc_.bkColor);
   painter_.setPen(dc_.textColor);
+  // Qt's glyph cache fails on glyphs of thousands of pixels (a large font on a scaled page):
+  // those are filled as outlines.
+  const QTransform device = painter_.transform();
+  const bool outlines = font.pixelSize() * std::max(Length(device.m11(), device.m12()), Length(device.m21(), device.m22())) >
+                        kMaxCachedGlyphPixels;
+  const auto draw = [&](QPointF at, const QString& letters) {
+    if (!outlines) return painter_.drawText(at, letters);
+    QPainterPath outline;
+    outline.addText(at, font, letters);
+    painter_.fillPath(outline, dc_.textColor);
+  };
   if (dx.empty()) {
-    painter_.drawText(QPointF(x, y), text);
+    draw(QPointF(x, y), text);
   } else {
     double pos = x;
     for (qsizetype i = 0; i < text.size(); ++i) {
-      painter_.drawText(QPointF(pos, y), QString(text[i]));
+      draw(QPointF(pos, y), QString(text[i]));
       if (static_cast<std::size_t>(i) < dx.size()) pos += dx[static_cast<std::size_t>(i)] * xScale;
     }
   }

@@ -33,14 +33,20 @@ class TGraphic {
   // records at the target's size instead.
   virtual void Paint(QPainter& painter, const QRectF& target) const;
 
-  // The encoding of OriginalData: "png", "jpeg", "bmp", "dib" (a BITMAPINFO and its bits,
-  // as RTF stores it), "ico", "wmf", "emf"; empty for a picture made from pixels.
+  // The encoding of OriginalData: "png", "jpeg", "gif", "bmp", "dib" (a BITMAPINFO and its
+  // bits, as RTF stores it), "ico", "wmf", "emf", "pict"; empty for a picture made from pixels.
   const std::string& FormatName() const { return formatName_; }
   const std::vector<std::uint8_t>& OriginalData() const { return originalData_; }
   void SetOriginal(std::string formatName, std::vector<std::uint8_t> data) {
     formatName_ = std::move(formatName);
     originalData_ = std::move(data);
   }
+
+ protected:
+  // For pictures that play drawing commands: what Paint draws at width x height on a
+  // transparent image, and the same drawn into a canvas rectangle (each side at most 8192).
+  QImage PaintedImage(int width, int height) const;
+  void DrawPainted(graphics::Bitmap& canvas, const graphics::TRect& rect) const;
 
  private:
   std::string formatName_;

@@ -12,6 +12,7 @@
 
 #include "pictures/PicturesTexts.h"
 #include "pictures/Metafile.h"
+#include "pictures/Pict.h"
 #include "pictures/PngGraphic.h"
 #include "pictures/QtGraphic.h"
 
@@ -68,6 +69,9 @@ void RegisterStandardFormats() {
        [](const std::string& fileName) -> std::unique_ptr<TGraphic> { return TMetafile::FromWmf(ReadFile(fileName)); }});
   Add({"EMF", std::string(kEnhancedMetafileDescription),
        [](const std::string& fileName) -> std::unique_ptr<TGraphic> { return TMetafile::FromEmf(ReadFile(fileName)); }});
+  for (const char* extension : {"PCT", "PICT"})
+    Add({extension, std::string(kPictDescription),
+         [](const std::string& fileName) -> std::unique_ptr<TGraphic> { return TPictGraphic::FromBytes(ReadFile(fileName)); }});
 }
 
 std::vector<PictureFormat>& StartedRegistry() {
@@ -108,6 +112,7 @@ std::unique_ptr<TGraphic> GraphicFromBytes(std::string_view formatName, std::vec
   if (formatName == "gif") return QtGraphic::FromBytes(std::move(bytes), "GIF", "gif");
   if (formatName == "dib") return QtGraphic::FromDib(std::move(bytes));
   if (formatName == "emf") return TMetafile::FromEmf(std::move(bytes));
+  if (formatName == "pict") return TPictGraphic::FromBytes(std::move(bytes));
   if (formatName == "wmf") {
     // Anisotropic mapping with extents in 0.01 mm, at 96 pixels per inch.
     MetafilePict pict;

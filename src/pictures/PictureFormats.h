@@ -2,7 +2,8 @@
 // The picture-format registry: file extension → description → loader. Pictures in documents
 // (and the item properties dialog) load through it, so a format registered here is a format
 // the program reads. Registered at first use: PNG through the program's own codec, WMF and
-// EMF through the program's own metafile player, and BMP, JPEG and ICO through Qt's readers.
+// EMF through the program's own metafile player, PCT/PICT through its QuickDraw player, and
+// BMP, JPEG and ICO through Qt's readers.
 
 #include <functional>
 #include <memory>

@@ -8,6 +8,7 @@ namespace pictures {
 inline constexpr std::string_view kUnknownExtensionText = "Unknown picture file extension";
 inline constexpr std::string_view kUnreadablePictureText = "Cannot read the picture";
 inline constexpr std::string_view kInvalidMetafileText = "Invalid metafile";
+inline constexpr std::string_view kInvalidPictText = "Invalid picture";
 inline constexpr std::string_view kInvalidBitmapText = "Invalid bitmap";
 
 inline constexpr std::string_view kPngDescription = "Portable Network Graphics";
@@ -16,5 +17,6 @@ inline constexpr std::string_view kJpegDescription = "JPEG Image File";
 inline constexpr std::string_view kIconDescription = "Icons";
 inline constexpr std::string_view kMetafileDescription = "Metafiles";
 inline constexpr std::string_view kEnhancedMetafileDescription = "Enhanced Metafiles";
+inline constexpr std::string_view kPictDescription = "Macintosh Pictures";
 
 }  // namespace pictures

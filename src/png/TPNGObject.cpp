@@ -10,6 +10,7 @@
 #include "png/IdatEncoder.h"
 #include "png/PNGExceptions.h"
 #include "png/PngLang.h"
+#include "png/SmallestForm.h"
 #include "png/Stream.h"
 #include "png/TChunkIDAT.h"
 #include "png/TChunkIHDR.h"
@@ -268,6 +269,7 @@ void TPNGObject::LoadFromFile(const std::string& fileName) {
 }
 
 void TPNGObject::SaveToStream(TStream& stream) {
+  if (CompressionLevel >= kMaxEffortCompressionLevel && SaveSmallestForm(*this, stream)) return;
   stream.Write(kPngSignature.data(), kPngSignature.size());
   for (int i = 0; i < Chunks.Count(); ++i) Chunks.GetItem(i)->SaveToStream(stream);
 }

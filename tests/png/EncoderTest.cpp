@@ -214,6 +214,7 @@ TEST(Levels, HigherLevelsWriteNoLargerFilesAndLevelZeroStores) {
     TPNGObject image;
     image.Filters = {pfSub, pfUp, pfAverage, pfPaeth};
     std::uint64_t previous = UINT64_MAX;
+    std::uint64_t previousFile = UINT64_MAX;
     for (int level = kMinCompressionLevel; level <= kMaxEffortCompressionLevel; ++level) {
       SCOPED_TRACE(level);
       image.CompressionLevel = level;
@@ -229,8 +230,13 @@ TEST(Levels, HigherLevelsWriteNoLargerFilesAndLevelZeroStores) {
       ASSERT_GT(data.size(), 2u);
       // The first block header follows the two zlib bytes: type 00 is a stored block.
       EXPECT_EQ(((data[2] >> 1) & 3) == 0, level == 0);
-      EXPECT_LE(data.size(), previous);
+      // max may store the pixels in another form, so there the whole file is what shrinks.
+      if (level < kMaxEffortCompressionLevel) {
+        EXPECT_LE(data.size(), previous);
+      }
+      EXPECT_LE(file.size(), previousFile);
       previous = data.size();
+      previousFile = file.size();
       const Decoded decoded = DecodeWithLibpng(file);
       ASSERT_TRUE(decoded.ok) << decoded.error;
     }

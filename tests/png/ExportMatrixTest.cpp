@@ -52,8 +52,8 @@ Bytes ExpectedTrns(const graphics::Bitmap& tile, graphics::TColor color) {
   return trns;
 }
 
-void CheckFile(const Bytes& file, const graphics::Bitmap& tile, const Combination& c) {
-  SCOPED_TRACE(Describe(c));
+// The header, palette, transparency and filter bytes that levels 0-9 write for the tile.
+void CheckLayout(const Bytes& file, const graphics::Bitmap& tile, const Combination& c) {
   const auto chunks = ParseChunks(file);
   std::vector<std::string> names;
   for (const auto& chunk : chunks)
@@ -87,6 +87,16 @@ void CheckFile(const Bytes& file, const graphics::Bitmap& tile, const Combinatio
       ASSERT_TRUE(type == png::pfNone || c.filters.Contains(static_cast<png::TFilter>(type))) << type;
     }
   }
+}
+
+void CheckFile(const Bytes& file, const graphics::Bitmap& tile, const Combination& c) {
+  SCOPED_TRACE(Describe(c));
+  // Level max chooses the form and the filters itself; only the pixels are fixed there.
+  if (c.level <= png::kMaxCompressionLevel) {
+    CheckLayout(file, tile, c);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+  const graphics::TColor clear = tile.Pixel(0, 0);
 
   const Decoded decoded = DecodeWithLibpng(file);
   ASSERT_TRUE(decoded.ok) << decoded.error;

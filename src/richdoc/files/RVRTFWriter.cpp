@@ -543,6 +543,7 @@ class RtfWriter {
                          : format == "jpeg" ? "\\jpegblip"
                          : format == "emf"  ? "\\emfblip"
                          : format == "wmf"  ? "\\wmetafile8"
+                         : format == "pict" ? "\\macpict"
                          : format == "dib"  ? "\\dibitmap0"
                                             : nullptr;
       if (word && !original.empty()) {

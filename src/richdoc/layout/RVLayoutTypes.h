@@ -35,6 +35,10 @@ struct TRVPiece {
   TRVPieceKind Kind = TRVPieceKind::Text;
   bool BreakAfter = true;  // a line may end after this piece
   bool NewLine = false;    // the piece must start a line (the first piece of an item with rvioBR)
+  // The direction the shaper orders the word in: right to left in a right-to-left paragraph
+  // and for right-to-left words among right-to-left text, so brackets and other neutral
+  // characters at the word's ends face the way their text runs.
+  bool RightToLeftBase = false;
 };
 static_assert(sizeof(TRVPiece) <= 32, "a document holds one piece per word");
 

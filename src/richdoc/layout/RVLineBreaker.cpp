@@ -301,10 +301,11 @@ bool LineBreaker::HasRightToLeftText() const {
 // right in their new order, each gap staying with the words it stood between.
 void LineBreaker::ReorderRightToLeft(const TRVLine& line) {
   const int n = line.PieceCount;
-  if (n < 2) return;
+  if (n < 1) return;
   TRVPiece* first = &pieces_[static_cast<size_t>(line.FirstPiece)];
-  if (first->Kind == TRVPieceKind::FullWidth) return;
   const bool rtlBase = para_.BiDiMode == rvbdRightToLeft;
+  for (int i = 0; i < n; ++i) first[i].RightToLeftBase = rtlBase;
+  if (first->Kind == TRVPieceKind::FullWidth) return;
   std::vector<Direction> dirs(static_cast<size_t>(n), Direction::Neutral);
   for (int i = 0; i < n; ++i) {
     const TRVPiece& p = first[i];
@@ -337,6 +338,16 @@ void LineBreaker::ReorderRightToLeft(const TRVLine& line) {
     for (int k = i; k < j; ++k) dirs[static_cast<size_t>(k)] = resolved;
     i = j;
   }
+  // A right-to-left word next to right-to-left text is shaped right to left; elsewhere in a
+  // left-to-right paragraph its leading and trailing neutrals belong to the paragraph's
+  // direction, as the bidirectional algorithm resolves them.
+  for (int i = 0; i < n && !rtlBase; ++i) {
+    if (dirs[static_cast<size_t>(i)] != Direction::Right || first[i].Kind != TRVPieceKind::Text) continue;
+    const bool before = i > 0 && strongOf(dirs[static_cast<size_t>(i) - 1]) == Direction::Right;
+    const bool after = i + 1 < n && strongOf(dirs[static_cast<size_t>(i) + 1]) == Direction::Right;
+    first[i].RightToLeftBase = before || after;
+  }
+  if (n < 2) return;
   std::vector<int> levels(static_cast<size_t>(n));
   bool anyOdd = false;
   for (int i = 0; i < n; ++i) {

@@ -1,5 +1,6 @@
 #include "richdoc/paint/TRVPainter.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QRawFont>
 #include <QTextLayout>
@@ -48,6 +49,7 @@ class DocumentPainter {
   void PaintLine(const TRVParaLayout& para, const TRVLine& line, const TParaInfo& info);
   void PaintText(const TCustomRVItemInfo& item, const TRVPiece& piece, const TRVItemMetrics& metrics, int baseline,
                  bool lastOnLine, bool hot);
+  void PaintTrailingUnderline(const TCustomRVItemInfo& item, const TRVPiece& piece, int baseline, int right);
   void PaintTabLeader(const TCustomRVItemInfo& item, const TRVPiece& piece, int tabIndex, int baseline,
                       const TParaInfo& info);
   void PaintObject(const TCustomRVItemInfo& item, const TRVPiece& piece, const TRVParaLayout& para, const TRVLine& line,
@@ -186,6 +188,22 @@ void DocumentPainter::PaintBorder(const TRVParaLayout& para, const TParaInfo& in
   }
 }
 
+// Underlined blanks at the end of a line are a fill-in rule ("Name: ____"): the line does
+// not draw them as text, but their underline is drawn, up to the right edge of the text.
+void DocumentPainter::PaintTrailingUnderline(const TCustomRVItemInfo& textItem, const TRVPiece& piece, int baseline,
+                                             int right) {
+  const auto& item = static_cast<const TRVTextItemInfo&>(textItem);
+  const TFontInfo& info = style_.TextStyle(item.StyleNo);
+  if ((info.Style & fsUnderline) == 0 || item.Text.isRightToLeft()) return;
+  const float from = piece.X + piece.Width;
+  const float to = std::min(from + piece.SpaceWidth, static_cast<float>(right));
+  if (to <= from) return;
+  const QFontMetricsF metrics(FontOf(item.StyleNo));
+  const qreal thickness = std::max<qreal>(1.0, metrics.lineWidth());
+  FlushGlyphs();
+  p_.fillRect(QRectF(from, baseline + metrics.underlinePos() - thickness / 2, to - from, thickness), ToQColor(info.Color));
+}
+
 // A hyperlink under the mouse shows its style's hover colours; a style without a hover text
 // colour takes the style sheet's.
 void DocumentPainter::PaintText(const TCustomRVItemInfo& textItem, const TRVPiece& piece, const TRVItemMetrics& metrics,
@@ -211,7 +229,7 @@ void DocumentPainter::PaintText(const TCustomRVItemInfo& textItem, const TRVPiec
   QString text = DisplayTextOf(info, item.Text).mid(piece.Offset, length);
   // A right-to-left word would be drawn with its trailing blanks on its left, over the gap
   // before it; the word alone stands where the layout put it.
-  if (text.isRightToLeft()) text.truncate(std::max(piece.Length - piece.SpaceLength, 0));
+  if (text.isRightToLeft() || piece.RightToLeftBase) text.truncate(std::max(piece.Length - piece.SpaceLength, 0));
   SetPen(color);
   if (options_.Cache && p_.transform().type() <= QTransform::TxTranslate) {
     if (const TRVPaintCache::ShapedText* shaped =
@@ -225,7 +243,12 @@ void DocumentPainter::PaintText(const TCustomRVItemInfo& textItem, const TRVPiec
   }
   FlushGlyphs();
   SetFont(item.StyleNo);
+  // Qt's bidirectional shaping orders and mirrors the word in the direction the layout gave
+  // it; left to itself it would take the direction of the word's first letter.
+  const Qt::LayoutDirection saved = p_.layoutDirection();
+  p_.setLayoutDirection(piece.RightToLeftBase ? Qt::RightToLeft : Qt::LeftToRight);
   p_.drawText(QPointF(piece.X, baseline), text);
+  p_.setLayoutDirection(saved);
 }
 
 void DocumentPainter::PaintTabLeader(const TCustomRVItemInfo& item, const TRVPiece& piece, int tabIndex, int baseline,
@@ -284,9 +307,12 @@ void DocumentPainter::PaintLine(const TRVParaLayout& para, const TRVLine& line, 
     if ((docOptions_ & rvoShowCheckpoints) && item.Checkpoint && piece.Offset == 0)
       HorizontalDashes(para.Top + line.Top, 1, style_.CheckpointColor);
     switch (piece.Kind) {
-      case TRVPieceKind::Text:
-        PaintText(item, piece, metrics, baseline, i == line.FirstPiece + line.PieceCount - 1, hot);
+      case TRVPieceKind::Text: {
+        const bool last = i == line.FirstPiece + line.PieceCount - 1;
+        PaintText(item, piece, metrics, baseline, last, hot);
+        if (last && piece.SpaceLength > 0) PaintTrailingUnderline(item, piece, baseline, para.ContentRight);
         break;
+      }
       case TRVPieceKind::Tab: PaintTabLeader(item, piece, metrics.TabIndex, baseline, info); break;
       default: PaintObject(item, piece, para, line, baseline, hot); break;
     }

@@ -176,8 +176,8 @@ TRVPrint::TRVPrint() = default;
 TRVPrint::~TRVPrint() = default;
 
 void TRVPrint::UsePageSetup(const TRVPageSetup& setup) {
-  // Points are whole twentieths of twips' worth; a size close to a standard paper (A4, Letter)
-  // is taken as that paper, so the printer and the PDF name it.
+  // A point is 20 twips (Qt keeps a paper in whole points). A size close to a standard paper
+  // (A4, Letter) is taken as that paper, so the printer and the PDF name it.
   const bool landscape = setup.PaperWidthTw > setup.PaperHeightTw;
   const double shortSide = std::min(setup.PaperWidthTw, setup.PaperHeightTw) * kPointsPerTwip;
   const double longSide = std::max(setup.PaperWidthTw, setup.PaperHeightTw) * kPointsPerTwip;

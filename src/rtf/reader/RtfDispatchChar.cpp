@@ -9,6 +9,8 @@ namespace {
 constexpr unsigned char kParagraphEnd = 10;
 constexpr unsigned char kLineBreak = 13;
 constexpr unsigned char kListSeparator = ';';
+// Longer property names than any a writer uses are of no interest.
+constexpr std::size_t kMaxShapePropertyName = 64;
 
 int HexValue(unsigned char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -69,6 +71,9 @@ TRVRTFErrorCode TRVRTFReader::ParseChar(unsigned char c) {
       break;
     case rdsListLevelNumbers:
       LastOf(LastOf(listTable_).Levels).LevelNumbers += ch;
+      break;
+    case rdsShapePropName:
+      if (shapePropertyName_.size() < kMaxShapePropertyName) shapePropertyName_ += ch;
       break;
     default:
       break;

@@ -9,8 +9,8 @@ TRVRTFErrorCode TRVRTFReader::ChangeDest(TRTFIDEST dest) {
   TRVRTFReaderState& state = *currentState_;
   TRTFrds& ds = state.DestState;
   if (ds == rdsSkip) return rtf_ec_OK;
-  // Of a shape's properties only the text of a text box is read.
-  if (ds == rdsShape && dest != idestShapeText) {
+  // Of a shape's properties only the text of a text box and its picture are read.
+  if (ds == rdsShape && dest != idestShapeText && dest != idestShapePropName && dest != idestShapePropValue) {
     ds = rdsSkip;
     return rtf_ec_OK;
   }
@@ -29,6 +29,7 @@ TRVRTFErrorCode TRVRTFReader::ChangeDest(TRTFIDEST dest) {
       if (OnNewPicture) {
         currentPicture_ = std::make_unique<TRVRTFPicture>();
         currentPicture_->ShpPict = ds == rdsShpPict;
+        currentPicture_->InShape = ds == rdsShapePicture;
       }
       ds = rdsPict;
       hexHighPending_ = true;
@@ -172,10 +173,25 @@ TRVRTFErrorCode TRVRTFReader::ChangeDest(TRTFIDEST dest) {
     case idestFootnote:
       return ChangeDestNote();
     case idestShapeInst:
-      ds = rdsShape;  // shape properties: only the text of a text box is read
+      ds = rdsShape;  // shape properties: only the text of a text box and its picture are read
+      shapePictureInserted_ = false;
       break;
     case idestShapeText:
       return ChangeDestShapeText();
+    case idestShapePropName:
+      shapePropertyName_.clear();
+      ds = ds == rdsShape ? rdsShapePropName : rdsSkip;
+      break;
+    case idestShapePropValue:
+      // A floating picture is a shape whose "pib" property holds it.
+      ds = ds == rdsShape && shapePropertyName_ == "pib" ? rdsShapePicture : rdsSkip;
+      break;
+    case idestShapeResult:
+      // What a writer drew for readers without shapes: the shape's own picture replaces it.
+      ds = shapePictureInserted_ ? rdsSkip : rdsNorm;
+      if (ds == rdsNorm) unreadShpPicture_.reset();
+      shapePictureInserted_ = false;
+      break;
   }
   return rtf_ec_OK;
 }
@@ -213,9 +229,15 @@ TRVRTFErrorCode TRVRTFReader::ChangeDestNote() {
 TRVRTFErrorCode TRVRTFReader::ChangeDestShapeText() {
   TRVRTFReaderState& state = *currentState_;
   if (state.DestState != rdsShape) return rtf_ec_OK;
+  // A picture frame shown from its picture: writers repeat the picture as its text.
+  if (shapePictureInserted_) {
+    state.DestState = rdsSkip;
+    return rtf_ec_OK;
+  }
   const TRVRTFErrorCode flushed = OutputChar(0, TableCheck::kSkip);
   if (flushed != rtf_ec_OK) return flushed;
   if (nextPosition_ == rtf_ts_ContinuePara) nextPosition_ = rtf_ts_NewPara;
+  if (!state.InShapeText) shapeTextTables_ = tableLevel_ == 0;
   state.DestState = rdsNorm;
   state.InShapeText = true;
   return rtf_ec_OK;
@@ -228,8 +250,14 @@ void TRVRTFReader::EndNoteOrShapeText(const TRVRTFReaderState& closing, const TR
     bool supported = false;
     if (OnNote) OnNote(*this, closing.NoteType, false, supported);
     nextPosition_ = notePosition_;
-  } else if (closing.InShapeText && !enclosing.InShapeText && nextPosition_ == rtf_ts_ContinuePara) {
-    nextPosition_ = rtf_ts_NewPara;
+  } else if (closing.InShapeText && !enclosing.InShapeText) {
+    // A table the text box left open ends with it.
+    if (shapeTextTables_) {
+      for (std::int32_t i = 0; i < tableLevel_; ++i) DoTable(rvf_tbl_TableEnd);
+      tableLevel_ = 0;
+    }
+    shapeTextTables_ = false;
+    if (nextPosition_ == rtf_ts_ContinuePara) nextPosition_ = rtf_ts_NewPara;
   }
 }
 

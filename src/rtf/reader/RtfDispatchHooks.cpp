@@ -158,8 +158,9 @@ std::int32_t TRVRTFReader::NestingLevelOf(std::int32_t value) {
 }
 
 void TRVRTFReader::CheckTable(bool allowEnd) {
-  // The paragraphs of a note or a text box are not the table's, whatever they say.
-  if (currentState_->NoteType != rtf_note_None || currentState_->InShapeText) return;
+  // The paragraphs of a note or of a text box in a table are not the table's, whatever they
+  // say; a text box in the body may hold tables of its own.
+  if (currentState_->NoteType != rtf_note_None || (currentState_->InShapeText && !shapeTextTables_)) return;
   const TRVRTFParaProperties& pf = currentState_->ParaFormat;
   if (pf.NoTableEvents) allowEnd = false;
   const std::int32_t target = pf.InTable ? pf.NestingLevel : 0;

@@ -73,6 +73,8 @@ TRVRTFErrorCode TRVRTFReader::ApplyPropChange(TRTFIPROP prop, std::int32_t value
   switch (currentState_->DestState) {
     case rdsSkip:
     case rdsShape:  // a shape's formatting is not the body's
+    case rdsShapePropName:
+    case rdsShapePicture:
       return rtf_ec_OK;
     case rdsColorTable:
       ApplyPropChange_ColorTable(prop, value);

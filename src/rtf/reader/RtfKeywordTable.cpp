@@ -64,6 +64,7 @@ constexpr TRVRTFsymbol kRows[] = {
     Dest("object", idestObject), Dest("objdata", idestObjData), Dest("result", idestObjResult),
     Dest("shppict", idestShpPict), Dest("nonshppict", idestNonShpPict),
     Dest("shpinst", idestShapeInst), Dest("shptxt", idestShapeText),
+    Dest("sn", idestShapePropName), Dest("sv", idestShapePropValue), Dest("shprslt", idestShapeResult),
     Dest("nesttableprops", idestNestedTableProps), Dest("colortbl", idestColorTable),
     Dest("fonttbl", idestFontTable), Dest("footer", idestFooter), Dest("header", idestHeader),
     Dest("stylesheet", idestStyleSheet), Dest("pict", idestPict), Dest("field", idestField),

@@ -29,6 +29,9 @@ struct TRVRTFPicture {
   std::int32_t WBMBitsPixel = 1, WBMPlanes = 1;
   bool PicBmp = false;
   bool ShpPict = false;
+  // Held by a shape (its "pib" property): it floats in the file and is shown in a paragraph
+  // of its own where it is anchored, as the text of a text box is.
+  bool InShape = false;
   std::vector<std::uint8_t> PicData;
   std::int32_t WidthPx = 0, HeightPx = 0;
 };

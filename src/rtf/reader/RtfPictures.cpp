@@ -9,6 +9,7 @@
 
 #include "pictures/Dib.h"
 #include "pictures/Metafile.h"
+#include "pictures/Pict.h"
 #include "pictures/PictureFormats.h"
 #include "pictures/PngGraphic.h"
 #include "pictures/QtGraphic.h"
@@ -140,7 +141,7 @@ std::shared_ptr<TGraphic> TRVRTFReader::BuildGraphic(TRVRTFPicture& pic) const {
       break;
     }
     case rtf_pict_DDB: graphic = DdbGraphic(pic); break;
-    case rtf_pict_MacPict:
+    case rtf_pict_MacPict: graphic = pictures::TPictGraphic::FromBytes(pic.PicData); break;
     case rtf_pict_PmMetafile: return nullptr;
   }
   if (pic.PicWGoal != 0 && pic.PicHGoal != 0) {
@@ -194,9 +195,10 @@ TRVRTFErrorCode TRVRTFReader::EndPicture() {
     } catch (...) {
       decoded = false;
     }
-    if (!decoded && currentPicture_->ShpPict) {
+    if (!decoded && (currentPicture_->ShpPict || currentPicture_->InShape)) {
       ReportRejectedFieldPicture();
-      // Kept without its data until it is clear whether a \nonshppict copy follows.
+      // Kept without its data until it is clear whether a \nonshppict (or \shprslt) copy
+      // follows.
       unreadShpPicture_ = std::move(currentPicture_);
       unreadShpPicture_->PicData = {};
       unreadShpPicture_->ShpPict = false;
@@ -216,6 +218,8 @@ TRVRTFErrorCode TRVRTFReader::EndPicture() {
 TRVRTFErrorCode TRVRTFReader::DoNewPicture(std::shared_ptr<TGraphic> graphic) {
   if (!OnNewPicture) return rtf_ec_OK;
   currentState_->ParaFormat.Finalize();
+  const bool inShape = currentPicture_ && currentPicture_->InShape;
+  if (inShape && nextPosition_ == rtf_ts_ContinuePara) nextPosition_ = rtf_ts_NewPara;
   bool inserted = false;
   try {
     OnNewPicture(*this, currentPicture_.get(), std::move(graphic), nextPosition_, inserted);
@@ -223,7 +227,8 @@ TRVRTFErrorCode TRVRTFReader::DoNewPicture(std::shared_ptr<TGraphic> graphic) {
     return rtf_ec_Aborted;
   }
   if (currentPicture_ && currentPicture_->ShpPict) shpPictInserted_ = inserted;
-  nextPosition_ = rtf_ts_ContinuePara;
+  if (inShape) shapePictureInserted_ = shapePictureInserted_ || inserted;
+  nextPosition_ = inShape && inserted ? rtf_ts_NewPara : rtf_ts_ContinuePara;
   return rtf_ec_OK;
 }
 

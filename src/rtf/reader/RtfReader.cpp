@@ -59,6 +59,9 @@ void TRVRTFReader::Clear() {
   openRowLevel_ = 0;
   forceTextEvent_ = false;
   shpPictInserted_ = false;
+  shapePropertyName_.clear();
+  shapePictureInserted_ = false;
+  shapeTextTables_ = false;
   objectInserted_ = false;
   starPending_ = false;
   binCount_ = 0;

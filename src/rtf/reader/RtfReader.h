@@ -306,6 +306,12 @@ class TRVRTFReader {
   std::unique_ptr<TRVRTFPicture> unreadShpPicture_;
   std::unique_ptr<TRVRTFObject> currentObject_;
   bool shpPictInserted_ = false;
+  // The name of the shape property being read (\sn), and whether the current shape's
+  // picture went into the document, so that its \shprslt copy is skipped.
+  std::string shapePropertyName_;
+  bool shapePictureInserted_ = false;
+  // The text box being read stands in the body (not in a table), so its tables are kept.
+  bool shapeTextTables_ = false;
   bool objectInserted_ = false;
   std::int32_t noteCount_ = 0;                         // notes read so far
   TRVRTFPosition notePosition_ = rtf_ts_ContinuePara;  // body position when the note began

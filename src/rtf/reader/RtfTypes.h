@@ -13,6 +13,7 @@ enum TRTFrds : std::uint8_t {
   rdsShpPict, rdsObject, rdsObjData, rdsField, rdsFldInst, rdsPN, rdsPNTextAfter,
   rdsPNTextBefore, rdsPNSecLvl, rdsListTable, rdsList, rdsListLevel, rdsListName,
   rdsListLevelText, rdsListLevelNumbers, rdsLOTable, rdsLO, rdsLOLevel, rdsShape,
+  rdsShapePropName, rdsShapePicture,
 };
 
 // How the next input bytes are taken: as characters, as raw \bin data, or as \'hh digits.
@@ -25,7 +26,7 @@ enum TRTFIDEST : std::int32_t {
   idestPNTextAfter, idestPNTextBefore, idestPN, idestPNSecLvl, idestListTable, idestList,
   idestListName, idestListLevel, idestLevelText, idestLevelNumbers, idestLOTable, idestLO,
   idestLOLevel, idestObject, idestObjData, idestObjResult, idestFootnote, idestShapeInst,
-  idestShapeText,
+  idestShapeText, idestShapePropName, idestShapePropValue, idestShapeResult,
 };
 
 enum TRTFIPFN : std::int32_t { ipfnBin, ipfnHex, ipfnSkipDest };

@@ -290,6 +290,37 @@ TEST(Layout, RightToLeftWordsAreReordered) {
   }
 }
 
+// The direction each word is shaped in: a bracket at the start of a Hebrew word in a
+// left-to-right paragraph belongs to the paragraph ("(כולל" keeps its bracket on the left);
+// it used to follow the word's first letter and was drawn as ")כולל".
+TEST(Layout, WordsAreShapedInTheDirectionOfTheirContext) {
+  const QString kolel = QString::fromUtf8("כולל");
+  const QString shalom = QString::fromUtf8("שלום");
+  struct Case {
+    TRVBiDiMode mode;
+    QString text;
+    std::vector<bool> rightToLeft;  // per piece, in logical order
+  };
+  const Case cases[] = {
+      {rvbdUnspecified, "(" + kolel + " abc)", {false, false}},
+      {rvbdUnspecified, shalom + " (" + kolel + ")", {true, true}},
+      {rvbdUnspecified, "abc def", {false, false}},
+      {rvbdRightToLeft, "(" + kolel + ") [x]", {true, true}},
+      {rvbdRightToLeft, kolel, {true}},
+  };
+  for (const Case& c : cases) {
+    DocFixture f;
+    TParaInfo& para = f.Style.ParaStyles.emplace_back();
+    para.BiDiMode = c.mode;
+    f.Doc.AddNL(c.text, 0, static_cast<int>(f.Style.ParaStyles.size()) - 1);
+    f.FormatAt(400);
+    const TRVParaLayout& p = f.Para(0);
+    ASSERT_EQ(p.Pieces.size(), c.rightToLeft.size()) << c.text.toStdString();
+    for (size_t i = 0; i < p.Pieces.size(); ++i)
+      EXPECT_EQ(p.Pieces[i].RightToLeftBase, c.rightToLeft[i]) << c.text.toStdString() << " piece " << i;
+  }
+}
+
 TEST(Layout, SpacesInTabTurnTabsIntoBlanks) {
   DocFixture f;
   f.Style.SpacesInTab = 4;

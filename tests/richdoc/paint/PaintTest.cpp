@@ -153,6 +153,45 @@ TEST(Painting, InkOnlyWhereTheLayoutPutsText) {
   EXPECT_EQ(stray, 0);
 }
 
+// Underlined blanks at a line's end are a fill-in rule: the line does not draw them as text,
+// and their underline used to be missing. Blanks without underline stay blank, and the rule
+// stops at the right edge of the text.
+TEST(Painting, UnderlinedBlanksAtTheEndOfALineDrawTheirRule) {
+  constexpr int kUnderlined = 4;  // "Jump Arial" of the start-up style sheet
+  ASSERT_TRUE(TRVStyle::CreateDefault().TextStyle(kUnderlined).Style & fsUnderline);
+  const struct {
+    const char* name;
+    int blanks;
+    int textStyle;
+    bool ruled;
+  } cases[] = {{"underlined", 12, kUnderlined, true}, {"plain", 12, 0, false}, {"longer than the line", 200, kUnderlined, true}};
+  for (const auto& c : cases) {
+    DocFixture f;
+    f.Doc.Options &= ~(rvoShowCheckpoints | rvoShowPageBreaks);
+    f.Doc.AddNL(QStringLiteral("Sign"), 0, 0);
+    f.Doc.AddNL(QString(c.blanks, QLatin1Char(' ')), c.textStyle, -1);
+    f.FormatAt(200);
+    const QImage image = PaintWhole(f.Doc, {false, true});
+    const TRVParaLayout& para = f.Para(0);
+    const TRVLine& line = para.Lines.at(0);
+    const TRVPiece& blanks = para.Pieces.at(static_cast<size_t>(line.FirstPiece + line.PieceCount - 1));
+    ASSERT_GT(blanks.SpaceLength, 0) << c.name;
+    const int baseline = para.Top + line.Baseline;
+    const int from = static_cast<int>(std::ceil(blanks.X + blanks.Width)) + 1;
+    const int to = std::min(static_cast<int>(std::floor(blanks.X + blanks.Width + blanks.SpaceWidth)) - 1, f.TextRight() - 2);
+    int inkedColumns = 0;
+    for (int x = from; x <= to; ++x) {
+      bool inked = false;
+      for (int y = baseline; y <= baseline + para.Metrics(blanks).Descent; ++y) inked |= image.pixel(x, y) != qRgb(255, 255, 255);
+      inkedColumns += inked ? 1 : 0;
+    }
+    EXPECT_EQ(inkedColumns, c.ruled ? to - from + 1 : 0) << c.name;
+    for (int x = f.TextRight() + 1; x < image.width(); ++x)
+      for (int y = baseline - para.Metrics(blanks).Ascent; y <= baseline + para.Metrics(blanks).Descent; ++y)
+        ASSERT_EQ(image.pixel(x, y), qRgb(255, 255, 255)) << c.name << ": ink right of the text at " << x;
+  }
+}
+
 TEST(Painting, TextWithoutAntialiasingHasOnlyTwoColours) {
   DocFixture f;
   f.AddParagraphs({kLorem});

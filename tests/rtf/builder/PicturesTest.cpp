@@ -11,6 +11,7 @@
 #include "BuilderTestSupport.h"
 #include "graphics/Bitmap.h"
 #include "pictures/MetafileBuilder.h"
+#include "pictures/PictBuilder.h"
 #include "png/Stream.h"
 #include "png/TPNGObject.h"
 #include "richdoc/model/RVPictureItems.h"
@@ -113,16 +114,19 @@ TEST(RtfPictures, EveryTypeIsDecodedAndHexMayHoldBlanksAndLineBreaks) {
     image.save(&buffer, "JPEG");
   }
   const std::vector<std::uint8_t> jpegBytes(jpeg.begin(), jpeg.end());
+  pictures::test::PictWriter pict(2, 0, 0, 36, 72);
+  pict.Op(0x31).Rect(0, 0, 36, 36);
   PictureReader r;
   ASSERT_EQ(r.Read("{\\rtf1"
                    "{\\pict\\pngblip " + Hex(png, 16) + "}"
                    "{\\pict\\jpegblip " + Hex(jpegBytes, 7) + "}"
                    "{\\pict\\dibitmap0 " + Hex(dib) + "}"
                    "{\\pict\\wbitmap0\\picw3\\pich2\\wbmwidthbytes2\\wbmbitspixel1 a0004000}"
+                   "{\\pict\\macpict " + Hex(pict.Finish()) + "}"
                    "{\\pict\\macpict 0102}"
                    "}"),
             rtf_ec_OK);
-  ASSERT_EQ(r.pictures.size(), 4u) << "the Mac picture is dropped";
+  ASSERT_EQ(r.pictures.size(), 6u);
   EXPECT_EQ(r.pictures[0].format, "png") << "\\pngblip used to be dropped";
   EXPECT_EQ(r.pictures[0].width, 5);
   EXPECT_EQ(r.pictures[1].format, "jpeg");
@@ -134,6 +138,9 @@ TEST(RtfPictures, EveryTypeIsDecodedAndHexMayHoldBlanksAndLineBreaks) {
   EXPECT_EQ(r.pictures[2].data[2] | (r.pictures[2].data[3] << 8), static_cast<int>(14 + dib.size()));
   EXPECT_EQ(r.pictures[3].width, 3);
   EXPECT_EQ(r.pictures[3].format, "bmp");
+  EXPECT_EQ(r.pictures[4].format, "pict") << "Mac pictures used to be dropped";
+  EXPECT_EQ(r.pictures[4].width, 96);
+  EXPECT_EQ(r.pictures[5].format, "") << "one that does not decode is the invalid picture";
 }
 
 TEST(RtfPictures, DataErrorsAndUndecodablePictures) {
@@ -303,6 +310,69 @@ TEST(RtfPictureItems, SizesScalingAndThePlaceholder) {
   ignoring.props.IgnorePictures = true;
   ASSERT_EQ(ignoring.Load("{\\rtf1 a{\\pict\\pngblip " + Hex(PngBytes(3, 3)) + "}\\par}"), rtf_ec_OK);
   EXPECT_EQ(ignoring.doc.Count(), 1);
+}
+
+// The document in short: paragraphs on lines of their own, pictures as [format WxH] (the
+// placeholder as [invalid]), tables as [table RxC].
+QString Outline(const DocFixture& f) {
+  QString out;
+  for (int i = 0; i < f.doc.Count(); ++i) {
+    if (i > 0 && f.doc.IsFromNewLine(i)) out += QLatin1Char('\n');
+    const richdoc::TCustomRVItemInfo* item = f.doc.GetItem(i);
+    if (const auto* picture = dynamic_cast<const richdoc::TRVGraphicItemInfo*>(item)) {
+      const QSize size = picture->DesiredSize();
+      out += !picture->Valid ? QStringLiteral("[invalid]")
+                             : QStringLiteral("[%1 %2x%3]")
+                                   .arg(QString::fromStdString(picture->Graphic->FormatName()))
+                                   .arg(size.width())
+                                   .arg(size.height());
+    } else if (const auto* table = dynamic_cast<const richdoc::TRVTableItemInfo*>(item)) {
+      out += QStringLiteral("[table %1x%2]").arg(table->RowCount()).arg(table->ColCount());
+    } else if (item->IsText()) {
+      out += f.doc.GetItemText(i);
+    }
+  }
+  return out;
+}
+
+// Floating pictures held only by a shape's "pib" property, and text boxes holding tables.
+TEST(RtfPictureItems, ShapePicturesAndTextBoxTablesAreShownWhereAnchored) {
+  const std::string wmf = Hex(RedSquareWmf());
+  const auto pib = [&](const std::string& pict) {
+    return "{\\shp{\\*\\shpinst\\shpleft0\\shpright1440{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn pib}{\\sv " + pict + "}}}";
+  };
+  const std::string goodPict = "{\\pict\\wmetafile8\\picwgoal1440\\pichgoal720 " + wmf + "}";
+  const std::string widePict = "{\\pict\\wmetafile8\\picwgoal2880\\pichgoal720 " + wmf + "}";
+  const std::string badPict = "{\\pict\\pngblip 0102}";
+  const std::string box = "{\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt \\pard In box\\par"
+                          "\\trowd\\cellx2000\\cellx4000\\pard\\intbl A1\\cell B1\\cell\\row\\pard Box end\\par}}}";
+  struct Case {
+    const char* what;
+    std::string body;
+    QString outline;
+  };
+  const Case cases[] = {
+      {"a picture in pib alone (it used to be dropped)", "Before " + pib(goodPict) + "}after\\par",
+       "Before \n[wmf 96x48]\nafter"},
+      {"pib wins over the frame's text that repeats it",
+       "Before " + pib(goodPict).insert(pib(goodPict).size() - 1, "{\\shptxt {\\object\\objemb{\\result " + widePict + "}}\\par}") +
+           "}after\\par",
+       "Before \n[wmf 96x48]\nafter"},
+      {"pib wins over the \\shprslt copy", "Before " + pib(goodPict) + "{\\shprslt " + widePict + "}}after\\par",
+       "Before \n[wmf 96x48]\nafter"},
+      {"an unreadable pib gives way to \\shprslt", pib(badPict) + "{\\shprslt " + widePict + "}}after\\par",
+       "[wmf 192x48]after"},
+      {"an unreadable pib alone is the placeholder", "Before " + pib(badPict) + "}after\\par", "Before \n[invalid]\nafter"},
+      {"a shape without a picture keeps its \\shprslt",
+       "Before {\\shp{\\*\\shpinst{\\sp{\\sn fillColor}{\\sv 255}}}{\\shprslt drawn}}\\par", "Before drawn"},
+      {"a table in a text box (it used to be loose paragraphs)", "Body\\par " + box + "After\\par",
+       "Body\nIn box\n[table 1x2]\nBox end\nAfter"},
+  };
+  for (const Case& c : cases) {
+    DocFixture f;
+    ASSERT_EQ(f.Load("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 " + c.body + "}"), rtf_ec_OK) << c.what;
+    EXPECT_EQ(Outline(f), c.outline) << c.what;
+  }
 }
 
 TEST(RtfPictureItems, HyperlinksKeepTheirTargetAsTagAndTheirTipAsHint) {

@@ -36,6 +36,12 @@ public class Graphics {
     public void drawString(String str, int x, int y, int anchor) {
         strings.add(str);
         places.add(new int[] {x, y});
+        // Drawn as well, in a font of the stand-in's 6 x 10 cell, so a saved screen can be looked at.
+        java.awt.Graphics2D g = screen.createGraphics();
+        g.setColor(new java.awt.Color(color));
+        g.setFont(new java.awt.Font(java.awt.Font.MONOSPACED, java.awt.Font.PLAIN, 10));
+        g.drawString(str, x, y + 8);
+        g.dispose();
     }
 
     public void drawImage(Image img, int x, int y, int anchor) {
