@@ -423,7 +423,7 @@ int BookFiles(const ExportArgs& args, tiles::BookKind kind, const richdoc::TRVDo
               Clock::time_point start) {
   const std::filesystem::path target = *args.packName;
   const tiles::BookRequest request{target, args.labelGiven ? args.label : target.stem().string(), args.options.Grid,
-                                   args.options.RowTops, &doc};
+                                   args.options.RowTops, &doc, args.labelGiven};
   std::vector<std::string> files;
   ProgressBar progress;
   tiles::TileExportOptions options = args.options;

@@ -24,9 +24,13 @@ struct EpubInfo {
 
 inline constexpr const char* kDefaultBookLanguage = "en";
 
-// The book's title and language from the document's information where it gives them,
-// otherwise fallbackTitle (the label, or the file name) and English.
-EpubInfo EpubInfoFor(const richdoc::TRVDocument& doc, const std::string& fallbackTitle);
+// The book's title: chosenTitle when the user gave one, else the document's own (RTF's
+// \title), else fallbackTitle (the file name); its language the document's (\deflang) as a
+// BCP 47 tag, else English.
+EpubInfo EpubInfoFor(const richdoc::TRVDocument& doc, const std::string& chosenTitle, const std::string& fallbackTitle);
+
+// The BCP 47 tag of a Windows language id (1031 gives "de-DE"); empty for ids it does not know.
+std::string LanguageTag(int languageId);
 
 // The whole .epub file. Throws std::runtime_error when a picture cannot be encoded.
 std::string EpubBytes(const richdoc::TRVDocument& doc, const EpubInfo& info);

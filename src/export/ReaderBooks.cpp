@@ -179,7 +179,8 @@ void WriteBook(BookKind kind, const BookRequest& request, const BookTileWriter& 
   std::string bytes;
   if (kind == BookKind::kEpub) {
     if (!request.document) throw std::logic_error("an EPUB book is made from the document");
-    bytes = EpubBytes(*request.document, EpubInfoFor(*request.document, request.title));
+    bytes = EpubBytes(*request.document, EpubInfoFor(*request.document, request.titleChosen ? request.title : std::string(),
+                                                     request.title));
   } else {
     TemporaryFolder folder;
     std::string prefix = (folder.Path() / "page").string();

@@ -48,6 +48,9 @@ struct BookRequest {
   // The laid-out document the tiles are painted from: the HTML book's text layer and
   // contents, and the whole EPUB book. Without it the HTML book has tiles only.
   const richdoc::TRVDocument* document = nullptr;
+  // The title was chosen by the user (--label); otherwise an EPUB book takes the document's
+  // own title before this one (the file name).
+  bool titleChosen = false;
 };
 
 // Books that are made from tiles (an EPUB book is made from the document alone).

@@ -19,10 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Headings by style name and by \outlinelevel, text that must be escaped, a hyperlink with a
-// blank, a checkpoint-like bookmark twice, and a 4 x 4 PNG picture.
+// A title and a language, headings by style name and by \outlinelevel, text that must be
+// escaped, a link with a blank, a link to a file, and a 4 x 4 PNG picture.
 constexpr const char* kStory =
-    R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}{\stylesheet{\s0 Normal;}{\s1 heading 1;}{\s2 heading 2;}})"
+    R"({\rtf1\ansi\deflang1031{\fonttbl{\f0 Arial;}}{\stylesheet{\s0 Normal;}{\s1 heading 1;}{\s2 heading 2;}})"
+    R"({\info{\title Fish \'e0 la carte}{\author Someone}})"
     R"(\pard\s1\fs36 Fish & <Chips>\par)"
     R"(\pard\s0\fs20 The first paragraph, long enough to wrap over a few lines of a narrow phone page, )"
     R"(with "quotes" and it's apostrophe.\par)"
@@ -86,7 +87,7 @@ def entries(ol, depth):
     for li in ol.findall("h:li", ns):
         a = li.find("h:a", ns)
         page, _, anchor = a.get("href").partition("#")
-        assert page == "text.xhtml" and anchor in ids, a.get("href")
+        assert page == "text.xhtml" and (anchor == "" or anchor in ids), a.get("href")
         print("entry", depth, a.text)
         for sub in li.findall("h:ol", ns):
             entries(sub, depth + 1)
@@ -104,13 +105,33 @@ TEST_F(BookCommand, EpubHoldsTheDocumentItsPicturesAndContentsAsReadersExpectThe
   const clitest::CliRun checked = clitest::RunShell("python3 " + Quote(dir_ / "check.py") + " " + Quote(book) + " 2>&1");
   ASSERT_EQ(checked.exitCode, 0) << checked.output;
   const std::string& out = checked.output;
-  EXPECT_NE(out.find("title My Story\n"), std::string::npos) << "the file name without --label\n" << out;
-  EXPECT_NE(out.find("language en\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("title Fish \xC3\xA0 la carte\n"), std::string::npos) << "the document's own title\n" << out;
+  EXPECT_NE(out.find("language de-DE\n"), std::string::npos) << "\\deflang1031\n" << out;
   EXPECT_NE(out.find("pictures 1\n"), std::string::npos) << out;
   EXPECT_NE(out.find("entry 1 Fish & <Chips>\nentry 2 Second level\nentry 1 Last chapter\n"), std::string::npos) << out;
   EXPECT_NE(out.find("link mailto:a@example.org?subject=two%20words\n"), std::string::npos) << out;
   EXPECT_EQ(out.find("other.doc"), std::string::npos) << "a link to a file the book does not hold is text\n" << out;
   EXPECT_NE(out.find("'\"quotes\"', 'and', \"it's\""), std::string::npos) << out;
+
+  // A title the user chooses wins; without the document's own the file name stands in, and
+  // English for a document that names no language.
+  std::ofstream(dir_ / "plain.rtf") << R"({\rtf1\ansi Just text.\par})";
+  struct Case {
+    std::string args;
+    std::string title;
+    std::string language;
+  };
+  const Case kCases[] = {{Quote(input_) + " --label 'Chosen <one>'", "Chosen <one>", "de-DE"},
+                         {Quote(dir_ / "plain.rtf"), "My Story", "en"}};
+  for (const Case& c : kCases) {
+    ASSERT_EQ(clitest::RunCli("export " + c.args + " --pack " + Quote(book)).exitCode, 0) << c.args;
+    const clitest::CliRun checkedAgain =
+        clitest::RunShell("python3 " + Quote(dir_ / "check.py") + " " + Quote(book) + " 2>&1");
+    const std::string& again = checkedAgain.output;
+    EXPECT_EQ(checkedAgain.exitCode, 0) << c.args << "\n" << again;
+    EXPECT_NE(again.find("title " + c.title + "\n"), std::string::npos) << c.args << "\n" << again;
+    EXPECT_NE(again.find("language " + c.language + "\n"), std::string::npos) << c.args << "\n" << again;
+  }
 }
 
 // epubcheck is the judge readers defer to; each run starts a Java runtime, so a few books

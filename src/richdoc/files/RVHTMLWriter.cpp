@@ -29,22 +29,37 @@
 namespace richdoc {
 namespace {
 
-// xml: for XHTML, which knows no named entities but XML's own five.
+// Whether a character stands in HTML as it is: not markup, not the no-break space (written
+// as an entity, so that it shows in the source), and allowed in XML text (no control
+// character but the tab, neither of the two non-characters).
+bool Ordinary(char16_t c) {
+  if (c < 0x80) return (c >= 0x20 || c == '\t') && c != '&' && c != '<' && c != '>' && c != '"';
+  return c != 0xA0 && c < 0xFFFE;
+}
+
+// xml: for XHTML, which knows no named entities but XML's own five. Runs of ordinary
+// characters are copied at once.
 QString Escape(const QString& text, bool xml = false) {
   QString out;
-  out.reserve(text.size());
-  for (const QChar c : text) {
-    switch (c.unicode()) {
+  out.reserve(text.size() + text.size() / 8);
+  const QChar* const begin = text.constData();
+  const qsizetype n = text.size();
+  qsizetype run = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t c = begin[i].unicode();
+    if (Ordinary(c)) continue;
+    out.append(begin + run, i - run);
+    run = i + 1;
+    switch (c) {
       case '&': out += QLatin1String("&amp;"); break;
       case '<': out += QLatin1String("&lt;"); break;
       case '>': out += QLatin1String("&gt;"); break;
       case '"': out += QLatin1String("&quot;"); break;
       case 0xA0: out += xml ? QLatin1String("&#160;") : QLatin1String("&nbsp;"); break;
-      default:
-        // Neither control characters nor the two non-characters may stand in XML text.
-        if ((c.unicode() >= 0x20 && c.unicode() < 0xFFFE) || c == QLatin1Char('\t')) out += c;
+      default: break;  // not allowed in the page: left out
     }
   }
+  out.append(begin + run, n - run);
   return out;
 }
 

@@ -12,6 +12,7 @@ TRVDocument::~TRVDocument() = default;
 void TRVDocument::Clear() {
   TCustomRVData::Clear();
   PageSetup.reset();
+  Info = {};
   Header.reset();
   Footer.reset();
 }

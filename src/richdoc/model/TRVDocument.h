@@ -111,6 +111,12 @@ class TRVDocument : public TCustomRVData {
   // The paper and margins the document was written for; none for a document that names
   // none (text files, RVF written without one): the printer's own setup applies then.
   std::optional<TRVPageSetup> PageSetup;
+  // What the document says of itself (RTF's \info and \deflang); books take their title and
+  // language from it.
+  struct TRVDocumentInfo {
+    QString Title;
+    int LanguageId = 0;  // a Windows language id (1033 English, United States); 0: none given
+  } Info;
   // Header and footer text, printed at the top and bottom of every page; null when the
   // document has none. Their items refer to the document's style sheet.
   std::unique_ptr<TCustomRVData> Header;

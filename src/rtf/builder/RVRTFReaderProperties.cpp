@@ -86,6 +86,10 @@ TRVRTFErrorCode TRVRTFReaderProperties::RunRead(TCustomRVData& data, Run&& run) 
       work_.insertionIndex = data.Count();
       pagesDocument_ = dynamic_cast<richdoc::TRVDocument*>(&data);
       code = run(reader);
+      if (pagesDocument_) {
+        pagesDocument_->Info.Title = QString::fromStdString(reader.InfoTitle()).simplified();
+        pagesDocument_->Info.LanguageId = reader.DocumentLanguage();
+      }
       errorText_ = reader.ErrorText();
       warnings_ = reader.Warnings();
       AppendNotes();

@@ -57,6 +57,9 @@ TRVRTFErrorCode TRVRTFReader::ParseChar(unsigned char c) {
     case rdsFldInst:
       state.FieldInstruction += ch;
       break;
+    case rdsInfoTitle:
+      infoTitle_ += ch;
+      break;
     case rdsPNTextAfter:
       if (currentPN_) currentPN_->PNTextAfter += ch;
       break;

@@ -38,6 +38,18 @@ TRVRTFErrorCode TRVRTFReader::ChangeDest(TRTFIDEST dest) {
     case idestSkip:
       ds = rdsSkip;
       break;
+    case idestInfo:
+      ds = rdsInfo;
+      break;
+    case idestInfoTitle:
+      // A title anywhere else is nothing the document shows.
+      if (ds == rdsInfo) {
+        infoTitle_.clear();
+        ds = rdsInfoTitle;
+      } else {
+        ds = rdsSkip;
+      }
+      break;
     case idestFontTable:
       fontTable_.Clear();
       fontTableDepth_ = groupDepth_;

@@ -74,7 +74,10 @@ bool TRVRTFReader::ApplyCharProp(TRTFIPROP prop, std::int32_t value, TRVRTFError
       break;
     case ipropLanguage: cf.Language = value; break;
     case ipropHidden: result = ApplyHidden(&TRVRTFCharProperties::Hidden, value); break;
-    case ipropDefLanguage: state.DefLanguage = value; break;
+    case ipropDefLanguage:
+      state.DefLanguage = value;
+      documentLanguage_ = value;
+      break;
     case ipropF:
       if (state.DestState == rdsNorm) {
         cf.FontListIndex = fontTable_.GetFontIndex(value, state.DefaultFontNumber);

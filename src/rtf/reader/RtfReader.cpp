@@ -9,6 +9,8 @@
 #include <new>
 #include <string_view>
 
+#include "codepages/RVCodePage.h"
+
 namespace rtf {
 namespace {
 
@@ -342,6 +344,16 @@ TRVRTFErrorCode TRVRTFReader::PopRtfState() {
   }
   --groupDepth_;
   return rtf_ec_OK;
+}
+
+}  // namespace rtf
+
+namespace rtf {
+
+std::string TRVRTFReader::InfoTitle() const {
+  std::uint32_t codePage = codePage_ != 0 ? codePage_ : DefCodePage;
+  if (codePage == 0) codePage = richdoc::kSystemCodePage;
+  return richdoc::Utf16ToUtf8(richdoc::CodePageToUtf16(infoTitle_, codePage));
 }
 
 }  // namespace rtf

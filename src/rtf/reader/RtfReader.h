@@ -111,6 +111,10 @@ class TRVRTFReader {
   const TRVRTFListTable97& ListTable() const { return listTable_; }
   const TRVRTFListOverrideTable97& ListOverrideTable() const { return listOverrideTable_; }
   std::uint32_t CodePage() const { return codePage_; }
+  // The document's information, once read: its title (UTF-8, empty when it gives none) and
+  // its default language (\deflang, a Windows language id; 0 when it gives none).
+  std::string InfoTitle() const;
+  std::int32_t DocumentLanguage() const { return documentLanguage_; }
   TRVRTFAlignment RowAlign() const { return rowAlign_; }
   bool RowAlignSet() const { return rowAlignSet_; }
   std::int32_t GroupDepth() const { return groupDepth_; }
@@ -291,6 +295,8 @@ class TRVRTFReader {
   TRVRTFPosition nextPosition_ = rtf_ts_NewPara;
   bool forceTextEvent_ = false;
   std::uint32_t codePage_ = 0;
+  std::string infoTitle_;             // bytes of \info's \title in the document's code page
+  std::int32_t documentLanguage_ = 0;  // the last \deflang
 
   std::int32_t tableLevel_ = 0;
   // Nesting level of the innermost row whose cells are being read (0: none). Writers that

@@ -14,6 +14,8 @@ enum TRTFrds : std::uint8_t {
   rdsPNTextBefore, rdsPNSecLvl, rdsListTable, rdsList, rdsListLevel, rdsListName,
   rdsListLevelText, rdsListLevelNumbers, rdsLOTable, rdsLO, rdsLOLevel, rdsShape,
   rdsShapePropName, rdsShapePicture,
+  rdsInfo,       // \info: the document's information, of which only the title is kept
+  rdsInfoTitle,  // \title inside \info
 };
 
 // How the next input bytes are taken: as characters, as raw \bin data, or as \'hh digits.
@@ -26,7 +28,7 @@ enum TRTFIDEST : std::int32_t {
   idestPNTextAfter, idestPNTextBefore, idestPN, idestPNSecLvl, idestListTable, idestList,
   idestListName, idestListLevel, idestLevelText, idestLevelNumbers, idestLOTable, idestLO,
   idestLOLevel, idestObject, idestObjData, idestObjResult, idestFootnote, idestShapeInst,
-  idestShapeText, idestShapePropName, idestShapePropValue, idestShapeResult,
+  idestShapeText, idestShapePropName, idestShapePropValue, idestShapeResult, idestInfo, idestInfoTitle,
 };
 
 enum TRTFIPFN : std::int32_t { ipfnBin, ipfnHex, ipfnSkipDest };

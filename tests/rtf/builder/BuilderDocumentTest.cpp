@@ -251,3 +251,34 @@ TEST(BuilderDocumentTest, AssignCopiesOnlyTheComponentSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+// The document's information: the title of \info (in the document's code page, \u too) and
+// \deflang; the rest of \info is neither text nor title.
+TEST(BuilderDocumentInfo, TitleAndLanguageComeFromInfoAndDeflang) {
+  struct Case {
+    const char* what;
+    const char* rtf;
+    const char* title;
+    int language;
+  };
+  const Case kCases[] = {
+      {"none given", R"({\rtf1\ansi x\par})", "", 0},
+      {"title and language",
+       R"({\rtf1\ansi\ansicpg1252\deflang1031{\info{\title Caf\'e9  \u8364? Story}{\author Someone}{\creatim\yr2001\mo2}}x\par})",
+       "Caf\u00e9 \u20ac Story", 1031},
+      {"a title outside \\info is nothing", R"({\rtf1\ansi{\title Not it}x\par})", "", 0},
+      {"Cyrillic code page", R"({\rtf1\ansi\ansicpg1251{\info{\title \'cf\'f0\'e8\'e2\'e5\'f2}}x\par})",
+       "\u041f\u0440\u0438\u0432\u0435\u0442", 0},
+  };
+  for (const Case& c : kCases) {
+    buildertest::DocFixture f;
+    ASSERT_EQ(f.Load(c.rtf), rtf::rtf_ec_OK) << c.what;
+    EXPECT_EQ(f.doc.Info.Title.toStdString(), c.title) << c.what;
+    EXPECT_EQ(f.doc.Info.LanguageId, c.language) << c.what;
+    EXPECT_EQ(buildertest::DocumentText(f.doc), QStringLiteral("x")) << c.what << ": the information is no text";
+  }
+}
+
+}  // namespace
