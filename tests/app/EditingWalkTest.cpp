@@ -361,6 +361,10 @@ TEST(EditingWalkTest, WalksThatFailedOnceNowPass) {
       // A file with a list inserted, then pasted into the middle of a paragraph: its marker
       // stood inside the paragraph.
       {"striprtf__simple_table.rtf", 3, 310, "list marker pasted inside a paragraph"},
+      // Lists applied over a paragraph that held only its marker: the new marker went to the
+      // next paragraph's start, inside it (or past the document's end).
+      {"striprtf__simple_table.rtf", 108, 1560, "list applied to a marker-only paragraph"},
+      {"striprtf__simple_table.rtf", 5022, 790, "item index out of range applying a list"},
   };
   for (const auto& walk : walks) {
     Walker walker(QString::fromLatin1(walk.document), walk.seed);

@@ -131,6 +131,15 @@ void TRVEditor::ApplyListStyle(int listNo, int level, int startFrom, bool useSta
     if (IsFullWidth(k)) continue;
     auto marker = std::make_unique<TRVMarkerItemInfo>(listNo, level, startFrom, useStartFrom && first);
     first = false;
+    if (IsMarker(data_, k) && (k + 1 >= data_.Count() || data_.IsParaStart(k + 1))) {
+      // A paragraph of nothing but its marker: the new marker takes its place (placing it
+      // after removing the old one would start the next paragraph with it).
+      marker->ParaNo = data_.GetItemPara(k);
+      marker->SetPageBreakBefore(data_.GetItem(k)->PageBreakBefore());
+      rec.Remove(k);
+      rec.Insert(k, QString(), std::move(marker));
+      continue;
+    }
     if (IsMarker(data_, k)) {
       rec.Remove(k);
       --lastItem;
