@@ -36,7 +36,7 @@ html, body { margin: 0; background: #fff; overflow-anchor: none; }
         font-family: sans-serif; }
 #text .l { position: absolute; left: 1px; white-space: pre; }
 @TEXT_STYLE@
-#text span { display: inline-block; white-space: pre; transform-origin: 0 0; }
+#text span { white-space: pre; }
 #text .b { font-weight: bold; }
 #text .i { font-style: italic; }
 #text .p, #text .a { position: absolute; }
@@ -98,11 +98,13 @@ g      go to a percentage
   // The sheet point (layout pixels) at the window's top left: what a resize keeps in place.
   var anchor = {x: 0, y: 0};
 
-  // Each line's text into the boxes of its words, as its data-r lists them: "length,width"
-  // and the word's own bold (b), italic (i) and font size (sN). Each word's glyphs are scaled
-  // to fill its box, so the reader's font, whatever it is, covers the painted word; the
-  // glyphs are measured on a canvas in the text layer's font, which asks nothing of the
-  // page's layout.
+  // Each line's text into its words, as its data-r lists them: "length,width" and the
+  // word's own bold (b), italic (i) and font size (sN). Each word is spaced out (or drawn
+  // together) to fill its width, so the reader's font, whatever it is, covers the painted
+  // word and the next word starts where it was painted; an entry of length 0 is room that
+  // the word before it leaves. The words stay inline text of one line, so find in page
+  // matches phrases across them. They are measured on a canvas in the text layer's font,
+  // which asks nothing of the page's layout.
   function splitWords() {
     var lines = text.querySelectorAll("div.l[data-r]"), sizes = [];
     var measure = document.createElement("canvas").getContext("2d"), family = getComputedStyle(text).fontFamily, font = "";
@@ -110,30 +112,29 @@ g      go to a percentage
     for (var n = 0; n < lines.length; n++) sizes.push(getComputedStyle(lines[n]).fontSize);
     for (var i = 0; i < lines.length; i++) {
       var line = lines[i], data = line.textContent, at = 0, boxes = line.getAttribute("data-r").split(" ");
-      var words = document.createDocumentFragment();
+      var words = document.createDocumentFragment(), previous = null;
       for (var j = 0; j < boxes.length; j++) {
         var fields = boxes[j].split(","), length = parseInt(fields[0], 10), width = parseFloat(fields[1]);
+        if (length === 0) {
+          if (previous) previous.style.marginRight = width + "px";
+          continue;
+        }
         var word = document.createElement("span"), bold = false, italic = false, size = sizes[i];
-        word.style.width = width + "px";
         for (var k = 2; k < fields.length; k++) {
           if (fields[k] === "b") bold = true;
           else if (fields[k] === "i") italic = true;
           else if (fields[k].charAt(0) === "s") size = word.style.fontSize = fields[k].slice(1) + "px";
         }
-        if (bold) word.classList.add("b");
-        if (italic) word.classList.add("i");
-        if (length > 0) {
-          var part = data.substr(at, length);
-          word.textContent = part;
-          // The last word's box is its ink alone; the others' take their blanks too.
-          if (j === boxes.length - 1) part = part.replace(/\s+$/, "");
-          var wanted = (italic ? "italic " : "") + (bold ? "bold " : "") + size + " " + family;
-          if (wanted !== font) measure.font = font = wanted;
-          var natural = measure.measureText(part).width;
-          if (natural > 0) word.style.transform = "scaleX(" + (width / natural).toFixed(3) + ")";
-        }
+        if (bold) word.className = italic ? "b i" : "b";
+        else if (italic) word.className = "i";
+        var part = data.substr(at, length);
+        word.textContent = part;
+        var wanted = (italic ? "italic " : "") + (bold ? "bold " : "") + size + " " + family;
+        if (wanted !== font) measure.font = font = wanted;
+        word.style.letterSpacing = ((width - measure.measureText(part).width) / part.length).toFixed(3) + "px";
         at += length;
         words.appendChild(word);
+        previous = word;
       }
       line.textContent = "";
       line.appendChild(words);

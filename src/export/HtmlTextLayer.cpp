@@ -110,12 +110,13 @@ TextLayerMarkup TextLayerHtml(const richdoc::TRVPageText& text, const SheetRows&
     std::string boxes;
     for (std::size_t i = 0; i < line.Runs.size(); ++i) {
       const richdoc::TRVTextRun& run = line.Runs[i];
-      // Each word's box reaches to where the next word starts (the last one is as wide as the
-      // painted word), so every word stands where it was painted whatever the reader's fonts.
+      // Each word's box reaches to where the next word starts (the last one is as wide as it
+      // and its blanks were laid out), so every word stands where it was painted whatever the
+      // reader's fonts.
       // Where more room than the word's own blanks is left (a tab), an empty box fills it.
       const double start = Tenths(run.X);
       const bool last = i + 1 == line.Runs.size();
-      const double next = last ? Tenths(run.X + run.Width) : Tenths(line.Runs[i + 1].X);
+      const double next = last ? Tenths(run.X + run.Advance) : Tenths(line.Runs[i + 1].X);
       const double own = last ? next : Tenths(run.X + run.Advance);
       const double end = next - own > kMoreRoom ? own : next;
       const std::string word = ReadableText(run.Text);

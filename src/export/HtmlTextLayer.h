@@ -44,11 +44,10 @@ std::string HtmlEscaped(const std::string& text);
 // pictures as labelled images. Each word's box is in the line's data-r attribute, a list
 // of "LENGTH,WIDTH[,b][,i][,sSIZE]" entries, one per word (with its blanks): its length in
 // UTF-16 units of the line's text, the width of its box in layout pixels (to where the next
-// word starts; the last word's is the painted word's), bold, italic, and a font size of its
-// own; an entry of length 0 is the room a tab leaves. The page script splits the text into
-// those boxes and scales each word's glyphs to fill its box. A word a box is four times
-// smaller in the file than as an element of its own; height and font size of the lines are
-// classes in css.
+// word starts; the last word's is its own with its blanks), bold, italic, and a font size of
+// its own; an entry of length 0 is the room a tab leaves. The page script splits the text
+// into those words and spaces each out to fill its box. A word a box is a third of its size
+// in the file as an element of its own; height and font size of the lines are classes in css.
 struct TextLayerMarkup {
   std::string css;
   std::string html;

@@ -286,8 +286,9 @@ TEST_F(ExportSaveTest, CancelKeepsTheTilesWrittenAndSaysHowMany) {
   EXPECT_EQ(edit_.VScrollPos(), 25);
 }
 
-// The same tiles as a comic-book archive and as a web page, named as the user chose (the
-// extension added when missing); a cancelled choice writes nothing.
+// The same tiles as a comic-book archive and as a web page, and the document as an e-book,
+// named as the user chose (the extension added when missing); a cancelled choice writes
+// nothing.
 TEST_F(ExportSaveTest, ComicBookAndWebPageHoldTheTilesInReadingOrder) {
   dialog_.FormActivate();
   Enter("CSE_INW", "1");
@@ -298,10 +299,17 @@ TEST_F(ExportSaveTest, ComicBookAndWebPageHoldTheTilesInReadingOrder) {
   answer_ = folder_ + QStringLiteral("/book");
   dialog_.BComicBook->click();
   dialog_.BWebPage->click();
-  ASSERT_EQ(requests_.size(), 3u);
+  dialog_.BEpubBook->click();
+  ASSERT_EQ(requests_.size(), 4u);
   EXPECT_EQ(requests_[1].filter, QStringLiteral("Comic book archive (*.cbz)|*.cbz"));
   EXPECT_EQ(requests_[2].filter, QStringLiteral("Web page (*.html)|*.html"));
-  EXPECT_EQ(Written(), QStringList({"book.cbz", "book.html"}));
+  EXPECT_EQ(requests_[3].filter, QStringLiteral("EPUB book (*.epub)|*.epub"));
+  EXPECT_EQ(Written(), QStringList({"book.cbz", "book.epub", "book.html"}));
+  QFile epub(QDir(folder_).filePath(QStringLiteral("book.epub")));
+  ASSERT_TRUE(epub.open(QIODevice::ReadOnly));
+  const QByteArray book = epub.readAll();
+  EXPECT_TRUE(book.startsWith("PK\x03\x04"));
+  EXPECT_EQ(book.mid(30, 28), QByteArray("mimetypeapplication/epub+zip")) << "the stored mimetype comes first";
   QFile cbz(QDir(folder_).filePath(QStringLiteral("book.cbz")));
   ASSERT_TRUE(cbz.open(QIODevice::ReadOnly));
   const QByteArray archive = cbz.readAll();

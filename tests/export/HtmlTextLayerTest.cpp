@@ -37,7 +37,7 @@ TRVTextRun Word(const char* text, float x, float width, int size = 16, bool bold
   return TRVTextRun{text, x, width, width + 5, size, bold, italic};
 }
 
-TEST(TextLayer, EachWordReachesToTheNextAndTheLastIsAsWideAsItsInk) {
+TEST(TextLayer, EachWordReachesToTheNextAndTheLastIsAsWideAsItAndItsBlanks) {
   TRVPageText page;
   TRVTextLine line;
   line.X = 1;
@@ -56,9 +56,9 @@ TEST(TextLayer, EachWordReachesToTheNextAndTheLastIsAsWideAsItsInk) {
   // Lengths in UTF-16 units of the line's text; the box after dolor leaves a tab's room as
   // an empty box of its own; dolor's font size is its own.
   EXPECT_EQ(layer.html,
-            "<div class=\"l f0\" style=\"top:105px\" data-r=\"6,45.5 6,43.5,b 5,35.5,i,s12 0,34.5 9,20\">"
+            "<div class=\"l f0\" style=\"top:105px\" data-r=\"6,45.5 6,43.5,b 5,35.5,i,s12 0,34.5 9,25\">"
             "Lorem ipsum dolorafter tab</div>\n"
-            "<div class=\"l f1\" style=\"top:215px;left:20px\" data-r=\"11,30\">\xF0\x9F\x90\x9F fish \xC3\xA9t\xC3\xA9</div>\n");
+            "<div class=\"l f1\" style=\"top:215px;left:20px\" data-r=\"11,35\">\xF0\x9F\x90\x9F fish \xC3\xA9t\xC3\xA9</div>\n");
   EXPECT_EQ(layer.css,
             "#text .f0 { height: 18px; line-height: 18px; font-size: 16px; }\n"
             "#text .f1 { height: 20px; line-height: 20px; font-size: 16px; }\n");
@@ -71,7 +71,7 @@ TEST(TextLayer, DocumentTextAndDescriptionsAreEscaped) {
   page.Lines.push_back(line);
   page.Pictures = {{10, 20, 30, 40, "a \"cat\" <img>"}, {0, 0, 5, 5, ""}};
   const std::string html = tiles::TextLayerHtml(page, tiles::SheetRows({1, 1, 240, 100}, {})).html;
-  EXPECT_NE(html.find("data-r=\"16,50\">&lt;b&gt;&amp;amp;&quot;it&#39;s&quot; x</div>"), std::string::npos)
+  EXPECT_NE(html.find("data-r=\"16,55\">&lt;b&gt;&amp;amp;&quot;it&#39;s&quot; x</div>"), std::string::npos)
       << "the length is that of the text as the browser reads it, the control character gone\n"
       << html;
   EXPECT_NE(html.find("<div class=p role=img aria-label=\"a &quot;cat&quot; &lt;img&gt;\" "

@@ -207,13 +207,14 @@ class Reader {
     int titlePage = 0;
     v("titlepg", titlePage);
     page.TitlePage = titlePage != 0;
-    // A paper no printer has (none at all, or one of 200 inches and more) is damage.
+    // A paper no printer has (none at all, or one of 200 inches and more) is damage; other
+    // values out of range are brought into it as an RTF file's are.
     constexpr int kMaxPaperTw = 200 * 1440;
     if (page.PaperWidthTw <= 0 || page.PaperHeightTw <= 0 || page.PaperWidthTw > kMaxPaperTw ||
         page.PaperHeightTw > kMaxPaperTw) {
       Fail(rec_, QStringLiteral("a paper of %1 x %2 twips").arg(page.PaperWidthTw).arg(page.PaperHeightTw));
     }
-    doc.PageSetup = page;
+    doc.PageSetup = SanePageSetup(page);
   }
 
   // A header or footer; inserting a file into a document keeps the document's own.

@@ -1,11 +1,32 @@
 #include "richdoc/model/TRVDocument.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "richdoc/model/TRVStyle.h"
 
 namespace richdoc {
+
+TRVPageSetup SanePageSetup(TRVPageSetup setup) {
+  const TRVPageSetup defaults;
+  constexpr int kMinPaperTw = 1440, kMaxPaperTw = 200 * 1440, kMinTextTw = 1440, kMaxPageNumber = 32767;
+  auto paper = [](int tw, int fallback) { return tw >= kMinPaperTw && tw <= kMaxPaperTw ? tw : fallback; };
+  setup.PaperWidthTw = paper(setup.PaperWidthTw, defaults.PaperWidthTw);
+  setup.PaperHeightTw = paper(setup.PaperHeightTw, defaults.PaperHeightTw);
+  auto margins = [](int& a, int& b, int paperTw, int defaultA, int defaultB) {
+    if (a < 0 || b < 0 || static_cast<long long>(a) + b > paperTw - kMinTextTw) {
+      a = defaultA;
+      b = defaultB;
+    }
+  };
+  margins(setup.MarginLeftTw, setup.MarginRightTw, setup.PaperWidthTw, defaults.MarginLeftTw, defaults.MarginRightTw);
+  margins(setup.MarginTopTw, setup.MarginBottomTw, setup.PaperHeightTw, defaults.MarginTopTw, defaults.MarginBottomTw);
+  setup.HeaderDistanceTw = std::clamp(setup.HeaderDistanceTw, 0, setup.PaperHeightTw / 2);
+  setup.FooterDistanceTw = std::clamp(setup.FooterDistanceTw, 0, setup.PaperHeightTw / 2);
+  setup.PageNumberStart = std::clamp(setup.PageNumberStart, 0, kMaxPageNumber);
+  return setup;
+}
 
 TRVDocument::~TRVDocument() = default;
 

@@ -92,6 +92,12 @@ struct TRVPageSetup {
   bool operator==(const TRVPageSetup&) const = default;
 };
 
+// The setup with what no printer can do replaced: a paper under an inch or over 200 inches a
+// side, margins that leave less than an inch of text (both of that pair), part distances
+// outside half the paper, a first page number outside 0 to 32767 (word processors' range)
+// take the defaults or the nearest allowed value. Files hold anything; printing relies on it.
+TRVPageSetup SanePageSetup(TRVPageSetup setup);
+
 class TRVDocument : public TCustomRVData {
  public:
   explicit TRVDocument(TRVStyle* style) : TCustomRVData(style) {}

@@ -259,7 +259,7 @@ void TRVPrint::FormatPages(std::uint32_t displayOptions) {
   FormatPart(footer_, source_->Footer.get(), margins.width());
   if (!Error.isEmpty()) return;
   const int minHeight = std::max(margins.height() / 2, 1);
-  const TRVPageSetup pages = source_->PageSetup.value_or(TRVPageSetup());
+  const TRVPageSetup pages = SanePageSetup(source_->PageSetup.value_or(TRVPageSetup()));
   firstPageNumber_ = pages.PageNumberStart;
   titlePage_ = pages.TitlePage;
   if (header_.Doc) {
@@ -314,12 +314,18 @@ void TRVPrint::DrawPart(const Part& part, int pageNo, QPainter& painter) const {
   if (!part.Doc || (titlePage_ && pageNo == 1)) return;
   FillPageFields(*part.Doc, pageNo);
   const QRect area = TextArea();
+  // A part taller than the room the text leaves it is cut there, not drawn over the text:
+  // only the band of the part between the paper's edge and the text area is painted.
+  const int height = part.Doc->DocumentHeight();
+  const int top = &part == &footer_ ? std::clamp(area.bottom() + 1 - part.Top, 0, height) : 0;
+  const int bottom = &part == &header_ ? std::clamp(area.top() - part.Top, 0, height) : height;
+  if (bottom <= top) return;
   painter.save();
   painter.translate(area.left(), part.Top);
   TRVPaintOptions options;
   options.FillBackground = false;
   options.PaintNeighbours = false;
-  TRVPainter::Paint(*part.Doc, painter, QRect(0, 0, area.width(), part.Doc->DocumentHeight()), options);
+  TRVPainter::Paint(*part.Doc, painter, QRect(0, top, area.width(), bottom - top), options);
   painter.restore();
 }
 

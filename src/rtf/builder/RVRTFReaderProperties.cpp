@@ -418,33 +418,19 @@ void TRVRTFReaderProperties::CapturePageSetup() {
   const TRVRTFReaderState& state = reader_->CurrentState();
   const TRVRTFDocProperties& page = state.DocFormat;
   richdoc::TRVPageSetup setup;
-  // A paper too small to hold text, or larger than any printer's, keeps the format's default.
-  constexpr std::int32_t kMinPaperTw = 1440, kMaxPaperTw = 200 * 1440;
-  auto paper = [](std::int32_t tw, int fallback) { return tw >= kMinPaperTw && tw <= kMaxPaperTw ? tw : fallback; };
-  setup.PaperWidthTw = paper(page.PaperWidthTw, setup.PaperWidthTw);
-  setup.PaperHeightTw = paper(page.PaperHeightTw, setup.PaperHeightTw);
+  setup.PaperWidthTw = page.PaperWidthTw;
+  setup.PaperHeightTw = page.PaperHeightTw;
   // \landscape on a paper given upright: the paper is turned.
   if (page.Landscape && setup.PaperWidthTw < setup.PaperHeightTw) std::swap(setup.PaperWidthTw, setup.PaperHeightTw);
-  // Margins that leave less than an inch of text are the format's defaults.
-  auto margins = [](std::int32_t& a, std::int32_t& b, std::int32_t paperTw, int defaultA, int defaultB) {
-    if (a < 0 || b < 0 || static_cast<std::int64_t>(a) + b > paperTw - 1440) {
-      a = defaultA;
-      b = defaultB;
-    }
-  };
-  std::int32_t left = page.MarginLeftTw, right = page.MarginRightTw;
-  std::int32_t top = page.MarginTopTw, bottom = page.MarginBottomTw;
-  margins(left, right, setup.PaperWidthTw, setup.MarginLeftTw, setup.MarginRightTw);
-  margins(top, bottom, setup.PaperHeightTw, setup.MarginTopTw, setup.MarginBottomTw);
-  setup.MarginLeftTw = left;
-  setup.MarginRightTw = right;
-  setup.MarginTopTw = top;
-  setup.MarginBottomTw = bottom;
-  setup.HeaderDistanceTw = std::clamp(state.SectFormat.HeaderDistanceTw, 0, setup.PaperHeightTw / 2);
-  setup.FooterDistanceTw = std::clamp(state.SectFormat.FooterDistanceTw, 0, setup.PaperHeightTw / 2);
+  setup.MarginLeftTw = page.MarginLeftTw;
+  setup.MarginRightTw = page.MarginRightTw;
+  setup.MarginTopTw = page.MarginTopTw;
+  setup.MarginBottomTw = page.MarginBottomTw;
+  setup.HeaderDistanceTw = state.SectFormat.HeaderDistanceTw;
+  setup.FooterDistanceTw = state.SectFormat.FooterDistanceTw;
   setup.PageNumberStart = page.PageNumberStart;
   setup.TitlePage = state.SectFormat.TitlePage;
-  pageSetup_ = setup;
+  pageSetup_ = richdoc::SanePageSetup(setup);
 }
 
 // The end of a load into a whole document: the document gets its page, header and footer.

@@ -385,7 +385,9 @@ TEST(Print, HeaderAndFooterAreDrawnInTheirMarginsAndPushTheTextBack) {
     int headerTw, footerTw;  // the document's distances; 0: it names no page (half an inch)
     int headerTop, footerDistance;  // pixels
   };
-  for (const Case& c : {Case{1, 0, 0, 48, 48}, Case{12, 0, 0, 48, 48}, Case{1, 360, 540, 24, 36}}) {
+  // 200 lines do not fit: the text keeps half the page, the header is cut above it.
+  for (const Case& c : {Case{1, 0, 0, 48, 48}, Case{12, 0, 0, 48, 48}, Case{200, 0, 0, 48, 48},
+                        Case{1, 360, 540, 24, 36}}) {
     const int headerLines = c.headerLines;
     PartsFixture f(headerLines);
     if (c.headerTw > 0) {

@@ -42,6 +42,10 @@ TEST(BuilderPages, PaperAndMarginsAreTheDocuments) {
   distances.FooterDistanceTw = 400;
   distances.PageNumberStart = 5;
   distances.TitlePage = true;
+  TRVPageSetup limits = Paper(12240, 15840, 1800, 1800, 1440, 1440);
+  limits.PageNumberStart = 32767;
+  limits.HeaderDistanceTw = 15840 / 2;
+  limits.FooterDistanceTw = 0;
   const Case cases[] = {
       // None given: the format's defaults, Letter with 1.25 and 1 inch margins.
       {R"(\pard text\par)", Paper(12240, 15840, 1800, 1800, 1440, 1440)},
@@ -55,9 +59,11 @@ TEST(BuilderPages, PaperAndMarginsAreTheDocuments) {
       {R"(\paperw12240\paperh15840\sectd\pgwsxn11906\pghsxn16838\marglsxn720\margrsxn720\margtsxn700\margbsxn600 )"
        R"(\pard one\par\sect\sectd\pgwsxn8000\pghsxn9000 \pard two\par)",
        Paper(11906, 16838, 720, 720, 700, 600)},
-      // No room for text, or a paper no printer has: the defaults instead.
+      // No room for text, or a paper no printer has: the defaults instead; other values out
+      // of range at their nearest limit.
       {R"(\paperw12240\paperh15840\margl6000\margr6000\pard text\par)", Paper(12240, 15840, 1800, 1800, 1440, 1440)},
       {R"(\paperw0\paperh-5\pard text\par)", Paper(12240, 15840, 1800, 1800, 1440, 1440)},
+      {R"(\margl-100\pgnstart99999\headery99999999\footery-3\pard text\par)", limits},
   };
   for (const Case& c : cases) {
     DocFixture f;
@@ -285,6 +291,19 @@ TEST(BuilderPages, ADocumentWithoutPagesStaysVersionOneAndLoadingClearsThem) {
   ASSERT_TRUE(richdoc::LoadRVFFromBytes(f.doc, plain).Ok);
   EXPECT_FALSE(f.doc.PageSetup);
   EXPECT_FALSE(f.doc.Header);
+}
+
+TEST(BuilderPages, ARvfPageOutOfRangeIsBroughtIntoIt) {
+  DocFixture f;
+  ASSERT_TRUE(richdoc::LoadRVFFromBytes(
+                  f.doc, "RichDocRVF 2 text\npage paperw=11906 paperh=16838 left=-5 right=900 headery=-1 pgnstart=-9\nend\n")
+                  .Ok);
+  ASSERT_TRUE(f.doc.PageSetup);
+  EXPECT_EQ(f.doc.PageSetup->PaperWidthTw, 11906);
+  EXPECT_EQ(f.doc.PageSetup->MarginLeftTw, 1800) << "a negative margin takes the pair's defaults";
+  EXPECT_EQ(f.doc.PageSetup->MarginRightTw, 1800);
+  EXPECT_EQ(f.doc.PageSetup->HeaderDistanceTw, 0);
+  EXPECT_EQ(f.doc.PageSetup->PageNumberStart, 0);
 }
 
 TEST(BuilderPages, DamagedPageRecordsFailTheLoad) {
