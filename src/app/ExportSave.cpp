@@ -11,6 +11,7 @@
 #include "app/AppTexts.h"
 #include "app/ExportDialog.h"
 #include "app/ExportWithProgress.h"
+#include "export/ExportTiles.h"
 #include "export/BookContents.h"
 #include "export/ExportError.h"
 #include "export/PackAdvice.h"
@@ -110,7 +111,7 @@ void ExportDialog::PackTiles() {
   const pack::PackResult result = pack::Pack(request, [this](std::string& prefix, std::vector<std::string>& fileList) {
     if (!WriteTilesScrolledToTop(prefix, &fileList)) return false;
     // What a phone may not take is said before the package is built; it is built anyway.
-    const std::vector<std::string> warnings = pack::PackWarnings(ExportOptions().Grid, pack::TotalFileBytes(fileList));
+    const std::vector<std::string> warnings = pack::PackWarnings(tiles::PaintedGrid(ExportOptions()), pack::TotalFileBytes(fileList));
     if (!warnings.empty()) {
       QStringList lines;
       for (const std::string& w : warnings) lines << QString::fromStdString(w);

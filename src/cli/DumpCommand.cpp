@@ -320,6 +320,7 @@ void WriteTable(JsonWriter& json, const richdoc::TRVTableItemInfo& table) {
   json.Int("borderWidth", table.BorderWidth);
   json.Int("cellBorderWidth", table.CellBorderWidth);
   json.Int("cellPadding", table.CellPadding);
+  json.Int("cellVPadding", table.CellVPadding);
   json.Int("cellHSpacing", table.CellHSpacing);
   json.Int("cellVSpacing", table.CellVSpacing);
   json.Int("borderHSpacing", table.BorderHSpacing);

@@ -385,7 +385,7 @@ int PackFiles(const ExportArgs& args, const richdoc::TRVDocument& doc, tiles::Pa
                        Reporting(progress));
     progress.Clear();
     files = fileList;
-    PrintWarnings(pack::PackWarnings(args.options.Grid, pack::TotalFileBytes(files, {}), args.volumeBytes,
+    PrintWarnings(pack::PackWarnings(tiles::PaintedGrid(args.options), pack::TotalFileBytes(files, {}), args.volumeBytes,
                                      pack::VolumeAdvice::kCommandLine));
     return true;
   };

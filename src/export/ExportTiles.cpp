@@ -537,6 +537,13 @@ std::int64_t DevicePixels(std::int64_t layoutPixels, double scale) {
   return std::llround(static_cast<double>(layoutPixels) * scale);
 }
 
+Grid PaintedGrid(const TileExportOptions& options) {
+  Grid grid = options.Grid;
+  grid.TileWidth = static_cast<int>(DevicePixels(grid.TileWidth, options.Scale));
+  grid.TileHeight = static_cast<int>(DevicePixels(grid.TileHeight, options.Scale));
+  return grid;
+}
+
 std::int64_t TileCount(const Grid& grid) { return std::int64_t{grid.Columns} * grid.Rows; }
 
 int TallestExportablePage(int pageWidth, const TileExportOptions& options, const std::function<Grid(PageSize)>& gridFor) {

@@ -57,6 +57,10 @@ void CheckExport(PageSize page, const TileExportOptions& options);
 
 std::int64_t TileCount(const Grid& grid);
 
+// The grid as the files have it: options.Grid with its tile sizes times options.Scale (what a
+// phone decodes).
+Grid PaintedGrid(const TileExportOptions& options);
+
 // The tallest page of the given width that CheckExport accepts, with the grid gridFor gives
 // a page of that size (taller pages must give taller tiles or more of them): what the layout
 // needs to reach before an export can be refused (ApplyPageWidth with maxHeight).

@@ -281,4 +281,9 @@ TEST_F(ExportCommand, PackingWarnsOfTilesAPhoneCannotHold) {
                         " --tile 240x1000 --pack-command true");
   EXPECT_NE(o.output.find("warning: a 240 x 1000 tile takes 938 KB of a phone's memory"), std::string::npos)
       << o.output;
+  // The phone decodes the painted pixels: a screen-sized grid at three times the pixels.
+  const Outcome dense = Run("export " + Quote(input_) + " --pack " + Quote(dir_ / "dense.jar") +
+                            " --tile 240x320 --scale 3 --pack-command true");
+  EXPECT_NE(dense.output.find("warning: a 720 x 960 tile takes 2700 KB of a phone's memory"), std::string::npos)
+      << dense.output;
 }

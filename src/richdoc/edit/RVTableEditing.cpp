@@ -361,6 +361,7 @@ std::unique_ptr<TRVTableItemInfo> TRVTableItemInfo::Clone() const {
   copy->BorderWidth = BorderWidth;
   copy->CellBorderWidth = CellBorderWidth;
   copy->CellPadding = CellPadding;
+  copy->CellVPadding = CellVPadding;
   copy->CellHSpacing = CellHSpacing;
   copy->CellVSpacing = CellVSpacing;
   copy->BorderHSpacing = BorderHSpacing;

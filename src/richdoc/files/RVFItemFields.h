@@ -77,6 +77,7 @@ void TableFields(V& v, T& t) {
   v("borderw", t.BorderWidth);
   v("cellborderw", t.CellBorderWidth);
   v("padding", t.CellPadding);
+  v("vpadding", t.CellVPadding);
   v("hspacing", t.CellHSpacing);
   v("vspacing", t.CellVSpacing);
   v("borderhspacing", t.BorderHSpacing);
@@ -98,6 +99,12 @@ void CellFields(V& v, C& c) {
   v("bestwidth", c.BestWidth);
   v("bestheight", c.BestHeight);
   RectFields(v, "vis_", c.VisibleBorders);
+  static constexpr const char* kSideWidths[] = {"sidew_l", "sidew_t", "sidew_r", "sidew_b"};
+  static constexpr const char* kSideColors[] = {"sidecolor_l", "sidecolor_t", "sidecolor_r", "sidecolor_b"};
+  for (std::size_t i = 0; i < 4; ++i) {
+    v(kSideWidths[i], c.SideWidths[i]);
+    v(kSideColors[i], c.SideColors[i]);
+  }
   v.Enum("valign", c.VAlign, rvcVDefault);
 }
 

@@ -22,7 +22,8 @@ struct Geometry {
   int VSpace;
   int HGap;        // between cells
   int VGap;
-  int CellFrame;   // cell border plus padding, on each side
+  int CellFrame;   // cell border plus padding, on the left and right
+  int CellFrameV;  // cell border plus padding, above and below
 };
 
 Geometry GeometryOf(const TRVTableItemInfo& t) {
@@ -33,6 +34,7 @@ Geometry GeometryOf(const TRVTableItemInfo& t) {
   g.HGap = CellGap(t.CellHSpacing, std::max(t.CellBorderWidth, 0));
   g.VGap = CellGap(t.CellVSpacing, std::max(t.CellBorderWidth, 0));
   g.CellFrame = std::max(t.CellBorderWidth, 0) + std::max(t.CellPadding, 0);
+  g.CellFrameV = std::max(t.CellBorderWidth, 0) + std::max(t.CellVPadding >= 0 ? t.CellVPadding : t.CellPadding, 0);
   return g;
 }
 
@@ -298,7 +300,7 @@ void TRVTableLayoutCache::Format(const TRVTableItemInfo& table, const TRVStyle& 
   rowH_.assign(static_cast<size_t>(rows), 0);
   auto boxHeight = [&](const TRVCellLayout& p) {
     const int content = entries_[p.Cell]->Layout.Bottom();
-    return std::max(content + 2 * g.CellFrame, p.Cell->BestHeight);
+    return std::max(content + 2 * g.CellFrameV, p.Cell->BestHeight);
   };
   for (const TRVCellLayout& p : placed_) {
     if (p.Cell->RowSpan <= 1) rowH_[static_cast<size_t>(p.Row)] = std::max(rowH_[static_cast<size_t>(p.Row)], boxHeight(p));
@@ -325,11 +327,11 @@ void TRVTableLayoutCache::Format(const TRVTableItemInfo& table, const TRVStyle& 
     const int bottom = rowY_[static_cast<size_t>(p.Row + span - 1)] + rowH_[static_cast<size_t>(p.Row + span - 1)];
     p.Box.setTop(top);
     p.Box.setHeight(bottom - top);
-    const int free = p.Box.height() - 2 * g.CellFrame - entries_[p.Cell]->Layout.Bottom();
+    const int free = p.Box.height() - 2 * g.CellFrameV - entries_[p.Cell]->Layout.Bottom();
     int shift = 0;
     if (p.Cell->VAlign == rvcMiddle) shift = std::max(free, 0) / 2;
     if (p.Cell->VAlign == rvcBottom) shift = std::max(free, 0);
-    p.ContentOrigin = QPoint(p.Box.left() + g.CellFrame, top + g.CellFrame + shift);
+    p.ContentOrigin = QPoint(p.Box.left() + g.CellFrame, top + g.CellFrameV + shift);
   }
 
   // Forget cells that are gone.

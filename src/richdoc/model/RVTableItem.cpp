@@ -15,6 +15,8 @@ void TRVTableCellData::AssignAttributesFrom(const TRVTableCellData& source, bool
   BorderColor = source.BorderColor;
   BorderLightColor = source.BorderLightColor;
   VisibleBorders = source.VisibleBorders;
+  SideWidths = source.SideWidths;
+  SideColors = source.SideColors;
   VAlign = source.VAlign;
   BestHeight = divRowSpan > 0 ? source.BestHeight / divRowSpan : source.BestHeight;
   if (includeWidth) BestWidth = divColSpan > 0 ? source.BestWidth / divColSpan : source.BestWidth;

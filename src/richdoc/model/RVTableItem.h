@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+#include <array>
+
 #include "graphics/Colors.h"
 #include "richdoc/model/TCustomRVData.h"
 #include "richdoc/model/TCustomRVItemInfo.h"
@@ -45,6 +47,10 @@ class TRVTableCellData : public TCustomRVData {
   int BestWidth = 0;   // pixels when positive, percent when negative, 0: from the content
   int BestHeight = 0;  // pixels, 0: from the content
   TRVBooleanRect VisibleBorders;
+  // Each visible edge's own width in pixels and colour, by side (left, top, right, bottom);
+  // -1 and clNone: the table's CellBorderWidth and the colours above.
+  std::array<int, 4> SideWidths{-1, -1, -1, -1};
+  std::array<graphics::TColor, 4> SideColors{graphics::clNone, graphics::clNone, graphics::clNone, graphics::clNone};
   TRVCellVAlign VAlign = rvcVDefault;
   // Set by the table's merge operations; 1 for an ordinary cell.
   int ColSpan = 1;
@@ -90,6 +96,8 @@ class TRVTableItemInfo : public TCustomRVItemInfo {
   int BorderWidth = 0;
   int CellBorderWidth = 0;
   int CellPadding = 1;
+  // Padding above and below every cell's content; -1: CellPadding, as on the left and right.
+  int CellVPadding = -1;
   // Space between neighbouring cells; -1 counts as 0 (RTF tables without spacing).
   int CellHSpacing = 2;
   int CellVSpacing = 2;

@@ -40,6 +40,27 @@ void Frame(QPainter& p, const QRect& r, int w, const FrameColors& colors, const 
   if (sides.Right) p.fillRect(QRect(r.right() - w + 1, r.top(), w, r.height()), br);
 }
 
+// A cell's frame: each visible edge in its own width and colour where the cell has them, else
+// in the table's. An edge wider than the table's cell border grows into the cell.
+void CellFrame(QPainter& p, const QRect& r, const TRVTableItemInfo& t, const TRVTableCellData& cell,
+               const FrameColors& colors) {
+  if (r.isEmpty()) return;
+  const auto width = [&](int side) { return cell.SideWidths[static_cast<size_t>(side)] >= 0 ? cell.SideWidths[static_cast<size_t>(side)] : t.CellBorderWidth; };
+  const auto color = [&](int side, graphics::TColor fallback) {
+    const graphics::TColor own = cell.SideColors[static_cast<size_t>(side)];
+    return ToQColor(own != graphics::clNone ? own : fallback);
+  };
+  enum { kLeft, kTop, kRight, kBottom };
+  if (cell.VisibleBorders.Top && width(kTop) > 0)
+    p.fillRect(QRect(r.left(), r.top(), r.width(), width(kTop)), color(kTop, colors.TopLeft));
+  if (cell.VisibleBorders.Left && width(kLeft) > 0)
+    p.fillRect(QRect(r.left(), r.top(), width(kLeft), r.height()), color(kLeft, colors.TopLeft));
+  if (cell.VisibleBorders.Bottom && width(kBottom) > 0)
+    p.fillRect(QRect(r.left(), r.bottom() - width(kBottom) + 1, r.width(), width(kBottom)), color(kBottom, colors.BottomRight));
+  if (cell.VisibleBorders.Right && width(kRight) > 0)
+    p.fillRect(QRect(r.right() - width(kRight) + 1, r.top(), width(kRight), r.height()), color(kRight, colors.BottomRight));
+}
+
 void DottedLine(QPainter& p, QPoint from, QPoint to, const QColor& color) {
   const bool horizontal = from.y() == to.y();
   const int length = horizontal ? to.x() - from.x() : to.y() - from.y();
@@ -112,7 +133,7 @@ void PaintTableLines(QPainter& p, const TRVTableFrame& f) {
     const QRect r = placed.Box.translated(f.Origin);
     const graphics::TColor dark = cell.BorderColor != graphics::clNone ? cell.BorderColor : t.CellBorderColor;
     const graphics::TColor light = cell.BorderLightColor != graphics::clNone ? cell.BorderLightColor : t.CellBorderLightColor;
-    Frame(p, r, t.CellBorderWidth, ColorsOf(t.CellBorderStyle, dark, light), cell.VisibleBorders);
+    CellFrame(p, r, t, cell, ColorsOf(t.CellBorderStyle, dark, light));
     if (!gridLines) continue;
     const bool none = t.CellBorderWidth <= 0;
     if (none || !cell.VisibleBorders.Top) DottedLine(p, r.topLeft(), r.topRight(), gridColor);

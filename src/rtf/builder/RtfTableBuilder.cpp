@@ -179,8 +179,9 @@ void TRVRTFReaderProperties::AssignRowProperties(TTableInfo& info, const TRVRTFR
       info.RowBorderWidthSum += r.RowBorder.Sides(side)->LineWidthTw;
       info.RowBorderSides += 1;
     }
-    if (r.GetUsePadding(side)) info.PaddingSum += r.GetPaddingTw(side);
-    info.PaddingSamples += 1;
+    const bool vertical = side == rtf_side_Top || side == rtf_side_Bottom;
+    (vertical ? info.VPaddingSum : info.PaddingSum) += r.GetUsePadding(side) ? r.GetPaddingTw(side) : 0;
+    (vertical ? info.VPaddingSamples : info.PaddingSamples) += 1;
   }
 
   // The widest twips width wins, a larger percentage replaces a smaller one; twips and
@@ -362,6 +363,15 @@ void TRVRTFReaderProperties::AssignCellProperties(TTableInfo& info, const TRVRTF
     info.CellBorderSides += 1;
     info.CellBorderWidthSum += p.CellBorder.Sides(side)->LineWidthTw;
   }
+  // Each edge keeps its own width and colour; the table's cell border width is their average.
+  for (const TRVRTFSide side : kSides) {
+    if (!HasType(p.CellBorder, side)) continue;
+    const TRVRTFBorderSide& s = *p.CellBorder.Sides(side);
+    int width = PixelsOf(s.LineWidthTw);
+    if (width == 0 && s.LineWidthTw >= 5) width = 1;
+    cell.SideWidths[side] = width;
+    cell.SideColors[side] = s.LineColor == graphics::clWindowText ? graphics::clNone : s.LineColor;
+  }
   cell.VisibleBorders.Left = HasType(p.CellBorder, rtf_side_Left);
   cell.VisibleBorders.Top = HasType(p.CellBorder, rtf_side_Top);
   cell.VisibleBorders.Right = HasType(p.CellBorder, rtf_side_Right);
@@ -416,6 +426,7 @@ void TRVRTFReaderProperties::FinishTable(TTableInfo& info) {
   if (info.UniformCellBorderColors) t.CellBorderStyle = richdoc::rvtbColor;
   if (t.BorderColor == t.BorderLightColor) t.BorderStyle = richdoc::rvtbColor;
   t.CellPadding = info.PaddingSamples > 0 ? PixelsOf(static_cast<double>(info.PaddingSum) / info.PaddingSamples) : 0;
+  t.CellVPadding = info.VPaddingSamples > 0 ? PixelsOf(static_cast<double>(info.VPaddingSum) / info.VPaddingSamples) : 0;
   t.ForEachCell([&](int, int, TRVTableCellData& cell) {
     if (!info.PixelSizes && cell.BestWidth > 2 * t.CellPadding) cell.BestWidth -= 2 * t.CellPadding;
     if (cell.Count() == 0) cell.AddNL(QString(), GetEmptyStyleNo(), GetEmptyParaNo(richdoc::rvaLeft));

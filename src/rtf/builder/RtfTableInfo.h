@@ -27,8 +27,12 @@ struct TTableInfo {
   int TopSpacing = 0;
   int BottomSpacing = 0;
   long long HSpacingSum = 0;
+  // Cell padding of the rows, left and right apart from top and bottom: a writer that gives
+  // only the units of a side pads it with nothing.
   long long PaddingSum = 0;
   long long PaddingSamples = 0;
+  long long VPaddingSum = 0;
+  long long VPaddingSamples = 0;
   // Twips when positive; fiftieths of a percent, negated, when negative; pixels with PixelSizes.
   int TableWidth = 0;
   long long RowBorderWidthSum = 0;

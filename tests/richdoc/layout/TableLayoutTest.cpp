@@ -215,6 +215,13 @@ TEST(TableLayout, SpacingBordersAndPaddingPlaceTheCells) {
   t.Changed();
   f.Doc.Reformat();
   EXPECT_EQ(l.Cells()[1].Box.left(), l.Cells()[0].Box.right() + 1 - 1);
+  // Padding of its own above and below the content; the rows get lower by what is gone.
+  const int height = l.Cells()[0].Box.height();
+  t.CellVPadding = 0;
+  t.Changed();
+  f.Doc.Reformat();
+  EXPECT_EQ(l.Cells()[0].ContentOrigin, l.Cells()[0].Box.topLeft() + QPoint(3, 1));
+  EXPECT_EQ(l.Cells()[0].Box.height(), height - 4);
 }
 
 TEST(TableLayout, VerticalAlignmentMovesTheContent) {

@@ -63,8 +63,34 @@ TEST(BuilderTableTest, PaddingIsTakenOffTheCellWidths) {
   ASSERT_EQ(f.Load(Doc(Row(row, {"A", "B"}))), rtf::rtf_ec_OK);
   const TRVTableItemInfo* t = FindTable(f.doc);
   ASSERT_NE(t, nullptr);
-  EXPECT_EQ(t->CellPadding, 5);  // (150 + 150 + 0 + 0) / 4 twips
-  EXPECT_EQ(t->GetCells(0, 0)->BestWidth, 133 - 10);
+  // Left and right 150 twips; above and below the units are not given: no padding there.
+  EXPECT_EQ(t->CellPadding, 10);
+  EXPECT_EQ(t->CellVPadding, 0);
+  EXPECT_EQ(t->GetCells(0, 0)->BestWidth, 133 - 20);
+}
+
+// One width per table drew a 3 pt edge 1 px wide, and the padding of the left and right was
+// averaged over all four sides: Word's 108 twips gave every cell 4 px above and below.
+TEST(BuilderTableTest, EachCellEdgeKeepsItsWidthAndColourAndPaddingItsSide) {
+  DocFixture f;
+  const std::string thin = "\\brdrs\\brdrw10";
+  const std::string row = "\\trpaddl108\\trpaddr108\\trpaddfl3\\trpaddft3\\trpaddfb3\\trpaddfr3"
+                          "\\clbrdrt\\brdrs\\brdrw60\\brdrcf1\\clbrdrl" + thin + "\\clbrdrb" + thin + "\\clbrdrr" + thin +
+                          "\\cellx2000\\clbrdrt" + thin + "\\clbrdrb" + thin + "\\cellx4000";
+  ASSERT_EQ(f.Load(Doc(Row(row, {"A", "B"}))), rtf::rtf_ec_OK);
+  const TRVTableItemInfo* t = FindTable(f.doc);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->CellPadding, 7);
+  EXPECT_EQ(t->CellVPadding, 0);
+  const TRVTableCellData* a = t->GetCells(0, 0);
+  const TRVTableCellData* b = t->GetCells(0, 1);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(a->SideWidths, (std::array<int, 4>{1, 4, 1, 1}));
+  EXPECT_EQ(a->SideColors[rtf::rtf_side_Top], graphics::RGBColor(255, 0, 0));
+  EXPECT_EQ(a->SideColors[rtf::rtf_side_Left], graphics::clNone);  // the table's colour
+  EXPECT_EQ(b->SideWidths, (std::array<int, 4>{-1, 1, -1, 1}));
+  EXPECT_FALSE(b->VisibleBorders.Left);
 }
 
 TEST(BuilderTableTest, DifferentEdgesInTwoRowsGiveThreeColumns) {
