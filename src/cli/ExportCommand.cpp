@@ -375,7 +375,7 @@ int PackFiles(const ExportArgs& args, const richdoc::TRVDocument& doc, tiles::Pa
   request.label = args.label;
   request.commandPrefix = args.packCommand;
   request.volumeBytes = args.volumeBytes;
-  request.contents = pack::HeadingsOnTiles(tiles::CollectHeadings(doc), args.options.Scale);
+  request.contents = pack::HeadingsOnTiles(tiles::CollectHeadings(doc), args.options);
   std::vector<std::string> files;
   ProgressBar progress;
   tiles::TileExportOptions options = args.options;

@@ -44,7 +44,8 @@ void PrintOverview() {
     name.resize(std::max<std::size_t>(name.size(), 14), ' ');
     std::cout << "  " << name << c.summary << '\n';
   }
-  std::cout << "\nRun \"lumentile-cli COMMAND --help\" for the options of a command.\n";
+  std::cout << "\nOptions:\n  -h, --help     this overview\n  -V, --version  the program's version\n"
+               "\nRun \"lumentile-cli COMMAND --help\" for the options of a command.\n";
 }
 
 }  // namespace
@@ -54,6 +55,10 @@ int main(int argc, char** argv) {
   using namespace cli;
   png::RemoveTemporaryFilesOnSignals();
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && (args[0] == "--version" || args[0] == "-V")) {
+    std::cout << "lumentile-cli " LUMENTILE_VERSION "\n";
+    return kExitOk;
+  }
   if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     if (args.size() >= 2 && args[0] == "help") {
       if (const CliCommand* c = FindCommand(args[1])) {
