@@ -365,6 +365,8 @@ TEST(EditingWalkTest, WalksThatFailedOnceNowPass) {
       // next paragraph's start, inside it (or past the document's end).
       {"striprtf__simple_table.rtf", 108, 1560, "list applied to a marker-only paragraph"},
       {"striprtf__simple_table.rtf", 5022, 790, "item index out of range applying a list"},
+      // Undoing an action of the document changed the cell being edited under its caret.
+      {"striprtf__simple_table.rtf", 210, 2000, "a cell's caret outside its cell after undo"},
   };
   for (const auto& walk : walks) {
     Walker walker(QString::fromLatin1(walk.document), walk.seed);

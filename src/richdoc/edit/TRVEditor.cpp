@@ -50,6 +50,13 @@ TRVPosition TRVEditor::Normalize(TRVPosition position) const {
   if (data_.Count() == 0) return {};
   position.ItemNo = std::clamp(position.ItemNo, 0, data_.Count() - 1);
   position.Offset = std::clamp(position.Offset, 0, ItemLength(position.ItemNo));
+  // Never between the two halves of a character outside the BMP (a click on an emoji can
+  // land there): the place before it.
+  if (const auto* text = AsText(data_, position.ItemNo); text && position.Offset > 0 &&
+                                                         position.Offset < text->Text.size() &&
+                                                         text->Text[position.Offset].isLowSurrogate() &&
+                                                         text->Text[position.Offset - 1].isHighSurrogate())
+    --position.Offset;
   if (position.Offset == 0 && !data_.IsParaStart(position.ItemNo))
     return {position.ItemNo - 1, ItemLength(position.ItemNo - 1)};
   // Nothing goes before a list marker: a list item's text starts after it.
