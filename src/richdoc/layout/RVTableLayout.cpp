@@ -200,9 +200,10 @@ TRVTableLayoutCache::CellEntry& TRVTableLayoutCache::Entry(const TRVTableCellDat
 const TRVWidthRange& TRVTableLayoutCache::CellRange(const TRVTableCellData& cell, const TRVStyle& style,
                                                      TRVTextMeasurer& measurer) {
   CellEntry& e = Entry(cell);
-  if (e.RangeRevision != cell.Revision()) {
+  if (e.RangeRevision != cell.Revision() || e.RangeStyleRevision != style.Revision()) {
     e.Range = ContentWidthRange(cell, style, measurer);
     e.RangeRevision = cell.Revision();
+    e.RangeStyleRevision = style.Revision();
   }
   return e.Range;
 }
@@ -304,9 +305,12 @@ void TRVTableLayoutCache::Format(const TRVTableItemInfo& table, const TRVStyle& 
     const QMargins insets = CellInsets(g, table, cell);
     placed.ContentWidth = std::max(boxWidth - insets.left() - insets.right(), 1);
     CellEntry& e = Entry(cell);
-    if (e.LayoutRevision != cell.Revision() || e.LayoutWidth != placed.ContentWidth) {
+    if (e.LayoutRevision != cell.Revision() || e.LayoutWidth != placed.ContentWidth ||
+        e.LayoutStyleRevision != style.Revision() || e.LayoutMeasurer != &measurer) {
       e.Layout.Update(cell, style, 0, placed.ContentWidth, 0, &measurer);
       e.LayoutRevision = cell.Revision();
+      e.LayoutStyleRevision = style.Revision();
+      e.LayoutMeasurer = &measurer;
       e.LayoutWidth = placed.ContentWidth;
       ++cellsLaidOut_;
     }
