@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <string_view>
 
 #include "richdoc/files/RVRTFWriter.h"
@@ -34,6 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const QByteArray third = ReadAndWrite(std::string_view(second.constData(), static_cast<size_t>(second.size())), code);
   // The first output may still normalise what the input said (styles matched, defaults
   // written out); from then on a round trip changes nothing.
-  if (code != rtf::rtf_ec_OK || third != second) std::abort();
+  if (code != rtf::rtf_ec_OK || third != second) {
+    // For a look at what changed: RTF_ROUND_TRIP_DUMP=folder keeps both outputs.
+    if (const char* folder = std::getenv("RTF_ROUND_TRIP_DUMP")) {
+      std::ofstream(std::string(folder) + "/second.rtf", std::ios::binary) << second.toStdString();
+      std::ofstream(std::string(folder) + "/third.rtf", std::ios::binary) << third.toStdString();
+    }
+    std::abort();
+  }
   return 0;
 }

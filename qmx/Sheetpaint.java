@@ -269,8 +269,12 @@ final class Sheetpaint extends Canvas implements Runnable {
         act(Sheetmath.actionForKey(keyCode, gameActionOf(keyCode), keyNameOf(keyCode)));
     }
 
+    /** A held key goes on scrolling; it does not open and close the menu over and over. */
     protected void keyRepeated(int keyCode) {
-        keyPressed(keyCode);
+        int action = Sheetmath.actionForKey(keyCode, gameActionOf(keyCode), keyNameOf(keyCode));
+        if (action >= Sheetmath.UP && action <= Sheetmath.PAGE_DOWN) {
+            act(action);
+        }
     }
 
     protected void sizeChanged(int width, int height) {

@@ -10,6 +10,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   openjdk-17-jdk-headless ecj
   poppler-utils epubcheck
+  help2man desktop-file-utils appstream
 )
 
 missing=()

@@ -229,6 +229,13 @@ public final class SheetpaintTest {
             check.equal(Sheetpaint.READING, canvas.screen(), "the right soft key goes back from it");
         }
         Sheetpaint canvas = start();
+        canvas.repeatForTest(KEY_DOWN);
+        check.equal(12, viewOrigin(canvas)[1], "a held key goes on scrolling");
+        canvas.pressForTest(SOFT_LEFT);
+        canvas.repeatForTest(SOFT_LEFT);
+        check.equal(Sheetpaint.MENU, canvas.screen(), "a held soft key leaves the menu open");
+        canvas.pressForTest(SOFT_RIGHT);
+        canvas.pressForTest(KEY_UP);
         javax.microedition.lcdui.Canvas.KEY_NAMES.put(-57, "SOFT1");
         canvas.pressForTest(-57);
         javax.microedition.lcdui.Canvas.KEY_NAMES.clear();

@@ -107,7 +107,7 @@ void ExportDialog::PackTiles() {
   request.label = ELabel->text().toStdString();
   request.commandPrefix = commandPrefix_;
   // The dialog laid the document out at the page width: the headings stand where the tiles have them.
-  request.contents = pack::HeadingsOnTiles(tiles::CollectHeadings(document_->Document()), ExportOptions().Scale);
+  request.contents = pack::HeadingsOnTiles(tiles::CollectHeadings(document_->Document()), ExportOptions());
   const pack::PackResult result = pack::Pack(request, [this](std::string& prefix, std::vector<std::string>& fileList) {
     if (!WriteTilesScrolledToTop(prefix, &fileList)) return false;
     // What a phone may not take is said before the package is built; it is built anyway.

@@ -14,6 +14,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "export/PackFolders.h"
 #include "app/AppTexts.h"
 #include "app/DocumentFiles.h"
 #include "app/EditorDialogs.h"
@@ -40,8 +41,10 @@ class WaitCursor {
   WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
+// The program's own files sit beside it in a build tree and under share/lumentile when
+// installed (see pack::ProgramDataFolder).
 QString ProgramFile(const char* name) {
-  return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(name));
+  return QDir(QString::fromStdString(pack::ProgramDataFolder().string())).filePath(QString::fromLatin1(name));
 }
 
 void ShowFileMessage(QWidget* parent, QMessageBox::Icon icon, const char* caption, const QString& text) {

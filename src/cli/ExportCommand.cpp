@@ -13,6 +13,7 @@
 #include <optional>
 #include <string_view>
 
+#include "cli/Batch.h"
 #include "cli/CliCommand.h"
 #include "cli/CliDocument.h"
 #include "cli/ProgressBar.h"
@@ -37,16 +38,19 @@ constexpr int kDefaultPageWidth = 240;
 
 constexpr const char* kUsage =
     "Usage: lumentile-cli export IN -o PREFIX [options]\n"
+    "       lumentile-cli export IN... --outdir DIR [-j N] [--skip-existing] [options]\n"
     "       lumentile-cli export IN --pack NAME.jar [--label L] [--volume SIZE] [--pack-command CMD] [options]\n"
     "       lumentile-cli export IN --pack NAME.cbz|NAME.html|NAME.epub [--label TITLE] [options]\n"
     "\n"
-    "Lays IN (.rtf, .rvf, or text: a paragraph per line) out at a page width, cuts the page\n"
-    "into a grid of tiles and writes each as PREFIX + ROWSxCOLS_RRCC.png (a final \".png\" of\n"
-    "PREFIX is dropped). Existing files of those names are replaced.\n"
+    "Lays IN (RTF, RVF, or text: a paragraph per line; told apart by their first bytes; - reads\n"
+    "standard input) out at a page width, cuts the page into a grid of tiles and writes each\n"
+    "as PREFIX + ROWSxCOLS_RRCC.png (a final \".png\" of PREFIX is dropped). Existing files of\n"
+    "those names are replaced. With --outdir, each input's tiles are DIR/STEM_ROWSxCOLS_RRCC.png.\n"
     "\n"
     "Options:\n"
     "  -o PREFIX              where the tiles go, e.g. out/story (the folder must exist)\n"
     "  --width N              page width in pixels, margins included (default 240)\n"
+    "  --from rtf|rvf|text    read the input as this format, whatever its first bytes\n"
     "  --notes skip|end       footnotes and endnotes of RTF: dropped with their marks (default),\n"
     "                         or numbered after the text under a thin rule\n"
     "  --grid COLSxROWS       cut into this many tiles across and down (0 counts as 1)\n"
@@ -89,9 +93,13 @@ constexpr const char* kUsage =
     "                         rows that a phone installs and reads on its own\n"
     "  --pack-command CMD     command that runs the packing tool (default\n"
     "                         \"java -cp ./ qmx/Packsmith\"); it runs through /bin/sh as written\n"
+    "Options take their value as the next argument or after \"=\" (--width=176).\n"
+    "\n"
+    "%BATCH%"
     "\n"
     "Examples:\n"
     "  lumentile-cli export story.rtf -o out/story --tile 240x320\n"
+    "  lumentile-cli export archive/*.rtf --outdir tiles -j 4 --tile 240x320 --skip-existing\n"
     "  lumentile-cli export story.rtf -o out/story --width 176 --grid 1x12 --bits 1\n"
     "  lumentile-cli export notes.txt -o notes --bits 24 --level max --interlace\n"
     "  lumentile-cli export story.rtf --pack story.jar --label story --tile 240x320\n"
@@ -117,7 +125,12 @@ struct ExportArgs {
   bool labelGiven = false;
   std::optional<bool> keepLinesWhole;  // --cut; without it books keep lines whole
   ReadOptions read;
+  BatchOptions batch;
+  std::vector<std::string> otherArgs;  // the options, for the workers of -j
+  std::string summaryPrefix;           // "IN: " in a batch
 };
+
+bool Summaries(const ExportArgs& args) { return !args.batch.quiet; }
 
 struct NamedFilter {
   std::string_view name;
@@ -207,6 +220,8 @@ std::string ParseValueOption(const std::string& option, const std::string& value
     if (!ParseInt(value, out.width) || out.width <= 0) return "--width needs a positive number of pixels";
   } else if (option == "--notes") {
     if (!ParseNotes(value, out.read.notes)) return "--notes must be skip or end";
+  } else if (option == "--from") {
+    if (!ParseInputFormat(value, out.read.from)) return "--from must be rtf, rvf or text";
   } else if (option == "--grid" || option == "--tile") {
     if (out.gridChoice != GridChoice::kWholePage) return "give either --grid or --tile, once";
     if (!ParsePair(value, out.gridFirst, out.gridSecond)) return option + " needs two numbers like 2x3";
@@ -267,14 +282,19 @@ bool IsFlag(const std::string& a) { return a == "--interlace" || a == "--transpa
 constexpr std::string_view kValueOptions[] = {"-o",        "--width",   "--grid",    "--tile",  "--bits",
                                               "--level",   "--filters", "--smooth",  "--dither",  "--threads", "--max-tiles",
                                               "--notes",   "--cut",     "--pack",    "--label",   "--pack-command",
-                                              "--scale",   "--volume",  "--theme"};
+                                              "--scale",   "--volume",  "--theme",   "--from"};
 
 bool IsValueOption(const std::string& a) {
   return std::find(std::begin(kValueOptions), std::end(kValueOptions), a) != std::end(kValueOptions);
 }
 
 std::string CheckCombination(const ExportArgs& out) {
-  if (out.input.empty()) return "no input file";
+  if (std::string error = CheckBatch(out.batch); !error.empty()) return error;
+  if (!out.batch.outdir.empty()) {
+    if (!out.output.empty()) return "give -o PREFIX for one input or --outdir DIR, not both";
+    if (out.packName) return "--pack makes one package of one input; leave out --outdir";
+    return {};
+  }
   if (out.packName) {
     if (!out.output.empty()) return "--pack writes the tiles into the packing folder's pngs/; leave out -o";
     if (out.packName->empty()) return "--pack needs a file name";
@@ -291,6 +311,11 @@ std::string CheckCombination(const ExportArgs& out) {
 std::string Parse(const std::vector<std::string>& args, ExportArgs& out) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    const std::size_t first = i;
+    if (std::string error; ParseBatchOption(args, i, out.batch, error)) {
+      if (!error.empty()) return error;
+      continue;
+    }
     if (a == "--interlace") {
       out.options.InterlaceMethod = png::imAdam7;
     } else if (a == "--transparent") {
@@ -300,13 +325,16 @@ std::string Parse(const std::vector<std::string>& args, ExportArgs& out) {
       // hand it, so only a known one "needs a value".
       if (i + 1 >= args.size()) return IsValueOption(a) ? a + " needs a value" : "unknown option " + a;
       if (std::string error = ParseValueOption(a, args[++i], out); !error.empty()) return error;
-    } else if (out.input.empty()) {
-      out.input = a;
     } else {
-      return "more than one input file";
+      out.batch.inputs.push_back(a);
+      continue;
     }
+    out.otherArgs.insert(out.otherArgs.end(), args.begin() + static_cast<std::ptrdiff_t>(first),
+                         args.begin() + static_cast<std::ptrdiff_t>(i) + 1);
   }
-  return CheckCombination(out);
+  if (std::string error = CheckCombination(out); !error.empty()) return error;
+  out.input = out.batch.inputs.front();
+  return {};
 }
 
 // A package for a phone gets screen-sized tiles unless told otherwise: one whole-page tile
@@ -338,7 +366,8 @@ void PrintGrid(const ExportArgs& args, std::uintmax_t bytes, std::chrono::steady
 
 void PrintSummary(const ExportArgs& args, const std::vector<std::string>& files, std::uintmax_t bytes,
                   std::chrono::steady_clock::duration elapsed) {
-  std::printf("%zu %s, ", files.size(), files.size() == 1 ? "file" : "files");
+  if (!Summaries(args)) return;
+  std::printf("%s%zu %s, ", args.summaryPrefix.c_str(), files.size(), files.size() == 1 ? "file" : "files");
   PrintGrid(args, bytes, elapsed);
   if (!files.empty()) {
     std::printf(": %s", files.front().c_str());
@@ -375,7 +404,7 @@ int PackFiles(const ExportArgs& args, const richdoc::TRVDocument& doc, tiles::Pa
   request.label = args.label;
   request.commandPrefix = args.packCommand;
   request.volumeBytes = args.volumeBytes;
-  request.contents = pack::HeadingsOnTiles(tiles::CollectHeadings(doc), args.options.Scale);
+  request.contents = pack::HeadingsOnTiles(tiles::CollectHeadings(doc), args.options);
   std::vector<std::string> files;
   ProgressBar progress;
   tiles::TileExportOptions options = args.options;
@@ -400,6 +429,7 @@ int PackFiles(const ExportArgs& args, const richdoc::TRVDocument& doc, tiles::Pa
                                       result.jad.string());
       }
       PrintSummary(args, files, pack::TotalFileBytes(files, result.workFolder), Clock::now() - start);
+      if (!Summaries(args)) return kExitOk;
       if (result.jars.size() > 1) {
         std::printf("%zu volumes:", result.jars.size());
         for (const std::filesystem::path& jar : result.jars)
@@ -441,6 +471,7 @@ int BookFiles(const ExportArgs& args, tiles::BookKind kind, const richdoc::TRVDo
   progress.Clear();
   std::error_code ec;
   const std::uintmax_t bytes = std::filesystem::file_size(target, ec);
+  if (!Summaries(args)) return kExitOk;
   if (!tiles::UsesTiles(kind)) {
     std::printf("%s: %ju bytes, %.2f s\n", target.string().c_str(), ec ? std::uintmax_t{0} : bytes,
                 std::chrono::duration<double>(Clock::now() - start).count());
@@ -452,15 +483,14 @@ int BookFiles(const ExportArgs& args, tiles::BookKind kind, const richdoc::TRVDo
   return kExitOk;
 }
 
-int RunExport(const std::vector<std::string>& args) {
+// One input into its tiles, package or book.
+int ExportOne(ExportArgs ea) {
   const Clock::time_point start = Clock::now();
-  ExportArgs ea;
-  if (const std::string error = Parse(args, ea); !error.empty()) return Fail(kExitUsage, error);
-  const auto app = EnsureGuiApplication();
-
   richdoc::TRVStyle style = richdoc::TRVStyle::CreateDefault();
   richdoc::TRVDocument doc(&style);
-  if (const LoadResult loaded = LoadDocumentFile(ea.input, doc, ea.read); !loaded.ok) return Fail(kExitFailure, loaded.error);
+  const LoadResult loaded = LoadDocumentFile(ea.input, doc, ea.read);
+  if (!loaded.ok) return Fail(kExitFailure, loaded.error);
+  if (ea.batch.verbose) std::fprintf(stderr, "lumentile-cli: %s: read as %s\n", ea.input.c_str(), loaded.format.c_str());
   const auto gridFor = [&ea](tiles::PageSize page) { return ChooseGrid(ea, page); };
   int maxHeight = 0;
   try {
@@ -490,7 +520,54 @@ int RunExport(const std::vector<std::string>& args) {
   return PackFiles(ea, doc, page, start);
 }
 
-const CliCommandRegistrar kExport({"export", "cut a document into PNG tiles (and pack them for phones)", kUsage,
+// A batch names each input's tiles after its stem, with a "_" that keeps one input's tile
+// names from looking like another's ("a_1x1_0101.png" is never a tile of "a_1").
+std::string BatchPrefix(const ExportArgs& ea, const std::string& input) {
+  return (std::filesystem::path(ea.batch.outdir) / (InputStem(input) + "_")).string();
+}
+
+// The tiles an earlier batch wrote for the input.
+std::vector<std::filesystem::path> BatchTiles(const ExportArgs& ea, const std::string& input) {
+  const std::string stem = InputStem(input) + "_";
+  std::vector<std::filesystem::path> tiles;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(ea.batch.outdir, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() <= stem.size() || name.compare(0, stem.size(), stem) != 0 || !name.ends_with(".png")) continue;
+    // What follows the stem is ROWSxCOLS_RRCC.
+    const std::string_view rest = std::string_view(name).substr(stem.size(), name.size() - stem.size() - 4);
+    const std::size_t x = rest.find('x');
+    const std::size_t underscore = rest.find('_');
+    const auto digits = [](std::string_view t) {
+      return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (x == std::string_view::npos || underscore == std::string_view::npos || underscore < x) continue;
+    if (digits(rest.substr(0, x)) && digits(rest.substr(x + 1, underscore - x - 1)) &&
+        digits(rest.substr(underscore + 1)))
+      tiles.push_back(entry.path());
+  }
+  return tiles;
+}
+
+int RunExport(const std::vector<std::string>& args) {
+  ExportArgs ea;
+  if (const std::string error = Parse(args, ea); !error.empty()) return Fail(kExitUsage, error);
+  if (ea.batch.quiet) ProgressBar::SetQuiet(true);
+  const auto app = EnsureGuiApplication();
+  if (ea.batch.outdir.empty()) return ExportOne(ea);
+  BatchJob job;
+  job.run = [&ea](const std::string& input) {
+    ExportArgs one = ea;
+    one.input = input;
+    one.output = BatchPrefix(ea, input);
+    one.summaryPrefix = input + ": ";
+    return ExportOne(std::move(one));
+  };
+  job.outputs = [&ea](const std::string& input) { return BatchTiles(ea, input); };
+  return RunBatch("export", ea.otherArgs, ea.batch, job);
+}
+
+const CliCommandRegistrar kExport({"export", "cut a document into PNG tiles (and pack them for phones)", WithBatchUsage(kUsage),
                                    RunExport});
 
 }  // namespace

@@ -13,9 +13,13 @@ constexpr auto kQuietTime = std::chrono::milliseconds(700);
 constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
 constexpr int kBarWidth = 40;
 
+bool quietBars = false;
+
 }  // namespace
 
-ProgressBar::ProgressBar() : terminal_(isatty(STDERR_FILENO) != 0), start_(Clock::now()) {}
+void ProgressBar::SetQuiet(bool quiet) { quietBars = quiet; }
+
+ProgressBar::ProgressBar() : terminal_(!quietBars && isatty(STDERR_FILENO) != 0), start_(Clock::now()) {}
 
 ProgressBar::~ProgressBar() { Clear(); }
 

@@ -14,6 +14,9 @@ class ProgressBar {
   ProgressBar(const ProgressBar&) = delete;
   ProgressBar& operator=(const ProgressBar&) = delete;
 
+  // -q: no bar from now on, wherever stderr goes.
+  static void SetQuiet(bool quiet);
+
   void Update(std::int64_t done, std::int64_t total);
   // Removes the bar so the lines that follow start clean.
   void Clear();

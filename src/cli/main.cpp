@@ -34,6 +34,22 @@ const CliCommand* FindCommand(const std::string& name) {
   return nullptr;
 }
 
+// "--name=value" is "--name value", as in every GNU program; the commands' own scanners see
+// one form.
+std::vector<std::string> SplitAttachedValues(const std::vector<std::string>& args) {
+  std::vector<std::string> out;
+  for (const std::string& a : args) {
+    const std::size_t equals = a.find('=');
+    if (a.size() > 2 && a.compare(0, 2, "--") == 0 && equals != std::string::npos && equals > 2) {
+      out.push_back(a.substr(0, equals));
+      out.push_back(a.substr(equals + 1));
+    } else {
+      out.push_back(a);
+    }
+  }
+  return out;
+}
+
 void PrintOverview() {
   std::cout << "Usage: lumentile-cli COMMAND [ARGS...]\n\n"
                "Lumentile turns rich text into PNG tiles for phone screens.\n\nCommands:\n";
@@ -44,7 +60,8 @@ void PrintOverview() {
     name.resize(std::max<std::size_t>(name.size(), 14), ' ');
     std::cout << "  " << name << c.summary << '\n';
   }
-  std::cout << "\nRun \"lumentile-cli COMMAND --help\" for the options of a command.\n";
+  std::cout << "\nOptions:\n  -h, --help     this overview\n  -V, --version  the program's version\n"
+               "\nRun \"lumentile-cli COMMAND --help\" for the options of a command.\n";
 }
 
 }  // namespace
@@ -54,6 +71,10 @@ int main(int argc, char** argv) {
   using namespace cli;
   png::RemoveTemporaryFilesOnSignals();
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && (args[0] == "--version" || args[0] == "-V")) {
+    std::cout << "lumentile-cli " LUMENTILE_VERSION "\n";
+    return kExitOk;
+  }
   if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     if (args.size() >= 2 && args[0] == "help") {
       if (const CliCommand* c = FindCommand(args[1])) {
@@ -68,6 +89,7 @@ int main(int argc, char** argv) {
   const CliCommand* command = FindCommand(args[0]);
   if (!command) return Fail(kExitUsage, "unknown command \"" + args[0] + "\" (see lumentile-cli --help)");
   args.erase(args.begin());
+  args = SplitAttachedValues(args);
   if (WantsHelp(args)) {
     std::cout << command->usage;
     return kExitOk;

@@ -12,7 +12,6 @@
 #include <system_error>
 
 #include "export/PackTexts.h"
-#include "export/TileExportOptions.h"
 
 namespace pack {
 namespace fs = std::filesystem;
@@ -359,8 +358,19 @@ PackResult Pack(const PackRequest& request, const TileWriter& writeTiles, const 
   return result;
 }
 
-std::vector<tiles::BookHeading> HeadingsOnTiles(std::vector<tiles::BookHeading> headings, double scale) {
-  for (tiles::BookHeading& h : headings) h.y = static_cast<int>(tiles::DevicePixels(h.y, scale));
+std::vector<tiles::BookHeading> HeadingsOnTiles(std::vector<tiles::BookHeading> headings,
+                                                const tiles::TileExportOptions& options) {
+  const std::vector<int>& tops = options.RowTops;
+  const std::int64_t tileHeight = options.Grid.TileHeight;
+  for (tiles::BookHeading& h : headings) {
+    std::int64_t y = h.y;
+    if (!tops.empty()) {
+      // The last row starting at or above the heading holds it, below that row's top.
+      const auto row = std::upper_bound(tops.begin(), tops.end(), h.y) - tops.begin() - 1;
+      if (row >= 0) y = row * tileHeight + (h.y - tops[static_cast<std::size_t>(row)]);
+    }
+    h.y = static_cast<int>(tiles::DevicePixels(y, options.Scale));
+  }
   return headings;
 }
 

@@ -18,6 +18,7 @@
 #include "export/BookContents.h"
 #include "export/PackFolders.h"
 #include "export/PackShell.h"
+#include "export/TileExportOptions.h"
 
 namespace pack {
 
@@ -43,8 +44,11 @@ struct PackRequest {
   std::uint64_t volumeBytes = 0;
 };
 
-// The headings with y in the tiles' pixels: layout pixels times the export's scale.
-std::vector<tiles::BookHeading> HeadingsOnTiles(std::vector<tiles::BookHeading> headings, double scale);
+// The headings with y where the stacked tiles show it: in the row of tiles that holds the
+// heading's line (rows start at options.RowTops when cuts keep lines whole), in the tiles'
+// pixels (layout pixels times options.Scale).
+std::vector<tiles::BookHeading> HeadingsOnTiles(std::vector<tiles::BookHeading> headings,
+                                                const tiles::TileExportOptions& options);
 
 // "1M", "800K" or a number of bytes (K = 1000, M = 1000000, as phones count); nullopt when
 // the text is none of these or 0.

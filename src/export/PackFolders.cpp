@@ -38,6 +38,17 @@ fs::path ExecutableFolder() {
   return ec ? fs::current_path() : exe.parent_path();
 }
 
+fs::path ProgramDataFolder(const fs::path& executableFolder) {
+  std::error_code ec;
+  for (const std::string_view own : {kToolFolderName, std::string_view("Readme.rvf"), std::string_view("default.bmp")})
+    if (fs::exists(executableFolder / own, ec)) return executableFolder;
+  const fs::path shared = executableFolder.parent_path() / "share" / kDataFolderName;
+  if (fs::is_directory(shared, ec)) return shared;
+  return executableFolder;
+}
+
+fs::path ProgramDataFolder() { return ProgramDataFolder(ExecutableFolder()); }
+
 fs::path UserCacheFolder(const char* xdgCacheHome, const char* home) {
   if (xdgCacheHome != nullptr && fs::path(xdgCacheHome).is_absolute()) {
     return fs::path(xdgCacheHome) / kCacheFolderName;
@@ -53,7 +64,7 @@ bool IsWritableFolder(const fs::path& folder) {
 }
 
 std::optional<fs::path> ResolveWorkFolder(const PackPlaces& places, std::string& error) {
-  const fs::path program = places.programFolder.empty() ? ExecutableFolder() : places.programFolder;
+  const fs::path program = places.programFolder.empty() ? ProgramDataFolder() : places.programFolder;
   const auto isWritable = places.isWritable ? places.isWritable : IsWritableFolder;
   std::error_code ec;
   const fs::path tool = program / kToolFolderName;

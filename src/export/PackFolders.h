@@ -15,12 +15,20 @@ inline constexpr std::string_view kToolFolderName = "qmx";
 inline constexpr std::string_view kWorkFolderName = "pngs";
 
 struct PackPlaces {
-  std::filesystem::path programFolder;    // empty: the running executable's folder
+  std::filesystem::path programFolder;    // empty: the program's data folder (ProgramDataFolder)
   std::filesystem::path userCacheFolder;  // empty: $XDG_CACHE_HOME/lumentile, else ~/.cache/lumentile
   std::function<bool(const std::filesystem::path&)> isWritable;  // empty: access(2) with W_OK
 };
 
 std::filesystem::path ExecutableFolder();
+
+// The folder of the program's own files (Readme.rvf, default.bmp, qmx/): the executable's
+// folder when they sit beside it (a build tree, a folder the program was unpacked into),
+// else share/lumentile beside the executable's bin/ (an installation, wherever its prefix
+// was moved), else the executable's folder. dataFolderName is what the installation calls it.
+inline constexpr std::string_view kDataFolderName = "lumentile";
+std::filesystem::path ProgramDataFolder(const std::filesystem::path& executableFolder);
+std::filesystem::path ProgramDataFolder();
 
 // XDG_CACHE_HOME counts only when absolute, as the base directory rules say; empty when neither
 // variable gives a folder.

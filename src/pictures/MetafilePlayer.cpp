@@ -25,6 +25,9 @@ namespace {
 constexpr std::uint32_t kMaxPoints = 1u << 24;
 constexpr std::uint32_t kStockObject = 0x80000000u;
 constexpr double kMaxCachedGlyphPixels = 1024;
+constexpr double kMinGlyphPixels = 1;
+// Glyphs stretched more than this in one direction go as outlines too.
+constexpr double kMaxGlyphStretch = 16;
 
 enum MapMode { MM_TEXT = 1, MM_LOMETRIC, MM_HIMETRIC, MM_LOENGLISH, MM_HIENGLISH, MM_TWIPS, MM_ISOTROPIC, MM_ANISOTROPIC };
 enum TextAlign : std::uint32_t { TA_UPDATECP = 1, TA_RIGHT = 2, TA_CENTER = 6, TA_BOTTOM = 8, TA_BASELINE = 24 };
@@ -413,11 +416,14 @@ void Player::Text(QPointF reference, const QString& text, const std::vector<doub
   painter_.setFont(font);
   if (dc_.opaqueBackground) painter_.fillRect(QRectF(x, y - metrics.ascent(), width, metrics.height()), dc_.bkColor);
   painter_.setPen(dc_.textColor);
-  // Qt's glyph cache fails on glyphs of thousands of pixels (a large font on a scaled page):
-  // those are filled as outlines.
+  // Qt's glyph cache fails on glyphs of thousands of pixels (a large font on a scaled page)
+  // and on glyphs squeezed flat: those are filled as outlines, and text less than a pixel
+  // high is not drawn at all.
   const QTransform device = painter_.transform();
-  const bool outlines = font.pixelSize() * std::max(Length(device.m11(), device.m12()), Length(device.m21(), device.m22())) >
-                        kMaxCachedGlyphPixels;
+  const double deviceX = Length(device.m11(), device.m12()), deviceY = Length(device.m21(), device.m22());
+  if (font.pixelSize() * std::min(deviceX, deviceY) < kMinGlyphPixels) return;
+  const bool outlines = font.pixelSize() * std::max(deviceX, deviceY) > kMaxCachedGlyphPixels ||
+                        std::max(deviceX, deviceY) > kMaxGlyphStretch * std::min(deviceX, deviceY);
   const auto draw = [&](QPointF at, const QString& letters) {
     if (!outlines) return painter_.drawText(at, letters);
     QPainterPath outline;

@@ -96,6 +96,9 @@ constexpr Pattern kWhite = {};
 constexpr std::int64_t kMaxBitmapPixels = 64 * 1024 * 1024;
 constexpr int kDefaultTextSize = 12;
 constexpr double kMaxCachedGlyphPixels = 1024;
+constexpr double kMinGlyphPixels = 1;
+// Glyphs stretched more than this in one direction go as outlines too.
+constexpr double kMaxGlyphStretch = 16;
 
 // The eight colours of the first QuickDraw (FgColor, BkColor).
 QColor OldColor(std::uint32_t value) {
@@ -466,11 +469,14 @@ void Player::Text(Reader& in, QPointF location) {
   const double xRatio = state_.textRatio.height() != 0 ? state_.textRatio.width() / state_.textRatio.height() : 1;
   painter_.translate(at);
   if (std::abs(xRatio - 1) > 1e-6 && xRatio > 0) painter_.scale(xRatio, 1);
-  // Qt's glyph cache fails on glyphs of thousands of pixels (a damaged size, ratio or frame
-  // asks for them): such text is filled as an outline instead.
+  // Qt's glyph cache fails on glyphs of thousands of pixels and on glyphs squeezed flat (a
+  // damaged size, ratio or frame asks for them): those are filled as outlines, and text less
+  // than a pixel high is not drawn at all.
   const QTransform device = painter_.transform();
-  const double scale = std::max(std::hypot(device.m11(), device.m12()), std::hypot(device.m21(), device.m22()));
-  if (font.pixelSize() * scale > kMaxCachedGlyphPixels) {
+  const double xScale = std::hypot(device.m11(), device.m12()), yScale = std::hypot(device.m21(), device.m22());
+  if (font.pixelSize() * std::min(xScale, yScale) < kMinGlyphPixels) return;
+  if (font.pixelSize() * std::max(xScale, yScale) > kMaxCachedGlyphPixels ||
+      std::max(xScale, yScale) > kMaxGlyphStretch * std::min(xScale, yScale)) {
     QPainterPath outline;
     outline.addText(QPointF(0, 0), font, text);
     painter_.fillPath(outline, state_.foreground);

@@ -238,6 +238,35 @@ TEST_F(HostileInput, ASmallRvfCannotDeclareAHugeTable) {
   EXPECT_EQ(Count(fits.output, "\"rowSpan\": 1,"), 2500u);
 }
 
+TEST_F(HostileInput, ExtremeNumbersAreClampedWhereTheyAreRead) {
+  const fs::path input = Write(
+      "extreme.rtf",
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\n"
+      "\\pard\\li2147483647\\ri2147483647\\fi-2147483648\\sb2147483647\\sa2147483647\\sl-2147483648\\slmult0 indented\\par\n"
+      "\\pard\\fs2147483647\\expnd2147483647\\up2147483647 big\\par\n"
+      "\\trowd\\trgaph-2147483648\\trleft-2147483648\\trrh2147483647\\trpaddl2147483647\\trspdl2147483647\\trspdfl3"
+      "\\cellx2147483647\\cellx-2147483648\\pard\\intbl a\\cell b\\cell\\row\n"
+      "\\trowd\\trgaph2147483647\\clwWidth2147483647\\clftsWidth3\\cellx2147483647\\pard\\intbl c\\cell\\row\n"
+      "\\pard\\tx2147483647 tab\\tab end\\par}");
+  const clitest::CliRun dump = Run("dump " + Quote(input));
+  ASSERT_EQ(dump.exitCode, 0) << dump.output.substr(0, 2000);
+  // 2000000 twips, the longest length a file may give, at 15 twips a pixel.
+  EXPECT_EQ(Count(dump.output, "\"leftIndent\": 133333,"), 1u);
+  EXPECT_EQ(Count(dump.output, "\"firstIndent\": -133333,"), 1u);
+  for (const char* out : {"out.rtf", "out.html"}) {
+    const clitest::CliRun convert = Run("convert " + Quote(input) + " " + Quote(dir_ / out));
+    EXPECT_EQ(convert.exitCode, 0) << out << "\n" << convert.output;
+  }
+  const clitest::CliRun again = Run("dump " + Quote(dir_ / "out.rtf"));
+  EXPECT_EQ(again.exitCode, 0) << again.output.substr(0, 2000);
+  EXPECT_EQ(Count(again.output, "\"leftIndent\": 133333,"), 1u) << "our own RTF keeps the clamped length";
+  // The page such lengths make is far taller than one tile may be: said before painting.
+  const clitest::CliRun exported = Run("export " + Quote(input) + " -o " + Quote(dir_ / "x") + " --threads 2");
+  EXPECT_EQ(exported.exitCode, 1) << exported.output;
+  EXPECT_NE(exported.output.find("The page is taller than "), std::string::npos) << exported.output;
+  EXPECT_EQ(exported.output.find("x -"), std::string::npos) << "no negative size: " << exported.output;
+}
+
 TEST_F(HostileInput, ListNumbersStopAtTheLargestNumber) {
   const fs::path input = Write(
       "list.rtf",

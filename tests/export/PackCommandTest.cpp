@@ -397,13 +397,23 @@ TEST_F(PackCommandTest, ContentsAndVolumesReachTheToolAndEveryVolumeItsPlace) {
   EXPECT_TRUE(plain.lines[0].starts_with("java -cp ./ qmx/Packsmith story:pngs/one1x1_ ")) << plain.lines[0];
 }
 
-TEST(PackHeadings, TheirLinesAreTheTilesPixels) {
-  const std::vector<tiles::BookHeading> layout{{"A", 1, 0}, {"B", 2, 101}};
-  const std::vector<tiles::BookHeading> scaled = pack::HeadingsOnTiles(layout, 1.5);
-  ASSERT_EQ(scaled.size(), 2u);
+TEST(PackHeadings, TheirLinesAreWhereTheStackedTilesShowThem) {
+  const std::vector<tiles::BookHeading> layout{{"A", 1, 0}, {"B", 2, 101}, {"C", 1, 250}};
+  tiles::TileExportOptions options;
+  options.Grid.TileHeight = 100;
+  EXPECT_EQ(pack::HeadingsOnTiles(layout, options)[1].y, 101) << "exact cuts: the page's own lines";
+  options.Scale = 1.5;
+  const std::vector<tiles::BookHeading> scaled = pack::HeadingsOnTiles(layout, options);
+  ASSERT_EQ(scaled.size(), 3u);
   EXPECT_EQ(scaled[1].y, 152) << "101 layout pixels at 1.5";
   EXPECT_EQ(scaled[1].text, "B");
-  EXPECT_EQ(pack::HeadingsOnTiles(layout, 1.0)[1].y, 101);
+  // Cuts moved up to gaps between lines: rows start at 0, 90 and 170 of the page.
+  options.Scale = 1;
+  options.RowTops = {0, 90, 170};
+  const std::vector<tiles::BookHeading> cut = pack::HeadingsOnTiles(layout, options);
+  EXPECT_EQ(cut[0].y, 0);
+  EXPECT_EQ(cut[1].y, 100 + 11) << "the second row of tiles holds page line 101, 11 below its top";
+  EXPECT_EQ(cut[2].y, 200 + 80);
 }
 
 TEST(PackVolumeSize, SizesCountAsPhonesCountThem) {

@@ -12,6 +12,7 @@
 
 #include "pictures/Pict.h"
 #include "pictures/PictBuilder.h"
+#include "pictures/PictPlayer.h"
 #include "pictures/PictureFormats.h"
 
 namespace {
@@ -216,6 +217,13 @@ TEST(Pict, SizeFileHeaderAndDamage) {
   const QImage image = Render(*TPictGraphic::FromBytes(cut), 96, 48);
   EXPECT_TRUE(Near(image.pixel(24, 24), Qt::black));
   EXPECT_TRUE(Near(image.pixel(70, 24), Qt::white));
+
+  // After the opcode budget the rest is not drawn.
+  PictWriter longPicture(2, 0, 0, 36, 72);
+  for (std::size_t i = 0; i < pict::kMaxPictOpcodes; ++i) longPicture.Op(0x0000);
+  longPicture.Op(0x31).Rect(0, 0, 36, 72);
+  EXPECT_TRUE(Near(Render(*TPictGraphic::FromBytes(longPicture.Finish()), 96, 48).pixel(48, 24), Qt::white))
+      << "the rectangle lies beyond the opcode budget";
 
   EXPECT_THROW(TPictGraphic::FromBytes({1, 2, 3}), EInvalidGraphic);
   EXPECT_THROW(TPictGraphic::FromBytes(PictWriter(2, 0, 0, 0, 100).Finish()), EInvalidGraphic) << "an empty frame";

@@ -5,6 +5,7 @@
 
 #include "pictures/PictureFormats.h"
 #include "richdoc/files/RVFFile.h"
+#include "richdoc/files/RVFRecords.h"
 #include "richdoc/files/RVFileTypes.h"
 #include "richdoc/files/RVRTFWriter.h"
 #include "richdoc/files/RVTextFiles.h"
@@ -65,6 +66,13 @@ TDocFormat FormatForSaving(const QString& fileName) {
   if (ext == QLatin1String("txt")) return TDocFormat::TextAnsi;
   if (ext == QLatin1String("html") || ext == QLatin1String("htm")) return TDocFormat::HTML;
   return TDocFormat::Unknown;
+}
+
+TDocFormat FormatForContent(const QByteArray& head, TDocFormat byName) {
+  if (head.startsWith("{\\rtf")) return TDocFormat::RTF;
+  if (richdoc::rvf::LooksLikeRVF(head)) return TDocFormat::RVF;
+  if (byName == TDocFormat::RTF || byName == TDocFormat::RVF) return byName;
+  return TDocFormat::TextAuto;
 }
 
 const char* FormatName(TDocFormat format) {

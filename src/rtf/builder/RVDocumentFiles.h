@@ -6,6 +6,7 @@
 //   if (!result.Ok) ... result.Error names the file and the problem ...
 //   rtf::SaveDocument(doc, "notes.rtf", rtf::TDocFormat::RTF);
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -38,6 +39,11 @@ enum class TDocFormat {
 TDocFormat FormatForLoading(const QString& fileName);
 TDocFormat FormatForSaving(const QString& fileName);
 const char* FormatName(TDocFormat format);
+// The format the first bytes of a file show: RTF for "{\rtf", RVF for its signature; else
+// the format its name gave, when that is RTF or RVF (so such a file that is neither is
+// refused as today), and text otherwise. Old word processors saved RTF as .doc, and a pipe
+// has no name at all.
+TDocFormat FormatForContent(const QByteArray& head, TDocFormat byName);
 
 struct TDocLoadResult {
   bool Ok = false;

@@ -282,6 +282,27 @@ TEST_P(RoundTrip, RtfGivesTheSameTextFormattingAndStructure) {
   }
 }
 
+// Our own RTF, read and saved again, comes out byte for byte the same: nothing the writer
+// emits is read back as something else. (Once, a list paragraph gained a tab stop at its
+// indent on every save, and a line spacing of 146 % lost a percent on the second save.)
+TEST_P(RoundTrip, SavingOurOwnRtfAgainChangesNothing) {
+  DocFixture source;
+  ASSERT_EQ(rtf::LoadRTF(source.doc, GetParam()), rtf::rtf_ec_OK);
+  QByteArray saved = richdoc::SaveRTFToBytes(source.doc);
+  std::vector<QByteArray> saves;
+  for (int round = 0; round < 2; ++round) {
+    DocFixture copy;
+    ASSERT_EQ(copy.Load(saved.toStdString()), rtf::rtf_ec_OK) << "round " << round;
+    saved = richdoc::SaveRTFToBytes(copy.doc);
+    saves.push_back(saved);
+  }
+  if (saves[0] == saves[1]) return;
+  qsizetype at = 0;
+  while (at < saves[0].size() && at < saves[1].size() && saves[0][at] == saves[1][at]) ++at;
+  ADD_FAILURE() << "the second save differs from byte " << at << ": \"" << saves[0].mid(at, 80).toStdString()
+                << "\" became \"" << saves[1].mid(at, 80).toStdString() << "\"";
+}
+
 std::string Name(const ::testing::TestParamInfo<std::string>& info) {
   std::string name = std::filesystem::path(info.param).stem().string();
   for (char& c : name)

@@ -64,6 +64,10 @@ public abstract class Canvas extends Displayable {
         pointerReleased(toX, toY);
     }
 
+    public void repeatForTest(int keyCode) {
+        keyRepeated(keyCode);
+    }
+
     public void hideForTest() {
         hideNotify();
     }
