@@ -276,7 +276,7 @@ TEST_F(CommandLine, StandardErrorHoldsOnlyTheProgramsOwnLinesOnce) {
   const std::vector<std::string> lines = Lines(run.output);
   const std::set<std::string> distinct(lines.begin(), lines.end());
   EXPECT_EQ(distinct.size(), lines.size()) << run.output;
-  for (const std::string& line : lines) EXPECT_EQ(line.rfind("lumentile-cli: warning: no installed font shapes ", 0), 0u) << line;
+  for (const std::string& line : lines) EXPECT_EQ(line.rfind("lumentile-cli: warning: no installed font has ", 0), 0u) << line;
 }
 
 }  // namespace
