@@ -89,6 +89,15 @@ inline constexpr const char* kUnsavedQuestion = "The document has been changed.\
 // Edit, Insert, Lists and Misc menus
 inline constexpr const char* kCantFind = "Can't find";
 inline constexpr const char* kSearchComplete = "Search complete";
+// The search reached the end (start) of the document without a match after the place it began.
+inline constexpr const char* kSearchFromStart = "The end of the document was reached. Continue from the beginning?";
+inline constexpr const char* kSearchFromEnd = "The beginning of the document was reached. Continue from the end?";
+inline constexpr const char* kReplaceCaption = "Replace";
+inline constexpr const char* kReplaceWith = "Replace with:";
+inline constexpr const char* kReplaceOne = "Replace";
+inline constexpr const char* kReplaceAll = "Replace All";
+inline constexpr const char* kReplaceEntry = "Replace...";
+inline constexpr const char* kReplacedCount = "%1 replacement(s) made.";
 inline constexpr const char* kInsertingImage = "Inserting Image";
 inline constexpr const char* kPictureFilter =
     "Graphics(*.bmp *.wmf *.emf *.ico *.jpg);;All(*.*)";

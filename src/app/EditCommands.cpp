@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -18,6 +19,7 @@
 
 #include "app/AppTexts.h"
 #include "app/FindDialog.h"
+#include "app/ReplaceDialog.h"
 #include "app/MainWindow.h"
 #include "pictures/PictureFormats.h"
 #include "richdoc/model/RVControlItem.h"
@@ -104,8 +106,93 @@ void MainWindow::FindDialog1Find() {
   options.MatchCase = FindDialog1->MatchCase();
   options.Down = FindDialog1->Down();
   options.WholeWord = FindDialog1->WholeWord();
-  if (!RichDocEdit1->SearchText(FindDialog1->FindText(), options))
-    ShowMessage(texts::kCantFind, texts::kSearchComplete, QMessageBox::Warning);
+  FindWithWrap(FindDialog1->FindText(), options);
+}
+
+bool MainWindow::FindWithWrap(const QString& text, richdoc::TRVEditor::SearchOptions options) {
+  if (RichDocEdit1->SearchText(text, options)) return true;
+  // Searched from the document's very start (end) already: nothing to go on with.
+  const richdoc::TRVEditor& editor = RichDocEdit1->ActiveEditor();
+  const bool atEdge = !RichDocEdit1->EditingCell() && !editor.HasSelection() &&
+                      editor.Caret().ItemNo == (options.Down ? editor.DocumentStart() : editor.DocumentEnd()).ItemNo &&
+                      editor.Caret().Offset == (options.Down ? editor.DocumentStart() : editor.DocumentEnd()).Offset;
+  if (!atEdge) {
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(texts::kSearchComplete),
+                    QString::fromUtf8(options.Down ? texts::kSearchFromStart : texts::kSearchFromEnd),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::Yes);
+    if (box.exec() != QMessageBox::Yes) return false;
+    RichDocEdit1->RunCommand(options.Down ? richdoc::TRVEditCommand::DocumentStart : richdoc::TRVEditCommand::DocumentEnd);
+    if (RichDocEdit1->SearchText(text, options)) return true;
+  }
+  ShowMessage(texts::kCantFind, texts::kSearchComplete, QMessageBox::Warning);
+  return false;
+}
+
+// ---------------------------------------------------------------- replace
+
+void MainWindow::mitReplaceClick() {
+  // The selected word is what the user most likely wants to replace.
+  if (RichDocEdit1->HasSelection() && ReplaceDialog1->edtFind->text().isEmpty()) {
+    const QString selected = RichDocEdit1->ActiveEditor().GetSelText();
+    if (!selected.contains(QLatin1Char('\n'))) ReplaceDialog1->edtFind->setText(selected);
+  }
+  ReplaceDialog1->show();
+  ReplaceDialog1->raise();
+  ReplaceDialog1->activateWindow();
+}
+
+namespace {
+
+// Puts text in place of the selected match (an empty replacement deletes it).
+void ReplaceSelection(richdoc::TRichDocEdit& edit, const QString& text) {
+  if (text.isEmpty()) {
+    edit.DeleteSelection();
+  } else {
+    edit.InsertText(text);
+  }
+}
+
+richdoc::TRVEditor::SearchOptions ReplaceOptions(const ReplaceDialog& dialog) {
+  richdoc::TRVEditor::SearchOptions options;
+  options.MatchCase = dialog.MatchCase();
+  options.WholeWord = dialog.WholeWord();
+  options.Down = true;
+  return options;
+}
+
+}  // namespace
+
+void MainWindow::ReplaceFind() { FindWithWrap(ReplaceDialog1->FindText(), ReplaceOptions(*ReplaceDialog1)); }
+
+void MainWindow::ReplaceOne() {
+  if (RichDocEdit1->ReadOnly()) return;
+  const QString what = ReplaceDialog1->FindText();
+  const Qt::CaseSensitivity cs = ReplaceDialog1->MatchCase() ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  // The selection is replaced when it is a match (the one the last Find Next showed); then
+  // the next match is shown.
+  if (RichDocEdit1->HasSelection() && RichDocEdit1->ActiveEditor().GetSelText().compare(what, cs) == 0)
+    ReplaceSelection(*RichDocEdit1, ReplaceDialog1->ReplaceText());
+  ReplaceFind();
+}
+
+void MainWindow::ReplaceAll() {
+  if (RichDocEdit1->ReadOnly()) return;
+  const QString what = ReplaceDialog1->FindText();
+  const QString with = ReplaceDialog1->ReplaceText();
+  const richdoc::TRVEditor::SearchOptions options = ReplaceOptions(*ReplaceDialog1);
+  RichDocEdit1->RunCommand(richdoc::TRVEditCommand::DocumentStart);
+  int count = 0;
+  // One undo step for all of them, in the text and in table cells alike.
+  RichDocEdit1->BeginUndoGroup(richdoc::rvutInsert);
+  RichDocEdit1->SetUndoGroupMode(true);
+  while (RichDocEdit1->SearchText(what, options)) {
+    ReplaceSelection(*RichDocEdit1, with);
+    ++count;
+  }
+  RichDocEdit1->SetUndoGroupMode(false);
+  UpdateUndoMenu();
+  ShowMessage(QString::fromUtf8(texts::kReplacedCount).arg(count), texts::kReplaceCaption, QMessageBox::Information);
 }
 
 void MainWindow::FindNext() {

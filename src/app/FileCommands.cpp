@@ -168,6 +168,9 @@ bool MainWindow::LoadByFilter(const QString& fileName, int filterIndex) {
     const int textStyle = RichDocEdit1->CurTextStyleNo();
     const int paraStyle = RichDocEdit1->CurParaStyleNo();
     doc.Clear();
+    // A warning box may run events before the new document is read: the editor must not
+    // show the old one's caret in the cleared document meanwhile.
+    RichDocEdit1->DocumentReplaced();
     RVStyle1.DefUnicodeStyle = -1;
     rtf::TRVRTFReaderProperties properties = rtf::MainWindowRTFProperties();
     properties.NotesMode = notesMode_;
@@ -196,6 +199,9 @@ bool MainWindow::LoadByFilter(const QString& fileName, int filterIndex) {
       default: break;
     }
   }
+  // The editor takes the new (or emptied) document before a message box runs events: its
+  // caret still pointed into the old one, and painting it raised a second box.
+  DocumentLoaded();
   if (!ok) {
     // The fixed message first; where and why the file failed on the next line.
     QString message = QString::fromLatin1(texts::kLoadError);
@@ -203,7 +209,6 @@ bool MainWindow::LoadByFilter(const QString& fileName, int filterIndex) {
     if (!reason.isEmpty()) message += QLatin1Char('\n') + reason;
     ShowFileMessage(this, QMessageBox::NoIcon, texts::kErrorCaption, message);
   }
-  DocumentLoaded();
   fileName_ = ok ? fileName : QString();
   // File › Save writes the file back as it was read: RVF, RTF, ANSI or Unicode text.
   static constexpr std::array<int, 5> kSaveFilterOfLoad = {1, 2, 3, 3, 4};

@@ -118,6 +118,9 @@ void MainWindow::CreateEditMenu() {
   mitSearch = AddEntry(mpdEdit, "mitSearch", "Search...", true);
   mitSearch->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
   connect(mitSearch, &QAction::triggered, this, &MainWindow::mitSearchClick);
+  mitReplace = AddEntry(mpdEdit, "mitReplace", texts::kReplaceEntry, true);
+  mitReplace->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+  connect(mitReplace, &QAction::triggered, this, &MainWindow::mitReplaceClick);
   // F3 searches again without the dialog; it is a key of the window, not a menu entry.
   mitFindNext = new QAction(this);
   mitFindNext->setObjectName(QStringLiteral("mitFindNext"));

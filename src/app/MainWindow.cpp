@@ -17,6 +17,7 @@
 #include "app/ClipboardFormats.h"
 #include "app/ExportDialog.h"
 #include "app/FindDialog.h"
+#include "app/ReplaceDialog.h"
 #include "richdoc/files/RVFileTypes.h"
 #include "richdoc/widget/RichDocEdit.h"
 #include "rtf/builder/RVDocumentFiles.h"
@@ -98,6 +99,17 @@ void MainWindow::CreateEditor() {
   RegisterClipboardFormats(*RichDocEdit1);
   FindDialog1 = new FindDialog(this);
   FindDialog1->OnFind = [this] { FindDialog1Find(); };
+  ReplaceDialog1 = new ReplaceDialog(this);
+  ReplaceDialog1->OnFind = [this] { ReplaceFind(); };
+  ReplaceDialog1->OnReplace = [this] { ReplaceOne(); };
+  ReplaceDialog1->OnReplaceAll = [this] { ReplaceAll(); };
+  // Closing either dialog gives the keyboard back to the text.
+  for (QDialog* dialog : {static_cast<QDialog*>(FindDialog1), static_cast<QDialog*>(ReplaceDialog1)}) {
+    connect(dialog, &QDialog::finished, this, [this] {
+      activateWindow();
+      RichDocEdit1->setFocus();
+    });
+  }
 }
 
 void MainWindow::FormCreate() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "rtf/builder/RVRTFReaderProperties.h"
+#include "richdoc/edit/TRVEditor.h"
 #include "richdoc/print/TRVPrint.h"
 #include "richdoc/model/TRVStyle.h"
 
@@ -33,6 +34,7 @@ QImage MakeBackgroundPicture();
 class ExportDialog;
 class AppWindows;
 class FindDialog;
+class ReplaceDialog;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -175,6 +177,13 @@ class MainWindow : public QMainWindow {
   QMenu* mpdBackground;
   QAction* mitReadOnly;
   FindDialog* FindDialog1;
+  ReplaceDialog* ReplaceDialog1;
+  QAction* mitReplace;
+  // Edit › Replace: the dialog's three commands.
+  void mitReplaceClick();
+  void ReplaceFind();
+  void ReplaceOne();
+  void ReplaceAll();
 
   // ---- checkpoints, hyperlinks and item properties (ItemCommands.cpp) ----
   QAction* mitEditCheckpoint;
@@ -241,6 +250,9 @@ class MainWindow : public QMainWindow {
   void mpdBackgroundClick();
   void mitSearchClick();
   void FindDialog1Find();
+  // Searches from the selection on; at the end of the document it asks whether to go on from
+  // the other end. False when nothing was found (the user was told).
+  bool FindWithWrap(const QString& text, richdoc::TRVEditor::SearchOptions options);
   void mitPictureClick();
   void mitInsertBulletClick(int tag);
   void mitInsertHotspotClick(int tag);

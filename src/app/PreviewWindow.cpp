@@ -43,6 +43,8 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QDialog(parent) {
   cmb = Named(new QComboBox, "cmb");
   cmb->setEditable(true);
   cmb->setInsertPolicy(QComboBox::NoInsert);
+  // Typed numbers stand as typed: completing "10" to the list's "100%" zoomed to 100 %.
+  cmb->setCompleter(nullptr);
   cmb->setMaxVisibleItems(20);
   for (const char* choice : texts::kZoomChoices) cmb->addItem(QString::fromUtf8(choice));
   cmb->setCurrentIndex(-1);

@@ -496,8 +496,9 @@ TEST_F(CellEditingTest, FindVisitsTheMainTextCellsAndNestedCellsInOrder) {
       EXPECT_TRUE(cell->contains(caret->center())) << "the caret is shown in the match's cell";
     }
   }
+  // Answering No to going on from the start keeps the last match.
   const auto shown = apptest::CatchMessage([&] { main_.mitFindNext->trigger(); });
-  EXPECT_EQ(shown.Text, QStringLiteral("Can't find"));
+  EXPECT_EQ(shown.Text, QStringLiteral("The end of the document was reached. Continue from the beginning?"));
   EXPECT_EQ(EditedPath(), richdoc::TRVCellAddress()) << "the last match stays selected";
   // Up goes back through the cells.
   main_.FindDialog1->rbUp->setChecked(true);

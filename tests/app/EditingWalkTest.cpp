@@ -15,7 +15,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QImage>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -23,6 +27,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <deque>
+#include <vector>
 #include <cstdio>
 #include <random>
 
@@ -30,6 +35,7 @@
 #include "app/AppWindows.h"
 #include "app/DocumentFiles.h"
 #include "app/MainWindow.h"
+#include "app/ReplaceDialog.h"
 #include "richdoc/TableDump.h"
 #include "richdoc/edit/RVTableCommands.h"
 #include "richdoc/model/RVPictureItems.h"
@@ -76,23 +82,48 @@ class Walker {
     const QString loaded = DumpData(Doc());
     if (QString fault = Check(); !fault.isEmpty()) return QStringLiteral("after loading: ") + fault;
     for (int step = 0; step < steps; ++step) {
+      const QString before = DumpData(Doc());
+      const std::size_t undoBefore = Edit()->Editor().UndoCount();
+      const richdoc::TRVUndoType redoBefore = Edit()->RedoAction();
       try {
         Step();
       } catch (const std::exception& e) {
         return Failure(step, QStringLiteral("exception: ") + QString::fromUtf8(e.what()));
       }
       if (QString fault = Check(); !fault.isEmpty()) return Failure(step, fault);
+      // What changes the document is undoable: a step that left the undo lists as they were
+      // left the document as it was too (an undo group may grow its last action, though).
+      if (Edit()->Editor().UndoCount() == undoBefore && Edit()->RedoAction() == redoBefore && !lastStepGrouped_ &&
+          Edit()->UndoAction() != richdoc::rvutTyping && DumpData(Doc()) != before)
+        return Failure(step, QStringLiteral("the document changed without an undo step:\n%1\nbecame\n%2").arg(before, DumpData(Doc())));
+      lastStepGrouped_ = false;
     }
     const QString edited = DumpData(Doc());
+    // The document before each undo, to name the first action whose redo differs.
+    std::vector<QString> states{edited};
     while (Edit()->Editor().UndoCount() > 0) {
       Edit()->Undo();
       if (QString fault = Check(); !fault.isEmpty()) return Failure(steps, QStringLiteral("undoing: ") + fault);
+      states.push_back(DumpData(Doc()));
     }
     if (DumpData(Doc()) != loaded)
       return Failure(steps, QStringLiteral("undoing everything gave\n%1\ninstead of\n%2").arg(DumpData(Doc()), loaded));
-    while (Edit()->RedoAction() != richdoc::rvutNone) {
+    states.pop_back();
+    // Redo as many as were undone: the walk's own last undos may wait on the redo list too.
+    while (!states.empty()) {
+      const int type = Edit()->RedoAction();
       Edit()->Redo();
       if (QString fault = Check(); !fault.isEmpty()) return Failure(steps, QStringLiteral("redoing: ") + fault);
+      if (DumpData(Doc()) != states.back())
+        return Failure(steps, QStringLiteral("redoing action %1 (type %2) gave\n%3\ninstead of\n%4")
+                                  .arg(states.size())
+                                  .arg(type)
+                                  .arg(DumpData(Doc()), states.back()));
+      states.pop_back();
+      if (Edit()->RedoAction() == richdoc::rvutNone && !states.empty())
+        return Failure(steps, QStringLiteral("redo of an action of type %1 found no place for it and dropped the %2 actions after it")
+                                  .arg(type)
+                                  .arg(states.size()));
     }
     if (DumpData(Doc()) != edited)
       return Failure(steps, QStringLiteral("redoing everything gave\n%1\ninstead of\n%2").arg(DumpData(Doc()), edited));
@@ -227,11 +258,33 @@ class Walker {
       options.MatchCase = Chance(30);
       options.WholeWord = Chance(30);
       const QString word = SearchWord();
-      Log(QStringLiteral("search \"%1\" %2%3%4").arg(word).arg(options.Down).arg(options.MatchCase).arg(options.WholeWord));
-      Edit()->SearchText(word, options);
+      if (Chance(15)) {
+        Log(QStringLiteral("replace all \"%1\"").arg(word));
+        ReplaceAll(word, options);
+      } else {
+        Log(QStringLiteral("search \"%1\" %2%3%4").arg(word).arg(options.Down).arg(options.MatchCase).arg(options.WholeWord));
+        Edit()->SearchText(word, options);
+      }
     } else {
       Styles();
     }
+  }
+
+  // Edit › Replace's Replace All, its closing message answered.
+  void ReplaceAll(const QString& word, const richdoc::TRVEditor::SearchOptions& options) {
+    app::ReplaceDialog& dialog = *main_.ReplaceDialog1;
+    dialog.edtFind->setText(word);
+    dialog.edtReplace->setText(Chance(30) ? QString() : word.left(1) + QStringLiteral("\u00e9"));
+    dialog.cbMatchCase->setChecked(options.MatchCase);
+    dialog.cbWholeWord->setChecked(options.WholeWord);
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->done(QMessageBox::Ok);
+    });
+    closer.start();
+    main_.ReplaceAll();
+    lastStepGrouped_ = true;
   }
 
   void Insert() {
@@ -276,6 +329,7 @@ class Walker {
   app::MainWindow& main_;
   std::mt19937 random_;
   std::deque<QString> log_;
+  bool lastStepGrouped_ = false;  // a Replace All, whose actions join one
 };
 
 TEST(EditingWalkTest, RandomEditingKeepsCaretsValidTheDocumentSoundAndUndoExact) {
@@ -290,6 +344,33 @@ TEST(EditingWalkTest, RandomEditingKeepsCaretsValidTheDocumentSoundAndUndoExact)
       EXPECT_EQ(fault, QString()) << document << " seed " << seed;
       if (!fault.isEmpty()) return;
     }
+  }
+}
+
+// Walks that once failed, replayed to the step that failed. The steps follow from Step()'s
+// choices: a change there makes these other walks, so add its new failures instead of
+// editing these. (The first crash the walk found, a click on a cell after a paste, is
+// pinned by the table layout tests.)
+TEST(EditingWalkTest, WalksThatFailedOnceNowPass) {
+  const struct {
+    const char* document;
+    unsigned seed;
+    int steps;
+    const char* fault;
+  } walks[] = {
+      // A file with a list inserted, then pasted into the middle of a paragraph: its marker
+      // stood inside the paragraph.
+      {"striprtf__simple_table.rtf", 3, 310, "list marker pasted inside a paragraph"},
+      // Lists applied over a paragraph that held only its marker: the new marker went to the
+      // next paragraph's start, inside it (or past the document's end).
+      {"striprtf__simple_table.rtf", 108, 1560, "list applied to a marker-only paragraph"},
+      {"striprtf__simple_table.rtf", 5022, 790, "item index out of range applying a list"},
+      // Undoing an action of the document changed the cell being edited under its caret.
+      {"striprtf__simple_table.rtf", 210, 2000, "a cell's caret outside its cell after undo"},
+  };
+  for (const auto& walk : walks) {
+    Walker walker(QString::fromLatin1(walk.document), walk.seed);
+    EXPECT_EQ(walker.Walk(walk.steps), QString()) << walk.fault;
   }
 }
 

@@ -277,3 +277,29 @@ TEST_F(FileMenuTest, UnsavedEditsAreNotLostWithoutAQuestion) {
 }
 
 }  // namespace
+
+namespace {
+
+// A failed load used to leave the caret in the cleared document, and the next look at the
+// current item raised "item index out of range" as a second box.
+TEST_F(FileMenuTest, AFailedLoadOverAnEditedDocumentShowsOneMessage) {
+  for (const char* text : {"first paragraph", "second"}) {
+    Doc().AddNL(QString::fromLatin1(text), 0, 0);
+  }
+  main_.RichDocEdit1->DocumentReplaced();
+  main_.RichDocEdit1->Editor().SetCaret(main_.RichDocEdit1->Editor().DocumentEnd(), false);
+  QFile garbage(Path("broken.rtf"));
+  ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+  garbage.write("{\\rtf1 {\\b unclosed");
+  garbage.close();
+  app::MainWindow::UnsavedPromptOverride() = [](QWidget*) { return int(QMessageBox::Discard); };
+  Choose(Path("broken.rtf"), 2);
+  ExpectMessage();
+  EXPECT_NO_THROW(main_.mitLoad->trigger());
+  EXPECT_NO_THROW(main_.RichDocEdit1->GetCurrentItemText());
+  EXPECT_NO_THROW(apptest::Key(main_.RichDocEdit1, Qt::Key_Right));
+  EXPECT_EQ(messages_.size(), 1) << messages_.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(main_.RichDocEdit1->Editor().IsPlace(main_.RichDocEdit1->Editor().Caret()));
+}
+
+}  // namespace

@@ -78,9 +78,11 @@ TEST_F(MainWindowTest, StartsEmptyWithAllStandardStylesAndNothingToUndo) {
 TEST_F(MainWindowTest, CreatesTheSevenDialogsInOrder) {
   const char* expected[] = {"TfrmCP", "TfrmList", "TfrmPreview", "TfrmProp", "TfrmOptions", "TForm2", "TFormAbout"};
   QStringList names;
-  // The find dialog belongs to the main window like its file dialogs; it is not one of them.
+  // The find and replace dialogs belong to the main window like its file dialogs; they are
+  // not among them.
   for (QObject* child : main_.children())
-    if (auto* dialog = qobject_cast<QDialog*>(child); dialog && dialog->objectName() != QLatin1String("FindDialog1"))
+    if (auto* dialog = qobject_cast<QDialog*>(child); dialog && dialog->objectName() != QLatin1String("FindDialog1") &&
+                                                       dialog->objectName() != QLatin1String("ReplaceDialog1"))
       names << dialog->objectName();
   ASSERT_EQ(names.size(), 7);
   for (int i = 0; i < 7; ++i) EXPECT_EQ(names[i], QString::fromLatin1(expected[i]));
@@ -301,10 +303,12 @@ TEST_F(MainWindowTest, SearchSelectsMatchesAndSaysWhenThereIsNoMore) {
   EXPECT_EQ(Edit()->Editor().Selection().first.Offset, 4);
   main_.mitFindNext->trigger();
   EXPECT_EQ(Edit()->Editor().Selection().first.Offset, 13);
+  // At the end the program asks whether to go on from the start; No keeps the last match.
   const auto shown = apptest::CatchMessage([&] { main_.mitFindNext->trigger(); });
-  EXPECT_EQ(shown.Text, QStringLiteral("Can't find"));
+  EXPECT_EQ(shown.Text, QStringLiteral("The end of the document was reached. Continue from the beginning?"));
   EXPECT_EQ(shown.Caption, QStringLiteral("Search complete"));
-  EXPECT_EQ(shown.Icon, QMessageBox::Warning);
+  EXPECT_EQ(shown.Icon, QMessageBox::Question);
+  EXPECT_EQ(Edit()->Editor().Selection().first.Offset, 13);
   main_.FindDialog1->rbUp->setChecked(true);
   main_.FindDialog1->btnFindNext->click();
   EXPECT_EQ(Edit()->Editor().Selection().first.Offset, 4);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -107,6 +109,28 @@ TEST_F(PrintPreviewTest, ZoomBoxTakesPercentagesFrom10To500) {
       EXPECT_EQ(preview_.cmb->currentText(), QString::number(c.zoom) + QLatin1Char('%')) << c.typed;
     }
     EXPECT_TRUE(preview_.isVisible()) << "Enter must not close the window: " << c.typed;
+  }
+}
+
+// Typed key by key, as a user types: "10" is not completed to the list's "100%".
+TEST_F(PrintPreviewTest, TypedNumbersAreNotCompletedFromTheList) {
+  FillDocument(3);
+  ShowPreview();
+  const struct {
+    const char* typed;
+    int zoom;  // 0: refused
+  } cases[] = {{"10", 10}, {"15", 15}, {"5", 0}, {"20", 20}};
+  // Completion works only where the keyboard is: in the box of the active window.
+  preview_.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&preview_));
+  preview_.cmb->setFocus();
+  for (const auto& c : cases) {
+    preview_.rvpp->SetZoom(100);
+    preview_.cmb->lineEdit()->clear();
+    QTest::keyClicks(preview_.cmb->lineEdit(), QString::fromLatin1(c.typed));
+    const ShownMessage shown = CatchMessage([&] { Key(preview_.cmb->lineEdit(), Qt::Key_Return); });
+    EXPECT_EQ(shown.Shown, c.zoom == 0) << c.typed;
+    EXPECT_EQ(preview_.rvpp->ZoomPercent(), c.zoom == 0 ? 100 : c.zoom) << c.typed;
   }
 }
 

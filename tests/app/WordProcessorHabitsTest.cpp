@@ -5,7 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -14,7 +20,10 @@
 #include "AppTestSupport.h"
 #include "app/AppWindows.h"
 #include "app/DocumentFiles.h"
+#include "app/FindDialog.h"
 #include "app/MainWindow.h"
+#include "app/ReplaceDialog.h"
+#include "richdoc/model/RVTableItem.h"
 #include "richdoc/model/RVMarkerItem.h"
 #include "richdoc/model/TRVStyle.h"
 #include "richdoc/widget/RichDocEdit.h"
@@ -59,6 +68,26 @@ class HabitsTest : public ::testing::Test {
     for (int i = 0; i < Doc().Count(); ++i)
       if (Doc().IsParaStart(i)) out.push_back(Doc().GetItemStyle(i) == richdoc::rvsListMarker);
     return out;
+  }
+
+  // Runs action and answers every message box it opens with answer; returns their texts.
+  QStringList Answering(QMessageBox::StandardButton answer, const std::function<void()>& action) {
+    QStringList texts;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        texts << box->text();
+        box->done(answer);
+      }
+    });
+    timer.start();
+    action();
+    return texts;
+  }
+  void Load(std::initializer_list<const char*> paragraphs) {
+    for (const char* p : paragraphs) Doc().AddNL(QString::fromUtf8(p), 0, 0);
+    Edit()->DocumentReplaced();
   }
 
   QTemporaryDir dir_;
@@ -227,6 +256,74 @@ TEST_F(HabitsTest, MenusHaveAltLettersAndF10OpensTheMenuBar) {
     EXPECT_TRUE(menu->text().contains(QLatin1Char('&'))) << menu->text().toStdString();
   QTest::keyClick(Edit(), Qt::Key_F10);
   EXPECT_NE(main_.menuBar()->activeAction(), nullptr);
+}
+
+// ---------------------------------------------------------------- find and replace
+
+TEST_F(HabitsTest, FindStaysOpenAsksToGoOnFromTheStartAndGivesTheFocusBack) {
+  Load({"fish one", "two fish"});
+  Edit()->Editor().SetCaret({1, 0}, false);
+  main_.findChild<QAction*>(QStringLiteral("mitSearch"))->trigger();
+  main_.FindDialog1->edtFind->setText(QStringLiteral("fish"));
+  main_.FindDialog1->btnFindNext->click();
+  EXPECT_EQ(Edit()->Editor().Selection().first.ItemNo, 1);
+  EXPECT_TRUE(main_.FindDialog1->isVisible()) << "the dialog stays for the next search";
+  // Past the last match: Yes goes on from the start and finds the first one.
+  const QStringList asked = Answering(QMessageBox::Yes, [&] { main_.FindDialog1->btnFindNext->click(); });
+  EXPECT_EQ(asked, QStringList{QStringLiteral("The end of the document was reached. Continue from the beginning?")});
+  EXPECT_EQ(Edit()->Editor().Selection().first.ItemNo, 0);
+  EXPECT_EQ(Edit()->Editor().GetSelText(), QStringLiteral("fish"));
+  // A word that is nowhere: from the start, no question, only "Can't find".
+  Edit()->Editor().SetCaret(Edit()->Editor().DocumentStart(), false);
+  main_.FindDialog1->edtFind->setText(QStringLiteral("whale"));
+  EXPECT_EQ(Answering(QMessageBox::Yes, [&] { main_.FindDialog1->btnFindNext->click(); }),
+            QStringList{QStringLiteral("Can't find")});
+  main_.FindDialog1->btnCancel->click();
+  EXPECT_FALSE(main_.FindDialog1->isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Edit()->hasFocus(); }, 2000)) << "the keyboard is back in the text";
+}
+
+TEST_F(HabitsTest, ReplaceFindsReplacesOneAndAllInOneUndoStepAlsoInCells) {
+  Load({"Cat cat concat", "cat"});
+  auto table = std::make_unique<richdoc::TRVTableItemInfo>(1, 2, Edit()->Style());
+  table->GetCells(0, 0)->AddNL(QStringLiteral("cat in a cell"), 0, 0);
+  table->GetCells(0, 1)->AddNL(QStringLiteral("no"), 0, 0);
+  Edit()->Editor().SetCaret(Edit()->Editor().DocumentEnd(), false);
+  Edit()->InsertItem(std::move(table));
+  Edit()->Editor().Reset();
+  Edit()->Format();
+  const QString loaded = PlainText(Doc());
+  QTest::keyClick(Edit(), Qt::Key_H, Qt::ControlModifier);
+  app::ReplaceDialog& dialog = *main_.ReplaceDialog1;
+  ASSERT_TRUE(dialog.isVisible());
+  dialog.edtFind->setText(QStringLiteral("cat"));
+  dialog.edtReplace->setText(QStringLiteral("dog"));
+  dialog.cbMatchCase->setChecked(true);
+  dialog.cbWholeWord->setChecked(true);
+  // Replace: the first click finds, the second replaces it and shows the next match.
+  dialog.btnReplace->click();
+  EXPECT_EQ(Edit()->ActiveEditor().GetSelText(), QStringLiteral("cat"));
+  EXPECT_EQ(PlainText(Doc()), loaded);
+  dialog.btnReplace->click();
+  EXPECT_TRUE(PlainText(Doc()).startsWith(QStringLiteral("Cat dog concat|cat"))) << PlainText(Doc()).toStdString();
+  // Replace All: the rest, whole words of that case only, in the text and the cell.
+  const QStringList told = Answering(QMessageBox::Ok, [&] { dialog.btnReplaceAll->click(); });
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_EQ(told[0], QStringLiteral("2 replacement(s) made.")) << "not Cat, not concat";
+  EXPECT_TRUE(PlainText(Doc()).startsWith(QStringLiteral("Cat dog concat|dog"))) << PlainText(Doc()).toStdString();
+  const auto* cells = dynamic_cast<const richdoc::TRVTableItemInfo*>(Doc().GetItem(Doc().Count() - 1));
+  ASSERT_NE(cells, nullptr);
+  EXPECT_EQ(PlainText(*cells->GetCells(0, 0)), QStringLiteral("dog in a cell"));
+  EXPECT_EQ(Doc().ConsistencyFault(), QString());
+  // One Undo takes back all of Replace All, one more the single Replace.
+  Edit()->Undo();
+  EXPECT_EQ(PlainText(*cells->GetCells(0, 0)), QStringLiteral("cat in a cell"));
+  EXPECT_TRUE(PlainText(Doc()).startsWith(QStringLiteral("Cat dog concat|cat"))) << PlainText(Doc()).toStdString();
+  Edit()->Undo();
+  EXPECT_EQ(PlainText(Doc()), loaded);
+  Edit()->Redo();
+  Edit()->Redo();
+  EXPECT_EQ(PlainText(*cells->GetCells(0, 0)), QStringLiteral("dog in a cell"));
 }
 
 }  // namespace

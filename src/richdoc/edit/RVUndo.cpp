@@ -1,5 +1,7 @@
 #include "richdoc/edit/RVUndo.h"
 
+#include <stdexcept>
+
 #include <algorithm>
 #include <optional>
 
@@ -182,6 +184,36 @@ void TRVStepRecorder::Note(int itemNo, int keptFrom) {
   range_.Note(itemNo, keptFrom, doc_.Count());
 }
 
+
+namespace {
+
+class CellStep : public TRVUndoStep {
+ public:
+  CellStep(TRVCellAddress cell, std::vector<std::unique_ptr<TRVUndoStep>> steps)
+      : cell_(std::move(cell)), steps_(std::move(steps)) {}
+  void Swap(TCustomRVData& root) override {
+    TCustomRVData* data = cell_.Resolve(root);
+    if (!data) throw std::logic_error("undo: a cell of the history is not in the document");
+    // The first swap undoes (newest step first), the next one redoes.
+    if (undone_) {
+      for (auto& step : steps_) step->Swap(*data);
+    } else {
+      for (auto it = steps_.rbegin(); it != steps_.rend(); ++it) (*it)->Swap(*data);
+    }
+    undone_ = !undone_;
+  }
+
+ private:
+  TRVCellAddress cell_;
+  std::vector<std::unique_ptr<TRVUndoStep>> steps_;
+  bool undone_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<TRVUndoStep> MakeCellStep(TRVCellAddress cell, std::vector<std::unique_ptr<TRVUndoStep>> steps) {
+  return std::make_unique<CellStep>(std::move(cell), std::move(steps));
+}
 
 bool TRVUndoAction::Undo(TCustomRVData& root) {
   TCustomRVData* data = Cell.IsValid() ? Cell.Resolve(root) : &root;

@@ -75,6 +75,11 @@ class TRVUndoStep {
   virtual void Swap(TCustomRVData& doc) = 0;
 };
 
+// Steps recorded in a table cell, kept in an action of the data holding the table (an undo
+// group that spans several cells): they are swapped in the cell, in the order the direction
+// of the swap needs.
+std::unique_ptr<TRVUndoStep> MakeCellStep(TRVCellAddress cell, std::vector<std::unique_ptr<TRVUndoStep>> steps);
+
 // Makes the change and records it, so the change code and its undo cannot drift apart.
 class TRVStepRecorder {
  public:

@@ -50,6 +50,13 @@ TRVPosition TRVEditor::Normalize(TRVPosition position) const {
   if (data_.Count() == 0) return {};
   position.ItemNo = std::clamp(position.ItemNo, 0, data_.Count() - 1);
   position.Offset = std::clamp(position.Offset, 0, ItemLength(position.ItemNo));
+  // Never between the two halves of a character outside the BMP (a click on an emoji can
+  // land there): the place before it.
+  if (const auto* text = AsText(data_, position.ItemNo); text && position.Offset > 0 &&
+                                                         position.Offset < text->Text.size() &&
+                                                         text->Text[position.Offset].isLowSurrogate() &&
+                                                         text->Text[position.Offset - 1].isHighSurrogate())
+    --position.Offset;
   if (position.Offset == 0 && !data_.IsParaStart(position.ItemNo))
     return {position.ItemNo - 1, ItemLength(position.ItemNo - 1)};
   // Nothing goes before a list marker: a list item's text starts after it.
@@ -281,11 +288,26 @@ void TRVEditor::Finish(std::unique_ptr<TRVUndoAction> action, TRVStepRecorder& r
   action->AnchorAfter = anchor_;
   typingOpen_ = false;
   if (top.groupMode_ && !action->Steps.empty()) {
-    if (TRVUndoAction* open = top.undo_.Last(); top.group_ && open == top.group_ && open->Cell == action->Cell) {
+    TRVUndoAction* open = top.undo_.Last();
+    if (top.group_ && open == top.group_ && open->Cell != action->Cell) {
+      // A group spanning cells (Replace All) keeps its steps as the document's: each cell's
+      // steps swapped in their cell; after undo the caret goes to the document's start.
+      for (TRVUndoAction* part : {open, action.get()}) {
+        if (!part->Cell.IsValid()) continue;
+        std::vector<std::unique_ptr<TRVUndoStep>> inner = std::move(part->Steps);
+        part->Steps.clear();
+        part->Steps.push_back(MakeCellStep(part->Cell, std::move(inner)));
+        const TRVPosition onTable{part->Cell.Outer().TableItemNo, 0};
+        part->Cell = {};
+        part->CaretBefore = part->AnchorBefore = onTable;
+      }
+    }
+    if (top.group_ && open == top.group_ && open->Cell == action->Cell) {
       for (auto& step : action->Steps) open->Steps.push_back(std::move(step));
       open->Range.Append(action->Range);
-      open->CaretAfter = caret_;
-      open->AnchorAfter = anchor_;
+      const bool fromCell = cell_.IsValid() && !open->Cell.IsValid();
+      open->CaretAfter = fromCell ? TRVPosition{cell_.Outer().TableItemNo, 0} : caret_;
+      open->AnchorAfter = fromCell ? open->CaretAfter : anchor_;
       UpdateCurTextStyle();
       return;
     }

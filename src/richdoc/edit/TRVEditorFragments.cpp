@@ -12,6 +12,14 @@
 
 namespace richdoc {
 
+namespace {
+
+bool IsMarker(const TCustomRVData& doc, int itemNo) {
+  return itemNo >= 0 && itemNo < doc.Count() && doc.GetItem(itemNo)->StyleNo == rvsListMarker;
+}
+
+}  // namespace
+
 void TRVEditor::SetParagraphStyle(TRVStepRecorder& rec, int itemNo, int paraNo) {
   const int last = data_.GetLastParaItem(itemNo);
   for (int k = data_.GetFirstParaItem(itemNo); k <= last; ++k) {
@@ -67,6 +75,11 @@ void TRVEditor::InsertFragment(TCustomRVData& fragment, TRVUndoType type) {
     }
     auto* text = dynamic_cast<TRVTextItemInfo*>(items[index].get());
     if (text && texts[index].isEmpty()) continue;
+    // A list marker stands only at a paragraph's start: pasted into a paragraph (or after its
+    // own marker), the pasted paragraph joins that one without its bullet.
+    if (items[index]->StyleNo == rvsListMarker &&
+        !(data_.Count() > 0 && at.Offset == 0 && data_.IsParaStart(at.ItemNo) && !IsMarker(data_, at.ItemNo)))
+      continue;
     items[index]->SetBR(items[index]->BR() && !starts[index]);
     at = Normalize(PastedItemAt(rec, at, std::move(items[index]), texts[index]));
   }
@@ -79,14 +92,6 @@ void TRVEditor::InsertFragment(TCustomRVData& fragment, TRVUndoType type) {
 // Kept here beside pasting: both put items at paragraph starts through PlaceItem.
 
 namespace richdoc {
-
-namespace {
-
-bool IsMarker(const TCustomRVData& doc, int itemNo) {
-  return itemNo >= 0 && itemNo < doc.Count() && doc.GetItem(itemNo)->StyleNo == rvsListMarker;
-}
-
-}  // namespace
 
 // A place kept across adding and removing markers: the paragraph, counted from the first one
 // the command changes, and the offset in it after its marker.
@@ -126,6 +131,15 @@ void TRVEditor::ApplyListStyle(int listNo, int level, int startFrom, bool useSta
     if (IsFullWidth(k)) continue;
     auto marker = std::make_unique<TRVMarkerItemInfo>(listNo, level, startFrom, useStartFrom && first);
     first = false;
+    if (IsMarker(data_, k) && (k + 1 >= data_.Count() || data_.IsParaStart(k + 1))) {
+      // A paragraph of nothing but its marker: the new marker takes its place (placing it
+      // after removing the old one would start the next paragraph with it).
+      marker->ParaNo = data_.GetItemPara(k);
+      marker->SetPageBreakBefore(data_.GetItem(k)->PageBreakBefore());
+      rec.Remove(k);
+      rec.Insert(k, QString(), std::move(marker));
+      continue;
+    }
     if (IsMarker(data_, k)) {
       rec.Remove(k);
       --lastItem;

@@ -181,9 +181,10 @@ TRVTableLayoutCache::CellEntry& TRVTableLayoutCache::Entry(const TRVTableCellDat
 const TRVWidthRange& TRVTableLayoutCache::CellRange(const TRVTableCellData& cell, const TRVStyle& style,
                                                      TRVTextMeasurer& measurer) {
   CellEntry& e = Entry(cell);
-  if (e.RangeRevision != cell.Revision()) {
+  if (e.RangeRevision != cell.Revision() || e.RangeStyleRevision != style.Revision()) {
     e.Range = ContentWidthRange(cell, style, measurer);
     e.RangeRevision = cell.Revision();
+    e.RangeStyleRevision = style.Revision();
   }
   return e.Range;
 }
@@ -283,9 +284,12 @@ void TRVTableLayoutCache::Format(const TRVTableItemInfo& table, const TRVStyle& 
     placed.Box = QRect(colX_[static_cast<size_t>(c)], 0, boxWidth, 0);
     placed.ContentWidth = std::max(boxWidth - 2 * g.CellFrame, 1);
     CellEntry& e = Entry(cell);
-    if (e.LayoutRevision != cell.Revision() || e.LayoutWidth != placed.ContentWidth) {
+    if (e.LayoutRevision != cell.Revision() || e.LayoutWidth != placed.ContentWidth ||
+        e.LayoutStyleRevision != style.Revision() || e.LayoutMeasurer != &measurer) {
       e.Layout.Update(cell, style, 0, placed.ContentWidth, 0, &measurer);
       e.LayoutRevision = cell.Revision();
+      e.LayoutStyleRevision = style.Revision();
+      e.LayoutMeasurer = &measurer;
       e.LayoutWidth = placed.ContentWidth;
       ++cellsLaidOut_;
     }

@@ -78,9 +78,15 @@ class TRVTableLayoutCache {
 
  private:
   struct CellEntry {
-    std::uint64_t RangeRevision = 0;  // the cell revision Range was measured at
+    // A result stands for the cell revision, the style sheet revision and the measurer it was
+    // made with: a new style sheet measures anew, and a cell layout keeps a pointer to its
+    // measurer, which the document replaces when its style sheet changes.
+    std::uint64_t RangeRevision = 0;
+    std::uint64_t RangeStyleRevision = 0;
     TRVWidthRange Range;
-    std::uint64_t LayoutRevision = 0;  // the cell revision Layout was made at
+    std::uint64_t LayoutRevision = 0;
+    std::uint64_t LayoutStyleRevision = 0;
+    const TRVTextMeasurer* LayoutMeasurer = nullptr;
     int LayoutWidth = -1;
     TRVDocLayout Layout;
     bool Seen = false;

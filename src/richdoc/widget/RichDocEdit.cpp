@@ -289,13 +289,22 @@ void TRichDocEdit::ApplyParaStyle(int paraNo) {
 void TRichDocEdit::Undo() {
   if (readOnly_ || !editor_.Undo()) return;
   ShowUndoneCell();
+  KeepCellCaretsInPlace();
   AfterEdit();
 }
 
 void TRichDocEdit::Redo() {
   if (readOnly_ || !editor_.Redo()) return;
   ShowUndoneCell();
+  KeepCellCaretsInPlace();
   AfterEdit();
+}
+
+void TRichDocEdit::KeepCellCaretsInPlace() {
+  for (int depth = 1; depth <= CellDepth(); ++depth) {
+    TRVEditor& cell = EditorAt(depth);
+    if (!cell.IsPlace(cell.Caret()) || !cell.IsPlace(cell.Anchor())) cell.SetSelection(cell.Anchor(), cell.Caret());
+  }
 }
 
 void TRichDocEdit::SelectAll() {

@@ -439,6 +439,9 @@ class TRichDocEdit : public QAbstractScrollArea {
   void SyncCellEditor();
   // After Undo / Redo: back into the cell the action was made in.
   void ShowUndoneCell();
+  // An action of the document (Replace All over cells, a table replaced by its changed copy)
+  // may change a cell whose editor stays open: its caret and anchor come back into the cell.
+  void KeepCellCaretsInPlace();
   // The caret leaves the table holding the cell being edited: above it or below it, at x when
   // given (out of the cell holding a nested table too when no line of that cell is there).
   void LeaveTable(bool below, std::optional<int> x);

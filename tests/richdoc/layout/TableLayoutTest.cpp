@@ -49,6 +49,23 @@ TEST(TableLayout, ColumnsShareTheWidthByTheirContent) {
   EXPECT_GT(l.RowHeight()[0], l.RowHeight()[1]) << "the lorem cell wraps to several lines";
 }
 
+// A change of the style sheet (a paste or an inserted file adds styles) gives the document a
+// new measurer and frees the old one; cells that did not change used to keep their layout
+// measured with it, and a click on them read freed memory.
+TEST(TableLayout, AStyleSheetChangeLaysOutUnchangedCellsWithTheNewMeasurer) {
+  DocFixture f;
+  TRVTableItemInfo& t = AddTable(f.Doc, {{"a", "b"}});
+  f.FormatAt(600);
+  const int before = LayoutOf(t).Width();
+  f.Style.TextStyles[0].Size *= 3;
+  f.Style.Changed();
+  f.FormatAt(600);
+  const TRVDocLayout* cell = LayoutOf(t).CellLayout(t.GetCells(0, 0));
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(&cell->Measurer(), &f.Doc.Layout().Measurer());
+  EXPECT_GT(LayoutOf(t).Width(), before) << "the cells are measured in the new, larger font";
+}
+
 TEST(TableLayout, ShortContentGivesANarrowTable) {
   DocFixture f;
   TRVTableItemInfo& t = AddTable(f.Doc, {{"a", "b"}});
