@@ -51,6 +51,9 @@ class TRVTableCellData : public TCustomRVData {
   // -1 and clNone: the table's CellBorderWidth and the colours above.
   std::array<int, 4> SideWidths{-1, -1, -1, -1};
   std::array<graphics::TColor, 4> SideColors{graphics::clNone, graphics::clNone, graphics::clNone, graphics::clNone};
+  // The cell's own padding in pixels by side (left, top, right, bottom); -1: the table's
+  // (CellPadding on the left and right, CellVPadding above and below).
+  std::array<int, 4> Padding{-1, -1, -1, -1};
   TRVCellVAlign VAlign = rvcVDefault;
   // Set by the table's merge operations; 1 for an ordinary cell.
   int ColSpan = 1;

@@ -372,6 +372,8 @@ void TRVRTFReaderProperties::AssignCellProperties(TTableInfo& info, const TRVRTF
     cell.SideWidths[side] = width;
     cell.SideColors[side] = s.LineColor == graphics::clWindowText ? graphics::clNone : s.LineColor;
   }
+  // The cell's own padding (\clpad...) overrides the row's on its sides.
+  for (const TRVRTFSide side : kSides) cell.Padding[side] = p.UsePadding[side] ? std::max(PixelsOf(p.PaddingTw[side]), 0) : -1;
   cell.VisibleBorders.Left = HasType(p.CellBorder, rtf_side_Left);
   cell.VisibleBorders.Top = HasType(p.CellBorder, rtf_side_Top);
   cell.VisibleBorders.Right = HasType(p.CellBorder, rtf_side_Right);
@@ -428,7 +430,9 @@ void TRVRTFReaderProperties::FinishTable(TTableInfo& info) {
   t.CellPadding = info.PaddingSamples > 0 ? PixelsOf(static_cast<double>(info.PaddingSum) / info.PaddingSamples) : 0;
   t.CellVPadding = info.VPaddingSamples > 0 ? PixelsOf(static_cast<double>(info.VPaddingSum) / info.VPaddingSamples) : 0;
   t.ForEachCell([&](int, int, TRVTableCellData& cell) {
-    if (!info.PixelSizes && cell.BestWidth > 2 * t.CellPadding) cell.BestWidth -= 2 * t.CellPadding;
+    const int sides = (cell.Padding[rtf_side_Left] >= 0 ? cell.Padding[rtf_side_Left] : t.CellPadding) +
+                      (cell.Padding[rtf_side_Right] >= 0 ? cell.Padding[rtf_side_Right] : t.CellPadding);
+    if (!info.PixelSizes && cell.BestWidth > sides) cell.BestWidth -= sides;
     if (cell.Count() == 0) cell.AddNL(QString(), GetEmptyStyleNo(), GetEmptyParaNo(richdoc::rvaLeft));
   });
   const int rows = t.RowCount();

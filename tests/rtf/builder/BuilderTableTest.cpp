@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "BuilderTestSupport.h"
@@ -91,6 +92,38 @@ TEST(BuilderTableTest, EachCellEdgeKeepsItsWidthAndColourAndPaddingItsSide) {
   EXPECT_EQ(a->SideColors[rtf::rtf_side_Left], graphics::clNone);  // the table's colour
   EXPECT_EQ(b->SideWidths, (std::array<int, 4>{-1, 1, -1, 1}));
   EXPECT_FALSE(b->VisibleBorders.Left);
+}
+
+// A cell's own padding (\clpad...) was not read: every cell took the row's 108 twips on the
+// left and right, and a column that fits its text in a word processor wrapped it. Word writes
+// the top padding as \clpadl and the left as \clpadt; word processors read them so.
+TEST(BuilderTableTest, CellPaddingOverridesTheRowsOnItsSides) {
+  struct Case {
+    const char* name;
+    std::string cell;                // keywords of the first cell
+    std::array<int, 4> padding;      // the first cell's own padding in pixels, -1: the table's
+    int bestWidth;                   // of the first cell: 2000 twips less its left and right padding
+  };
+  const std::string row = "\\trpaddl108\\trpaddr108\\trpaddfl3\\trpaddfr3";
+  const Case cases[] = {
+      {"no cell padding", "", {-1, -1, -1, -1}, 133 - 14},
+      {"Word's swapped left and top", "\\clpadl0\\clpadt75\\clpadr75\\clpadb0\\clpadfl3\\clpadft3\\clpadfr3\\clpadfb3",
+       {5, 0, 5, 0}, 133 - 10},
+      {"units without values add none", "\\clpadfl3\\clpadft3\\clpadfr3\\clpadfb3", {0, 0, 0, 0}, 133},
+      {"a value without units counts", "\\clpadr150", {-1, -1, 10, -1}, 133 - 7 - 10},
+      {"null units cancel the value", "\\clpadt150\\clpadft0", {-1, -1, -1, -1}, 133 - 14},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DocFixture f;
+    ASSERT_EQ(f.Load(Doc(Row(row + c.cell + "\\cellx2000\\cellx4000", {"A", "B"}))), rtf::rtf_ec_OK);
+    const TRVTableItemInfo* t = FindTable(f.doc);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->CellPadding, 7);  // the row's 108 twips
+    EXPECT_EQ(t->GetCells(0, 0)->Padding, c.padding);
+    EXPECT_EQ(t->GetCells(0, 0)->BestWidth, c.bestWidth);
+    EXPECT_EQ(t->GetCells(0, 1)->Padding, (std::array<int, 4>{-1, -1, -1, -1}));
+  }
 }
 
 TEST(BuilderTableTest, DifferentEdgesInTwoRowsGiveThreeColumns) {
