@@ -35,7 +35,8 @@ constexpr int kTileHeight = 320;
 constexpr int kTiles = 12;
 constexpr PixelFormat kFormats[] = {PixelFormat::pf1bit, PixelFormat::pf4bit, PixelFormat::pf8bit,
                                     PixelFormat::pf24bit};
-constexpr int kLevels[] = {1, 6, 9};
+// 8 is the export's default level.
+constexpr int kLevels[] = {1, 6, 8, 9};
 
 struct FilterChoice {
   const char* name;

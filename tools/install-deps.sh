@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   zlib1g-dev libdeflate-dev libpng-dev googletest libgtest-dev
-  fonts-liberation2 fonts-dejavu-core
+  fonts-liberation2 fonts-dejavu-core fonts-noto-core fonts-noto-cjk
   openjdk-17-jdk-headless ecj
   poppler-utils epubcheck
   help2man desktop-file-utils appstream

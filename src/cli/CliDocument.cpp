@@ -3,11 +3,14 @@
 #include <QChar>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
+#include <QFontDatabase>
 #include <QTemporaryFile>
 #include <cstdio>
-#include <mutex>
 #include <set>
+#include <string>
+
+#include "richdoc/model/RVTableItem.h"
+#include "richdoc/model/RVTextItems.h"
 
 #include "rtf/builder/RVDocumentFiles.h"
 #include "rtf/builder/RVLoadRTF.h"
@@ -15,45 +18,69 @@
 namespace cli {
 namespace {
 
-// The scripts whose text Qt shapes through OpenType tables; a font without them draws the
-// text wrongly or as boxes. Named as a user would look for a font.
-struct ScriptName {
+// Scripts that the fonts every machine has (DejaVu, Liberation) do not cover, named as a
+// user would look for a font, with the writing system Qt's font database files them under.
+struct ScriptFont {
   QChar::Script script;
+  QFontDatabase::WritingSystem system;
   const char* name;
 };
-constexpr ScriptName kScriptNames[] = {
-    {QChar::Script_Arabic, "Arabic"},       {QChar::Script_Hebrew, "Hebrew"},       {QChar::Script_Syriac, "Syriac"},
-    {QChar::Script_Thaana, "Thaana"},       {QChar::Script_Devanagari, "Devanagari"}, {QChar::Script_Bengali, "Bengali"},
-    {QChar::Script_Gurmukhi, "Gurmukhi"},   {QChar::Script_Gujarati, "Gujarati"},   {QChar::Script_Oriya, "Oriya"},
-    {QChar::Script_Tamil, "Tamil"},         {QChar::Script_Telugu, "Telugu"},       {QChar::Script_Kannada, "Kannada"},
-    {QChar::Script_Malayalam, "Malayalam"}, {QChar::Script_Sinhala, "Sinhala"},     {QChar::Script_Thai, "Thai"},
-    {QChar::Script_Lao, "Lao"},             {QChar::Script_Tibetan, "Tibetan"},     {QChar::Script_Myanmar, "Myanmar"},
-    {QChar::Script_Khmer, "Khmer"},         {QChar::Script_Mongolian, "Mongolian"}, {QChar::Script_Hangul, "Hangul"},
-    {QChar::Script_Han, "Chinese"},         {QChar::Script_Ethiopic, "Ethiopic"},
+constexpr ScriptFont kScriptFonts[] = {
+    {QChar::Script_Arabic, QFontDatabase::Arabic, "Arabic"},
+    {QChar::Script_Hebrew, QFontDatabase::Hebrew, "Hebrew"},
+    {QChar::Script_Syriac, QFontDatabase::Syriac, "Syriac"},
+    {QChar::Script_Thaana, QFontDatabase::Thaana, "Thaana"},
+    {QChar::Script_Devanagari, QFontDatabase::Devanagari, "Devanagari"},
+    {QChar::Script_Bengali, QFontDatabase::Bengali, "Bengali"},
+    {QChar::Script_Gurmukhi, QFontDatabase::Gurmukhi, "Gurmukhi"},
+    {QChar::Script_Gujarati, QFontDatabase::Gujarati, "Gujarati"},
+    {QChar::Script_Oriya, QFontDatabase::Oriya, "Oriya"},
+    {QChar::Script_Tamil, QFontDatabase::Tamil, "Tamil"},
+    {QChar::Script_Telugu, QFontDatabase::Telugu, "Telugu"},
+    {QChar::Script_Kannada, QFontDatabase::Kannada, "Kannada"},
+    {QChar::Script_Malayalam, QFontDatabase::Malayalam, "Malayalam"},
+    {QChar::Script_Sinhala, QFontDatabase::Sinhala, "Sinhala"},
+    {QChar::Script_Thai, QFontDatabase::Thai, "Thai"},
+    {QChar::Script_Lao, QFontDatabase::Lao, "Lao"},
+    {QChar::Script_Tibetan, QFontDatabase::Tibetan, "Tibetan"},
+    {QChar::Script_Myanmar, QFontDatabase::Myanmar, "Myanmar"},
+    {QChar::Script_Georgian, QFontDatabase::Georgian, "Georgian"},
+    {QChar::Script_Khmer, QFontDatabase::Khmer, "Khmer"},
+    {QChar::Script_Han, QFontDatabase::SimplifiedChinese, "Chinese and Japanese"},
+    {QChar::Script_Hiragana, QFontDatabase::Japanese, "Japanese"},
+    {QChar::Script_Katakana, QFontDatabase::Japanese, "Japanese"},
+    {QChar::Script_Hangul, QFontDatabase::Korean, "Korean"},
+    {QChar::Script_Armenian, QFontDatabase::Armenian, "Armenian"},
 };
 
-QString NameOfScript(int script) {
-  for (const ScriptName& s : kScriptNames)
-    if (s.script == script) return QString::fromLatin1(s.name);
-  return QStringLiteral("script %1").arg(script);
+void CollectScripts(const richdoc::TCustomRVData& data, std::set<int>& scripts) {
+  for (int i = 0; i < data.Count(); ++i) {
+    const richdoc::TCustomRVItemInfo* item = data.GetItem(i);
+    if (const auto* text = dynamic_cast<const richdoc::TRVTextItemInfo*>(item)) {
+      for (const char32_t c : text->Text.toUcs4()) {
+        if (c >= 0x0530) scripts.insert(QChar::script(c));  // below: Latin, Greek, Cyrillic
+      }
+    } else if (const auto* table = dynamic_cast<const richdoc::TRVTableItemInfo*>(item)) {
+      table->ForEachCell([&](int, int, const richdoc::TRVTableCellData& cell) { CollectScripts(cell, scripts); });
+    }
+  }
 }
 
-// Qt says "OpenType support missing for FONT, script N" for every font it tries on every
-// run of text, hundreds of lines for one page: the user hears once a run which script
-// lacks a font, and what to install.
-void ReportMissingFont(const QString& message) {
-  static const QRegularExpression pattern(QStringLiteral("OpenType support missing for .*, script (\\d+)"));
-  const QRegularExpressionMatch m = pattern.match(message);
-  if (!m.hasMatch()) return;
-  static std::mutex mutex;
-  static std::set<int> reported;
-  const int script = m.captured(1).toInt();
-  const std::lock_guard<std::mutex> lock(mutex);
-  if (!reported.insert(script).second) return;
-  std::fprintf(stderr,
-               "lumentile-cli: warning: no installed font shapes %s text, which may draw wrongly or as boxes "
-               "(on Debian: apt install fonts-noto-core fonts-noto-cjk)\n",
-               NameOfScript(script).toUtf8().constData());
+// Text of a script no installed font covers draws as empty boxes, silently: the user hears
+// it once a run for each such script, with what to install.
+void ReportScriptsWithoutFonts(const richdoc::TRVDocument& doc) {
+  std::set<int> scripts;
+  CollectScripts(doc, scripts);
+  static std::set<std::string> reported;
+  for (const ScriptFont& s : kScriptFonts) {
+    if (!scripts.count(s.script) || reported.count(s.name)) continue;
+    if (!QFontDatabase::families(s.system).isEmpty()) continue;
+    reported.insert(s.name);
+    std::fprintf(stderr,
+                 "lumentile-cli: warning: no installed font has %s letters; they draw as empty boxes "
+                 "(on Debian: apt install fonts-noto-core fonts-noto-cjk)\n",
+                 s.name);
+  }
 }
 
 // Qt's own messages (the runtime folder variable a script never sets, font matching, the
@@ -64,7 +91,6 @@ void InstallQuietMessageHandler() {
   static const bool everything = qEnvironmentVariableIntValue("LUMENTILE_QT_MESSAGES") != 0;
   previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (!everything) {
-      if (type == QtWarningMsg) ReportMissingFont(message);
       if (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg) return;
     }
     if (previous) {
@@ -170,6 +196,7 @@ LoadResult LoadDocumentFile(const std::string& fileName, richdoc::TRVDocument& d
   result.rtfCode = loaded.RtfCode;
   result.error = loaded.Error.toStdString();
   result.format = rtf::FormatName(format);
+  if (QGuiApplication::instance()) ReportScriptsWithoutFonts(doc);
   for (const QString& warning : loaded.Warnings) {
     std::fprintf(stderr, "lumentile-cli: warning: %s: %s\n", fromPipe ? "standard input" : fileName.c_str(),
                  warning.toStdString().c_str());

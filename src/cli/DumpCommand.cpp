@@ -299,6 +299,11 @@ void WriteCell(JsonWriter& json, int row, int col, const richdoc::TRVTableCellDa
   json.Int("bestWidth", cell.BestWidth);
   json.Int("bestHeight", cell.BestHeight);
   WriteSides(json, "visibleBorders", cell.VisibleBorders);
+  if (cell.Padding != std::array<int, 4>{-1, -1, -1, -1}) {
+    json.BeginArray("padding");
+    for (const int side : cell.Padding) json.Int(nullptr, side);
+    json.EndArray();
+  }
   json.String("vAlign", kCellVAligns[cell.VAlign]);
   WriteItems(json, cell);
   json.EndObject();

@@ -3,12 +3,15 @@
 // same code as the export dialog's Save and Pack buttons.
 
 #include <QGuiApplication>
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string_view>
@@ -85,6 +88,7 @@ constexpr const char* kUsage =
     "                         with the document's text over the tiles and a contents list\n"
     "  --pack NAME.epub       an EPUB 3 e-book of the document itself (reflowable text, its\n"
     "                         pictures, contents from its headings); no tiles\n"
+    "  --pack - --to cbz|html|epub  that book written to standard output (no summary)\n"
     "  --label L              first part of the picture names in the package (default one);\n"
     "                         the title of a .cbz, .html or .epub (default: its file name)\n"
     "  --volume SIZE          with --pack NAME.jar: a package larger than SIZE (e.g. 1M, 800K;\n"
@@ -128,6 +132,7 @@ struct ExportArgs {
   BatchOptions batch;
   std::vector<std::string> otherArgs;  // the options, for the workers of -j
   std::string summaryPrefix;           // "IN: " in a batch
+  std::string to;                      // --to: the kind of book "--pack -" writes
 };
 
 bool Summaries(const ExportArgs& args) { return !args.batch.quiet; }
@@ -259,6 +264,9 @@ std::string ParseValueOption(const std::string& option, const std::string& value
     o.MaxTiles = maxTiles;
   } else if (option == "--pack") {
     out.packName = value;
+  } else if (option == "--to") {
+    if (value != "cbz" && value != "html" && value != "epub") return "--to must be cbz, html or epub";
+    out.to = value;
   } else if (option == "--label") {
     out.label = value;
     out.labelGiven = true;
@@ -282,7 +290,7 @@ bool IsFlag(const std::string& a) { return a == "--interlace" || a == "--transpa
 constexpr std::string_view kValueOptions[] = {"-o",        "--width",   "--grid",    "--tile",  "--bits",
                                               "--level",   "--filters", "--smooth",  "--dither",  "--threads", "--max-tiles",
                                               "--notes",   "--cut",     "--pack",    "--label",   "--pack-command",
-                                              "--scale",   "--volume",  "--theme",   "--from"};
+                                              "--scale",   "--volume",  "--theme",   "--from",    "--to"};
 
 bool IsValueOption(const std::string& a) {
   return std::find(std::begin(kValueOptions), std::end(kValueOptions), a) != std::end(kValueOptions);
@@ -295,6 +303,12 @@ std::string CheckCombination(const ExportArgs& out) {
     if (out.packName) return "--pack makes one package of one input; leave out --outdir";
     return {};
   }
+  if (out.packName == std::string(kStandardStream)) {
+    if (out.to.empty()) return "--pack - needs --to cbz, html or epub";
+    if (!out.output.empty()) return "--pack - writes one book; leave out -o";
+    return {};
+  }
+  if (!out.to.empty()) return "--to names the book of --pack -";
   if (out.packName) {
     if (!out.output.empty()) return "--pack writes the tiles into the packing folder's pngs/; leave out -o";
     if (out.packName->empty()) return "--pack needs a file name";
@@ -549,11 +563,34 @@ std::vector<std::filesystem::path> BatchTiles(const ExportArgs& ea, const std::s
   return tiles;
 }
 
+// "--pack -": the book is written in a folder of its own, named after the input so its title
+// is the one a file would get, then copied to standard output, which holds nothing else.
+int BookToStandardOutput(ExportArgs ea) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "lumentile-book-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return Fail(kExitFailure, "cannot make a temporary folder for the book");
+  const std::filesystem::path folder = pattern;
+  const std::string stem = ea.input == kStandardStream ? std::string("book") : InputStem(ea.input);
+  const std::filesystem::path book = folder / (stem + "." + ea.to);
+  ea.packName = book.string();
+  ea.batch.quiet = true;
+  int status = ExportOne(ea);
+  if (status == kExitOk) {
+    std::ifstream in(book, std::ios::binary);
+    std::cout << in.rdbuf();
+    std::cout.flush();
+    if (!in || !std::cout) status = Fail(kExitFailure, "cannot write the book to standard output");
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+  return status;
+}
+
 int RunExport(const std::vector<std::string>& args) {
   ExportArgs ea;
   if (const std::string error = Parse(args, ea); !error.empty()) return Fail(kExitUsage, error);
   if (ea.batch.quiet) ProgressBar::SetQuiet(true);
   const auto app = EnsureGuiApplication();
+  if (ea.packName == std::string(kStandardStream)) return BookToStandardOutput(ea);
   if (ea.batch.outdir.empty()) return ExportOne(ea);
   BatchJob job;
   job.run = [&ea](const std::string& input) {

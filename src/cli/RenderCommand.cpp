@@ -21,7 +21,9 @@ namespace {
 constexpr const char* kUsage =
     "Usage: lumentile-cli render FILE --width N -o PAGE.png [--no-antialias] [--notes skip|end]\n\n"
     "Lays FILE out at a page width of N pixels and writes the whole page picture.\n"
-    "FILE is RTF (.rtf), RVF (.rvf) or else text, one paragraph per line, in the Normal style.\n"
+    "FILE is RTF, RVF or else text, one paragraph per line, in the Normal style, told apart by\n"
+    "its first bytes; - reads standard input.\n"
+    "  --from rtf|rvf|text  read FILE as this format, whatever its first bytes\n"
     "  --width N        page width in pixels (margins included)\n"
     "  -o PAGE.png      output picture\n"
     "  --no-antialias   draw text without anti-aliasing\n"
@@ -53,9 +55,11 @@ std::string Parse(const std::vector<std::string>& args, RenderArgs& out) {
       out.output = args[++i];
     } else if (a == "--notes") {
       if (!hasValue || !ParseNotes(args[++i], out.read.notes)) return "--notes must be skip or end";
+    } else if (a == "--from") {
+      if (!hasValue || !ParseInputFormat(args[++i], out.read.from)) return "--from must be rtf, rvf or text";
     } else if (a == "--no-antialias") {
       out.antialias = false;
-    } else if (!a.empty() && a[0] == '-') {
+    } else if (a.size() > 1 && a[0] == '-') {
       return "unknown option " + a;
     } else if (out.input.empty()) {
       out.input = a;

@@ -157,6 +157,11 @@ TEST_F(CommandLine, StandardOutputTakesTheFormatFromTo) {
       {"convert - - --to html < boats.rtf", 0, "<!DOCTYPE html>", "Boats at dawn."},
       {"convert boats.rtf - --to rtf", 0, "{\\rtf1", "Boats at dawn."},
       {"convert boats.rtf - --to pdf", 0, "%PDF-", "%%EOF"},
+      {"export boats.rtf --pack - --to epub", 0, "PK", "mimetypeapplication/epub+zip"},
+      {"export - --pack - --to=cbz < boats.rtf", 0, "PK", "ComicInfo.xml"},
+      {"export boats.rtf --pack - --to html", 0, "<!DOCTYPE html>", "<title>boats</title>"},
+      {"export boats.rtf --pack -", 2, "", ""},
+      {"export boats.rtf --pack - --to jar", 2, "", ""},
       {"convert boats.rtf -", 2, "", ""},
       {"convert boats.rtf - --to doc", 2, "", ""},
   };
@@ -276,7 +281,7 @@ TEST_F(CommandLine, StandardErrorHoldsOnlyTheProgramsOwnLinesOnce) {
   const std::vector<std::string> lines = Lines(run.output);
   const std::set<std::string> distinct(lines.begin(), lines.end());
   EXPECT_EQ(distinct.size(), lines.size()) << run.output;
-  for (const std::string& line : lines) EXPECT_EQ(line.rfind("lumentile-cli: warning: no installed font shapes ", 0), 0u) << line;
+  for (const std::string& line : lines) EXPECT_EQ(line.rfind("lumentile-cli: warning: no installed font has ", 0), 0u) << line;
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,6 +38,17 @@ std::string Fixture() {
   for (const char* name : {"one", "two", "three"}) rtf += std::string("\\pard Picture ") + name + ": " + kPicture + "\\par\n";
   return rtf + "\\pard Closing END paragraph.\\par}";
 }
+
+// A 4 x 3 blue JPEG.
+constexpr const char* kJpeg =
+    "{\\pict\\jpegblip\\picw4\\pich3\\picwgoal2880\\pichgoal2160 "
+    "ffd8ffe000104a46494600010100000100010000ffdb004300100b0c0e0c0a100e0d0e1211101318281a181616183123251d283a333d3c"
+    "3933383740485c4e404457453738506d51575f626768673e4d71797064785c656763ffdb0043011112121815182f1a1a2f634238426363"
+    "636363636363636363636363636363636363636363636363636363636363636363636363636363636363636363636363ffc00011080003"
+    "000403012200021101031101ffc4001500010100000000000000000000000000000006ffc4001410010000000000000000000000000000"
+    "0000ffc4001501010100000000000000000000000000000406ffc40014110100000000000000000000000000000000ffda000c03010002"
+    "110311003f008d01782bffd9"
+    "}";
 
 class ConvertPdf : public ::testing::Test {
  protected:
@@ -192,6 +205,94 @@ TEST_F(ConvertPdf, ErrorsLeaveNoFile) {
   const fs::path empty = Write("empty.txt", "");
   ASSERT_EQ(Run("convert '" + empty.string() + "' '" + out.string() + "'"), 0);
   EXPECT_EQ(PdfInfo(out, "Pages"), "1");
+}
+
+// Words of a line in one font and colour are written as one text object, in order. The text of
+// words of several styles mixed in one line comes back in order, each font is embedded once
+// (pdffonts lists each font name once, every one embedded), and a long document stays small:
+// a text object for every word made this document 310 KB (263 KB with Qt 6.4 and the Liberation
+// fonts when this was written).
+constexpr const char* kWords[] = {"alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta", "iota", "kappa"};
+
+// Word i of the document: bold every 7th, italic every 11th, red every 13th word.
+std::string StyledWord(int i, std::string& plain) {
+  const std::string word = std::string(kWords[i % 10]) + std::to_string(i % 97);
+  plain += word + " ";
+  if (i % 7 == 0) return "{\\b " + word + "}";
+  if (i % 11 == 0) return "{\\i " + word + "}";
+  if (i % 13 == 0) return "{\\cf1 " + word + "}";
+  return word;
+}
+
+// About pages pages of 12-point text, and its words in order.
+std::string StyledDocument(int pages, std::string& plain) {
+  std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}}"
+                    "{\\colortbl;\\red192\\green0\\blue0;}\n";
+  int word = 0;
+  for (int page = 1; page <= pages; ++page) {
+    rtf += "\\pard\\sb240\\sa120\\f1\\fs32\\b Section" + std::to_string(page) + "\\b0\\par\n";
+    plain += "Section" + std::to_string(page) + " ";
+    for (int p = 0; p < 5; ++p) {
+      rtf += "\\pard\\qj\\f0\\fs24 ";
+      for (int w = 0; w < 110; ++w) rtf += StyledWord(word++, plain) + " ";
+      rtf += "\\par\n";
+    }
+  }
+  return rtf + "}";
+}
+
+std::string Words(const std::string& text) {
+  std::istringstream in(text);
+  std::string out;
+  for (std::string w; in >> w;) out += w + " ";
+  return out;
+}
+
+TEST_F(ConvertPdf, StyledTextInOrderFontsEmbeddedOnceAndSmall) {
+  std::string plain;
+  const fs::path in = Write("styled.rtf", StyledDocument(30, plain));
+  const fs::path out = dir_ / "styled.pdf";
+  ASSERT_EQ(Run("convert '" + in.string() + "' '" + out.string() + "'"), 0);
+
+  std::string text;
+  for (const std::string& page : PageTexts(out)) text += page;
+  EXPECT_EQ(Words(text), plain);
+
+  std::istringstream fonts(Capture("pdffonts '" + out.string() + "'"));
+  std::vector<std::string> names;
+  for (std::string line; std::getline(fonts, line);) {
+    if (line.rfind("name", 0) == 0 || line.rfind("----", 0) == 0) continue;
+    // name, type (one or two words), encoding, emb, sub, uni, object number, generation
+    std::istringstream fields(line);
+    std::vector<std::string> f;
+    for (std::string w; fields >> w;) f.push_back(w);
+    ASSERT_GE(f.size(), 7u) << line;
+    const std::string& name = f.front();
+    EXPECT_EQ(f[f.size() - 5], "yes") << "not embedded: " << line;
+    EXPECT_EQ(std::count(names.begin(), names.end(), name), 0) << name << " embedded twice";
+    names.push_back(name);
+  }
+  // Arial, Arial bold, Times, Times bold and italic (their stand-ins on this machine).
+  EXPECT_GE(names.size(), 3u);
+
+  EXPECT_LT(fs::file_size(out), 285000u);
+}
+
+// Pictures go into the PDF without loss, as a word processor prints them: a PNG as its pixels
+// (Qt's JPEG of a picture of few colours blurred it and was several times its size), a JPEG
+// stays a JPEG.
+TEST_F(ConvertPdf, PicturesWithoutLossButAJpegStaysOne) {
+  const fs::path in = Write("pictures.rtf", std::string("{\\rtf1\\ansi\\pard PNG ") + kPicture + " JPEG " + kJpeg + "\\par}");
+  const fs::path out = dir_ / "pictures.pdf";
+  ASSERT_EQ(Run("convert '" + in.string() + "' '" + out.string() + "'"), 0);
+  std::ifstream file(out, std::ios::binary);
+  const std::string pdf((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  int images = 0;
+  int jpegs = 0;
+  for (size_t at = 0; (at = pdf.find("/Subtype /Image", at)) != std::string::npos; ++at) ++images;
+  for (size_t at = 0; (at = pdf.find("/DCTDecode", at)) != std::string::npos; ++at) ++jpegs;
+  EXPECT_EQ(images, 2);
+  EXPECT_EQ(jpegs, 1);
 }
 
 }  // namespace

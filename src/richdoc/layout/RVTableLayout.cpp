@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numeric>
 
+#include <QMargins>
+
 #include "richdoc/layout/RVParagraphFormatter.h"
 #include "richdoc/model/RVTableItem.h"
 #include "richdoc/model/TRVStyle.h"
@@ -36,6 +38,23 @@ Geometry GeometryOf(const TRVTableItemInfo& t) {
   g.CellFrame = std::max(t.CellBorderWidth, 0) + std::max(t.CellPadding, 0);
   g.CellFrameV = std::max(t.CellBorderWidth, 0) + std::max(t.CellVPadding >= 0 ? t.CellVPadding : t.CellPadding, 0);
   return g;
+}
+
+// Border plus padding on each side of one cell's content: the cell's own padding where it has
+// one, and the width of its own edge where that is wider than the table's, so a wide edge
+// does not cover the text.
+QMargins CellInsets(const Geometry& g, const TRVTableItemInfo& t, const TRVTableCellData& cell) {
+  const int border = std::max(t.CellBorderWidth, 0);
+  const int table[4] = {g.CellFrame - border, g.CellFrameV - border, g.CellFrame - border, g.CellFrameV - border};
+  const bool visible[4] = {cell.VisibleBorders.Left, cell.VisibleBorders.Top, cell.VisibleBorders.Right,
+                           cell.VisibleBorders.Bottom};
+  int inset[4];
+  for (size_t s = 0; s < 4; ++s) {
+    const int pad = cell.Padding[s] >= 0 ? cell.Padding[s] : table[s];
+    const int edge = visible[s] ? std::max(border, cell.SideWidths[s]) : border;
+    inset[s] = pad + edge;
+  }
+  return QMargins(inset[0], inset[1], inset[2], inset[3]);
 }
 
 // Width of the columns [first, first + span) as one box, gaps between them included.
@@ -202,7 +221,8 @@ void TRVTableLayoutCache::ColumnRanges(const TRVTableItemInfo& table, const TRVS
   std::vector<Spanned> spanned;
   table.ForEachCell([&](int, int c, const TRVTableCellData& cell) {
     const TRVWidthRange& range = CellRange(cell, style, measurer);
-    const float frame = static_cast<float>(2 * g.CellFrame);
+    const QMargins insets = CellInsets(g, table, cell);
+    const float frame = static_cast<float>(insets.left() + insets.right());
     const float min = range.Min + frame;
     float pref = range.Max + frame;
     // A cell's own width is the width of its content; the frame comes on top.
@@ -282,7 +302,8 @@ void TRVTableLayoutCache::Format(const TRVTableItemInfo& table, const TRVStyle& 
     const int boxWidth = colX_[static_cast<size_t>(c + span - 1)] + colW_[static_cast<size_t>(c + span - 1)] -
                          colX_[static_cast<size_t>(c)];
     placed.Box = QRect(colX_[static_cast<size_t>(c)], 0, boxWidth, 0);
-    placed.ContentWidth = std::max(boxWidth - 2 * g.CellFrame, 1);
+    const QMargins insets = CellInsets(g, table, cell);
+    placed.ContentWidth = std::max(boxWidth - insets.left() - insets.right(), 1);
     CellEntry& e = Entry(cell);
     if (e.LayoutRevision != cell.Revision() || e.LayoutWidth != placed.ContentWidth ||
         e.LayoutStyleRevision != style.Revision() || e.LayoutMeasurer != &measurer) {
@@ -300,7 +321,8 @@ void TRVTableLayoutCache::Format(const TRVTableItemInfo& table, const TRVStyle& 
   rowH_.assign(static_cast<size_t>(rows), 0);
   auto boxHeight = [&](const TRVCellLayout& p) {
     const int content = entries_[p.Cell]->Layout.Bottom();
-    return std::max(content + 2 * g.CellFrameV, p.Cell->BestHeight);
+    const QMargins insets = CellInsets(g, table, *p.Cell);
+    return std::max(content + insets.top() + insets.bottom(), p.Cell->BestHeight);
   };
   for (const TRVCellLayout& p : placed_) {
     if (p.Cell->RowSpan <= 1) rowH_[static_cast<size_t>(p.Row)] = std::max(rowH_[static_cast<size_t>(p.Row)], boxHeight(p));
@@ -327,11 +349,12 @@ void TRVTableLayoutCache::Format(const TRVTableItemInfo& table, const TRVStyle& 
     const int bottom = rowY_[static_cast<size_t>(p.Row + span - 1)] + rowH_[static_cast<size_t>(p.Row + span - 1)];
     p.Box.setTop(top);
     p.Box.setHeight(bottom - top);
-    const int free = p.Box.height() - 2 * g.CellFrameV - entries_[p.Cell]->Layout.Bottom();
+    const QMargins insets = CellInsets(g, table, *p.Cell);
+    const int free = p.Box.height() - insets.top() - insets.bottom() - entries_[p.Cell]->Layout.Bottom();
     int shift = 0;
     if (p.Cell->VAlign == rvcMiddle) shift = std::max(free, 0) / 2;
     if (p.Cell->VAlign == rvcBottom) shift = std::max(free, 0);
-    p.ContentOrigin = QPoint(p.Box.left() + g.CellFrame, top + g.CellFrameV + shift);
+    p.ContentOrigin = QPoint(p.Box.left() + insets.left(), top + insets.top() + shift);
   }
 
   // Forget cells that are gone.

@@ -48,6 +48,8 @@ void TRVGraphicItemInfo::Paint(QPainter& painter, const QRect& box, int, const T
     // A picture never draws over the text beside it, whatever its data says.
     painter.save();
     painter.setClipRect(box, Qt::IntersectClip);
+    // A photograph stays a JPEG in a PDF (the printer asks for pictures without loss).
+    if (Graphic->FormatName() == "jpeg") painter.setRenderHint(QPainter::LosslessImageRendering, false);
     Graphic->Paint(painter, QRectF(box));
     painter.restore();
     return;

@@ -17,6 +17,8 @@ void TRVTableCellData::AssignAttributesFrom(const TRVTableCellData& source, bool
   VisibleBorders = source.VisibleBorders;
   SideWidths = source.SideWidths;
   SideColors = source.SideColors;
+  SideStyles = source.SideStyles;
+  Padding = source.Padding;
   VAlign = source.VAlign;
   BestHeight = divRowSpan > 0 ? source.BestHeight / divRowSpan : source.BestHeight;
   if (includeWidth) BestWidth = divColSpan > 0 ? source.BestWidth / divColSpan : source.BestWidth;

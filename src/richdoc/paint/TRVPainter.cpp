@@ -231,7 +231,7 @@ void DocumentPainter::PaintText(const TCustomRVItemInfo& textItem, const TRVPiec
   // before it; the word alone stands where the layout put it.
   if (text.isRightToLeft() || piece.RightToLeftBase) text.truncate(std::max(piece.Length - piece.SpaceLength, 0));
   SetPen(color);
-  if (options_.Cache && p_.transform().type() <= QTransform::TxTranslate) {
+  if (options_.Cache && (options_.GlyphRunsWhenScaled || p_.transform().type() <= QTransform::TxTranslate)) {
     if (const TRVPaintCache::ShapedText* shaped =
             options_.Cache->Shaped(style_, item.StyleNo, options_.Antialias, text, p_.device())) {
       const QPointF origin(piece.X, baseline);

@@ -79,6 +79,11 @@ struct TRVPaintOptions {
   std::vector<QRect>* PictureBoxes = nullptr;
   // When set, fonts and shaped words are taken from and kept in it.
   TRVPaintCache* Cache = nullptr;
+  // Words drawn from the cache's glyphs under any transform, not only a translation. For a PDF
+  // or a printer: there are no pixels of drawn text to match there, and every text call costs
+  // the file a text object of its own, while the glyphs of consecutive words in one font and
+  // colour go out as one. Needs Cache.
+  bool GlyphRunsWhenScaled = false;
 };
 
 class TRVPainter {

@@ -310,7 +310,7 @@ QString TRVPrint::PartText(TRVPagePart which, int pageNo) const {
   return text;
 }
 
-void TRVPrint::DrawPart(const Part& part, int pageNo, QPainter& painter) const {
+void TRVPrint::DrawPart(const Part& part, int pageNo, QPainter& painter, TRVPaintCache* cache) const {
   if (!part.Doc || (titlePage_ && pageNo == 1)) return;
   FillPageFields(*part.Doc, pageNo);
   const QRect area = TextArea();
@@ -325,11 +325,15 @@ void TRVPrint::DrawPart(const Part& part, int pageNo, QPainter& painter) const {
   TRVPaintOptions options;
   options.FillBackground = false;
   options.PaintNeighbours = false;
+  options.Cache = cache;
+  options.GlyphRunsWhenScaled = cache != nullptr;
   TRVPainter::Paint(*part.Doc, painter, QRect(0, top, area.width(), bottom - top), options);
   painter.restore();
 }
 
-void TRVPrint::DrawPage(int pageNo, QPainter& painter, double scale) const {
+void TRVPrint::DrawPage(int pageNo, QPainter& painter, double scale) const { DrawPage(pageNo, painter, scale, nullptr); }
+
+void TRVPrint::DrawPage(int pageNo, QPainter& painter, double scale, TRVPaintCache* cache) const {
   if (!copy_ || pageNo < 1 || pageNo > GetPagesCount()) return;
   const TRVPageBand& band = pages_[static_cast<size_t>(pageNo - 1)];
   const QRect area = TextArea();
@@ -337,12 +341,14 @@ void TRVPrint::DrawPage(int pageNo, QPainter& painter, double scale) const {
   const int width = std::max(static_cast<int>(PaperSize().width()) - area.left(), area.width());
   painter.save();
   painter.scale(scale, scale);
-  DrawPart(header_, pageNo, painter);
-  DrawPart(footer_, pageNo, painter);
+  DrawPart(header_, pageNo, painter, cache);
+  DrawPart(footer_, pageNo, painter, cache);
   painter.translate(area.left(), area.top() - band.Top);
   TRVPaintOptions options;
   options.FillBackground = false;
   options.PaintNeighbours = false;
+  options.Cache = cache;
+  options.GlyphRunsWhenScaled = cache != nullptr;
   TRVPainter::Paint(*copy_, painter, QRect(0, band.Top, width, band.Bottom - band.Top), options);
   painter.restore();
 }
@@ -360,15 +366,21 @@ bool TRVPrint::Print(QPagedPaintDevice& device, int copies, bool collate) {
     Error = QStringLiteral("the printer or file could not be opened for printing");
     return false;
   }
+  // Pictures as they are, not as JPEG: a PDF would otherwise blur the sharp edges of drawings
+  // and screenshots, and a JPEG of a picture of few colours is several times its size.
+  painter.setRenderHint(QPainter::LosslessImageRendering);
   const QRectF paint = device.pageLayout().paintRectPixels(device.logicalDpiX());
   const double scale = device.logicalDpiX() / kLayoutDpi;
   painter.translate(-paint.topLeft());
   copies = std::max(copies, 1);
   const int pages = GetPagesCount();
   int done = 0;
+  // A PDF gets a text object per text call: words drawn as glyph runs in one font and colour
+  // go out as one, and each word is shaped once for the whole document.
+  TRVPaintCache cache;
   auto emitPage = [&](int pageNo) {
     if (done > 0 && !device.newPage()) return false;
-    DrawPage(pageNo, painter, scale);
+    DrawPage(pageNo, painter, scale, &cache);
     ++done;
     if (OnProgress) OnProgress(done, pages * copies);
     return true;

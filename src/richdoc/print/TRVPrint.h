@@ -47,6 +47,7 @@ namespace richdoc {
 
 class TRVDocument;
 class TCustomRVData;
+class TRVPaintCache;
 struct TRVPageSetup;
 
 enum class TRVPagePart { Header, Footer };
@@ -135,7 +136,9 @@ class TRVPrint {
   void FormatPart(Part& part, const TCustomRVData* source, int width);
   // Fills the page-number fields of a part for page pageNo and lays it out again.
   void FillPageFields(TRVDocument& part, int pageNo) const;
-  void DrawPart(const Part& part, int pageNo, QPainter& painter) const;
+  // With a cache, words are drawn as glyph runs (see TRVPaintOptions::GlyphRunsWhenScaled).
+  void DrawPart(const Part& part, int pageNo, QPainter& painter, TRVPaintCache* cache) const;
+  void DrawPage(int pageNo, QPainter& painter, double scale, TRVPaintCache* cache) const;
 
   const TRVDocument* source_ = nullptr;
   std::unique_ptr<TRVDocument> copy_;

@@ -65,6 +65,13 @@ void SetWidthUnit(std::int32_t& width, bool& isPercent, std::int32_t unit) {
   }
 }
 
+// A cell padding value counts without its units keyword too; units of 0 (\clpadfl0) then
+// cancel it again.
+void SetCellPadding(TRVRTFCellProperties& cell, TRVRTFSide side, std::int32_t value) {
+  cell.PaddingTw[side] = value;
+  cell.UsePadding[side] = true;
+}
+
 }  // namespace
 
 bool TRVRTFReader::ApplyRowProp(TRTFIPROP prop, std::int32_t value) {
@@ -107,7 +114,8 @@ bool TRVRTFReader::ApplyCellProp(TRTFIPROP prop, std::int32_t value) {
   switch (prop) {
     case ipropCLHMerge: case ipropCLVMerge: case ipropCLwWidth: case ipropCLftsWidth:
     case ipropRVCellBestWidth: case ipropRVCellBestHeight: case ipropCLColor: case ipropCLFColor:
-    case ipropCLShading: case ipropCLVertAl: case ipropCellX:
+    case ipropCLShading: case ipropCLVertAl: case ipropCellX: case ipropCLPadL: case ipropCLPadT:
+    case ipropCLPadR: case ipropCLPadB: case ipropCLPadFL: case ipropCLPadFT: case ipropCLPadFR: case ipropCLPadFB:
       break;
     default:
       return false;
@@ -139,6 +147,15 @@ bool TRVRTFReader::ApplyCellProp(TRTFIPROP prop, std::int32_t value) {
     case ipropCLFColor: LookUpColor(value, cell.PatternColor); break;
     case ipropCLShading: cell.ShadingLevel = value; break;
     case ipropCLVertAl: cell.VertAlign = static_cast<TRVRTFVAlign>(value); break;
+    // Word's \clpadl is the top and its \clpadt the left (see PaddingTw).
+    case ipropCLPadL: SetCellPadding(cell, rtf_side_Top, value); break;
+    case ipropCLPadT: SetCellPadding(cell, rtf_side_Left, value); break;
+    case ipropCLPadR: SetCellPadding(cell, rtf_side_Right, value); break;
+    case ipropCLPadB: SetCellPadding(cell, rtf_side_Bottom, value); break;
+    case ipropCLPadFL: cell.UsePadding[rtf_side_Top] = value == 3; break;
+    case ipropCLPadFT: cell.UsePadding[rtf_side_Left] = value == 3; break;
+    case ipropCLPadFR: cell.UsePadding[rtf_side_Right] = value == 3; break;
+    case ipropCLPadFB: cell.UsePadding[rtf_side_Bottom] = value == 3; break;
     case ipropCellX:
       cell.RightEdgeTw = value;
       row.Cells.AddNew();

@@ -14,6 +14,8 @@ void TRVRTFCellProperties::Reset() {
   PatternColor = graphics::clBlack;
   ShadingLevel = 0;
   PreferredHeight = 0;
+  PaddingTw = {0, 0, 0, 0};
+  UsePadding = {false, false, false, false};
 }
 
 void TRVRTFCellProperties::Assign(const TRVRTFCellProperties& source) {
@@ -28,6 +30,8 @@ void TRVRTFCellProperties::Assign(const TRVRTFCellProperties& source) {
   PatternColor = source.PatternColor;
   ShadingLevel = source.ShadingLevel;
   PreferredHeight = source.PreferredHeight;
+  PaddingTw = source.PaddingTw;
+  UsePadding = source.UsePadding;
 }
 
 void TRVRTFCellProperties::Finalize() {

@@ -38,6 +38,12 @@ class TRVRTFCellProperties {
   TColor PatternColor = graphics::clBlack;
   std::int32_t ShadingLevel = 0;  // hundredths of a percent
   std::int32_t PreferredHeight = 0;  // pixels (\richdoccbh)
+  // The cell's own padding by TRVRTFSide, overriding the row's where UsePadding is set:
+  // by a value (\clpadl ...) or by twips units (\clpadfl3 ...) with or without one (then 0).
+  // Word writes the top padding as \clpadl and the left as \clpadt, units alike, and readers
+  // of its files take them so: these fields hold the sides as drawn.
+  std::array<std::int32_t, 4> PaddingTw{0, 0, 0, 0};
+  std::array<bool, 4> UsePadding{false, false, false, false};
 
   void Reset();
   void Assign(const TRVRTFCellProperties& source);

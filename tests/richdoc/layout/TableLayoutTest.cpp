@@ -222,6 +222,18 @@ TEST(TableLayout, SpacingBordersAndPaddingPlaceTheCells) {
   f.Doc.Reformat();
   EXPECT_EQ(l.Cells()[0].ContentOrigin, l.Cells()[0].Box.topLeft() + QPoint(3, 1));
   EXPECT_EQ(l.Cells()[0].Box.height(), height - 4);
+  // A cell's own padding replaces the table's on its sides, and an own edge wider than the
+  // table's cell border keeps the text clear of it; the other cell keeps the table's.
+  TRVTableCellData& own = *t.GetCells(0, 0);
+  own.Padding = {0, 6, 5, -1};
+  own.VisibleBorders.SetAll(true);
+  own.SideWidths = {4, -1, -1, -1};
+  t.Changed();
+  f.Doc.Reformat();
+  const TRVCellLayout& p = l.Cells()[0];
+  EXPECT_EQ(p.ContentOrigin, p.Box.topLeft() + QPoint(4 + 0, 1 + 6));
+  EXPECT_EQ(p.ContentWidth, p.Box.width() - 4 - (1 + 5));
+  EXPECT_EQ(l.Cells()[1].ContentOrigin, l.Cells()[1].Box.topLeft() + QPoint(3, 1));
 }
 
 TEST(TableLayout, VerticalAlignmentMovesTheContent) {

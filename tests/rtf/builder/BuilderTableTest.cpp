@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "BuilderTestSupport.h"
@@ -91,6 +92,66 @@ TEST(BuilderTableTest, EachCellEdgeKeepsItsWidthAndColourAndPaddingItsSide) {
   EXPECT_EQ(a->SideColors[rtf::rtf_side_Left], graphics::clNone);  // the table's colour
   EXPECT_EQ(b->SideWidths, (std::array<int, 4>{-1, 1, -1, 1}));
   EXPECT_FALSE(b->VisibleBorders.Left);
+}
+
+// A cell's own padding (\clpad...) was not read: every cell took the row's 108 twips on the
+// left and right, and a column that fits its text in a word processor wrapped it. Word writes
+// the top padding as \clpadl and the left as \clpadt; word processors read them so.
+TEST(BuilderTableTest, CellPaddingOverridesTheRowsOnItsSides) {
+  struct Case {
+    const char* name;
+    std::string cell;                // keywords of the first cell
+    std::array<int, 4> padding;      // the first cell's own padding in pixels, -1: the table's
+    int bestWidth;                   // of the first cell: 2000 twips less its left and right padding
+  };
+  const std::string row = "\\trpaddl108\\trpaddr108\\trpaddfl3\\trpaddfr3";
+  const Case cases[] = {
+      {"no cell padding", "", {-1, -1, -1, -1}, 133 - 14},
+      {"Word's swapped left and top", "\\clpadl0\\clpadt75\\clpadr75\\clpadb0\\clpadfl3\\clpadft3\\clpadfr3\\clpadfb3",
+       {5, 0, 5, 0}, 133 - 10},
+      {"units without values add none", "\\clpadfl3\\clpadft3\\clpadfr3\\clpadfb3", {0, 0, 0, 0}, 133},
+      {"a value without units counts", "\\clpadr150", {-1, -1, 10, -1}, 133 - 7 - 10},
+      {"null units cancel the value", "\\clpadt150\\clpadft0", {-1, -1, -1, -1}, 133 - 14},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DocFixture f;
+    ASSERT_EQ(f.Load(Doc(Row(row + c.cell + "\\cellx2000\\cellx4000", {"A", "B"}))), rtf::rtf_ec_OK);
+    const TRVTableItemInfo* t = FindTable(f.doc);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->CellPadding, 7);  // the row's 108 twips
+    EXPECT_EQ(t->GetCells(0, 0)->Padding, c.padding);
+    EXPECT_EQ(t->GetCells(0, 0)->BestWidth, c.bestWidth);
+    EXPECT_EQ(t->GetCells(0, 1)->Padding, (std::array<int, 4>{-1, -1, -1, -1}));
+  }
+}
+
+// Every border kind of a cell edge used to be drawn as a solid line of \brdrw.
+TEST(BuilderTableTest, EachCellEdgeKeepsItsLineStyle) {
+  struct Case {
+    const char* kind;
+    richdoc::TRVCellEdgeStyle style;
+    int width;  // pixels of the whole edge
+  };
+  const Case cases[] = {
+      {"\\brdrs\\brdrw15", richdoc::rvesSolid, 1},       {"\\brdrth\\brdrw15", richdoc::rvesSolid, 2},
+      {"\\brdrdb\\brdrw15", richdoc::rvesDouble, 3},     {"\\brdrtnthsg\\brdrw30", richdoc::rvesDouble, 6},
+      {"\\brdrtriple\\brdrw15", richdoc::rvesTriple, 5}, {"\\brdrdot\\brdrw15", richdoc::rvesDotted, 1},
+      {"\\brdrdash\\brdrw30", richdoc::rvesDashed, 2},   {"\\brdrdashd\\brdrw15", richdoc::rvesDotDash, 1},
+      {"\\brdrhair", richdoc::rvesSolid, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    DocFixture f;
+    ASSERT_EQ(f.Load(Doc(Row(std::string("\\clbrdrt") + c.kind + "\\cellx2000", {"A"}))), rtf::rtf_ec_OK);
+    const TRVTableItemInfo* t = FindTable(f.doc);
+    ASSERT_NE(t, nullptr);
+    const TRVTableCellData& cell = *t->GetCells(0, 0);
+    EXPECT_TRUE(cell.VisibleBorders.Top);
+    EXPECT_EQ(cell.SideStyles[rtf::rtf_side_Top], c.style);
+    EXPECT_EQ(cell.SideWidths[rtf::rtf_side_Top], c.width);
+    EXPECT_EQ(cell.SideStyles[rtf::rtf_side_Left], richdoc::rvesSolid);
+  }
 }
 
 TEST(BuilderTableTest, DifferentEdgesInTwoRowsGiveThreeColumns) {
