@@ -136,6 +136,10 @@ TEST_F(CommandLine, TheInputFormatComesFromItsFirstBytes) {
       EXPECT_EQ(run.output.substr(0, run.output.find_last_not_of("\r\n") + 1), c.text) << c.args;
     }
   }
+  const clitest::CliRun dumped = Run("dump - < letter.doc", "2>/dev/null");
+  EXPECT_EQ(dumped.exitCode, 0);
+  EXPECT_NE(dumped.output.find("\"result\": \"rtf_ec_OK\""), std::string::npos) << dumped.output;
+  EXPECT_NE(dumped.output.find("Boats at dawn."), std::string::npos) << dumped.output;
   // A message about standard input names it, not the temporary file behind it.
   const clitest::CliRun piped = Run("convert --from rtf - - --to txt < plain.doc", "2>&1 >/dev/null");
   EXPECT_EQ(piped.exitCode, 1);
