@@ -17,6 +17,7 @@ void TRVTableCellData::AssignAttributesFrom(const TRVTableCellData& source, bool
   VisibleBorders = source.VisibleBorders;
   SideWidths = source.SideWidths;
   SideColors = source.SideColors;
+  SideStyles = source.SideStyles;
   Padding = source.Padding;
   VAlign = source.VAlign;
   BestHeight = divRowSpan > 0 ? source.BestHeight / divRowSpan : source.BestHeight;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <array>
+#include <cstdint>
 
 #include "graphics/Colors.h"
 #include "richdoc/model/TCustomRVData.h"
@@ -36,6 +37,9 @@ enum TRVTableBorderStyle { rvtbRaised, rvtbLowered, rvtbColor, rvtbRaisedColor, 
 enum TRVCellVAlign { rvcTop, rvcMiddle, rvcBottom, rvcVDefault };
 enum TRVTableOption : std::uint32_t { rvtoHideGridLines = 1u << 0 };
 
+// The line of one cell edge.
+enum TRVCellEdgeStyle : std::uint8_t { rvesSolid, rvesDouble, rvesTriple, rvesDotted, rvesDashed, rvesDotDash };
+
 class TRVTableCellData : public TCustomRVData {
  public:
   explicit TRVTableCellData(TRVStyle* style) : TCustomRVData(style) {}
@@ -51,6 +55,9 @@ class TRVTableCellData : public TCustomRVData {
   // -1 and clNone: the table's CellBorderWidth and the colours above.
   std::array<int, 4> SideWidths{-1, -1, -1, -1};
   std::array<graphics::TColor, 4> SideColors{graphics::clNone, graphics::clNone, graphics::clNone, graphics::clNone};
+  // How each edge is drawn within its width; a double edge's width holds both lines and the
+  // gap between them.
+  std::array<TRVCellEdgeStyle, 4> SideStyles{rvesSolid, rvesSolid, rvesSolid, rvesSolid};
   // The cell's own padding in pixels by side (left, top, right, bottom); -1: the table's
   // (CellPadding on the left and right, CellVPadding above and below).
   std::array<int, 4> Padding{-1, -1, -1, -1};

@@ -40,25 +40,81 @@ void Frame(QPainter& p, const QRect& r, int w, const FrameColors& colors, const 
   if (sides.Right) p.fillRect(QRect(r.right() - w + 1, r.top(), w, r.height()), br);
 }
 
-// A cell's frame: each visible edge in its own width and colour where the cell has them, else
-// in the table's. An edge wider than the table's cell border grows into the cell.
+// One cell edge in its band (the edge's whole width along one side of the cell): solid, two or
+// three parallel lines, or dots as long as the line is thick and dashes three times as long
+// (at least 6 px, so thin dashes read as dashes), along the band.
+void Edge(QPainter& p, const QRect& band, bool horizontal, TRVCellEdgeStyle style, const QColor& color) {
+  const int thick = horizontal ? band.height() : band.width();
+  const int length = horizontal ? band.width() : band.height();
+  const auto across = [&](int from, int size) {  // a line parallel to the edge
+    p.fillRect(horizontal ? QRect(band.left(), band.top() + from, band.width(), size)
+                          : QRect(band.left() + from, band.top(), size, band.height()),
+               color);
+  };
+  const auto along = [&](int from, int size) {  // a piece of the edge
+    size = std::min(size, length - from);
+    if (size <= 0) return;
+    p.fillRect(horizontal ? QRect(band.left() + from, band.top(), size, band.height())
+                          : QRect(band.left(), band.top() + from, band.width(), size),
+               color);
+  };
+  switch (style) {
+    case rvesDouble:
+    case rvesTriple: {
+      const int lines = style == rvesDouble ? 2 : 3;
+      const int line = std::max(thick / (2 * lines - 1), 1);
+      if (thick < 2 * lines - 1) {
+        across(0, thick);
+        return;
+      }
+      for (int k = 0; k < lines; ++k) across(k == lines - 1 ? thick - line : k * (thick - line) / (lines - 1), line);
+      return;
+    }
+    case rvesDotted:
+      for (int at = 0; at < length; at += 2 * thick) along(at, thick);
+      return;
+    case rvesDashed: {
+      const int dash = std::max(3 * thick, 6);
+      for (int at = 0; at < length; at += dash + std::max(2 * thick, 3)) along(at, dash);
+      return;
+    }
+    case rvesDotDash: {
+      const int dash = std::max(3 * thick, 6);
+      const int gap = std::max(thick, 2);
+      for (int at = 0; at < length; at += dash + 2 * gap + thick) {
+        along(at, dash);
+        along(at + dash + gap, thick);
+      }
+      return;
+    }
+    case rvesSolid:
+      break;
+  }
+  p.fillRect(band, color);
+}
+
+// A cell's frame: each visible edge in its own width, style and colour where the cell has
+// them, else in the table's. The layout keeps the content clear of an edge wider than the
+// table's cell border.
 void CellFrame(QPainter& p, const QRect& r, const TRVTableItemInfo& t, const TRVTableCellData& cell,
                const FrameColors& colors) {
   if (r.isEmpty()) return;
-  const auto width = [&](int side) { return cell.SideWidths[static_cast<size_t>(side)] >= 0 ? cell.SideWidths[static_cast<size_t>(side)] : t.CellBorderWidth; };
-  const auto color = [&](int side, graphics::TColor fallback) {
-    const graphics::TColor own = cell.SideColors[static_cast<size_t>(side)];
+  const auto width = [&](size_t side) { return cell.SideWidths[side] >= 0 ? cell.SideWidths[side] : t.CellBorderWidth; };
+  const auto color = [&](size_t side, graphics::TColor fallback) {
+    const graphics::TColor own = cell.SideColors[side];
     return ToQColor(own != graphics::clNone ? own : fallback);
   };
-  enum { kLeft, kTop, kRight, kBottom };
+  enum : size_t { kLeft, kTop, kRight, kBottom };
   if (cell.VisibleBorders.Top && width(kTop) > 0)
-    p.fillRect(QRect(r.left(), r.top(), r.width(), width(kTop)), color(kTop, colors.TopLeft));
+    Edge(p, QRect(r.left(), r.top(), r.width(), width(kTop)), true, cell.SideStyles[kTop], color(kTop, colors.TopLeft));
   if (cell.VisibleBorders.Left && width(kLeft) > 0)
-    p.fillRect(QRect(r.left(), r.top(), width(kLeft), r.height()), color(kLeft, colors.TopLeft));
+    Edge(p, QRect(r.left(), r.top(), width(kLeft), r.height()), false, cell.SideStyles[kLeft], color(kLeft, colors.TopLeft));
   if (cell.VisibleBorders.Bottom && width(kBottom) > 0)
-    p.fillRect(QRect(r.left(), r.bottom() - width(kBottom) + 1, r.width(), width(kBottom)), color(kBottom, colors.BottomRight));
+    Edge(p, QRect(r.left(), r.bottom() - width(kBottom) + 1, r.width(), width(kBottom)), true, cell.SideStyles[kBottom],
+         color(kBottom, colors.BottomRight));
   if (cell.VisibleBorders.Right && width(kRight) > 0)
-    p.fillRect(QRect(r.right() - width(kRight) + 1, r.top(), width(kRight), r.height()), color(kRight, colors.BottomRight));
+    Edge(p, QRect(r.right() - width(kRight) + 1, r.top(), width(kRight), r.height()), false, cell.SideStyles[kRight],
+         color(kRight, colors.BottomRight));
 }
 
 void DottedLine(QPainter& p, QPoint from, QPoint to, const QColor& color) {

@@ -348,6 +348,37 @@ void TRVRTFReaderProperties::MoveScratchContent(TTableInfo& info, int scratchCol
   if (TRVTableCellData* source = info.Scratch->GetCells(0, scratchCol)) cell.DrainFrom(*source);
 }
 
+namespace {
+
+struct EdgeLine {
+  richdoc::TRVCellEdgeStyle Style;
+  int Width;  // pixels, all lines and gaps of the edge
+};
+
+// An RTF border line as a cell edge: \brdrw is the width of one line, so a double edge holds
+// two lines and a gap as wide, a triple one three lines and two gaps; \brdrth is twice as
+// thick. Relief and wavy lines are drawn solid, stroked ones dot-dashed.
+EdgeLine EdgeLineOf(TRVRTFBorderType kind, int width) {
+  const int w = std::max(width, 1);
+  switch (kind) {
+    case rtf_brdr_DoubleThickness: return {richdoc::rvesSolid, 2 * w};
+    case rtf_brdr_Hairline: return {richdoc::rvesSolid, 1};
+    case rtf_brdr_Double: case rtf_brdr_DoubleWavy:
+    case rtf_brdr_ThickThinSmall: case rtf_brdr_ThinThickSmall: case rtf_brdr_ThickThinMed:
+    case rtf_brdr_ThinThickMed: case rtf_brdr_ThickThinLarge: case rtf_brdr_ThinThickLarge:
+      return {richdoc::rvesDouble, 3 * w};
+    case rtf_brdr_Triple: case rtf_brdr_ThinThickThinSmall: case rtf_brdr_ThinThickThinMed:
+    case rtf_brdr_ThinThickThinLarge:
+      return {richdoc::rvesTriple, 5 * w};
+    case rtf_brdr_Dot: return {richdoc::rvesDotted, width};
+    case rtf_brdr_Dash: case rtf_brdr_DashSmall: return {richdoc::rvesDashed, width};
+    case rtf_brdr_DotDash: case rtf_brdr_DotDotDash: case rtf_brdr_Striped: return {richdoc::rvesDotDash, width};
+    default: return {richdoc::rvesSolid, width};
+  }
+}
+
+}  // namespace
+
 void TRVRTFReaderProperties::AssignCellProperties(TTableInfo& info, const TRVRTFRowProperties& r,
                                                   const TRVRTFCellProperties& p, TRVTableCellData& cell, int startCol,
                                                   int endCol) {
@@ -369,7 +400,9 @@ void TRVRTFReaderProperties::AssignCellProperties(TTableInfo& info, const TRVRTF
     const TRVRTFBorderSide& s = *p.CellBorder.Sides(side);
     int width = PixelsOf(s.LineWidthTw);
     if (width == 0 && s.LineWidthTw >= 5) width = 1;
-    cell.SideWidths[side] = width;
+    const EdgeLine line = EdgeLineOf(s.LineKind, width);
+    cell.SideWidths[side] = line.Width;
+    cell.SideStyles[side] = line.Style;
     cell.SideColors[side] = s.LineColor == graphics::clWindowText ? graphics::clNone : s.LineColor;
   }
   // The cell's own padding (\clpad...) overrides the row's on its sides.

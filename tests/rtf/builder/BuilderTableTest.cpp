@@ -126,6 +126,34 @@ TEST(BuilderTableTest, CellPaddingOverridesTheRowsOnItsSides) {
   }
 }
 
+// Every border kind of a cell edge used to be drawn as a solid line of \brdrw.
+TEST(BuilderTableTest, EachCellEdgeKeepsItsLineStyle) {
+  struct Case {
+    const char* kind;
+    richdoc::TRVCellEdgeStyle style;
+    int width;  // pixels of the whole edge
+  };
+  const Case cases[] = {
+      {"\\brdrs\\brdrw15", richdoc::rvesSolid, 1},       {"\\brdrth\\brdrw15", richdoc::rvesSolid, 2},
+      {"\\brdrdb\\brdrw15", richdoc::rvesDouble, 3},     {"\\brdrtnthsg\\brdrw30", richdoc::rvesDouble, 6},
+      {"\\brdrtriple\\brdrw15", richdoc::rvesTriple, 5}, {"\\brdrdot\\brdrw15", richdoc::rvesDotted, 1},
+      {"\\brdrdash\\brdrw30", richdoc::rvesDashed, 2},   {"\\brdrdashd\\brdrw15", richdoc::rvesDotDash, 1},
+      {"\\brdrhair", richdoc::rvesSolid, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    DocFixture f;
+    ASSERT_EQ(f.Load(Doc(Row(std::string("\\clbrdrt") + c.kind + "\\cellx2000", {"A"}))), rtf::rtf_ec_OK);
+    const TRVTableItemInfo* t = FindTable(f.doc);
+    ASSERT_NE(t, nullptr);
+    const TRVTableCellData& cell = *t->GetCells(0, 0);
+    EXPECT_TRUE(cell.VisibleBorders.Top);
+    EXPECT_EQ(cell.SideStyles[rtf::rtf_side_Top], c.style);
+    EXPECT_EQ(cell.SideWidths[rtf::rtf_side_Top], c.width);
+    EXPECT_EQ(cell.SideStyles[rtf::rtf_side_Left], richdoc::rvesSolid);
+  }
+}
+
 TEST(BuilderTableTest, DifferentEdgesInTwoRowsGiveThreeColumns) {
   DocFixture f;
   ASSERT_EQ(f.Load(Doc(Row("\\cellx2000\\cellx4000", {"A1", "B1"}) + Row("\\cellx3000\\cellx4000", {"A2", "B2"}))),

@@ -1,0 +1,86 @@
+// Cell edges drawn in their own style: the pixels across and along one edge.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <memory>
+#include <string>
+
+#include "richdoc/RichDocFixture.h"
+#include "richdoc/layout/RVTableLayout.h"
+#include "richdoc/model/RVTableItem.h"
+#include "richdoc/paint/RVTablePaint.h"
+
+namespace richdoc {
+namespace {
+
+using test::DocFixture;
+
+// '#' where the pixel is inked, '.' where it is white.
+std::string Pixels(const QImage& image, QPoint from, QPoint step, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i, from += step) out += image.pixel(from) == qRgb(255, 255, 255) ? '.' : '#';
+  return out;
+}
+
+// Every edge style used to be drawn as a solid band.
+TEST(TablePaint, EachCellEdgeIsDrawnInItsStyle) {
+  struct Case {
+    const char* name;
+    TRVCellEdgeStyle style;
+    int width;
+    bool left;            // the left edge (drawn downwards) instead of the top one
+    const char* across;   // from the cell's outer side inwards
+    const char* along;    // from the cell's corner
+  };
+  const Case cases[] = {
+      {"solid", rvesSolid, 3, false, "###.", "##########"},
+      {"double", rvesDouble, 3, false, "#.#.", "##########"},
+      {"wide double", rvesDouble, 6, false, "##..##.", "##########"},
+      {"triple", rvesTriple, 5, false, "#.#.#.", "##########"},
+      {"dotted", rvesDotted, 2, false, "##.", "##..##..##"},
+      {"dotted on the left", rvesDotted, 2, true, "##.", "##..##..##"},
+      {"dashed", rvesDashed, 2, false, "##.", "######....######"},
+      {"thin dashes", rvesDashed, 1, false, "#.", "######...######"},
+      {"dot-dash", rvesDotDash, 1, false, "#.", "######..#..######"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DocFixture f;
+    auto owned = std::make_unique<TRVTableItemInfo>(1, 1, f.Doc.GetRVStyle());
+    owned->GetCells(0, 0)->AddNL("x", 0, 0);
+    owned->ParaNo = 0;
+    TRVTableItemInfo& t = static_cast<TRVTableItemInfo&>(*f.Doc.AddItem({}, std::move(owned)));
+    t.BorderWidth = 0;
+    t.CellBorderWidth = 1;
+    t.CellPadding = 12;
+    t.CellHSpacing = t.CellVSpacing = t.BorderHSpacing = t.BorderVSpacing = -1;
+    t.CellBorderStyle = rvtbColor;
+    t.CellBorderColor = graphics::clBlack;
+    TRVTableCellData& cell = *t.GetCells(0, 0);
+    cell.VisibleBorders.SetAll(false);
+    const size_t side = c.left ? 0 : 1;
+    (c.left ? cell.VisibleBorders.Left : cell.VisibleBorders.Top) = true;
+    cell.SideWidths[side] = c.width;
+    cell.SideStyles[side] = c.style;
+    f.FormatAt(200);
+    const TRVTableLayoutCache& layout = t.LayoutCache();
+    ASSERT_EQ(layout.Cells().size(), 1u);
+    QImage image(layout.Width() + 2, layout.Height() + 2, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintTableLines(painter, TRVTableFrame{t, layout, QPoint(0, 0), false});
+    painter.end();
+    const QRect box = layout.Cells()[0].Box;
+    const QPoint corner = box.topLeft();
+    const QPoint inwards = c.left ? QPoint(1, 0) : QPoint(0, 1);
+    const QPoint onwards = c.left ? QPoint(0, 1) : QPoint(1, 0);
+    const std::string across(c.across), along(c.along);
+    EXPECT_EQ(Pixels(image, corner, inwards, static_cast<int>(across.size())), across);
+    EXPECT_EQ(Pixels(image, corner, onwards, static_cast<int>(along.size())), along);
+  }
+}
+
+}  // namespace
+}  // namespace richdoc
