@@ -25,8 +25,8 @@ inline constexpr const char* kBatchUsage =
     "  --outdir DIR           write each input's output into DIR, named by its stem\n"
     "  -j N, --jobs N         work on N inputs at a time (default 1)\n"
     "  --skip-existing        skip an input whose outputs are all newer than it\n"
-    "  -q                     no progress and no summaries (errors are still shown)\n"
-    "  -v                     also the format each input was read as\n"
+    "  -q, --quiet            no progress and no summaries (errors are still shown)\n"
+    "  -v, --verbose          also the format each input was read as\n"
     "  One summary line each (\"IN: ...\", \"IN: skipped\" or \"IN: failed\"); exit status 1\n"
     "  when any input failed.\n";
 // The usage text with its "%BATCH%" replaced by kBatchUsage.

@@ -52,7 +52,7 @@ constexpr const char* kUsage =
     "  --rvf-text      write RVF in its text mode\n"
     "  --unicode       write text as UTF-16 with a byte order mark\n"
     "  --html-simple   write HTML with the formatting on each element instead of CSS classes\n"
-    "  --title T       the HTML title (default: the document's own title, else IN's\n"
+    "  --title T       the HTML or PDF title (default: the document's own title, else IN's\n"
     "                  name without its extension)\n"
     "  --page P        PDF paper instead of the document's, with 20 mm margins: a4,\n"
     "                  letter, or WxHmm such as 148x210mm\n"
