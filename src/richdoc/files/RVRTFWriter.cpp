@@ -145,6 +145,10 @@ class RtfWriter {
           for (int c = 0; c < table->ColCount(); ++c) {
             if (const TRVTableCellData* cell = table->GetCells(r, c)) {
               if (cell->Color != graphics::clNone) ColorIndex(cell->Color);
+              if (cell->BorderColor != graphics::clNone) ColorIndex(cell->BorderColor);
+              for (const graphics::TColor side : cell->SideColors) {
+                if (side != graphics::clNone) ColorIndex(side);
+              }
               CollectItemColors(*cell);
             }
           }
@@ -635,15 +639,42 @@ class RtfWriter {
     return owner;
   }
 
+  // Each visible edge in its own line, width and colour. \brdrw is the width of one line of
+  // the edge, so a double edge gives a third of its width, a triple one a fifth.
   void CellBorders(const TRVTableItemInfo& table, const TRVTableCellData& cell) {
-    if (table.CellBorderWidth <= 0) return;
-    const QByteArray border = "\\brdrs\\brdrw" + QByteArray::number(table.CellBorderWidth * kTwipsPerPixel) + "\\brdrcf" +
-                              QByteArray::number(ColorIndex(cell.BorderColor != graphics::clNone ? cell.BorderColor
-                                                                                                  : table.CellBorderColor));
-    if (cell.VisibleBorders.Top) out_ += "\\clbrdrt" + border;
-    if (cell.VisibleBorders.Left) out_ += "\\clbrdrl" + border;
-    if (cell.VisibleBorders.Bottom) out_ += "\\clbrdrb" + border;
-    if (cell.VisibleBorders.Right) out_ += "\\clbrdrr" + border;
+    static constexpr const char* kSides[] = {"\\clbrdrl", "\\clbrdrt", "\\clbrdrr", "\\clbrdrb"};
+    const bool visible[] = {cell.VisibleBorders.Left, cell.VisibleBorders.Top, cell.VisibleBorders.Right,
+                            cell.VisibleBorders.Bottom};
+    for (size_t side = 0; side < 4; ++side) {
+      const int width = cell.SideWidths[side] >= 0 ? cell.SideWidths[side] : table.CellBorderWidth;
+      if (!visible[side] || width <= 0) continue;
+      const graphics::TColor color = cell.SideColors[side] != graphics::clNone ? cell.SideColors[side]
+                                     : cell.BorderColor != graphics::clNone    ? cell.BorderColor
+                                                                               : table.CellBorderColor;
+      int lineWidth = width;
+      const char* kind = "\\brdrs";
+      switch (cell.SideStyles[side]) {
+        case rvesDouble: kind = "\\brdrdb"; lineWidth = std::max(width / 3, 1); break;
+        case rvesTriple: kind = "\\brdrtriple"; lineWidth = std::max(width / 5, 1); break;
+        case rvesDotted: kind = "\\brdrdot"; break;
+        case rvesDashed: kind = "\\brdrdash"; break;
+        case rvesDotDash: kind = "\\brdrdashd"; break;
+        case rvesSolid: break;
+      }
+      out_ += QByteArray(kSides[side]) + kind + "\\brdrw" + QByteArray::number(lineWidth * kTwipsPerPixel) + "\\brdrcf" +
+              QByteArray::number(ColorIndex(color));
+    }
+  }
+
+  // The cell's own padding, where it has one. Word writes the top as \clpadl and the left as
+  // \clpadt, and word processors read them so; our reader does too.
+  void CellPadding(const TRVTableCellData& cell) {
+    static constexpr const char* kWords[][2] = {
+        {"\\clpadt", "\\clpadft3"}, {"\\clpadl", "\\clpadfl3"}, {"\\clpadr", "\\clpadfr3"}, {"\\clpadb", "\\clpadfb3"}};
+    for (size_t side = 0; side < 4; ++side) {
+      if (cell.Padding[side] < 0) continue;
+      out_ += QByteArray(kWords[side][0]) + QByteArray::number(Tw(cell.Padding[side])) + kWords[side][1];
+    }
   }
 
   // A best width (pixels when positive, percent when negative) as RTF's width type and value.
@@ -656,6 +687,11 @@ class RtfWriter {
   void RowProps(const TRVTableItemInfo& table, int row, const std::vector<int>& rights,
                 const std::vector<std::vector<std::pair<int, int>>>& owner) {
     out_ += "\\trowd\\trgaph" + QByteArray::number(Tw(table.CellPadding)) + "\\trleft0";
+    // The padding by side, in twips: left and right the table's, above and below its own.
+    const QByteArray across = QByteArray::number(Tw(std::max(table.CellPadding, 0)));
+    const QByteArray above = QByteArray::number(Tw(std::max(table.CellVPadding >= 0 ? table.CellVPadding : table.CellPadding, 0)));
+    out_ += "\\trpaddl" + across + "\\trpaddr" + across + "\\trpaddt" + above + "\\trpaddb" + above +
+            "\\trpaddfl3\\trpaddfr3\\trpaddft3\\trpaddfb3";
     if (row < table.HeadingRowCount) out_ += "\\trhdr";
     // Best widths as word processors read them (percent in fiftieths, or twips), then exactly
     // as we keep them, in our own words that other readers skip.
@@ -675,6 +711,7 @@ class RtfWriter {
         if (cell->VAlign == rvcMiddle) out_ += "\\clvertalc";
         if (cell->VAlign == rvcBottom) out_ += "\\clvertalb";
         CellBorders(table, *cell);
+        CellPadding(*cell);
         const graphics::TColor color = cell->Color != graphics::clNone ? cell->Color : table.Color;
         if (color != graphics::clNone) out_ += "\\clcbpat" + QByteArray::number(ColorIndex(color));
       }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -185,6 +186,37 @@ TEST(RtfWriterTables, TableColoursAreInTheColourTable) {
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->GetCells(0, 0)->Color, graphics::RGBColor(0x24, 0xC7, 0xEA));
   EXPECT_EQ(read->GetCells(0, 1)->Color, graphics::RGBColor(0x12, 0x34, 0x56));
+}
+
+// Padding by side and each edge's line came back as the table's one padding and one solid
+// width: our RTF did not write them.
+TEST(RtfWriterTables, CellPaddingAndEdgesSurvive) {
+  DocFixture f;
+  auto table = std::make_unique<richdoc::TRVTableItemInfo>(1, 2, f.doc.GetRVStyle());
+  table->CellPadding = 3;
+  table->CellVPadding = 1;
+  table->CellBorderWidth = 1;
+  richdoc::TRVTableCellData& cell = *table->GetCells(0, 0);
+  cell.Padding = {0, 6, 5, -1};
+  cell.VisibleBorders.SetAll(true);
+  cell.SideWidths = {2, 6, -1, 3};
+  cell.SideStyles = {richdoc::rvesDotted, richdoc::rvesDouble, richdoc::rvesSolid, richdoc::rvesDashed};
+  cell.SideColors = {graphics::RGBColor(255, 0, 0), graphics::clNone, graphics::clNone, graphics::RGBColor(0, 0, 255)};
+  table->ParaNo = 0;
+  f.doc.AddItem(QString(), std::move(table));
+  DocFixture copy;
+  ASSERT_EQ(copy.Load(richdoc::SaveRTFToBytes(f.doc).toStdString()), rtf::rtf_ec_OK);
+  const auto* read = dynamic_cast<const richdoc::TRVTableItemInfo*>(copy.doc.GetItem(0));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->CellPadding, 3);
+  EXPECT_EQ(read->CellVPadding, 1);
+  const richdoc::TRVTableCellData& back = *read->GetCells(0, 0);
+  EXPECT_EQ(back.Padding, (std::array<int, 4>{0, 6, 5, -1}));
+  EXPECT_EQ(back.SideWidths, (std::array<int, 4>{2, 6, 1, 3}));
+  EXPECT_EQ(back.SideStyles, cell.SideStyles);
+  EXPECT_EQ(back.SideColors[0], graphics::RGBColor(255, 0, 0));
+  EXPECT_EQ(back.SideColors[3], graphics::RGBColor(0, 0, 255));
+  EXPECT_EQ(read->GetCells(0, 1)->Padding, (std::array<int, 4>{-1, -1, -1, -1}));
 }
 
 // Bullets and hot spots have no RTF word: their images are written as pictures, so that
