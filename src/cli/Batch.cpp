@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstdio>
 #include <system_error>
 
@@ -117,6 +118,9 @@ int RunBatch(const std::string& command, const std::vector<std::string>& otherAr
     return failed ? kExitFailure : kExitOk;
   }
   const std::string self = SelfPath();
+  std::string notes = (fs::temp_directory_path() / "lumentile-fonts-XXXXXX").string();
+  const bool shareNotes = std::getenv(kFontNotesVariable) == nullptr && mkdtemp(notes.data()) != nullptr;
+  if (shareNotes) setenv(kFontNotesVariable, notes.c_str(), 1);
   std::vector<pid_t> children;
   bool failed = false;
   for (std::size_t w = 0; w < workers; ++w) {
@@ -144,6 +148,11 @@ int RunBatch(const std::string& command, const std::vector<std::string>& otherAr
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != kExitOk) failed = true;
+  }
+  if (shareNotes) {
+    std::error_code ec;
+    fs::remove_all(notes, ec);
+    unsetenv(kFontNotesVariable);
   }
   return failed ? kExitFailure : kExitOk;
 }
