@@ -30,7 +30,7 @@ bool ParseJobs(const std::string& text, int& jobs) {
   return ec == std::errc() && end == text.data() + text.size() && jobs >= 1 && jobs <= kMaxJobs;
 }
 
-// This program's own file, for the workers of -j.
+// This program's own file, for the workers of -j (else its name, looked up on PATH).
 std::string SelfPath() {
   std::error_code ec;
   const fs::path self = fs::read_symlink("/proc/self/exe", ec);
@@ -136,7 +136,7 @@ int RunBatch(const std::string& command, const std::vector<std::string>& otherAr
     raw.push_back(nullptr);
     std::fflush(stdout);
     pid_t pid = 0;
-    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, raw.data(), environ) != 0) {
+    if (posix_spawnp(&pid, self.c_str(), nullptr, nullptr, raw.data(), environ) != 0) {
       Fail(kExitFailure, "cannot start a worker (" + self + ")");
       failed = true;
       break;
