@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstdio>
 #include <system_error>
 
@@ -29,7 +30,7 @@ bool ParseJobs(const std::string& text, int& jobs) {
   return ec == std::errc() && end == text.data() + text.size() && jobs >= 1 && jobs <= kMaxJobs;
 }
 
-// This program's own file, for the workers of -j.
+// This program's own file, for the workers of -j (else its name, looked up on PATH).
 std::string SelfPath() {
   std::error_code ec;
   const fs::path self = fs::read_symlink("/proc/self/exe", ec);
@@ -117,6 +118,9 @@ int RunBatch(const std::string& command, const std::vector<std::string>& otherAr
     return failed ? kExitFailure : kExitOk;
   }
   const std::string self = SelfPath();
+  std::string notes = (fs::temp_directory_path() / "lumentile-fonts-XXXXXX").string();
+  const bool shareNotes = std::getenv(kFontNotesVariable) == nullptr && mkdtemp(notes.data()) != nullptr;
+  if (shareNotes) setenv(kFontNotesVariable, notes.c_str(), 1);
   std::vector<pid_t> children;
   bool failed = false;
   for (std::size_t w = 0; w < workers; ++w) {
@@ -132,7 +136,7 @@ int RunBatch(const std::string& command, const std::vector<std::string>& otherAr
     raw.push_back(nullptr);
     std::fflush(stdout);
     pid_t pid = 0;
-    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, raw.data(), environ) != 0) {
+    if (posix_spawnp(&pid, self.c_str(), nullptr, nullptr, raw.data(), environ) != 0) {
       Fail(kExitFailure, "cannot start a worker (" + self + ")");
       failed = true;
       break;
@@ -144,6 +148,11 @@ int RunBatch(const std::string& command, const std::vector<std::string>& otherAr
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != kExitOk) failed = true;
+  }
+  if (shareNotes) {
+    std::error_code ec;
+    fs::remove_all(notes, ec);
+    unsetenv(kFontNotesVariable);
   }
   return failed ? kExitFailure : kExitOk;
 }

@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QTemporaryFile>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -53,6 +57,18 @@ constexpr ScriptFont kScriptFonts[] = {
     {QChar::Script_Armenian, QFontDatabase::Armenian, "Armenian"},
 };
 
+// The workers of one -j batch share a folder (kFontNotesVariable names it), where the first
+// to report a script leaves a file of its name, so the run says it once, not once a worker.
+bool FirstToReport(const char* script) {
+  const QByteArray folder = qgetenv(kFontNotesVariable);
+  if (folder.isEmpty()) return true;
+  const std::string marker = folder.toStdString() + "/" + script;
+  const int fd = ::open(marker.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+  if (fd < 0) return errno != EEXIST;
+  ::close(fd);
+  return true;
+}
+
 void CollectScripts(const richdoc::TCustomRVData& data, std::set<int>& scripts) {
   for (int i = 0; i < data.Count(); ++i) {
     const richdoc::TCustomRVItemInfo* item = data.GetItem(i);
@@ -76,6 +92,7 @@ void ReportScriptsWithoutFonts(const richdoc::TRVDocument& doc) {
     if (!scripts.count(s.script) || reported.count(s.name)) continue;
     if (!QFontDatabase::families(s.system).isEmpty()) continue;
     reported.insert(s.name);
+    if (!FirstToReport(s.name)) continue;
     std::fprintf(stderr,
                  "lumentile-cli: warning: no installed font has %s letters; they draw as empty boxes "
                  "(on Debian: apt install fonts-noto-core fonts-noto-cjk)\n",

@@ -37,6 +37,10 @@ bool ParseNotes(const std::string& text, rtf::TRVReaderNotes& notes);
 // Parses the value of --from; false for anything but "rtf", "rvf" and "text".
 bool ParseInputFormat(const std::string& text, InputFormat& format);
 
+// The environment variable through which the workers of one batch report each missing font
+// once between them (a folder the batch makes).
+inline constexpr const char* kFontNotesVariable = "LUMENTILE_FONT_NOTES_DIR";
+
 // The name that stands for standard input (and output, where a command writes there).
 inline constexpr const char* kStandardStream = "-";
 

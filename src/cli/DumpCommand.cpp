@@ -22,7 +22,8 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: lumentile-cli dump FILE\n\n"
-    "Loads FILE (RTF, RVF, or else text) into a document with the start-up style sheet and\n"
+    "Loads FILE (RTF, RVF, or else text, told by its first bytes; - reads standard input) into\n"
+    "a document with the start-up style sheet and\n"
     "prints the document as JSON on stdout: \"result\" (the RTF reader's result code),\n"
     "\"textStyles\", \"paraStyles\", \"listStyles\" and \"items\". A table is an item of kind \"table\"\n"
     "with \"rowCount\", \"colCount\", its drawing properties and \"rows\": per row its cells in column\n"
@@ -468,7 +469,7 @@ int RunDump(const std::vector<std::string>& args) {
     std::fputs(kUsage, stdout);
     return kExitOk;
   }
-  if (args.size() != 1 || (!args[0].empty() && args[0][0] == '-')) return Fail(kExitUsage, "dump takes one input file");
+  if (args.size() != 1 || (args[0].size() > 1 && args[0][0] == '-')) return Fail(kExitUsage, "dump takes one input file");
   const std::string& fileName = args[0];
   const auto app = EnsureGuiApplication();
   richdoc::TRVStyle style = richdoc::TRVStyle::CreateDefault();

@@ -136,6 +136,10 @@ TEST_F(CommandLine, TheInputFormatComesFromItsFirstBytes) {
       EXPECT_EQ(run.output.substr(0, run.output.find_last_not_of("\r\n") + 1), c.text) << c.args;
     }
   }
+  const clitest::CliRun dumped = Run("dump - < letter.doc", "2>/dev/null");
+  EXPECT_EQ(dumped.exitCode, 0);
+  EXPECT_NE(dumped.output.find("\"result\": \"rtf_ec_OK\""), std::string::npos) << dumped.output;
+  EXPECT_NE(dumped.output.find("Boats at dawn."), std::string::npos) << dumped.output;
   // A message about standard input names it, not the temporary file behind it.
   const clitest::CliRun piped = Run("convert --from rtf - - --to txt < plain.doc", "2>&1 >/dev/null");
   EXPECT_EQ(piped.exitCode, 1);
@@ -276,12 +280,17 @@ TEST_F(CommandLine, WrongBatchArgumentsAreUsageErrors) {
 // for; what reaches the user is the program's own lines, each once.
 TEST_F(CommandLine, StandardErrorHoldsOnlyTheProgramsOwnLinesOnce) {
   const fs::path many = fs::path(LT_TEST_DATA_DIR) / "rtf/rpk__testUnicode.rtf";
-  const clitest::CliRun run = Run("export " + Q(many) + " -o tile --tile 240x320", "2>&1 >/dev/null");
-  ASSERT_EQ(run.exitCode, 0) << run.output;
-  const std::vector<std::string> lines = Lines(run.output);
-  const std::set<std::string> distinct(lines.begin(), lines.end());
-  EXPECT_EQ(distinct.size(), lines.size()) << run.output;
-  for (const std::string& line : lines) EXPECT_EQ(line.rfind("lumentile-cli: warning: no installed font has ", 0), 0u) << line;
+  for (const char* copy : {"one.rtf", "two.rtf", "three.rtf"}) fs::copy_file(many, dir_ / copy);
+  // Alone, and in a batch whose workers would each have a word to say.
+  for (const char* args : {"export one.rtf -o tile --tile 240x320", "export one.rtf two.rtf three.rtf --outdir out -j 3 -q"}) {
+    const clitest::CliRun run = Run(args, "2>&1 >/dev/null");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<std::string> lines = Lines(run.output);
+    const std::set<std::string> distinct(lines.begin(), lines.end());
+    EXPECT_EQ(distinct.size(), lines.size()) << args << "\n" << run.output;
+    for (const std::string& line : lines)
+      EXPECT_EQ(line.rfind("lumentile-cli: warning: no installed font has ", 0), 0u) << args << "\n" << line;
+  }
 }
 
 }  // namespace
