@@ -1,6 +1,7 @@
 #include "richdoc/paint/RVTablePaint.h"
 
 #include <QPainter>
+#include <array>
 #include <algorithm>
 
 #include "richdoc/paint/RVPaintUtils.h"
@@ -95,9 +96,9 @@ void Edge(QPainter& p, const QRect& band, bool horizontal, TRVCellEdgeStyle styl
 
 // A cell's frame: each visible edge in its own width, style and colour where the cell has
 // them, else in the table's. The layout keeps the content clear of an edge wider than the
-// table's cell border.
+// table's cell border. Edges that a touching neighbour draws instead (`shared`) are left out.
 void CellFrame(QPainter& p, const QRect& r, const TRVTableItemInfo& t, const TRVTableCellData& cell,
-               const FrameColors& colors) {
+               const FrameColors& colors, const std::array<bool, 4>& shared) {
   if (r.isEmpty()) return;
   const auto width = [&](size_t side) { return cell.SideWidths[side] >= 0 ? cell.SideWidths[side] : t.CellBorderWidth; };
   const auto color = [&](size_t side, graphics::TColor fallback) {
@@ -105,16 +106,54 @@ void CellFrame(QPainter& p, const QRect& r, const TRVTableItemInfo& t, const TRV
     return ToQColor(own != graphics::clNone ? own : fallback);
   };
   enum : size_t { kLeft, kTop, kRight, kBottom };
-  if (cell.VisibleBorders.Top && width(kTop) > 0)
+  if (cell.VisibleBorders.Top && width(kTop) > 0 && !shared[kTop])
     Edge(p, QRect(r.left(), r.top(), r.width(), width(kTop)), true, cell.SideStyles[kTop], color(kTop, colors.TopLeft));
-  if (cell.VisibleBorders.Left && width(kLeft) > 0)
+  if (cell.VisibleBorders.Left && width(kLeft) > 0 && !shared[kLeft])
     Edge(p, QRect(r.left(), r.top(), width(kLeft), r.height()), false, cell.SideStyles[kLeft], color(kLeft, colors.TopLeft));
-  if (cell.VisibleBorders.Bottom && width(kBottom) > 0)
+  if (cell.VisibleBorders.Bottom && width(kBottom) > 0 && !shared[kBottom])
     Edge(p, QRect(r.left(), r.bottom() - width(kBottom) + 1, r.width(), width(kBottom)), true, cell.SideStyles[kBottom],
          color(kBottom, colors.BottomRight));
-  if (cell.VisibleBorders.Right && width(kRight) > 0)
+  if (cell.VisibleBorders.Right && width(kRight) > 0 && !shared[kRight])
     Edge(p, QRect(r.right() - width(kRight) + 1, r.top(), width(kRight), r.height()), false, cell.SideStyles[kRight],
          color(kRight, colors.BottomRight));
+}
+
+// Word processors write the line between two cells with both of them (the right edge of one,
+// the left edge of the next); where the cells touch (no spacing) one line is drawn, the wider,
+// or on a tie the left or upper cell's. Drawing both made a wide edge twice as wide.
+int EdgeWidth(const TRVTableItemInfo& t, const TRVTableCellData& cell, size_t side) {
+  const bool visible[] = {cell.VisibleBorders.Left, cell.VisibleBorders.Top, cell.VisibleBorders.Right,
+                          cell.VisibleBorders.Bottom};
+  if (!visible[side]) return 0;
+  return std::max(cell.SideWidths[side] >= 0 ? cell.SideWidths[side] : t.CellBorderWidth, 0);
+}
+
+std::array<bool, 4> SharedEdges(const TRVTableItemInfo& t, const TRVCellLayout& placed) {
+  std::array<bool, 4> shared{false, false, false, false};
+  const TRVTableCellData& cell = *placed.Cell;
+  const auto neighbour = [&](int row, int col) -> const TRVTableCellData* {
+    if (row < 0 || col < 0 || row >= t.RowCount() || col >= t.ColCount()) return nullptr;
+    int mr = 0, mc = 0;
+    const TRVTableCellData* other = t.GetMainCell(row, col, mr, mc);
+    return other != &cell ? other : nullptr;
+  };
+  const int lastCol = placed.Col + std::max(cell.ColSpan, 1);
+  const int lastRow = placed.Row + std::max(cell.RowSpan, 1);
+  // side, neighbour, its facing side, whether this cell is the left or upper one
+  struct Pair { size_t side; const TRVTableCellData* other; size_t facing; bool first; bool touching; };
+  const Pair pairs[] = {
+      {0, neighbour(placed.Row, placed.Col - 1), 2, false, t.CellHSpacing <= 0},
+      {2, neighbour(placed.Row, lastCol), 0, true, t.CellHSpacing <= 0},
+      {1, neighbour(placed.Row - 1, placed.Col), 3, false, t.CellVSpacing <= 0},
+      {3, neighbour(lastRow, placed.Col), 1, true, t.CellVSpacing <= 0},
+  };
+  for (const Pair& pair : pairs) {
+    if (!pair.touching || !pair.other) continue;
+    const int own = EdgeWidth(t, cell, pair.side);
+    const int theirs = EdgeWidth(t, *pair.other, pair.facing);
+    shared[pair.side] = own > 0 && theirs > 0 && (pair.first ? theirs > own : theirs >= own);
+  }
+  return shared;
 }
 
 void DottedLine(QPainter& p, QPoint from, QPoint to, const QColor& color) {
@@ -189,7 +228,7 @@ void PaintTableLines(QPainter& p, const TRVTableFrame& f) {
     const QRect r = placed.Box.translated(f.Origin);
     const graphics::TColor dark = cell.BorderColor != graphics::clNone ? cell.BorderColor : t.CellBorderColor;
     const graphics::TColor light = cell.BorderLightColor != graphics::clNone ? cell.BorderLightColor : t.CellBorderLightColor;
-    CellFrame(p, r, t, cell, ColorsOf(t.CellBorderStyle, dark, light));
+    CellFrame(p, r, t, cell, ColorsOf(t.CellBorderStyle, dark, light), SharedEdges(t, placed));
     if (!gridLines) continue;
     const bool none = t.CellBorderWidth <= 0;
     if (none || !cell.VisibleBorders.Top) DottedLine(p, r.topLeft(), r.topRight(), gridColor);

@@ -82,5 +82,50 @@ TEST(TablePaint, EachCellEdgeIsDrawnInItsStyle) {
   }
 }
 
+// Word processors give the line between two cells to both; drawing both made a 3 pt line
+// 4 + 4 - 1 = 7 px wide. Touching cells draw it once, in the wider of the two.
+TEST(TablePaint, TouchingCellsDrawTheirSharedLineOnce) {
+  struct Case {
+    int leftCellsRight, rightCellsLeft, spacing;
+    int inked;  // inked pixels across the line(s) between the cells
+  };
+  const Case cases[] = {{4, 4, -1, 4}, {2, 6, -1, 6}, {6, 2, -1, 6}, {1, 1, -1, 1}, {4, 4, 3, 4 + 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.leftCellsRight << " | " << c.rightCellsLeft << ", spacing " << c.spacing);
+    DocFixture f;
+    auto owned = std::make_unique<TRVTableItemInfo>(1, 2, f.Doc.GetRVStyle());
+    owned->GetCells(0, 0)->AddNL("x", 0, 0);
+    owned->GetCells(0, 1)->AddNL("y", 0, 0);
+    owned->ParaNo = 0;
+    TRVTableItemInfo& t = static_cast<TRVTableItemInfo&>(*f.Doc.AddItem({}, std::move(owned)));
+    t.BorderWidth = 0;
+    t.CellBorderWidth = 1;
+    t.CellPadding = 12;
+    t.CellHSpacing = c.spacing;
+    t.CellVSpacing = t.BorderHSpacing = t.BorderVSpacing = -1;
+    t.CellBorderStyle = rvtbColor;
+    t.CellBorderColor = graphics::clBlack;
+    for (int col = 0; col < 2; ++col) t.GetCells(0, col)->VisibleBorders.SetAll(false);
+    t.GetCells(0, 0)->VisibleBorders.Right = true;
+    t.GetCells(0, 0)->SideWidths[2] = c.leftCellsRight;
+    t.GetCells(0, 1)->VisibleBorders.Left = true;
+    t.GetCells(0, 1)->SideWidths[0] = c.rightCellsLeft;
+    f.FormatAt(200);
+    const TRVTableLayoutCache& layout = t.LayoutCache();
+    ASSERT_EQ(layout.Cells().size(), 2u);
+    QImage image(layout.Width() + 2, layout.Height() + 2, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintTableLines(painter, TRVTableFrame{t, layout, QPoint(0, 0), false});
+    painter.end();
+    const QRect left = layout.Cells()[0].Box;
+    const QRect right = layout.Cells()[1].Box;
+    const int y = left.top() + 4;
+    int inked = 0;
+    for (int x = left.left() + 8; x < right.left() + 8; ++x) inked += image.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_EQ(inked, c.inked);
+  }
+}
+
 }  // namespace
 }  // namespace richdoc
