@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -79,6 +80,7 @@ void MainWindow::mpdEditClick() {
   mitInsertPageBreak->setEnabled(true);
   mitRemovePageBreak->setEnabled(RichDocEdit1->CanRemovePageBreak());
   mitPasteAsOLE->setEnabled(true);
+  ApplyReadOnly();
 }
 
 void MainWindow::RichDocEdit1Select() {
@@ -86,6 +88,7 @@ void MainWindow::RichDocEdit1Select() {
   mitCopy->setEnabled(selected);
   mitCut->setEnabled(selected);
   mitDelete->setEnabled(selected);
+  ApplyReadOnly();
 }
 
 void MainWindow::mpdBackgroundClick() {
@@ -272,6 +275,24 @@ void MainWindow::mitBackClick(int tag) { RichDocEdit1->SetBackgroundStyle(static
 void MainWindow::mitReadOnlyClick() {
   RichDocEdit1->SetReadOnly(!RichDocEdit1->ReadOnly());
   mitReadOnly->setChecked(RichDocEdit1->ReadOnly());
+  // Back to editing: every entry gets the state its own rule gives it.
+  UpdateUndoMenu();
+  RichDocEdit1Select();
+  mpdEditClick();
+  ApplyReadOnly();
+}
+
+void MainWindow::ApplyReadOnly() {
+  const bool readOnly = RichDocEdit1->ReadOnly();
+  for (QMenu* menu : {mpdInsert, mpdLists, mpdTable, PasteAs1}) menu->menuAction()->setEnabled(!readOnly);
+  for (const char* name : {"mitBold", "mitItalic", "mitUnderline"})
+    if (auto* toggle = findChild<QAction*>(QString::fromLatin1(name))) toggle->setEnabled(!readOnly);
+  cmbText->setEnabled(!readOnly);
+  cmbPara->setEnabled(!readOnly);
+  mitReplace->setEnabled(!readOnly);
+  if (!readOnly) return;
+  for (QAction* entry : {mitUndo, mitRedo, mitCut, mitPaste, mitDelete, mitInsertPageBreak, mitRemovePageBreak, mitReplace})
+    entry->setEnabled(false);
 }
 
 // The background picture of the demonstration: a soft tile of our own, light enough that

@@ -261,6 +261,8 @@ class MainWindow : public QMainWindow {
   void mitRemoveListsClick();
   void mitBackClick(int tag);
   void mitReadOnlyClick();
+  // While read-only, every entry that would change the document is disabled.
+  void ApplyReadOnly();
   void mitPasteAsOLEClick();
   void ShowMessage(const char* text, const char* caption, int icon);
   void ShowMessage(const QString& text, const char* caption, int icon);

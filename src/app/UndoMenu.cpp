@@ -24,6 +24,7 @@ void UpdateEntry(QAction* entry, const char* prefix, richdoc::TRVUndoType type, 
 void MainWindow::UpdateUndoMenu() {
   UpdateEntry(mitUndo, texts::kUndoPrefix, RichDocEdit1->UndoAction(), RichDocEdit1->UndoName());
   UpdateEntry(mitRedo, texts::kRedoPrefix, RichDocEdit1->RedoAction(), RichDocEdit1->RedoName());
+  if (RichDocEdit1->ReadOnly()) ApplyReadOnly();
 }
 
 }  // namespace app

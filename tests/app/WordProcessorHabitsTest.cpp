@@ -7,11 +7,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -324,6 +327,34 @@ TEST_F(HabitsTest, ReplaceFindsReplacesOneAndAllInOneUndoStepAlsoInCells) {
   Edit()->Redo();
   Edit()->Redo();
   EXPECT_EQ(PlainText(*cells->GetCells(0, 0)), QStringLiteral("dog in a cell"));
+}
+
+// ---------------------------------------------------------------- read-only
+
+TEST_F(HabitsTest, ReadOnlyDisablesEveryEntryThatWouldChangeTheDocument) {
+  QApplication::clipboard()->setText(QStringLiteral("to paste"));
+  Type(Edit(), QStringLiteral("some text"));
+  Edit()->SelectAll();
+  main_.UpdateUndoMenu();
+  const char* changing[] = {"mitUndo", "mitCut", "mitPaste", "mitDelete", "mitInsertPageBreak", "mitReplace",
+                            "mitBold", "mitInsertFile", "mitPicture", "mitBreak", "mitApplyLists", "mitInserttable1"};
+  const auto usable = [&](const char* name) {
+    QAction* entry = Action(name);
+    if (!entry) return false;
+    // An entry of a disabled menu cannot be chosen either.
+    bool menuOn = true;
+    for (QObject* owner : entry->associatedObjects())
+      if (auto* menu = qobject_cast<QMenu*>(owner)) menuOn = menuOn && menu->menuAction()->isEnabled();
+    return entry->isEnabled() && menuOn;
+  };
+  for (const char* name : changing) EXPECT_TRUE(usable(name)) << name << " while editing";
+  Action("mitReadOnly")->trigger();
+  emit main_.mpdEdit->aboutToShow();
+  for (const char* name : changing) EXPECT_FALSE(usable(name)) << name << " while read-only";
+  EXPECT_TRUE(usable("mitCopy")) << "copying does not change the document";
+  EXPECT_FALSE(main_.cmbText->isEnabled());
+  Action("mitReadOnly")->trigger();
+  for (const char* name : changing) EXPECT_TRUE(usable(name)) << name << " editing again";
 }
 
 }  // namespace
