@@ -139,6 +139,7 @@ void ParaStyleFields(V& v, P& p) {
   v("options", p.Options);
   v("next", p.NextParaNo);
   v("standard", p.Standard);
+  v("outline", p.OutlineLevel);
 }
 
 template <class V, class T>

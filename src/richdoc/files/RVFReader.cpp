@@ -122,7 +122,10 @@ class Reader {
         rvf::TextStyleFields(v, texts_.emplace_back());
       } else if (rec_.Name == "parastyle") {
         FieldReader v(rec_);
-        rvf::ParaStyleFields(v, paras_.emplace_back());
+        TParaInfo& para = paras_.emplace_back();
+        rvf::ParaStyleFields(v, para);
+        // Headings go one to nine deep; anything else from a damaged file is body text.
+        if (para.OutlineLevel < 0 || para.OutlineLevel > kMaxOutlineLevel) para.OutlineLevel = 0;
       } else if (rec_.Name == "tab") {
         if (paras_.empty()) Fail(rec_, QStringLiteral("a tab stop before any paragraph style"));
         TRVTabInfo tab;

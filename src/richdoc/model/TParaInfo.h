@@ -39,6 +39,9 @@ class TRVTabInfo {
   bool operator==(const TRVTabInfo&) const = default;
 };
 
+// Headings go one to nine deep, as in word processors.
+inline constexpr int kMaxOutlineLevel = 9;
+
 class TParaInfo {
  public:
   QString StyleName = QStringLiteral("Paragraph Style");
@@ -58,7 +61,7 @@ class TParaInfo {
   int NextParaNo = -1;
   // The heading level of the paragraph in the document's outline: 1 for the top level, 0 for
   // body text. Books make their contents from it.
-  int OutlineLevel = 0;
+  int OutlineLevel = 0;  // 0 to kMaxOutlineLevel
   bool Standard = true;
 
   void AddTab(int position, TRVTabAlign align, const QString& leader = {});

@@ -291,6 +291,7 @@ class TRVRTFReaderProperties {
   int AddPara(ParaFacts facts, const TRVConvertedBorder& border);
   int FindStyleNo(const CharFacts& facts, bool unicode, bool hypertext) const;
   int AddStyle(const CharFacts& facts, bool unicode, bool hypertext);
+  int JumpingTwinOfStyleZero(bool unicode);
   struct MatchCache;
   bool TabsMatch(const richdoc::TParaInfo& para, const ParaFacts& facts) const;
   bool BorderMatches(const richdoc::TParaInfo& para, const ParaFacts& facts, const TRVConvertedBorder& border) const;

@@ -138,7 +138,7 @@ int TRVRTFReaderProperties::ReturnStyleNo(bool unicode) {
     case rvrsAddIfNeeded:
       break;
   }
-  if (reader_->FontTable().Count() == 0) return 0;
+  if (reader_->FontTable().Count() == 0) return hypertext ? JumpingTwinOfStyleZero(unicode) : 0;
   MatchCache::TextKey key{CurrentCharFacts(), unicode, hypertext};
   MatchCache& cache = *matchCache_;
   if (cache.textKey && *cache.textKey == key) return cache.textStyleNo;
@@ -151,6 +151,25 @@ int TRVRTFReaderProperties::ReturnStyleNo(bool unicode) {
     cache.textStyleNo = result;
   }
   return result;
+}
+
+// Without a font table there are no names to match and all text takes style 0; a link would
+// lose its jump that way (the tag alone does not make text a link), so it takes style 0's twin
+// that jumps, found or added once.
+int TRVRTFReaderProperties::JumpingTwinOfStyleZero(bool unicode) {
+  auto& styles = Style().TextStyles;
+  if (styles.empty()) return 0;
+  TFontInfo twin = styles[0];
+  twin.StyleName = TFontInfo().StyleName;
+  twin.Standard = false;
+  twin.Jump = true;
+  twin.Unicode = unicode;
+  for (std::size_t i = 0; i < styles.size(); ++i) {
+    if (styles[i].IsEqual(twin)) return static_cast<int>(i);
+  }
+  styles.push_back(std::move(twin));
+  Style().Changed();
+  return static_cast<int>(styles.size()) - 1;
 }
 
 int TRVRTFReaderProperties::FindBestStyleNo(bool unicode, bool hypertext) {

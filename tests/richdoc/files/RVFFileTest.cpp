@@ -32,6 +32,7 @@ void FillEverything(TRVDocument& doc) {
   TRVStyle& style = *doc.GetRVStyle();
   style.TextStyles[3].StyleName = QStringLiteral("Quoted \"name\"\twith\ncontrols");
   style.ParaStyles[1].AddTab(120, rvtaRight, QStringLiteral("."));
+  style.ParaStyles[1].OutlineLevel = 2;
   TFontInfo added = style.TextStyles[0];
   added.Standard = false;
   added.Size = 17;
@@ -110,6 +111,7 @@ TEST(RVFTest, EveryKindOfItemSurvivesBothModes) {
     EXPECT_FALSE(b.Style.TextStyles.back().Standard);
     EXPECT_EQ(b.Style.TextStyles[3].StyleName, a.Style.TextStyles[3].StyleName);
     EXPECT_EQ(b.Style.ParaStyles[1].Tabs, a.Style.ParaStyles[1].Tabs);
+    EXPECT_EQ(b.Style.ParaStyles[1].OutlineLevel, 2);
     EXPECT_EQ(b.Doc.GetItemText(3), QStringLiteral("Ünïcödé ✓ 𝄞"));
     EXPECT_TRUE(b.Doc.GetItemTag(0).isNull());
     EXPECT_FALSE(b.Doc.GetItemTag(2).isNull());
@@ -132,6 +134,36 @@ TEST(RVFTest, EveryKindOfItemSurvivesBothModes) {
     EXPECT_EQ(inner->GetCells(0, 0)->GetItemText(0), QStringLiteral("nested"));
     EXPECT_EQ(b.Doc.LeftMargin, 7);
     EXPECT_EQ(b.Doc.MaxTextWidth, 300);
+  }
+}
+
+// Headings lost their outline level in RVF, so a book made from a saved file had no contents.
+// Files written before the level was kept read as body text, and so does a level out of range.
+TEST(RVFTest, ParagraphStylesKeepTheirOutlineLevel) {
+  Fixture a;
+  a.Doc.AddNL(QStringLiteral("Heading"), 0, 1);
+  a.Style.ParaStyles[1].OutlineLevel = 3;
+  a.Doc.RVFOptions &= ~static_cast<std::uint32_t>(rvfoSaveBinary);
+  const QByteArray text = SaveRVFToBytes(a.Doc);
+  ASSERT_TRUE(text.contains(" outline=3"));
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    int level;
+  };
+  const Case cases[] = {
+      {"as saved", text, 3},
+      {"an older file", QByteArray(text).replace(" outline=3", ""), 0},
+      {"out of range", QByteArray(text).replace(" outline=3", " outline=12"), 0},
+      {"negative", QByteArray(text).replace(" outline=3", " outline=-1"), 0},
+  };
+  for (const Case& c : cases) {
+    Fixture b;
+    const TRVFLoadResult r = LoadRVFFromBytes(b.Doc, c.bytes);
+    ASSERT_TRUE(r.Ok) << c.name << ": " << r.Error.toStdString();
+    ASSERT_GT(b.Style.ParaStyles.size(), 1u) << c.name;
+    EXPECT_EQ(b.Style.ParaStyles[1].OutlineLevel, c.level) << c.name;
+    EXPECT_EQ(b.Style.ParaStyles[0].OutlineLevel, 0) << c.name;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "BuilderTestSupport.h"
 #include "graphics/Bitmap.h"
@@ -407,6 +408,36 @@ TEST(RtfPictureItems, HyperlinksKeepTheirTargetAsTagAndTheirTipAsHint) {
   ASSERT_EQ(picture.doc.Count(), 1);
   EXPECT_EQ(picture.doc.GetItem(0)->StyleNo, richdoc::rvsHotPicture);
   EXPECT_EQ(picture.doc.GetItem(0)->Tag, "http://x.org");
+}
+
+
+// Without a font table all text takes style 0, and a link did too: it kept its target as the
+// tag but lost the jump (styleNo 0), so it was neither drawn nor followed as a link. It takes
+// style 0's twin that jumps; text around it keeps style 0, and links share the twin.
+TEST(RtfPictureItems, HyperlinksWithoutAFontTableStillJump) {
+  const std::string link = "{\\field{\\*\\fldinst HYPERLINK \"http://x.example/\"}{\\fldrslt link}}";
+  const std::string bodies[] = {"{\\rtf1\\ansi" + link + "\\par}", "{\\rtf1\\ansi x " + link + " y " + link + "\\par}"};
+  for (const std::string& body : bodies) {
+    DocFixture f;
+    const std::size_t before = f.doc.GetRVStyle()->TextStyles.size();
+    ASSERT_EQ(f.Load(body), rtf_ec_OK) << body;
+    std::set<int> linkStyles;
+    for (int i = 0; i < f.doc.Count(); ++i) {
+      const richdoc::TCustomRVItemInfo* item = f.doc.GetItem(i);
+      if (item->StyleNo < 0) continue;
+      const bool isLink = f.doc.GetItemText(i) == "link";
+      EXPECT_EQ(f.TextStyleOf(i).Jump, isLink) << body << ": item " << i;
+      EXPECT_EQ(item->Tag.isNull(), !isLink) << body << ": item " << i;
+      if (isLink) linkStyles.insert(item->StyleNo);
+      else EXPECT_EQ(item->StyleNo, 0) << body << ": item " << i;
+    }
+    ASSERT_EQ(linkStyles.size(), 1u) << body;
+    const richdoc::TFontInfo& twin = f.TextStyleOf(f.FindText("link"));
+    const richdoc::TFontInfo& normal = f.doc.GetRVStyle()->TextStyles[0];
+    EXPECT_EQ(twin.FontName, normal.FontName);
+    EXPECT_EQ(twin.Size, normal.Size);
+    EXPECT_EQ(f.doc.GetRVStyle()->TextStyles.size(), before + 1) << body;
+  }
 }
 
 }  // namespace
