@@ -393,7 +393,10 @@ void TRVRTFReaderProperties::ReaderHeaderFooter(TRVRTFReader&, TRVRTFHeaderFoote
                                                 bool& supported) {
   std::unique_ptr<TCustomRVData>& part = hfType == rtf_hf_Footer ? footer_ : header_;
   if (starting) {
-    if (!pagesDocument_ || inNote_ || inPart_ || part) return;
+    // A header met inside an open table (only damaged files put one there) is skipped: its
+    // paragraphs would close the body's tables from inside the part, and the body's place,
+    // kept for afterwards, would be a cell that is gone.
+    if (!pagesDocument_ || inNote_ || inPart_ || part || !tables_.empty()) return;
     supported = true;
     part = std::make_unique<TCustomRVData>(style_);
     bodyWork_ = work_;
@@ -408,6 +411,8 @@ void TRVRTFReaderProperties::ReaderHeaderFooter(TRVRTFReader&, TRVRTFHeaderFoote
     return;
   }
   if (!inPart_ || work_.target != part.get()) return;
+  // A table left open at the end of the part belongs to the part.
+  while (!tables_.empty()) TableEnd();
   const bool aborted = work_.aborted;
   work_ = bodyWork_;
   work_.aborted = work_.aborted || aborted;
@@ -438,6 +443,7 @@ void TRVRTFReaderProperties::CapturePageSetup() {
 void TRVRTFReaderProperties::AttachPages() {
   if (!pagesDocument_) return;
   if (inPart_) {  // the read ended inside a header or footer
+    while (!tables_.empty()) TableEnd();
     work_ = bodyWork_;
     inPart_ = false;
   }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -313,6 +316,32 @@ TEST(BuilderPages, DamagedPageRecordsFailTheLoad) {
     EXPECT_FALSE(r.Ok) << records;
     EXPECT_FALSE(r.Error.isEmpty()) << records;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Files the fuzzers made: a header met while a table of the body is open used to leave the
+// body's place pointing at a cell its paragraphs had closed (use after free under ASan and
+// valgrind). Each must load to an end, with a result code, and leave a document that lays
+// out.
+TEST(BuilderPages, HeadersInsideOpenTablesFromFuzzingLoadSafely) {
+  const std::filesystem::path folder = std::filesystem::path(LT_TEST_DATA_DIR) / "fuzz" / "rtf_builder";
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    SCOPED_TRACE(entry.path().filename().string());
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    buildertest::DocFixture f;
+    const rtf::TRVRTFErrorCode result = f.Load(bytes);
+    EXPECT_TRUE(result == rtf::rtf_ec_OK || result == rtf::rtf_ec_InvalidHex) << result;
+    f.doc.PageWidth(240);
+    f.doc.Format(240);
+    EXPECT_GT(f.doc.DocumentHeight(), 0);
+    ++files;
+  }
+  EXPECT_EQ(files, 2);
 }
 
 }  // namespace
