@@ -80,7 +80,7 @@ void MainWindow::mpdEditClick() {
   mitInsertPageBreak->setEnabled(true);
   mitRemovePageBreak->setEnabled(RichDocEdit1->CanRemovePageBreak());
   mitPasteAsOLE->setEnabled(true);
-  ApplyReadOnly();
+  if (RichDocEdit1->ReadOnly()) ApplyReadOnly();
 }
 
 void MainWindow::RichDocEdit1Select() {
@@ -88,7 +88,8 @@ void MainWindow::RichDocEdit1Select() {
   mitCopy->setEnabled(selected);
   mitCut->setEnabled(selected);
   mitDelete->setEnabled(selected);
-  ApplyReadOnly();
+  // Runs on every key: only a read-only document has entries to take back.
+  if (RichDocEdit1->ReadOnly()) ApplyReadOnly();
 }
 
 void MainWindow::mpdBackgroundClick() {
