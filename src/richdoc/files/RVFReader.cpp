@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QMutex>
 #include <QSet>
+#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -21,6 +22,8 @@
 namespace richdoc {
 
 namespace {
+
+constexpr int kMaxCellEdgePixels = 1000;
 
 struct ControlRegistry {
   QMutex Lock;
@@ -451,6 +454,10 @@ class Reader {
         cell = table.GetCells(row, col);
       }
       rvf::CellFields(v, *cell);
+      // An edge or a padding of a damaged file stays within what a page can show, so the
+      // layout's sums of them cannot overflow.
+      for (int& width : cell->SideWidths) width = std::clamp(width, -1, kMaxCellEdgePixels);
+      for (int& padding : cell->Padding) padding = std::clamp(padding, -1, kMaxCellEdgePixels);
       Advance();
       int index = 0;
       ReadItems(*cell, index, "endcell");

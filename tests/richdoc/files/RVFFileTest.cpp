@@ -167,6 +167,28 @@ TEST(RVFTest, ParagraphStylesKeepTheirOutlineLevel) {
   }
 }
 
+// A damaged file's cell edges and padding are kept within a page's reach: the layout adds them
+// up, and huge values overflowed.
+TEST(RVFTest, CellEdgesAndPaddingOfADamagedFileStayInRange) {
+  Fixture a;
+  auto table = std::make_unique<TRVTableItemInfo>(1, 1, a.Doc.GetRVStyle());
+  table->GetCells(0, 0)->AddNL(QStringLiteral("x"), 0, 0);
+  table->GetCells(0, 0)->Padding = {3, -1, -1, -1};
+  table->GetCells(0, 0)->SideWidths = {2, -1, -1, -1};
+  a.Doc.AddItem({}, std::move(table));
+  a.Doc.RVFOptions &= ~static_cast<std::uint32_t>(rvfoSaveBinary);
+  QByteArray text = SaveRVFToBytes(a.Doc);
+  ASSERT_TRUE(text.contains(" pad_l=3") && text.contains(" sidew_l=2"));
+  text.replace(" pad_l=3", " pad_l=2147483647").replace(" sidew_l=2", " sidew_l=-99");
+  Fixture b;
+  const TRVFLoadResult r = LoadRVFFromBytes(b.Doc, text);
+  ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+  const auto* read = dynamic_cast<const TRVTableItemInfo*>(b.Doc.GetItem(0));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetCells(0, 0)->Padding[0], 1000);
+  EXPECT_EQ(read->GetCells(0, 0)->SideWidths[0], -1);
+}
+
 TEST(RVFTest, BinaryModeIsSmallerForPictures) {
   Fixture a;
   QImage big(200, 200, QImage::Format_RGB32);
