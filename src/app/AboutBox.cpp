@@ -5,11 +5,26 @@
 #include <QTextOption>
 #include <QVBoxLayout>
 
+#include <filesystem>
+
 #include "app/AppTexts.h"
+#include "export/PackFolders.h"
 #include "graphics/Colors.h"
 #include "richdoc/paint/RVPaintUtils.h"
 
 namespace app {
+
+namespace {
+
+// share/doc/lumentile beside the program's own files when installed.
+QString DocumentationFolder() {
+  const std::filesystem::path installed = pack::ProgramDataFolder().parent_path() / "doc" / "lumentile";
+  std::error_code ec;
+  if (std::filesystem::is_directory(installed, ec)) return QString::fromStdString(installed.lexically_normal().string());
+  return QString::fromUtf8(texts::kAboutSourceFolder);
+}
+
+}  // namespace
 
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TFormAbout"));
@@ -20,7 +35,11 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
   MAbout->setObjectName(QStringLiteral("MAbout"));
   MAbout->setFixedHeight(169);
   QStringList lines;
-  for (const char* line : texts::kAboutLines) lines << QString::fromUtf8(line);
+  const QString docs = DocumentationFolder();
+  for (const char* line : texts::kAboutLines) {
+    const bool namesAFile = line == texts::kAboutReadmeLine || line == texts::kAboutLicenceLine;
+    lines << (namesAFile ? QString::fromUtf8(line).arg(docs) : QString::fromUtf8(line));
+  }
   MAbout->setPlainText(lines.join(QLatin1Char('\n')));
   MAbout->setReadOnly(true);
   MAbout->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

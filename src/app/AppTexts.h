@@ -200,6 +200,12 @@ inline constexpr const char* kPrintErrorCaption = "Print";
 
 // About box: the lines of its text box, in order.
 inline constexpr const char* kAboutCaption = "About";
+// The program has no web site: where the download page and the forum would be named, the
+// About box says where the installed README and licence are (%1: their folder).
+inline constexpr const char* kAboutReadmeLine = "%1/README.md ";
+inline constexpr const char* kAboutLicenceLine = "%1/LICENSE ";
+// Beside the sources rather than installed: the folder is the source tree's.
+inline constexpr const char* kAboutSourceFolder = "(the source tree)";
 inline constexpr std::array<const char*, 23> kAboutLines = {
     "'Lumentile' 2004",
     " v1.0a",
@@ -220,10 +226,10 @@ inline constexpr std::array<const char*, 23> kAboutLines = {
     "zlib и libdeflate (сжатие данных). ",
     "",
     "Возможные обновления: ",
-    "https://lumentile.example.org/download ",
+    kAboutReadmeLine,
     "Обсуждение: ",
-    "https://lumentile.example.org/forum ",
-    "Вопросы и предложения: support@lumentile.example.org",
+    kAboutLicenceLine,
+    "Вопросы и предложения: см. README.md",
 };
 
 // Options dialog

@@ -286,6 +286,13 @@ TEST_F(PrintPreviewTest, AboutBoxDescribesTheProgramAndCannotBeEdited) {
   EXPECT_EQ(lines[12], QStringLiteral("В программе было использовано: "));
   EXPECT_TRUE(lines.join(QLatin1Char(' ')).contains(QStringLiteral("Qt"))) << "the libraries are credited";
   EXPECT_TRUE(lines.join(QLatin1Char(' ')).contains(QStringLiteral("zlib")));
+  // No made-up web addresses: the lines that would name a site say where the README and the
+  // licence are.
+  EXPECT_FALSE(lines.join(QLatin1Char(' ')).contains(QStringLiteral("example"))) << lines.join(QLatin1Char('|')).toStdString();
+  EXPECT_FALSE(lines.join(QLatin1Char(' ')).contains(QStringLiteral("http")));
+  EXPECT_TRUE(lines[19].endsWith(QStringLiteral("/README.md "))) << lines[19].toStdString();
+  EXPECT_TRUE(lines[21].endsWith(QStringLiteral("/LICENSE "))) << lines[21].toStdString();
+  EXPECT_EQ(lines[22], QStringLiteral("Вопросы и предложения: см. README.md"));
 
   const QString text = about.MAbout->toPlainText();
   QString afterKeys;

@@ -383,6 +383,19 @@ void TRichDocEdit::mousePressEvent(QMouseEvent* event) {
   setFocus(Qt::MouseFocusReason);
   if (OnClick) OnClick();
   if (event->button() != Qt::LeftButton) return;
+  if (IsThirdClick(*event)) {
+    // Triple click: the whole paragraph, as word processors select it.
+    sinceDoubleClick_.invalidate();
+    const TRVPosition at = EditedPositionAt(event->position().toPoint());
+    const TCustomRVData& data = Active().Data();
+    if (at.IsValid() && at.ItemNo < data.Count()) {
+      const int first = data.GetFirstParaItem(at.ItemNo);
+      const int last = data.GetLastParaItem(at.ItemNo);
+      Active().SetSelection({first, 0}, {last, Active().ItemLength(last)});
+      AfterCaretMove();
+    }
+    return;
+  }
   if (JumpsActive(event->modifiers())) {
     const TRVJumpPoint jump = JumpAt(event->position().toPoint());
     if (jump.IsValid()) {
@@ -407,14 +420,24 @@ void TRichDocEdit::SelectWordAt(TRVPosition position) {
   AfterCaretMove();
 }
 
+TRVPosition TRichDocEdit::EditedPositionAt(QPoint viewportPoint) const {
+  if (!CurrentCellEditor()) return PositionAt(viewportPoint);
+  const auto view = ActiveView();
+  if (!view || view->Data->Count() == 0) return {};
+  return view->HitTest(viewportPoint + QPoint(HPos(), VScrollPos()));
+}
+
+bool TRichDocEdit::IsThirdClick(const QMouseEvent& event) const {
+  return sinceDoubleClick_.isValid() && sinceDoubleClick_.elapsed() <= QApplication::doubleClickInterval() &&
+         (event.position().toPoint() - doubleClickPoint_).manhattanLength() <= QApplication::startDragDistance();
+}
+
 void TRichDocEdit::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !(doc_.Options & rvoDblClickSelectsWord)) return;
-  if (CurrentCellEditor()) {
-    const auto view = ActiveView();
-    if (view && view->Data->Count() > 0) SelectWordAt(view->HitTest(event->position().toPoint() + QPoint(HPos(), VScrollPos())));
-    return;
-  }
-  SelectWordAt(PositionAt(event->position().toPoint()));
+  sinceDoubleClick_.start();
+  doubleClickPoint_ = event->position().toPoint();
+  const TRVPosition at = EditedPositionAt(event->position().toPoint());
+  if (at.IsValid()) SelectWordAt(at);
 }
 
 // ---------------------------------------------------------------- painting

@@ -9,6 +9,7 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <functional>
 #include <memory>
@@ -374,6 +375,10 @@ class TRichDocEdit : public QAbstractScrollArea {
   void NotifyStyles();
   void PaintSelection(QPainter& painter, const QRect& docRect) const;
   void SelectWordAt(TRVPosition position);
+  // The place under a point of the viewport in the data being edited (a cell's when one is).
+  TRVPosition EditedPositionAt(QPoint viewportPoint) const;
+  // A press soon after a double click, where it was: the third click of a triple click.
+  bool IsThirdClick(const QMouseEvent& event) const;
   // The current item if it exists and is of the given kind.
   template <class Item>
   const Item* CurrentAs() const;
@@ -460,6 +465,9 @@ class TRichDocEdit : public QAbstractScrollArea {
   // is at the caret of the editor of depth k.
   std::vector<std::unique_ptr<TRVEditor>> cellEditors_;
   QBasicTimer blink_;
+  // When and where the last double click was, so that a third click selects the paragraph.
+  QElapsedTimer sinceDoubleClick_;
+  QPoint doubleClickPoint_;
   bool caretShown_ = true;
   std::optional<QRect> caretPainted_;  // where the caret stands on screen, if drawn
   TRVPaintCache paintCache_;           // fonts and shaped words of the viewport's paints
