@@ -67,7 +67,7 @@ void MainWindow::ShowMessage(const QString& text, const char* caption, int icon)
 
 void MainWindow::mpdEditClick() {
   const QMimeData* data = QApplication::clipboard()->mimeData();
-  const bool text = data && data->hasText();
+  const bool text = data && (data->hasText() || data->hasHtml());
   mitPasteAsRTF->setEnabled(RichDocEdit1->CanPasteRTF());
   // Text on this platform's clipboard is Unicode; it serves both text formats.
   mitPasteAsText->setEnabled(text);
@@ -76,8 +76,8 @@ void MainWindow::mpdEditClick() {
   mitPasteAsBitmap->setEnabled(data && data->hasImage());
   mitPasteAsRVF->setEnabled(RichDocEdit1->CanPasteRVF());
   mitPaste->setEnabled(RichDocEdit1->CanPaste());
-  // No table cell is edited in place until tables can be edited; then these look at it.
-  mitInsertPageBreak->setEnabled(true);
+  // A page break belongs to the document's own paragraphs; a cell has no pages.
+  mitInsertPageBreak->setEnabled(!RichDocEdit1->EditingCell());
   mitRemovePageBreak->setEnabled(RichDocEdit1->CanRemovePageBreak());
   mitPasteAsOLE->setEnabled(true);
   if (RichDocEdit1->ReadOnly()) ApplyReadOnly();

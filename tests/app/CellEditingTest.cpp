@@ -591,3 +591,22 @@ TEST_F(CellEditingTest, RandomWalkOverNestedTables) {
 }
 
 }  // namespace
+
+namespace {
+
+// A page break belongs to the document's own paragraphs: while a cell is edited, Insert Page
+// Break is disabled, and the command (a shortcut) changes nothing.
+TEST_F(CellEditingTest, NoPageBreakWhileACellIsEdited) {
+  Run("mitInsertTable4");
+  main_.mpdEdit->aboutToShow();
+  EXPECT_TRUE(main_.mitInsertPageBreak->isEnabled()) << "outside the table";
+  ClickCell(1, 1);
+  ASSERT_EQ(Edited(), std::make_pair(1, 1));
+  main_.mpdEdit->aboutToShow();
+  EXPECT_FALSE(main_.mitInsertPageBreak->isEnabled());
+  const QString before = DumpData(Edit()->Document());
+  Edit()->InsertPageBreak();
+  EXPECT_EQ(DumpData(Edit()->Document()), before);
+}
+
+}  // namespace

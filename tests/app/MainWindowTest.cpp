@@ -252,6 +252,23 @@ TEST_F(MainWindowTest, EditMenuEnablesPasteEntriesFromTheClipboard) {
   EXPECT_EQ(Edit()->Document().Count(), 1);
 }
 
+// Some programs (browsers on some desktops) put only HTML on the clipboard: its text pastes.
+TEST_F(MainWindowTest, AClipboardOfHtmlAlonePastesItsText) {
+  Load({{"[]", 0}});
+  auto* data = new QMimeData;
+  data->setHtml(QStringLiteral("<p>fish &amp; <b>chips</b></p>"));
+  ASSERT_FALSE(data->hasText());
+  QApplication::clipboard()->setMimeData(data);
+  emit main_.mpdEdit->aboutToShow();
+  EXPECT_TRUE(main_.mitPaste->isEnabled());
+  EXPECT_TRUE(main_.mitPasteAsText->isEnabled());
+  Edit()->Editor().SetCaret({0, 1}, false);
+  main_.mitPaste->trigger();
+  QString text;
+  for (int i = 0; i < Edit()->Document().Count(); ++i) text += Edit()->Document().GetItemText(i);
+  EXPECT_EQ(text, QStringLiteral("[fish & chips]"));
+}
+
 // RTF as word processors put it on the clipboard pastes with its formatting, before the
 // plain text offered beside it.
 TEST_F(MainWindowTest, PasteTakesRtfBeforePlainText) {

@@ -329,6 +329,7 @@ void TRichDocEdit::InsertItem(std::unique_ptr<TCustomRVItemInfo> item, const QSt
 }
 
 void TRichDocEdit::InsertPageBreak() {
+  if (EditingCell()) return;  // the menu entry is disabled there; a shortcut must not get through
   Edit([&] { editor_.InsertPageBreak(); });
 }
 

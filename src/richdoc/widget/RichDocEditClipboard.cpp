@@ -3,6 +3,7 @@
 // the clipboard holds.
 
 #include <QApplication>
+#include <QTextDocumentFragment>
 #include <QClipboard>
 #include <QDir>
 #include <QMimeData>
@@ -19,6 +20,15 @@ namespace richdoc {
 namespace {
 
 const QMimeData* ClipboardData() { return QApplication::clipboard()->mimeData(); }
+
+// The clipboard's text; a clipboard that holds only HTML (a browser's copy on some desktops)
+// gives the text of that HTML.
+bool HasClipboardText(const QMimeData* data) { return data && (data->hasText() || data->hasHtml()); }
+
+QString ClipboardText(const QMimeData& data) {
+  if (data.hasText()) return data.text();
+  return QTextDocumentFragment::fromHtml(data.html()).toPlainText();
+}
 
 // Vector pictures by the MIME type desktop programs give them and the picture format that
 // reads each.
@@ -80,7 +90,7 @@ bool TRichDocEdit::CanPasteRVF() const {
 bool TRichDocEdit::CanPaste() const {
   const QMimeData* data = ClipboardData();
   if (!data) return false;
-  if (data->hasText() || data->hasImage()) return true;
+  if (HasClipboardText(data) || data->hasImage()) return true;
   return std::any_of(ClipboardFormats.begin(), ClipboardFormats.end(),
                      [&](const ClipboardFormat& f) { return f.Read && data->hasFormat(f.MimeType); });
 }
@@ -113,8 +123,8 @@ void TRichDocEdit::PasteRVF() { PasteFormat(RVFMimeType()); }
 
 void TRichDocEdit::PasteText() {
   const QMimeData* data = ClipboardData();
-  if (!data || !data->hasText()) return;
-  const QString text = data->text();
+  if (!HasClipboardText(data)) return;
+  const QString text = ClipboardText(*data);
   Edit([&] { Active().InsertPlainText(text); });
 }
 
