@@ -246,6 +246,16 @@ class RtfWriter {
       const QByteArray n = QByteArray::number(static_cast<int>(i) + 1);
       out_ += "{\\listoverride\\listid" + n + "\\listoverridecount0\\ls" + n + '}';
     }
+    // A list numbered again from a value: an override of its own whose level starts there,
+    // one level entry per level up to it (the entries stand for the levels by position).
+    for (size_t k = 0; k < restarts_.size(); ++k) {
+      const Restart& r = restarts_[k];
+      out_ += "\n{\\listoverride\\listid" + QByteArray::number(r.ListNo + 1) + "\\listoverridecount" +
+              QByteArray::number(r.Level + 1);
+      for (int level = 0; level < r.Level; ++level) out_ += "{\\lfolevel}";
+      out_ += "{\\lfolevel\\listoverridestartat\\levelstartat" + QByteArray::number(r.StartFrom) + "}\\ls" +
+              QByteArray::number(static_cast<int>(style_.ListStyles.size() + k) + 1) + '}';
+    }
     out_ += "}";
   }
 
@@ -444,12 +454,28 @@ class RtfWriter {
     }
   }
 
+  // The \\ls number of a marker's paragraph. A marker that numbers its list again from a value
+  // opens an override of its own (written with the list table, which follows the body), and the
+  // list's later markers go on in it, as word processors read a restarted list; the others use
+  // the list's plain override.
+  int OverrideOf(const TRVMarkerItemInfo& marker) {
+    const int plain = marker.ListNo + 1;
+    if (marker.Reset) {
+      restarts_.push_back({marker.ListNo, std::max(marker.Level, 0), marker.StartFrom});
+      const int number = static_cast<int>(style_.ListStyles.size() + restarts_.size());
+      currentOverride_[marker.ListNo] = number;
+      return number;
+    }
+    const auto it = currentOverride_.find(marker.ListNo);
+    return it == currentOverride_.end() ? plain : it->second;
+  }
+
   void MarkerProps(const TRVMarkerItemInfo& marker) {
     if (marker.ListNo < 0 || marker.ListNo >= static_cast<int>(style_.ListStyles.size())) return;
     const auto& levels = style_.ListStyles[static_cast<size_t>(marker.ListNo)].Levels;
     if (marker.Level < 0 || marker.Level >= static_cast<int>(levels.size())) return;
     const TRVListLevel& level = levels[static_cast<size_t>(marker.Level)];
-    out_ += "\\ls" + QByteArray::number(marker.ListNo + 1) + "\\ilvl" + QByteArray::number(marker.Level) + "\\fi" +
+    out_ += "\\ls" + QByteArray::number(OverrideOf(marker)) + "\\ilvl" + QByteArray::number(marker.Level) + "\\fi" +
             QByteArray::number(Tw(level.MarkerIndent - level.LeftIndent)) + "\\li" + QByteArray::number(Tw(level.LeftIndent)) +
             "\\tx" + QByteArray::number(Tw(level.LeftIndent));
   }
@@ -764,6 +790,14 @@ class RtfWriter {
   std::vector<FontKey> fontOrder_;
   std::map<graphics::TColor, int> colors_;
   std::vector<graphics::TColor> colorOrder_;
+  // Restarted lists, in the order their overrides are numbered after the plain ones.
+  struct Restart {
+    int ListNo;
+    int Level;
+    int StartFrom;
+  };
+  std::vector<Restart> restarts_;
+  std::map<int, int> currentOverride_;  // list style -> the \\ls its markers go on in
 };
 
 }  // namespace

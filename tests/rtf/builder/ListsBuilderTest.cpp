@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BuilderTestSupport.h"
+#include "richdoc/files/RVRTFWriter.h"
 #include "richdoc/model/RVMarkerItem.h"
 #include "richdoc/model/TRVListInfo.h"
 
@@ -72,6 +73,33 @@ TEST(RtfListBuilder, InterruptedListContinuesUnlessTheOverrideRestartsIt) {
   EXPECT_EQ(l->texts, Texts({"1.", "2.", "3.", "1.", "2."}));
   // Both overrides refer to one list, so they share its list style.
   EXPECT_EQ(l->markers[0]->ListNo, l->markers[4]->ListNo);
+}
+
+// A list numbered again from a value keeps its numbers through an RTF save and reload, at the
+// first level and a deeper one. The writer used to give every list one override with no start,
+// so after a reload the numbers ran on ("3." where "1." or "5." was shown).
+TEST(RtfListBuilder, RestartedNumbersSurviveAnRtfSave) {
+  constexpr std::string_view kRestarts =
+      "{\\*\\listtable{\\list\\listid10"
+      "{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}\\fi-360\\li720\\tx720}"
+      "{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'02\\'01);}\\fi-360\\li1440}}}"
+      "{\\*\\listoverridetable{\\listoverride\\listid10\\listoverridecount0\\ls1}"
+      "{\\listoverride\\listid10\\listoverridecount1{\\lfolevel\\listoverridestartat\\levelstartat5}\\ls2}"
+      "{\\listoverride\\listid10\\listoverridecount2{\\lfolevel}{\\lfolevel\\listoverridestartat\\levelstartat3}\\ls3}}";
+  const auto first = LoadList(
+      "\\pard\\ls1 a\\par\\pard\\ls1 b\\par\\pard\\ls2 e\\par\\pard\\ls2 f\\par"
+      "\\pard\\ls3\\ilvl1 c\\par\\pard\\ls3\\ilvl1 d\\par",
+      kRestarts);
+  const std::vector<QString> shown = Texts({"1.", "2.", "5.", "6.", "c)", "d)"});
+  ASSERT_EQ(first->texts, shown);
+  const QByteArray rtf = richdoc::SaveRTFToBytes(first->f.doc);
+  DocFixture again;
+  ASSERT_EQ(again.Load(rtf.toStdString()), rtf_ec_OK) << rtf.toStdString();
+  again.doc.RecalcMarkers();
+  std::vector<QString> texts;
+  for (int i = 0; i < again.doc.Count(); ++i)
+    if (const auto* m = dynamic_cast<const TRVMarkerItemInfo*>(again.doc.GetItem(i))) texts.push_back(m->GetShownText(again.style));
+  EXPECT_EQ(texts, shown) << rtf.toStdString();
 }
 
 TEST(RtfListBuilder, LevelTextConversions) {
