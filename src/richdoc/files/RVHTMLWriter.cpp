@@ -5,6 +5,8 @@
 #include "richdoc/files/RVHTMLWriter.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QRegularExpression>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -534,11 +536,30 @@ class HtmlWriter {
   int checkpointNo_ = 0;
 };
 
+// The pictures an earlier save of the same page wrote that this save no longer writes (the
+// document lost pictures since): the prefix followed by a number and a picture extension.
+void RemoveEarlierPictures(const QDir& folder, const QString& prefix, const std::vector<TFileToWrite>& written) {
+  QSet<QString> kept;
+  for (const TFileToWrite& file : written) kept.insert(QFileInfo(file.FileName).fileName());
+  static const QRegularExpression kNumbered(QStringLiteral("^\\d+\\.(png|jpg|jpeg|gif|bmp)$"));
+  for (const QString& name : folder.entryList({prefix + QStringLiteral("*")}, QDir::Files)) {
+    if (kept.contains(name) || !kNumbered.match(name.mid(prefix.size())).hasMatch()) continue;
+    QFile::remove(folder.filePath(name));
+  }
+}
+
 bool Save(TRVDocument& doc, const QString& fileName, const THTMLSaveSettings& settings, bool css, const QString& extraStyles,
           const QString& externalCSS, const QString& cpPrefix) {
   doc.FileError.clear();
   doc.RecalcMarkers();
-  HtmlWriter writer(doc, settings, css, QFileInfo(fileName).absolutePath(), cpPrefix);
+  // Pictures are named after their page (page_img1.png ...), so that two pages saved into one
+  // folder keep their own pictures. Files of that name are this page's own, from an earlier
+  // save: they are replaced (each safely, with the page), not stepped over.
+  const QFileInfo page(fileName);
+  THTMLSaveSettings named = settings;
+  named.ImagesPrefix = page.completeBaseName() + QLatin1Char('_') + settings.ImagesPrefix;
+  named.Options |= rvsoOverrideImages;
+  HtmlWriter writer(doc, named, css, page.absolutePath(), cpPrefix);
   const QString html = writer.Write(extraStyles, externalCSS);
   if (!writer.Error().isEmpty()) {
     doc.FileError = writer.Error();
@@ -546,7 +567,9 @@ bool Save(TRVDocument& doc, const QString& fileName, const THTMLSaveSettings& se
   }
   std::vector<TFileToWrite> files = writer.Pictures();
   files.push_back({fileName, html.toUtf8()});
-  return WriteFilesSafely(files, &doc.FileError);
+  if (!WriteFilesSafely(files, &doc.FileError)) return false;
+  RemoveEarlierPictures(page.absoluteDir(), named.ImagesPrefix, files);
+  return true;
 }
 
 }  // namespace
