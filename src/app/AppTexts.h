@@ -239,6 +239,8 @@ inline constexpr const char* kHTMLTitleLabel = "Title:";
 
 // Export dialog
 inline constexpr const char* kExportCaption = "Export...";
+// Below the buttons after a Save, Pack or book: %1 files, %2 bytes, %3 the folder.
+inline constexpr const char* kExportDone = "Done: %1 file(s), %2 bytes, in %3";
 // %1 the tiles of the grid, %2 the limit.
 inline constexpr const char* kManyTilesQuestion =
     "The grid has %1 tiles, more than the usual limit of %2. Write them all?";

@@ -1,3 +1,6 @@
+#include <QStyle>
+#include <QStyleOptionSpinBox>
+#include <algorithm>
 #include "app/ExportDialog.h"
 
 #include <QCheckBox>
@@ -46,9 +49,21 @@ W* Named(W* widget, const char* name) {
 
 QCheckBox* Check(const char* name, const char* caption) { return Named(new QCheckBox(QString::fromLatin1(caption)), name); }
 
+// Wide enough for six digits (a page of 100,000 pixels and more) beside the arrows, in the
+// font the box has.
+int SixDigitWidth(const QAbstractSpinBox& box) {
+  QStyleOptionSpinBox option;
+  option.initFrom(&box);
+  option.frame = true;
+  const QRect text = box.style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, &box);
+  const int room = box.width() - text.width();
+  return box.fontMetrics().horizontalAdvance(QStringLiteral("000000")) + room + 4;
+}
+
 TCSpinEdit* Spin(const char* name) {
   auto* spin = Named(new TCSpinEdit, name);
   spin->setFixedWidth(kBoxWidth);
+  spin->setFixedWidth(std::max(kBoxWidth, SixDigitWidth(*spin)));
   return spin;
 }
 
@@ -153,7 +168,7 @@ QWidget* ExportDialog::CreateGrid() {
   CSE_DW = Spin("CSE_DW");
   ERO_DH = Named(new QLineEdit, "ERO_DH");
   ERO_DH->setReadOnly(true);
-  ERO_DH->setFixedWidth(kBoxWidth);
+  ERO_DH->setFixedWidth(CSE_DW->width());
   CSE_INW = Spin("CSE_INW");
   CSE_INH = Spin("CSE_INH");
   CSE_IPW = Spin("CSE_IPW");
@@ -214,6 +229,10 @@ QWidget* ExportDialog::CreateButtons() {
   packRow->addWidget(BComicBook);
   packRow->addWidget(BWebPage);
   packRow->addWidget(BEpubBook);
+
+  LDone = Named(new QLabel, "LDone");
+  LDone->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  column->addWidget(LDone);
 
   connect(BSave, &QPushButton::clicked, this, [this] { BSaveClick(BSave); });
   connect(BPack, &QPushButton::clicked, this, [this] { BSaveClick(BPack); });

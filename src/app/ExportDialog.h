@@ -3,6 +3,7 @@
 // the PNG options, and the buttons that write the tiles and build the phone package.
 
 #include <QDialog>
+#include <QLabel>
 #include <QString>
 #include <functional>
 #include <string>
@@ -74,6 +75,8 @@ class ExportDialog : public QDialog {
   QPushButton* BComicBook;
   QPushButton* BWebPage;
   QPushButton* BEpubBook;
+  // What the last Save, Pack or book wrote: files, bytes and folder.
+  QLabel* LDone;
   TExportFileDialog DlgExp;
 
  protected:
@@ -92,7 +95,8 @@ class ExportDialog : public QDialog {
   void PackTiles();
   void WriteReaderBook(tiles::BookKind kind);
   void BRunClick();
-  bool WriteTilesScrolledToTop(std::string& prefix, std::vector<std::string>* fileList);
+  bool WriteTilesScrolledToTop(std::string& prefix, std::vector<std::string>* fileList, bool sortableNames = true);
+  void SayDone(const std::vector<std::string>& files);
   bool ConfirmTileCount();
   class Boxes;
 

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QInputDialog>
+#include <QLocale>
 #include <QMessageBox>
 #include <QStringList>
 #include <algorithm>
@@ -65,7 +66,7 @@ void ExportDialog::BSaveClick(QPushButton* sender) {
   }
 }
 
-bool ExportDialog::WriteTilesScrolledToTop(std::string& prefix, std::vector<std::string>* fileList) {
+bool ExportDialog::WriteTilesScrolledToTop(std::string& prefix, std::vector<std::string>* fileList, bool sortableNames) {
   const int hpos = document_->HPos();
   const int vpos = document_->VScrollPos();
   document_->SetHPos(0);
@@ -73,7 +74,7 @@ bool ExportDialog::WriteTilesScrolledToTop(std::string& prefix, std::vector<std:
   try {
     // Tiles listed for a package or a book go where readers order them by name.
     tiles::TileExportOptions options = ExportOptions();
-    if (fileList) options.Naming = tiles::TileNaming::kSortable;
+    if (fileList && sortableNames) options.Naming = tiles::TileNaming::kSortable;
     ExportWithProgress(this, *document_, prefix, fileList, options);
   } catch (const tiles::ExportCancelled&) {
     // The user stopped it: the view goes back as after a finished export. (A failing tile
@@ -93,7 +94,9 @@ void ExportDialog::SaveTiles() {
   std::string prefix = tiles::PrefixFromChosenName(DlgExp.FileName.toStdString());
   DlgExp.FileName = QString::fromStdString(prefix);
   try {
-    WriteTilesScrolledToTop(prefix, nullptr);
+    std::vector<std::string> files;
+    WriteTilesScrolledToTop(prefix, &files, false);
+    SayDone(files);
   } catch (const tiles::ExportCancelled& cancelled) {
     ShowPlainMessage(this, QString::fromLatin1(texts::kExportCancelledCaption), QString::fromUtf8(cancelled.what()));
   }
@@ -120,6 +123,15 @@ void ExportDialog::PackTiles() {
     return true;
   });
   DlgExp.FileName = QString::fromStdString(result.storedName);
+  if (result.status == pack::PackStatus::kPacked) {
+    std::vector<std::string> package;
+    for (const std::filesystem::path& jar : result.jars) {
+      package.push_back(jar.string());
+      std::filesystem::path jad = jar;
+      package.push_back(jad.replace_extension(".jad").string());
+    }
+    SayDone(package);
+  }
   failureFlag_ |= result.failureFlag;
   toolErrors_ = result.toolErrors;
   if (result.status == pack::PackStatus::kTilesFailed || result.status == pack::PackStatus::kNoWorkFolder ||
@@ -156,11 +168,23 @@ void ExportDialog::WriteReaderBook(tiles::BookKind kind) {
     tiles::WriteBook(kind, request, [this](std::string& prefix, std::vector<std::string>& files) {
       WriteTilesScrolledToTop(prefix, &files);
     });
+    SayDone({target.string()});
   } catch (const tiles::ExportCancelled& cancelled) {
     ShowPlainMessage(this, QString::fromLatin1(texts::kExportCancelledCaption), QString::fromUtf8(cancelled.what()));
   } catch (const std::exception& e) {
     ShowPlainMessage(this, QString::fromLatin1(texts::kErrorCaption), QString::fromUtf8(e.what()));
   }
+}
+
+void ExportDialog::SayDone(const std::vector<std::string>& files) {
+  std::uintmax_t bytes = 0;
+  std::error_code ec;
+  for (const std::string& file : files) bytes += std::filesystem::file_size(file, ec) * !ec;
+  const QString folder =
+      files.empty() ? QString() : QString::fromStdString(std::filesystem::absolute(files.front()).parent_path().string());
+  LDone->setText(QString::fromUtf8(texts::kExportDone)
+                     .arg(files.size())
+                     .arg(QLocale().toString(static_cast<qulonglong>(bytes)), folder));
 }
 
 void ExportDialog::BRunClick() {

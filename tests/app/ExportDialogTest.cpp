@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
+#include <QFileInfo>
+
 #include <optional>
 #include <vector>
 
@@ -84,6 +88,19 @@ TEST_F(ExportDialogTest, ControlsStartAsTheFormDefines) {
   EXPECT_EQ(dialog_.BPack->text(), QStringLiteral("Pack"));
   EXPECT_EQ(dialog_.BRun->text(), QStringLiteral("@"));
   EXPECT_EQ(dialog_.DlgExp.InitialDir, QStringLiteral("."));
+}
+
+// Page widths and heights of long documents have six digits; each box shows them whole.
+TEST_F(ExportDialogTest, TheSizeAndCountBoxesShowSixDigits) {
+  dialog_.show();
+  QApplication::processEvents();
+  for (const char* name : {"CSE_DW", "CSE_INW", "CSE_INH", "CSE_IPW", "CSE_IPH"}) {
+    app::TCSpinEdit* spin = Spin(name);
+    const auto* field = spin->findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr) << name;
+    EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance(QStringLiteral("999999"))) << name;
+  }
+  dialog_.hide();
 }
 
 TEST_F(ExportDialogTest, FirstOpeningFixesTheFormattedWidthAsOnePage) {
@@ -222,6 +239,11 @@ TEST_F(ExportSaveTest, WritesOneFilePerTileNamedByGridRowAndColumn) {
   const QImage first(QDir(folder_).filePath(QStringLiteral("doc3x2_0101.png")));
   EXPECT_EQ(first.width(), 100);
   EXPECT_EQ(first.height(), Text("CSE_IPH").toInt());
+  // The dialog says what it wrote: six files, their bytes, the folder.
+  qint64 bytes = 0;
+  for (const QString& name : Written()) bytes += QFileInfo(QDir(folder_).filePath(name)).size();
+  EXPECT_EQ(dialog_.LDone->text(), QStringLiteral("Done: 6 file(s), %1 bytes, in %2")
+                                       .arg(QLocale().toString(static_cast<qulonglong>(bytes)), QDir(folder_).absolutePath()));
 }
 
 TEST_F(ExportSaveTest, KeepsAnExtensionOfAnotherCaseAndWritesNothingWhenCancelled) {
