@@ -17,6 +17,7 @@ AppWindows::AppWindows() : Form1(std::make_unique<MainWindow>()) {
   frmProp = new ItemPropertiesDialog(main);
   frmOptions = new OptionsDialog(main);
   Form2 = new ExportDialog(main->RichDocEdit1, main);
+  Form2->DocumentFileName = [main] { return main->DocumentFileName(); };
   Form2->NotesChanged = [main](int index) {
     return main->SetNotesMode(index == 1 ? rtf::rvrnAtEnd : rtf::rvrnSkip);
   };

@@ -77,6 +77,8 @@ class ExportDialog : public QDialog {
   QPushButton* BEpubBook;
   // What the last Save, Pack or book wrote: files, bytes and folder.
   QLabel* LDone;
+  // The file the document was loaded from or saved to (empty for a new document).
+  std::function<QString()> DocumentFileName;
   TExportFileDialog DlgExp;
 
  protected:
@@ -95,6 +97,9 @@ class ExportDialog : public QDialog {
   void PackTiles();
   void WriteReaderBook(tiles::BookKind kind);
   void BRunClick();
+  // Until the user has chosen a name, the file dialogs propose the document's own (its folder
+  // and stem), so that its tiles and books land beside it.
+  void ProposeDocumentName();
   bool WriteTilesScrolledToTop(std::string& prefix, std::vector<std::string>* fileList, bool sortableNames = true);
   void SayDone(const std::vector<std::string>& files);
   bool ConfirmTileCount();

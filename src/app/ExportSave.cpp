@@ -2,6 +2,8 @@
 // while the page is painted, the tiles written, and the packing command.
 
 #include <QFile>
+#include <QDir>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLocale>
 #include <QMessageBox>
@@ -90,6 +92,7 @@ bool ExportDialog::WriteTilesScrolledToTop(std::string& prefix, std::vector<std:
 
 void ExportDialog::SaveTiles() {
   DlgExp.Filter = FromStd(tiles::kPngFilter);
+  ProposeDocumentName();
   if (!DlgExp.Execute(this)) return;
   std::string prefix = tiles::PrefixFromChosenName(DlgExp.FileName.toStdString());
   DlgExp.FileName = QString::fromStdString(prefix);
@@ -104,6 +107,7 @@ void ExportDialog::SaveTiles() {
 
 void ExportDialog::PackTiles() {
   DlgExp.Filter = FromStd(pack::kJarFilter);
+  ProposeDocumentName();
   if (!DlgExp.Execute(this)) return;
   pack::PackRequest request;
   request.chosenName = DlgExp.FileName.toStdString();
@@ -158,6 +162,7 @@ void ExportDialog::WriteReaderBook(tiles::BookKind kind) {
       *std::find_if(std::begin(kBookChoices), std::end(kBookChoices), [kind](const BookChoice& c) { return c.kind == kind; });
   if (tiles::UsesTiles(kind) && !ConfirmTileCount()) return;
   DlgExp.Filter = QString::fromLatin1(choice.filter);
+  ProposeDocumentName();
   if (!DlgExp.Execute(this)) return;
   std::filesystem::path target = QFile::encodeName(DlgExp.FileName).toStdString();
   if (tiles::BookKindOf(target) != kind) target += choice.extension;
@@ -174,6 +179,13 @@ void ExportDialog::WriteReaderBook(tiles::BookKind kind) {
   } catch (const std::exception& e) {
     ShowPlainMessage(this, QString::fromLatin1(texts::kErrorCaption), QString::fromUtf8(e.what()));
   }
+}
+
+void ExportDialog::ProposeDocumentName() {
+  if (!DlgExp.FileName.isEmpty() || !DocumentFileName) return;
+  const QFileInfo document(DocumentFileName());
+  if (document.fileName().isEmpty()) return;
+  DlgExp.FileName = document.absoluteDir().filePath(document.completeBaseName());
 }
 
 void ExportDialog::SayDone(const std::vector<std::string>& files) {

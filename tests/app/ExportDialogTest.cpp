@@ -246,6 +246,19 @@ TEST_F(ExportSaveTest, WritesOneFilePerTileNamedByGridRowAndColumn) {
                                        .arg(QLocale().toString(static_cast<qulonglong>(bytes)), QDir(folder_).absolutePath()));
 }
 
+TEST_F(ExportSaveTest, TheFirstSaveProposesTheDocumentsNameThenTheChosenOne) {
+  dialog_.DocumentFileName = [this] { return folder_ + QStringLiteral("/story.rtf"); };
+  dialog_.FormActivate();
+  answer_ = folder_ + QStringLiteral("/chosen.png");
+  dialog_.BSave->click();
+  ASSERT_EQ(requests_.size(), 1u);
+  EXPECT_EQ(requests_[0].fileName, QDir(folder_).filePath(QStringLiteral("story")));
+  answer_.reset();
+  dialog_.BSave->click();
+  ASSERT_EQ(requests_.size(), 2u);
+  EXPECT_EQ(requests_[1].fileName, folder_ + QStringLiteral("/chosen")) << "then the name the user chose";
+}
+
 TEST_F(ExportSaveTest, KeepsAnExtensionOfAnotherCaseAndWritesNothingWhenCancelled) {
   dialog_.FormActivate();
   answer_ = std::nullopt;
