@@ -713,6 +713,12 @@ class RtfWriter {
   void RowProps(const TRVTableItemInfo& table, int row, const std::vector<int>& rights,
                 const std::vector<std::vector<std::pair<int, int>>>& owner) {
     out_ += "\\trowd\\trgaph" + QByteArray::number(Tw(table.CellPadding)) + "\\trleft0";
+    // The table stands where its paragraph aligns it.
+    if (table.ParaNo >= 0 && table.ParaNo < static_cast<int>(style_.ParaStyles.size())) {
+      const TRVAlignment align = style_.ParaStyles[static_cast<size_t>(table.ParaNo)].Alignment;
+      if (align == rvaCenter) out_ += "\\trqc";
+      if (align == rvaRight) out_ += "\\trqr";
+    }
     // The padding by side, in twips: left and right the table's, above and below its own.
     const QByteArray across = QByteArray::number(Tw(std::max(table.CellPadding, 0)));
     const QByteArray above = QByteArray::number(Tw(std::max(table.CellVPadding >= 0 ? table.CellVPadding : table.CellPadding, 0)));

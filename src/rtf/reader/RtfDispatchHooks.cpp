@@ -207,8 +207,11 @@ void TRVRTFReader::EndParagraph() {
 
 void TRVRTFReader::DoTable(TRVRTFTableEventKind whatHappens) {
   UpdateMarker();
-  if (whatHappens == rvf_tbl_TableStart) rowAlignSet_ = false;
   if (OnTable) OnTable(*this, whatHappens);
+  // A row's \\trqc and \\trqr come before the table's first paragraph starts it, so the
+  // alignment is forgotten when a table ends (after its handler read it), not when one starts:
+  // a table of one row used to lose its centring.
+  if (whatHappens == rvf_tbl_TableEnd) rowAlignSet_ = false;
 }
 
 void TRVRTFReader::ApplyPropChange_Picture(TRTFIPROP prop, std::int32_t value) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "BuilderTestSupport.h"
+#include "richdoc/files/RVRTFWriter.h"
 #include "richdoc/model/RVTableItem.h"
 
 namespace {
@@ -383,6 +384,43 @@ TEST(BuilderTableTest, RowAlignmentGivesTheTableItsParagraph) {
   const TRVTableItemInfo* t = FindTable(f.doc);
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(f.style.ParaStyle(t->ParaNo).Alignment, richdoc::rvaCenter);
+}
+
+}  // namespace
+
+namespace {
+
+// \trqc and \trqr place the table; they come before the table's first paragraph. A table of
+// one row used to come out left-aligned (the alignment was forgotten as the table started),
+// and the RTF writer wrote no alignment at all, so a centred table of the editor lost it.
+TEST(BuilderTableTest, RowAlignmentPlacesTheTableAndSurvivesAnRtfSave) {
+  struct Case {
+    const char* what;
+    std::string rows;
+    richdoc::TRVAlignment align;
+  };
+  const std::string row = "\\pard\\intbl A\\cell\\row";
+  const Case cases[] = {
+      {"one row, centred", "\\trowd\\trqc\\cellx2000" + row, richdoc::rvaCenter},
+      {"one row, right", "\\trowd\\trqr\\cellx2000" + row, richdoc::rvaRight},
+      {"two rows, centred", "\\trowd\\trqc\\cellx2000" + row + "\\trowd\\trqc\\cellx2000" + row, richdoc::rvaCenter},
+      {"no alignment", "\\trowd\\cellx2000" + row, richdoc::rvaLeft},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto tableAlign = [](buildertest::DocFixture& f) {
+      for (int i = 0; i < f.doc.Count(); ++i)
+        if (dynamic_cast<const richdoc::TRVTableItemInfo*>(f.doc.GetItem(i))) return f.ParaStyleOf(i).Alignment;
+      ADD_FAILURE() << "no table";
+      return richdoc::rvaJustify;
+    };
+    buildertest::DocFixture f;
+    ASSERT_EQ(f.Load("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}" + c.rows + "\\pard after\\par}"), rtf::rtf_ec_OK);
+    EXPECT_EQ(tableAlign(f), c.align);
+    buildertest::DocFixture back;
+    ASSERT_EQ(back.Load(richdoc::SaveRTFToBytes(f.doc).toStdString()), rtf::rtf_ec_OK);
+    EXPECT_EQ(tableAlign(back), c.align) << "after an RTF save";
+  }
 }
 
 }  // namespace
