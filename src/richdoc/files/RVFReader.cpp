@@ -344,6 +344,14 @@ class Reader {
   }
 
   void ReadPicture(TRVGraphicItemInfo& pic, const QString& name, const TRVTag& tag) {
+    int invalid = 0;
+    FieldReader fields(rec_);
+    fields("invalid", invalid);
+    if (invalid) {
+      pic.Valid = false;
+      pic.Image = style_.InvalidPicture;
+      return;
+    }
     const rvf::Field* data = rec_.Find("data");
     if (!data) {
       pic.Image = ctx_.Events && ctx_.Events->OnRVFPictureNeeded ? ctx_.Events->OnRVFPictureNeeded(name, tag)

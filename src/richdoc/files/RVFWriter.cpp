@@ -143,7 +143,10 @@ class Writer {
       rvf::BreakFields(v, *br);
     } else if (const auto* pic = dynamic_cast<const TRVGraphicItemInfo*>(&item)) {
       rvf::PictureFields(v, *pic);
-      if (ctx_.Options & rvfoSavePicturesBody) {
+      if (!pic->Valid) {
+        // The invalid-picture placeholder stays one: no data to be taken for a picture.
+        r.AddInt("invalid", 1);
+      } else if (ctx_.Options & rvfoSavePicturesBody) {
         // A picture keeps the encoding it was read in (a metafile stays a metafile); one
         // made from pixels is stored as PNG.
         const pictures::TGraphic* graphic = pic->Graphic.get();

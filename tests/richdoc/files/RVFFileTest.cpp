@@ -139,6 +139,28 @@ TEST(RVFTest, EveryKindOfItemSurvivesBothModes) {
 
 // Headings lost their outline level in RVF, so a book made from a saved file had no contents.
 // Files written before the level was kept read as body text, and so does a level out of range.
+// The placeholder of a picture that could not be read stays a placeholder through RVF, in both
+// modes. It used to be saved as the placeholder's pixels and read back as a valid picture.
+TEST(RVFTest, AnInvalidPictureStaysThePlaceholder) {
+  for (const bool binary : {true, false}) {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    Fixture a;
+    a.Doc.AddPictureEx(QStringLiteral("lost"), a.Style.InvalidPicture, 0);
+    static_cast<TRVGraphicItemInfo*>(a.Doc.GetItem(0))->Valid = false;
+    if (!binary) a.Doc.RVFOptions &= ~static_cast<std::uint32_t>(rvfoSaveBinary);
+    const QByteArray bytes = SaveRVFToBytes(a.Doc);
+    Fixture b;
+    ASSERT_TRUE(LoadRVFFromBytes(b.Doc, bytes).Ok);
+    ASSERT_EQ(b.Doc.Count(), 1);
+    const auto* pic = dynamic_cast<const TRVGraphicItemInfo*>(b.Doc.GetItem(0));
+    ASSERT_NE(pic, nullptr);
+    EXPECT_FALSE(pic->Valid);
+    EXPECT_EQ(pic->Picture().size(), a.Style.InvalidPicture.size());
+    b.Doc.RVFOptions = a.Doc.RVFOptions;
+    EXPECT_EQ(SaveRVFToBytes(b.Doc), bytes) << "saved again the same";
+  }
+}
+
 TEST(RVFTest, ParagraphStylesKeepTheirOutlineLevel) {
   Fixture a;
   a.Doc.AddNL(QStringLiteral("Heading"), 0, 1);
