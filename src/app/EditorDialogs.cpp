@@ -16,16 +16,12 @@
 #include <array>
 
 #include "app/AppTexts.h"
+#include "app/WidgetNames.h"
 
 namespace app {
 
 namespace {
 
-template <class W>
-W* Named(W* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 QPushButton* Button(const char* name, const char* caption) {
   return Named(new QPushButton(QString::fromUtf8(caption)), name);

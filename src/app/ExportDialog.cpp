@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "app/AppTexts.h"
+#include "app/WidgetNames.h"
 #include "app/TCSpinEdit.h"
 #include "export/LineCuts.h"
 #include "export/PackCommand.h"
@@ -41,11 +42,6 @@ QGroupBox* Group(const char* title, QLayout* layout) {
   return group;
 }
 
-template <class W>
-W* Named(W* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 QCheckBox* Check(const char* name, const char* caption) { return Named(new QCheckBox(QString::fromLatin1(caption)), name); }
 

@@ -11,18 +11,10 @@
 #include <QVBoxLayout>
 
 #include "app/AppTexts.h"
+#include "app/WidgetNames.h"
 
 namespace app {
 
-namespace {
-
-template <class W>
-W* Named(W* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
-
-}  // namespace
 
 FindDialog::FindDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FindDialog1"));

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/AppTexts.h"
+#include "app/WidgetNames.h"
 #include "richdoc/print/TRVPrint.h"
 #include "richdoc/print/TRVPrintPreview.h"
 
@@ -19,11 +20,6 @@ namespace app {
 
 namespace {
 
-template <class W>
-W* Named(W* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 QPushButton* Button(const char* name, const char* caption) {
   auto* button = Named(new QPushButton(QString::fromUtf8(caption)), name);

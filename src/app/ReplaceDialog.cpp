@@ -9,18 +9,10 @@
 #include <QVBoxLayout>
 
 #include "app/AppTexts.h"
+#include "app/WidgetNames.h"
 
 namespace app {
 
-namespace {
-
-template <class W>
-W* Named(W* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
-
-}  // namespace
 
 ReplaceDialog::ReplaceDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("ReplaceDialog1"));

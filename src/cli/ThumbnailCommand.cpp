@@ -39,8 +39,8 @@ std::string Parse(const std::vector<std::string>& args, ThumbnailArgs& out) {
   std::vector<std::string> files;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--size" || a.rfind("--size=", 0) == 0) {
-      const std::string value = a == "--size" ? (i + 1 < args.size() ? args[++i] : std::string()) : a.substr(7);
+    if (a == "--size") {  // --size=N arrives split, as for every command
+      const std::string value = i + 1 < args.size() ? args[++i] : std::string();
       const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), out.size);
       if (ec != std::errc() || end != value.data() + value.size() || out.size < 1 || out.size > kLargestSize)
         return "--size needs a number of pixels from 1 to 2048";

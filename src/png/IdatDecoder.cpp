@@ -36,12 +36,6 @@ std::uint32_t UpdateCrc(std::uint32_t crc, const std::uint8_t* data, std::size_t
   return static_cast<std::uint32_t>(crc32(crc, data, static_cast<uInt>(size)));
 }
 
-bool IsIdentity(const std::array<std::uint8_t, 256>& table) {
-  for (int i = 0; i < 256; ++i)
-    if (table[static_cast<std::size_t>(i)] != i) return false;
-  return true;
-}
-
 [[noreturn]] void RaiseZlibError(int code) {
   const int index = code + kZLIBErrorsFirst;
   std::string text(EPNGZLIBErrorText);

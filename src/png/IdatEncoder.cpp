@@ -91,23 +91,7 @@ Deflater WholeBufferDeflater(TCompressionLevel level, int pixelOffset, int bitDe
 // here with upstream's flags, it compresses the export's 4-bit tiles to the same bytes as the
 // system's libdeflate (built with the distribution's hardening and profile) in about 80 % of
 // its time.
-libdeflate_compressor* Compressor(Deflater deflater) {
-  struct Free {
-    void operator()(libdeflate_compressor* compressor) const { ltdeflate_free_compressor(compressor); }
-  };
-  thread_local std::array<std::array<std::unique_ptr<libdeflate_compressor, Free>, kLibdeflateMaxLevel + 1>, 2>
-      compressors;
-  auto& compressor = compressors[deflater.shortMatches ? 1 : 0][static_cast<std::size_t>(deflater.level)];
-  if (!compressor) compressor.reset(ltdeflate_alloc_compressor_ex(deflater.level, deflater.shortMatches ? 1 : 0));
-  if (!compressor) RaiseError<EPNGOutMemory>(EPNGOutMemoryText);
-  return compressor.get();
-}
-
-bool IsIdentity(const std::array<std::uint8_t, 256>& table) {
-  for (int i = 0; i < 256; ++i)
-    if (table[static_cast<std::size_t>(i)] != i) return false;
-  return true;
-}
+libdeflate_compressor* Compressor(Deflater deflater) { return ThreadCompressor(deflater.level, deflater.shortMatches); }
 
 std::uint8_t PackedIndex(const std::uint8_t* line, std::uint32_t x, int bits) {
   switch (bits) {
@@ -118,6 +102,18 @@ std::uint8_t PackedIndex(const std::uint8_t* line, std::uint32_t x, int bits) {
 }
 
 }  // namespace
+
+libdeflate_compressor* ThreadCompressor(int level, bool shorterMatches) {
+  struct Free {
+    void operator()(libdeflate_compressor* compressor) const { ltdeflate_free_compressor(compressor); }
+  };
+  thread_local std::array<std::array<std::unique_ptr<libdeflate_compressor, Free>, kLibdeflateMaxLevel + 1>, 2>
+      compressors;
+  auto& compressor = compressors[shorterMatches ? 1 : 0][static_cast<std::size_t>(level)];
+  if (!compressor) compressor.reset(ltdeflate_alloc_compressor_ex(level, shorterMatches ? 1 : 0));
+  if (!compressor) RaiseError<EPNGOutMemory>(EPNGOutMemoryText);
+  return compressor.get();
+}
 
 IdatEncoder::~IdatEncoder() {
   if (zlibStarted_) deflateEnd(&zlib_);

@@ -30,6 +30,10 @@ class TChunkIHDR;
 class TPNGObject;
 class TStream;
 
+// The compressor of libdeflate's level 0-12 (the copy in third_party/libdeflate, with or
+// without its shorter matches) for the calling thread, made once per thread and kept.
+libdeflate_compressor* ThreadCompressor(int level, bool shorterMatches);
+
 class IdatEncoder {
  public:
   IdatEncoder() = default;

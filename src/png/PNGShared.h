@@ -137,6 +137,13 @@ constexpr std::uint32_t ByteSwap(std::uint32_t v) {
 }
 constexpr std::uint16_t ByteSwap16(std::uint16_t v) { return static_cast<std::uint16_t>((v >> 8) | (v << 8)); }
 
+// Whether a gamma lookup leaves every sample as it is (no gAMA chunk was read).
+inline bool IsIdentity(const std::array<std::uint8_t, 256>& table) {
+  for (int i = 0; i < 256; ++i)
+    if (table[static_cast<std::size_t>(i)] != i) return false;
+  return true;
+}
+
 inline void PutBigEndian32(std::uint8_t* out, std::uint32_t v) {
   out[0] = static_cast<std::uint8_t>(v >> 24);
   out[1] = static_cast<std::uint8_t>(v >> 16);

@@ -14,6 +14,7 @@
 #include <ltdeflate.h>
 
 #include "png/ArgbReader.h"
+#include "png/IdatEncoder.h"
 #include "png/PNGExceptions.h"
 #include "png/PngLang.h"
 #include "png/RowFilters.h"
@@ -318,19 +319,8 @@ std::array<std::vector<std::uint8_t>, kStrategies> FilteredImages(const RawRows&
   return out;
 }
 
-libdeflate_compressor* Compressor(int level) {
-  struct Free {
-    void operator()(libdeflate_compressor* c) const { ltdeflate_free_compressor(c); }
-  };
-  thread_local std::array<std::unique_ptr<libdeflate_compressor, Free>, kSearchLevel + 1> compressors;
-  auto& c = compressors[static_cast<std::size_t>(level)];
-  if (!c) c.reset(ltdeflate_alloc_compressor(level));
-  if (!c) RaiseError<EPNGOutMemory>(EPNGOutMemoryText);
-  return c.get();
-}
-
 std::vector<std::uint8_t> Zlib(const std::vector<std::uint8_t>& data, int level) {
-  libdeflate_compressor* c = Compressor(level);
+  libdeflate_compressor* c = ThreadCompressor(level, false);
   std::vector<std::uint8_t> out(ltdeflate_zlib_compress_bound(c, data.size()));
   const std::size_t size = ltdeflate_zlib_compress(c, data.data(), data.size(), out.data(), out.size());
   if (size == 0) RaiseError<EPNGOutMemory>(EPNGOutMemoryText);
@@ -407,12 +397,6 @@ void WriteColours(TStream& stream, const Form& f) {
       trns = {0, static_cast<std::uint8_t>(k >> 16), 0, static_cast<std::uint8_t>(k >> 8), 0, static_cast<std::uint8_t>(k)};
     WriteChunkOf(stream, "tRNS", trns);
   }
-}
-
-bool IsIdentity(const std::array<std::uint8_t, 256>& table) {
-  for (int i = 0; i < 256; ++i)
-    if (table[static_cast<std::size_t>(i)] != i) return false;
-  return true;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // passed over.
 #include <gtest/gtest.h>
 
+#include "PictureTestSupport.h"
+
 #include <QImage>
 #include <QPainter>
 
@@ -18,18 +20,6 @@ using namespace pictures::test;
 
 constexpr int kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000;
 
-QImage Render(const TGraphic& picture, int w, int h) {
-  QImage image(w, h, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  picture.Paint(painter, QRectF(0, 0, w, h));
-  return image;
-}
-
-bool Near(QRgb pixel, QColor want, int tolerance = 40) {
-  return std::abs(qRed(pixel) - want.red()) <= tolerance && std::abs(qGreen(pixel) - want.green()) <= tolerance &&
-         std::abs(qBlue(pixel) - want.blue()) <= tolerance;
-}
 
 // A 100 × 50 window: a red filled rectangle on the left half, a blue ellipse on the right.
 std::vector<std::uint8_t> ShapesWmf() {

@@ -2,6 +2,8 @@
 // land, what clips them, and that unknown or damaged data is passed over.
 #include <gtest/gtest.h>
 
+#include "PictureTestSupport.h"
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,20 +20,10 @@
 namespace {
 
 using namespace pictures;
+using pictures::test::Near;
 using pictures::test::PictWriter;
+using pictures::test::Render;
 
-QImage Render(const TGraphic& picture, int w, int h) {
-  QImage image(w, h, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  picture.Paint(painter, QRectF(0, 0, w, h));
-  return image;
-}
-
-bool Near(QRgb pixel, QColor want, int tolerance = 40) {
-  return std::abs(qRed(pixel) - want.red()) <= tolerance && std::abs(qGreen(pixel) - want.green()) <= tolerance &&
-         std::abs(qBlue(pixel) - want.blue()) <= tolerance;
-}
 
 struct Probe {
   QPoint at;
