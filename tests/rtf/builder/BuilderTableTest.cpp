@@ -8,6 +8,7 @@
 
 #include "BuilderTestSupport.h"
 #include "richdoc/files/RVRTFWriter.h"
+#include "richdoc/layout/RVTableLayout.h"
 #include "richdoc/model/RVTableItem.h"
 
 namespace {
@@ -420,6 +421,48 @@ TEST(BuilderTableTest, RowAlignmentPlacesTheTableAndSurvivesAnRtfSave) {
     buildertest::DocFixture back;
     ASSERT_EQ(back.Load(richdoc::SaveRTFToBytes(f.doc).toStdString()), rtf::rtf_ec_OK);
     EXPECT_EQ(tableAlign(back), c.align) << "after an RTF save";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Word processors keep a cell at the width its \cellx edges give it: an edge wider than the
+// others takes its room from the cell's text. The layout used to add such an edge to the
+// column, so a 3 pt edge made its column 3 px wider than its neighbours and the table wider
+// than the file's 9000 twips (205, 205 and 200 px for three 3000-twip cells).
+TEST(BuilderTableTest, WideEdgesKeepTheColumnsAtTheirCellEdges) {
+  struct Case {
+    const char* what;
+    std::string firstCell;  // border keywords of the first cell
+    int contentWidth;       // of the first cell: 200 px less padding (7 + 7), its edges and the shared one
+  };
+  const std::string thin = "\\brdrs\\brdrw10";
+  const std::string box = "\\clbrdrt" + thin + "\\clbrdrl" + thin + "\\clbrdrb" + thin + "\\clbrdrr" + thin;
+  const Case cases[] = {
+      {"thin edges", box, 200 - 14 - 1},
+      {"3 pt left edge", "\\clbrdrt" + thin + "\\clbrdrl\\brdrs\\brdrw60\\clbrdrb" + thin + "\\clbrdrr" + thin, 200 - 14 - 4},
+      {"3 pt left and right edges",
+       "\\clbrdrt" + thin + "\\clbrdrl\\brdrs\\brdrw60\\clbrdrb" + thin + "\\clbrdrr\\brdrs\\brdrw60", 200 - 14 - 4 - 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DocFixture f;
+    const std::string row = "\\trpaddl108\\trpaddr108\\trpaddfl3\\trpaddfr3" + c.firstCell + "\\cellx3000" + box +
+                            "\\cellx6000" + box + "\\cellx9000";
+    const std::string text = "AAAA AAAA AAAA AAAA AAAA AAAA AAAA AAAA";
+    ASSERT_EQ(f.Load(Doc(Row(row, {text, text, text}))), rtf::rtf_ec_OK);
+    const TRVTableItemInfo* t = FindTable(f.doc);
+    ASSERT_NE(t, nullptr);
+    f.doc.Format(1000);
+    const auto& layout = t->LayoutCache();
+    ASSERT_EQ(layout.ColumnLeft().size(), 3u);
+    const auto& left = layout.ColumnLeft();
+    EXPECT_EQ(left[1] - left[0], 200) << "3000 twips; a wide edge used to widen its column";
+    EXPECT_EQ(left[2] - left[1], 200);
+    EXPECT_EQ(layout.Width(), 601) << "9000 twips and the last cell's right edge";
+    EXPECT_EQ(layout.Cells()[0].ContentWidth, c.contentWidth);
   }
 }
 
