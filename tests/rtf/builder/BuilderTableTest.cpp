@@ -141,6 +141,11 @@ TEST(BuilderTableTest, EachCellEdgeKeepsItsLineStyle) {
       {"\\brdrtriple\\brdrw15", richdoc::rvesTriple, 5}, {"\\brdrdot\\brdrw15", richdoc::rvesDotted, 1},
       {"\\brdrdash\\brdrw30", richdoc::rvesDashed, 2},   {"\\brdrdashd\\brdrw15", richdoc::rvesDotDash, 1},
       {"\\brdrhair", richdoc::rvesSolid, 1},
+      // Wavy and relief edges were solid bands of \brdrw.
+      {"\\brdrwavy\\brdrw15", richdoc::rvesWavy, 3},       {"\\brdrwavy\\brdrw30", richdoc::rvesWavy, 6},
+      {"\\brdrwavydb\\brdrw15", richdoc::rvesDoubleWavy, 6}, {"\\brdremboss\\brdrw15", richdoc::rvesEmboss, 2},
+      {"\\brdrengrave\\brdrw45", richdoc::rvesEngrave, 3},  {"\\brdrinset\\brdrw30", richdoc::rvesInset, 2},
+      {"\\brdroutset\\brdrw15", richdoc::rvesOutset, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -153,6 +158,12 @@ TEST(BuilderTableTest, EachCellEdgeKeepsItsLineStyle) {
     EXPECT_EQ(cell.SideStyles[rtf::rtf_side_Top], c.style);
     EXPECT_EQ(cell.SideWidths[rtf::rtf_side_Top], c.width);
     EXPECT_EQ(cell.SideStyles[rtf::rtf_side_Left], richdoc::rvesSolid);
+    DocFixture back;
+    ASSERT_EQ(back.Load(richdoc::SaveRTFToBytes(f.doc).toStdString()), rtf::rtf_ec_OK);
+    const TRVTableItemInfo* saved = FindTable(back.doc);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->GetCells(0, 0)->SideStyles[rtf::rtf_side_Top], c.style) << "after an RTF save";
+    EXPECT_EQ(saved->GetCells(0, 0)->SideWidths[rtf::rtf_side_Top], c.width) << "after an RTF save";
   }
 }
 
