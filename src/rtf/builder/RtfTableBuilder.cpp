@@ -411,7 +411,9 @@ void TRVRTFReaderProperties::AssignCellProperties(TTableInfo& info, const TRVRTF
     const EdgeLine line = EdgeLineOf(s.LineKind, width);
     cell.SideWidths[side] = line.Width;
     cell.SideStyles[side] = line.Style;
-    cell.SideColors[side] = s.LineColor == graphics::clWindowText ? graphics::clNone : s.LineColor;
+    // An automatic colour is the text colour, not the colour of the cell's other edges: a cell
+    // with a red left edge drew its black top, right and bottom red.
+    cell.SideColors[side] = s.LineColor == graphics::clNone ? graphics::clWindowText : s.LineColor;
   }
   // The cell's own padding (\clpad...) overrides the row's on its sides.
   for (const TRVRTFSide side : kSides) cell.Padding[side] = p.UsePadding[side] ? std::max(PixelsOf(p.PaddingTw[side]), 0) : -1;

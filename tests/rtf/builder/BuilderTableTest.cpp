@@ -91,7 +91,8 @@ TEST(BuilderTableTest, EachCellEdgeKeepsItsWidthAndColourAndPaddingItsSide) {
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(a->SideWidths, (std::array<int, 4>{1, 4, 1, 1}));
   EXPECT_EQ(a->SideColors[rtf::rtf_side_Top], graphics::RGBColor(255, 0, 0));
-  EXPECT_EQ(a->SideColors[rtf::rtf_side_Left], graphics::clNone);  // the table's colour
+  // Automatic: the text colour; it used to be left to the cell's colour, the red of its top.
+  EXPECT_EQ(a->SideColors[rtf::rtf_side_Left], graphics::clWindowText);
   EXPECT_EQ(b->SideWidths, (std::array<int, 4>{-1, 1, -1, 1}));
   EXPECT_FALSE(b->VisibleBorders.Left);
 }
