@@ -50,7 +50,8 @@ enum TRTFIPROP : std::int32_t {
   ipropCLPadFL, ipropCLPadFT, ipropCLPadFR, ipropCLPadFB, ipropNoTableEv, ipropNoResetLev, ipropRVCellBestWidth,
   ipropRVCellBestHeight, ipropRVTableBestWidth, ipropCharSetCodePage, ipropUp, ipropDown,
   ipropRtlPar, ipropContextualSpace, ipropNoteNumber, ipropEndnote, ipropOutlineLevel, ipropSect, ipropPageBB,
-  ipropPageNumberChar, ipropTitlePage, ipropSmallCaps, ipropDeleted, ipropMax,
+  ipropPageNumberChar, ipropTitlePage, ipropSmallCaps, ipropDeleted, ipropColsX, ipropLineBetCol, ipropColumn,
+  ipropMax,
 };
 
 struct TRVRTFsymbol {
