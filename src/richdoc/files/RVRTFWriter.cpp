@@ -666,7 +666,8 @@ class RtfWriter {
   }
 
   // Each visible edge in its own line, width and colour. \brdrw is the width of one line of
-  // the edge, so a double edge gives a third of its width, a triple one a fifth.
+  // the edge, so a double edge gives a third of its width, a triple one a fifth, a wave the
+  // third its swing takes (two waves a sixth).
   void CellBorders(const TRVTableItemInfo& table, const TRVTableCellData& cell) {
     static constexpr const char* kSides[] = {"\\clbrdrl", "\\clbrdrt", "\\clbrdrr", "\\clbrdrb"};
     const bool visible[] = {cell.VisibleBorders.Left, cell.VisibleBorders.Top, cell.VisibleBorders.Right,
@@ -685,6 +686,12 @@ class RtfWriter {
         case rvesDotted: kind = "\\brdrdot"; break;
         case rvesDashed: kind = "\\brdrdash"; break;
         case rvesDotDash: kind = "\\brdrdashd"; break;
+        case rvesWavy: kind = "\\brdrwavy"; lineWidth = std::max(width / 3, 1); break;
+        case rvesDoubleWavy: kind = "\\brdrwavydb"; lineWidth = std::max(width / 6, 1); break;
+        case rvesEmboss: kind = "\\brdremboss"; break;
+        case rvesEngrave: kind = "\\brdrengrave"; break;
+        case rvesInset: kind = "\\brdrinset"; break;
+        case rvesOutset: kind = "\\brdroutset"; break;
         case rvesSolid: break;
       }
       out_ += QByteArray(kSides[side]) + kind + "\\brdrw" + QByteArray::number(lineWidth * kTwipsPerPixel) + "\\brdrcf" +

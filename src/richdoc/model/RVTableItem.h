@@ -37,8 +37,15 @@ enum TRVTableBorderStyle { rvtbRaised, rvtbLowered, rvtbColor, rvtbRaisedColor, 
 enum TRVCellVAlign { rvcTop, rvcMiddle, rvcBottom, rvcVDefault };
 enum TRVTableOption : std::uint32_t { rvtoHideGridLines = 1u << 0 };
 
-// The line of one cell edge.
-enum TRVCellEdgeStyle : std::uint8_t { rvesSolid, rvesDouble, rvesTriple, rvesDotted, rvesDashed, rvesDotDash };
+// The line of one cell edge. Stored by number in RVF: new kinds go at the end. A wavy edge's
+// width holds the whole wave; the relief kinds shade the edge light and dark as if it stood
+// out of the page (emboss: a ridge, outset: a raised frame) or were cut into it (engrave: a
+// groove, inset: a sunken frame).
+enum TRVCellEdgeStyle : std::uint8_t {
+  rvesSolid, rvesDouble, rvesTriple, rvesDotted, rvesDashed, rvesDotDash,
+  rvesWavy, rvesDoubleWavy, rvesEmboss, rvesEngrave, rvesInset, rvesOutset,
+};
+constexpr TRVCellEdgeStyle kLastCellEdgeStyle = rvesOutset;
 
 class TRVTableCellData : public TCustomRVData {
  public:
