@@ -325,8 +325,24 @@ void TRichDocEdit::TypeText(const QString& text) {
   Edit([&] { Active().InsertText(text); });
 }
 
-void TRichDocEdit::InsertItem(std::unique_ptr<TCustomRVItemInfo> item, const QString& name) {
-  Edit([&] { Active().InsertItem(std::move(item), name); });
+bool TRichDocEdit::InsertItem(std::unique_ptr<TCustomRVItemInfo> item, const QString& name) {
+  if (readOnly_) return false;
+  bool inserted = false;
+  Edit([&] { inserted = Active().InsertItem(std::move(item), name); });
+  if (!inserted) TablesTooDeep();
+  return inserted;
+}
+
+bool TRichDocEdit::InsertFragment(TCustomRVData& fragment) {
+  if (readOnly_) return false;
+  bool inserted = false;
+  Edit([&] { inserted = Active().InsertFragment(fragment); });
+  if (!inserted) TablesTooDeep();
+  return inserted;
+}
+
+void TRichDocEdit::TablesTooDeep() {
+  if (OnTablesTooDeep) OnTablesTooDeep();
 }
 
 void TRichDocEdit::InsertPageBreak() {
