@@ -219,7 +219,6 @@ class TRVRTFReaderProperties {
     bool fullReformat = false;
     int insertedCount = 0;
     int lastInserted = -1;
-    int currentRow = -1;
     int currentCol = -1;
     // The paragraph being read: open from its first item to its end. Its style was chosen
     // from the facts at its first item (before and after the \contextualspace change);

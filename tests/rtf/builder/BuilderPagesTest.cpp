@@ -324,8 +324,10 @@ namespace {
 
 // Files the fuzzers made: a header met while a table of the body is open used to leave the
 // body's place pointing at a cell its paragraphs had closed (use after free under ASan and
-// valgrind). Each must load to an end, with a result code, and leave a document that lays
-// out.
+// valgrind), or, in a later row, a table of the header's own as the open one, whose first row
+// the body's next row was then placed as a later row of (an empty list of cell edges read,
+// UBSan's "reference binding to null"). Each must load to an end, with a result code, and
+// leave a document that lays out.
 TEST(BuilderPages, HeadersInsideOpenTablesFromFuzzingLoadSafely) {
   const std::filesystem::path folder = std::filesystem::path(LT_TEST_DATA_DIR) / "fuzz" / "rtf_builder";
   int files = 0;
@@ -335,13 +337,16 @@ TEST(BuilderPages, HeadersInsideOpenTablesFromFuzzingLoadSafely) {
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     buildertest::DocFixture f;
     const rtf::TRVRTFErrorCode result = f.Load(bytes);
-    EXPECT_TRUE(result == rtf::rtf_ec_OK || result == rtf::rtf_ec_InvalidHex) << result;
+    // A fuzzed file may stop anywhere (an unmatched brace, a bad hex digit); what was read
+    // before stays.
+    EXPECT_TRUE(result == rtf::rtf_ec_OK || result == rtf::rtf_ec_InvalidHex || result == rtf::rtf_ec_UnmatchedBrace)
+        << result;
     f.doc.PageWidth(240);
     f.doc.Format(240);
     EXPECT_GT(f.doc.DocumentHeight(), 0);
     ++files;
   }
-  EXPECT_EQ(files, 2);
+  EXPECT_EQ(files, 4);
 }
 
 }  // namespace
