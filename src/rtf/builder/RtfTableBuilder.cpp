@@ -24,6 +24,18 @@ static_assert(kMaxTableNesting == richdoc::kMaxTableNesting, "the reader flatten
 
 namespace {
 
+// A row's padding on one side in twips. \trgaph is the padding on the left and right wherever
+// the row gives none of its own (\trpaddl, \trpaddr), as word processors read it: a table of
+// \trgaph108 alone has 7 px beside its text, not none. Above and below it stays 0.
+std::int32_t RowPaddingTw(const TRVRTFRowProperties& r, TRVRTFSide side) {
+  if (r.GetUsePadding(side)) return r.GetPaddingTw(side);
+  return side == rtf_side_Left || side == rtf_side_Right ? std::max(r.GapHTw, 0) : 0;
+}
+
+}  // namespace
+
+namespace {
+
 constexpr TRVRTFSide kSides[] = {rtf_side_Left, rtf_side_Top, rtf_side_Right, rtf_side_Bottom};
 
 bool HasType(const TRVRTFParaBorder& border, TRVRTFSide side) {
@@ -180,7 +192,7 @@ void TRVRTFReaderProperties::AssignRowProperties(TTableInfo& info, const TRVRTFR
       info.RowBorderSides += 1;
     }
     const bool vertical = side == rtf_side_Top || side == rtf_side_Bottom;
-    (vertical ? info.VPaddingSum : info.PaddingSum) += r.GetUsePadding(side) ? r.GetPaddingTw(side) : 0;
+    (vertical ? info.VPaddingSum : info.PaddingSum) += RowPaddingTw(r, side);
     (vertical ? info.VPaddingSamples : info.PaddingSamples) += 1;
   }
 
@@ -417,6 +429,13 @@ void TRVRTFReaderProperties::AssignCellProperties(TTableInfo& info, const TRVRTF
   }
   // The cell's own padding (\clpad...) overrides the row's on its sides.
   for (const TRVRTFSide side : kSides) cell.Padding[side] = p.UsePadding[side] ? std::max(PixelsOf(p.PaddingTw[side]), 0) : -1;
+  // The table has one padding for the left and right; a row with two different ones gives
+  // them to its cells (\trpaddl60 beside a \trgaph300: 4 px on the left, 20 px on the right).
+  const std::int32_t left = RowPaddingTw(r, rtf_side_Left), right = RowPaddingTw(r, rtf_side_Right);
+  if (left != right) {
+    if (!p.UsePadding[rtf_side_Left]) cell.Padding[rtf_side_Left] = std::max(PixelsOf(left), 0);
+    if (!p.UsePadding[rtf_side_Right]) cell.Padding[rtf_side_Right] = std::max(PixelsOf(right), 0);
+  }
   cell.VisibleBorders.Left = HasType(p.CellBorder, rtf_side_Left);
   cell.VisibleBorders.Top = HasType(p.CellBorder, rtf_side_Top);
   cell.VisibleBorders.Right = HasType(p.CellBorder, rtf_side_Right);
