@@ -146,7 +146,7 @@ constexpr TRVRTFsymbol kRows[] = {
     ParaProp("brdrl", ipropParaBorderSide, 0, kForced),
     ParaProp("brdrt", ipropParaBorderSide, 1, kForced),
     ParaProp("brdrr", ipropParaBorderSide, 2, kForced),
-    ParaProp("brdrb", ipropParaBorderSide, 3, kForced), ParaProp("brdrw", ipropParaBorderWidth, 1),
+    ParaProp("brdrb", ipropParaBorderSide, 3, kForced), ParaProp("brdrbtw", ipropParaBorderBetween), ParaProp("brdrw", ipropParaBorderWidth, 1),
     ParaProp("brdrcf", ipropParaBorderColor), ParaProp("brsp", ipropParaBorderSpace),
     ParaProp("trbrdrl", ipropTRBorderSide, 0, kForced),
     ParaProp("trbrdrt", ipropTRBorderSide, 1, kForced),

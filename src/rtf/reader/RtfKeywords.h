@@ -26,7 +26,7 @@ enum TRTFIPROP : std::int32_t {
   ipropYaPage, ipropXaLeft, ipropXaRight, ipropYaTop, ipropYaBottom, ipropPgnStart, ipropSbk,
   ipropPgnFormat, ipropFacingp, ipropLandscape, ipropJust, ipropPard, ipropPlain, ipropSectd,
   ipropF, ipropDefF, ipropSpaceBefore, ipropSpaceAfter, ipropParaBorderType,
-  ipropParaBorderSide, ipropParaBorderWidth, ipropParaBorderColor, ipropParaBorderSpace,
+  ipropParaBorderSide, ipropParaBorderBetween, ipropParaBorderWidth, ipropParaBorderColor, ipropParaBorderSpace,
   ipropParaColor, ipropParaFColor, ipropParaShading, ipropAnsiCodePage, ipropU, ipropUC,
   ipropPage, ipropField, ipropFldInst, ipropFldRslt, ipropHidden, ipropKeepLinesTogether,
   ipropKeepWithNext, ipropTX, ipropTabAlign, ipropTabLeader, ipropListTab, ipropRed, ipropGreen,
