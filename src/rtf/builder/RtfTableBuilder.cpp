@@ -196,6 +196,12 @@ void TRVRTFReaderProperties::AssignRowProperties(TTableInfo& info, const TRVRTFR
     (vertical ? info.VPaddingSamples : info.PaddingSamples) += 1;
   }
 
+  for (size_t part = 0; part < TRVRTFTableLook::kParts; ++part) {
+    if (!r.Look.Given[part]) continue;
+    info.Look.Value[part] = r.Look.Value[part];
+    info.Look.Given[part] = true;
+  }
+
   // The widest twips width wins, a larger percentage replaces a smaller one; twips and
   // percentages do not replace each other.
   if (r.HasRVSizes) {
@@ -485,6 +491,29 @@ void TRVRTFReaderProperties::SplitRepair(TRVTableItemInfo& table, int col) {
 
 // ---- the end of a table ----
 
+namespace {
+
+// Our own writer's words for what RTF cannot say (the table's background, its border width
+// and spacing apart from the cells', the rules between columns and rows) replace what the
+// builder made of RTF's words.
+void ApplyOwnLook(const TRVRTFTableLook& look, TRVTableItemInfo& t) {
+  const auto given = [&](TRVRTFTableLook::TPart part, auto& field) {
+    if (look.Given[part]) field = static_cast<std::remove_reference_t<decltype(field)>>(look.Value[part]);
+  };
+  given(TRVRTFTableLook::Color, t.Color);
+  given(TRVRTFTableLook::BorderWidth, t.BorderWidth);
+  given(TRVRTFTableLook::BorderHSpacing, t.BorderHSpacing);
+  given(TRVRTFTableLook::BorderVSpacing, t.BorderVSpacing);
+  given(TRVRTFTableLook::CellHSpacing, t.CellHSpacing);
+  given(TRVRTFTableLook::CellVSpacing, t.CellVSpacing);
+  given(TRVRTFTableLook::VRuleWidth, t.VRuleWidth);
+  given(TRVRTFTableLook::HRuleWidth, t.HRuleWidth);
+  given(TRVRTFTableLook::VRuleColor, t.VRuleColor);
+  given(TRVRTFTableLook::HRuleColor, t.HRuleColor);
+}
+
+}  // namespace
+
 void TRVRTFReaderProperties::FinishTable(TTableInfo& info) {
   TRVTableItemInfo& t = *info.Table;
   if (info.UniformCellBorderColors) t.CellBorderStyle = richdoc::rvtbColor;
@@ -530,6 +559,7 @@ void TRVRTFReaderProperties::FinishTable(TTableInfo& info) {
     t.BorderHSpacing = 0;
     t.BorderVSpacing = 0;
   }
+  ApplyOwnLook(info.Look, t);
   if (AutoHideTableGridLines) t.Options |= richdoc::rvtoHideGridLines;
 }
 

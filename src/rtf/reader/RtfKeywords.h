@@ -48,7 +48,9 @@ enum TRTFIPROP : std::int32_t {
   ipropCLColor, ipropCLFColor, ipropCLShading, ipropCLVertAl, ipropCellX, ipropTRBorderSide,
   ipropCLBorderSide, ipropCLPadL, ipropCLPadT, ipropCLPadR, ipropCLPadB,
   ipropCLPadFL, ipropCLPadFT, ipropCLPadFR, ipropCLPadFB, ipropNoTableEv, ipropNoResetLev, ipropRVCellBestWidth,
-  ipropRVCellBestHeight, ipropRVTableBestWidth, ipropCharSetCodePage, ipropUp, ipropDown,
+  ipropRVCellBestHeight, ipropRVTableBestWidth, ipropRVTableColor, ipropRVTableBorderWidth,
+  ipropRVTableBorderHSpacing, ipropRVTableBorderVSpacing, ipropRVTableCellHSpacing, ipropRVTableCellVSpacing,
+  ipropRVTableVRule, ipropRVTableHRule, ipropRVTableVRuleColor, ipropRVTableHRuleColor, ipropCharSetCodePage, ipropUp, ipropDown,
   ipropRtlPar, ipropContextualSpace, ipropNoteNumber, ipropEndnote, ipropOutlineLevel, ipropSect, ipropPageBB,
   ipropPageNumberChar, ipropTitlePage, ipropSmallCaps, ipropDeleted, ipropMax,
 };
