@@ -279,4 +279,11 @@ class TRVTableItemInfo : public TCustomRVItemInfo {
   mutable std::unique_ptr<TRVTableLayoutCache> layoutCache_;
 };
 
+// How deep tables nest in an item: 0 for an item that is no table, 1 for a table with no
+// table in its cells, 2 for one with such a table in a cell, and so on. For data, the
+// deepest of its items. What the editor checks before it puts items into a cell, so that no
+// edit makes a document deeper than kMaxTableNesting (which the readers would refuse).
+int TableNestingDepth(const TCustomRVItemInfo& item);
+int TableNestingDepth(const TCustomRVData& data);
+
 }  // namespace richdoc

@@ -325,8 +325,24 @@ void TRichDocEdit::TypeText(const QString& text) {
   Edit([&] { Active().InsertText(text); });
 }
 
-void TRichDocEdit::InsertItem(std::unique_ptr<TCustomRVItemInfo> item, const QString& name) {
-  Edit([&] { Active().InsertItem(std::move(item), name); });
+bool TRichDocEdit::InsertItem(std::unique_ptr<TCustomRVItemInfo> item, const QString& name) {
+  if (readOnly_) return false;
+  bool inserted = false;
+  Edit([&] { inserted = Active().InsertItem(std::move(item), name); });
+  if (!inserted) TablesTooDeep();
+  return inserted;
+}
+
+bool TRichDocEdit::InsertFragment(TCustomRVData& fragment) {
+  if (readOnly_) return false;
+  bool inserted = false;
+  Edit([&] { inserted = Active().InsertFragment(fragment); });
+  if (!inserted) TablesTooDeep();
+  return inserted;
+}
+
+void TRichDocEdit::TablesTooDeep() {
+  if (OnTablesTooDeep) OnTablesTooDeep();
 }
 
 void TRichDocEdit::InsertPageBreak() {
@@ -559,7 +575,8 @@ void TRichDocEdit::paintEvent(QPaintEvent* event) {
   PaintCellSelection(painter);
   painter.resetTransform();
   caretPainted_.reset();
-  if (caretShown_ && hasFocus()) {
+  // A selected picture or control shows its handles, not a caret beside it.
+  if (caretShown_ && hasFocus() && !SelectedItem()) {
     caretPainted_ = CaretRect();
     if (caretPainted_) painter.fillRect(*caretPainted_, Qt::black);
   }

@@ -161,8 +161,15 @@ class TRichDocEdit : public QAbstractScrollArea {
   void InsertPageBreak();
   void RemoveCurrentPageBreak();
   bool CanRemovePageBreak() const { return editor_.CanRemovePageBreak(); }
-  // Inserts a non-text item at the caret (in place of the selection).
-  void InsertItem(std::unique_ptr<TCustomRVItemInfo> item, const QString& name = {});
+  // Inserts a non-text item at the caret (in place of the selection). False when read-only or
+  // when the item is a table that would nest deeper than kMaxTableNesting at the caret (then
+  // OnTablesTooDeep is told).
+  bool InsertItem(std::unique_ptr<TCustomRVItemInfo> item, const QString& name = {});
+  // The items of a document on this style sheet (a file read for Insert File), the same way.
+  bool InsertFragment(TCustomRVData& fragment);
+  // Whether tables nested depth deep may be inserted at the caret (1: a table with no table in
+  // its cells).
+  bool CanNestTables(int depth = 1) const { return Active().CanNestTables(depth); }
   // Inserts text at the caret (in place of the selection) as one undoable action of its own;
   // text typed on the keyboard joins the typing before it instead.
   void InsertText(const QString& text);
@@ -318,6 +325,9 @@ class TRichDocEdit : public QAbstractScrollArea {
   std::function<void(int id)> OnRVMouseMove;
   // After the document is painted; the painter's x is document x, its y the window's y.
   std::function<void(TRichDocEdit&, QPainter&)> OnPaint;
+  // An insertion or a paste was refused, and nothing changed: its tables would be nested
+  // deeper than kMaxTableNesting at the caret.
+  std::function<void()> OnTablesTooDeep;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -407,6 +417,7 @@ class TRichDocEdit : public QAbstractScrollArea {
   void SetHover(TRVJumpPoint point, bool hot);
   void HoverKey(QKeyEvent* event, bool pressed);
   bool PasteFormat(const QString& mimeType);
+  void TablesTooDeep();
   void PlaceControls();
   void PlaceControlsIn(const TRVDataView& view, const TRVCellAddress& cell,
                        std::unordered_map<const TCustomRVItemInfo*, bool>& shown);

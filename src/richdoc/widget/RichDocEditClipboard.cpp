@@ -126,7 +126,9 @@ bool TRichDocEdit::PasteFormat(const QString& mimeType) {
     if (format.MimeType != mimeType || !format.Read) continue;
     TRVDocument fragment(doc_.GetRVStyle());
     if (!format.Read(data->data(mimeType), fragment) || fragment.Count() == 0) return false;
-    Edit([&] { Active().InsertFragment(fragment); });
+    // A fragment refused for its tables' depth was still this format's paste: no poorer
+    // format is tried in its place.
+    InsertFragment(fragment);
     return true;
   }
   return false;

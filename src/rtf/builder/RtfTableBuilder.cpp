@@ -114,9 +114,7 @@ void TRVRTFReaderProperties::TableStart() {
   t.CellBorderStyle = richdoc::rvtbLoweredColor;
   t.CellBorderColor = t.BorderColor = t.BorderLightColor = t.CellBorderLightColor = graphics::clWindowText;
   info->Scratch = std::make_unique<TRVTableItemInfo>(1, 1, style_);
-  info->SavedRow = work_.currentRow;
   info->SavedCol = work_.currentCol;
-  work_.currentRow = 0;
   work_.currentCol = 0;
   work_.container = info->Scratch->GetCells(0, 0);
   work_.container->Clear();
@@ -142,7 +140,6 @@ void TRVRTFReaderProperties::TableRowEnd() {
   TTableInfo& info = *tables_.back();
   AssignRowProperties(info, reader_->CurrentState().GetRowProps());
   info.RowEnded = true;
-  work_.currentRow += 1;
   work_.currentCol = 0;
   info.Scratch->Rows.Reset(1, 1);
   work_.container = info.Scratch->GetCells(0, 0);
@@ -152,7 +149,10 @@ void TRVRTFReaderProperties::TableRowEnd() {
 
 void TRVRTFReaderProperties::AssignRowProperties(TTableInfo& info, const TRVRTFRowProperties& r) {
   TRVTableItemInfo& t = *info.Table;
-  const int row = work_.currentRow;
+  // The table counts its own rows. A count kept in the builder's place (which a header or a
+  // note swaps out and back) once went out of step with the table: a row was placed as a
+  // later row of a table that had no first row, whose cell edges were still unknown.
+  const int row = t.RowCount();
   t.InsertRows(t.RowCount(), 1, -1, true);
   if (t.ColCount() < info.Scratch->ColCount()) {
     const int oldCols = t.ColCount();
@@ -246,7 +246,7 @@ void TRVRTFReaderProperties::PlaceFirstRow(TTableInfo& info, const TRVRTFRowProp
 void TRVRTFReaderProperties::PlaceLaterRow(TTableInfo& info, const TRVRTFRowProperties& r) {
   TRVTableItemInfo& t = *info.Table;
   std::vector<int>& b = info.Bounds;
-  const int row = work_.currentRow;
+  const int row = t.RowCount() - 1;
   const int left = r.LeftTw;
   int start = 0;
   int k = FirstBoundaryAtOrAfter(b, left);
@@ -579,7 +579,6 @@ void TRVRTFReaderProperties::TableEnd() {
   TCustomRVData* const savedBreakContainer = work_.pageBreakContainer;
   work_.pageBreakPending = false;
   work_.container = outer;
-  work_.currentRow = info->SavedRow;
   work_.currentCol = info->SavedCol;
 
   TRVTableItemInfo& t = *info->Table;
