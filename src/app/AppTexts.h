@@ -124,6 +124,10 @@ inline constexpr const char* kSplitVertPrompt = "Columns (in each selected cell)
 inline constexpr const char* kSplitHorzCaption = "Split Horizontally";
 inline constexpr const char* kSplitHorzPrompt = "Rows (in each selected cell):";
 inline constexpr const char* kSplitDefault = "2";
+// A table (inserted, pasted or in an inserted file) that would stand deeper in tables than a
+// document may hold: the files would be refused on loading. %1 is the limit.
+inline constexpr const char* kTablesTooDeep =
+    "Tables cannot be nested more than %1 levels deep. The table was not inserted here.";
 
 // Find dialog
 inline constexpr const char* kFindCaption = "Find";

@@ -317,8 +317,12 @@ bool MainWindow::InsertByFilter(const QString& fileName, int filterIndex) {
     case 6: format = rtf::TDocFormat::TextOEM; break;
     default: return false;
   }
-  const bool ok = rtf::InsertDocumentFile(RichDocEdit1->ActiveEditor(), fileName, format);
-  RichDocEdit1->Format();
+  richdoc::TRVDocument fragment(&RVStyle1);
+  const bool ok = rtf::ReadDocumentFragment(RichDocEdit1->Document(), fragment, fileName, format,
+                                            RichDocEdit1->CurTextStyleNo(), RichDocEdit1->CurParaStyleNo());
+  // The widget tells (OnTablesTooDeep) when the file's tables cannot go at the caret; that is
+  // no failure to read it.
+  if (fragment.Count() > 0) RichDocEdit1->InsertFragment(fragment);
   return ok;
 }
 

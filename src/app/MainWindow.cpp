@@ -95,6 +95,7 @@ void MainWindow::CreateEditor() {
   RichDocEdit1->OnCurParaStyleChanged = [this] { RichDocEdit1CurParaStyleChanged(); };
   RichDocEdit1->OnPaint = [this](richdoc::TRichDocEdit& sender, QPainter& canvas) { RichDocEdit1Paint(sender, canvas); };
   RichDocEdit1->OnSelect = [this] { RichDocEdit1Select(); };
+  RichDocEdit1->OnTablesTooDeep = [this] { ShowTablesTooDeep(); };
   RichDocEdit1->BackgroundBitmap = MakeBackgroundPicture();
   RegisterClipboardFormats(*RichDocEdit1);
   FindDialog1 = new FindDialog(this);

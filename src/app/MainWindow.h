@@ -202,6 +202,9 @@ class MainWindow : public QMainWindow {
   void mitInsertTable3Click();
   void mitInsertTable4Click();
   void mpdTableClick();
+  // The examples go only where a table may nest (the message says why when one does not).
+  bool CanInsertTable();
+  void ShowTablesTooDeep();
   void mitCellOperation(QAction* sender);
 
   // Commands that tests and the menus share; the menu handlers add the dialogs.

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QInputDialog>
 #include <QMenuBar>
+#include <QMessageBox>
 
 #include "app/AppTexts.h"
 #include "app/MainWindow.h"
@@ -117,6 +118,7 @@ void MainWindow::CreateTableMenu() {
 }
 
 void MainWindow::mitInserttable1Click() {
+  if (!CanInsertTable()) return;
   auto table = NewTable(&RVStyle1, 4, 3,
                         {RGBColor(0x24, 0xC7, 0xEA), 0, richdoc::rvtbRaisedColor, richdoc::rvtbLoweredColor,
                          RGBColor(0xC9, 0xF1, 0xFA), RGBColor(0x10, 0x8E, 0xA9), 5, 1, 2, 5, 1, 0});
@@ -135,6 +137,7 @@ void MainWindow::mitInserttable1Click() {
 }
 
 void MainWindow::mitInsertTable2Click() {
+  if (!CanInsertTable()) return;
   auto table = NewTable(&RVStyle1, 10, 6,
                         {graphics::clWhite, -90, richdoc::rvtbRaisedColor, richdoc::rvtbLoweredColor, graphics::clWhite,
                          graphics::clBlack, 2, 0, 2, 3, 0, 0});
@@ -154,6 +157,7 @@ void MainWindow::mitInsertTable2Click() {
 }
 
 void MainWindow::mitInsertTable3Click() {
+  if (!CanInsertTable()) return;
   auto table = NewTable(&RVStyle1, 5, 6,
                         {RGBColor(0xE7, 0xCC, 0xA5), 400, richdoc::rvtbColor, richdoc::rvtbColor, graphics::clDefault,
                          RGBColor(0x34, 0x12, 0x2E), 2, 2, 1, 3, 0, 0});
@@ -173,6 +177,7 @@ void MainWindow::mitInsertTable3Click() {
 }
 
 void MainWindow::mitInsertTable4Click() {
+  if (!CanInsertTable()) return;
   auto table = NewTable(&RVStyle1, 3, 3,
                         {graphics::clNone, 0, richdoc::rvtbColor, richdoc::rvtbColor, graphics::clDefault,
                          graphics::clDefault, 1, 2, 1, 3, 5, 1});
@@ -186,7 +191,21 @@ void MainWindow::mitInsertTable4Click() {
   RichDocEdit1->InsertItem(std::move(table));
 }
 
+bool MainWindow::CanInsertTable() {
+  if (RichDocEdit1->CanNestTables()) return true;
+  ShowTablesTooDeep();
+  return false;
+}
+
+void MainWindow::ShowTablesTooDeep() {
+  ShowMessage(QString::fromUtf8(texts::kTablesTooDeep).arg(richdoc::kMaxTableNesting), texts::kWarningCaption,
+              QMessageBox::Warning);
+}
+
 void MainWindow::mpdTableClick() {
+  // In a cell as deep as tables may nest, no example can go in.
+  const bool tableFits = RichDocEdit1->CanNestTables();
+  for (QAction* example : {mitInserttable1, mitInsertTable2, mitInsertTable3, mitInsertTable4}) example->setEnabled(tableFits);
   richdoc::TRVTableCommandStates states;
   if (const TRVTableItemInfo* table = RichDocEdit1->GetCurrentTable()) states = richdoc::TableCommandStates(*table);
   for (QAction* entry : {mitRowsAbove, mitRowsBelow, mitColsLeft, mitColsRight, mitDelRows, mitDelColumns, mitMergeCells,

@@ -436,13 +436,17 @@ void TRVEditor::InsertText(const QString& text, bool typed) {
   typingOpen_ = typed;
 }
 
-void TRVEditor::InsertItem(std::unique_ptr<TCustomRVItemInfo> item, const QString& name, TRVUndoType type) {
-  if (!item) return;
+bool TRVEditor::CanNestTables(int depth) const { return depth == 0 || cell_.Depth() + depth <= kMaxTableNesting; }
+
+bool TRVEditor::InsertItem(std::unique_ptr<TCustomRVItemInfo> item, const QString& name, TRVUndoType type) {
+  if (!item) return true;
+  if (!CanNestTables(TableNestingDepth(*item))) return false;
   if (auto* table = dynamic_cast<TRVTableItemInfo*>(item.get())) table->FillEmptyCells();
   auto action = Action::Start(*this, type);
   TRVStepRecorder rec(data_);
   const TRVPosition caret = ItemAt(rec, ClearSelectionFor(rec), std::move(item), name);
   Finish(std::move(action), rec, caret, caret);
+  return true;
 }
 
 void TRVEditor::InsertTab() { InsertItem(std::make_unique<TRVTabItemInfo>(curTextStyle_), {}, rvutTyping); }

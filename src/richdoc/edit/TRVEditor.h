@@ -93,13 +93,19 @@ class TRVEditor {
   // Deletes from the caret to WordLeft / WordRight (the selection, if there is one).
   void DeleteWordLeft();
   void DeleteWordRight();
+  // Whether items holding tables nested depth deep (TableNestingDepth) may go at the caret:
+  // the tables around this editor's cell and theirs together stay within kMaxTableNesting.
+  bool CanNestTables(int depth) const;
   // Puts a non-text item at the caret, in place of the selection; the caret goes after it.
   // A full-width item (a break) stands in a paragraph of its own. name is the item's name.
-  void InsertItem(std::unique_ptr<TCustomRVItemInfo> item, const QString& name = {}, TRVUndoType type = rvutInsert);
+  // False, and nothing changed, when the item is a table that CanNestTables refuses here.
+  bool InsertItem(std::unique_ptr<TCustomRVItemInfo> item, const QString& name = {}, TRVUndoType type = rvutInsert);
   void InsertTab();
   // Moves the items of fragment (paragraphs of a document read from the clipboard or a file,
   // on the same style sheet) to the caret, in place of the selection; fragment ends empty.
-  void InsertFragment(TCustomRVData& fragment, TRVUndoType type = rvutInsert);
+  // False, with nothing changed and fragment as it was, when its tables would nest too deep
+  // here (CanNestTables).
+  bool InsertFragment(TCustomRVData& fragment, TRVUndoType type = rvutInsert);
   // Puts item in the place of item itemNo (a changed copy of it), as one action.
   // With a name, the item gets that name instead of keeping the old one.
   void ReplaceItem(int itemNo, std::unique_ptr<TCustomRVItemInfo> item, TRVUndoType type = rvutModifyItem,

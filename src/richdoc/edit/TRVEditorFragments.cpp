@@ -46,7 +46,8 @@ TRVPosition TRVEditor::PastedItemAt(TRVStepRecorder& rec, TRVPosition at, std::u
   return {k, static_cast<int>(text.size())};
 }
 
-void TRVEditor::InsertFragment(TCustomRVData& fragment, TRVUndoType type) {
+bool TRVEditor::InsertFragment(TCustomRVData& fragment, TRVUndoType type) {
+  if (!CanNestTables(TableNestingDepth(fragment))) return false;
   const int count = fragment.Count();
   // Take the items out from the back (cheap), noting first where paragraphs start.
   std::vector<bool> starts(static_cast<size_t>(count));
@@ -84,6 +85,7 @@ void TRVEditor::InsertFragment(TCustomRVData& fragment, TRVUndoType type) {
     at = Normalize(PastedItemAt(rec, at, std::move(items[index]), texts[index]));
   }
   Finish(std::move(action), rec, at, at);
+  return true;
 }
 
 }  // namespace richdoc

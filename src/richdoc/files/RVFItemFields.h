@@ -106,7 +106,7 @@ void CellFields(V& v, C& c) {
     v(kSideColors[i], c.SideColors[i]);
   }
   static constexpr const char* kSideStyles[] = {"sidestyle_l", "sidestyle_t", "sidestyle_r", "sidestyle_b"};
-  for (std::size_t i = 0; i < 4; ++i) v.Enum(kSideStyles[i], c.SideStyles[i], rvesDotDash);
+  for (std::size_t i = 0; i < 4; ++i) v.Enum(kSideStyles[i], c.SideStyles[i], kLastCellEdgeStyle);
   static constexpr const char* kPadding[] = {"pad_l", "pad_t", "pad_r", "pad_b"};
   for (std::size_t i = 0; i < 4; ++i) v(kPadding[i], c.Padding[i]);
   v.Enum("valign", c.VAlign, rvcVDefault);

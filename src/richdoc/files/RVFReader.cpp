@@ -101,6 +101,8 @@ class Reader {
         Advance();
       } else if (rec_.Name == "header" || rec_.Name == "footer") {
         ReadPart(doc);
+      } else if (rec_.Name == "note") {
+        ReadNote(doc);
       } else {
         break;
       }
@@ -233,6 +235,32 @@ class Reader {
     Require(header ? "the header" : "the footer");
     Advance();
     if (doc) (header ? doc->Header : doc->Footer) = std::move(part);
+  }
+
+  // A footnote or endnote and its place in the body; inserting a file into a document keeps
+  // the document's own.
+  void ReadNote(TRVDocument* doc) {
+    TRVNote note;
+    FieldReader v(rec_);
+    int endnote = 0;
+    v("endnote", endnote);
+    note.Kind = endnote ? TRVNoteKind::Endnote : TRVNoteKind::Footnote;
+    v("para", note.Paragraph);
+    v("offset", note.Offset);
+    v("mark", note.Mark);
+    int markStyle = 0;
+    v("markstyle", markStyle);
+    note.MarkStyleNo = TextStyle(markStyle);
+    if (note.Paragraph < 0 || note.Offset < 0) {
+      Fail(rec_, QStringLiteral("a note at paragraph %1, offset %2").arg(note.Paragraph).arg(note.Offset));
+    }
+    note.Text = std::make_unique<TCustomRVData>(&style_);
+    Advance();
+    int index = 0;
+    ReadItems(*note.Text, index, "endpart");
+    Require("a note");
+    Advance();
+    if (doc) doc->Notes.push_back(std::move(note));
   }
 
   // A file index through the merge map, checked against the sheet.

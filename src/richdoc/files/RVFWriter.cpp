@@ -84,6 +84,23 @@ class Writer {
     enc_.Write(end);
   }
 
+  void Note(const TRVNote& note) {
+    Record r;
+    r.Name = "note";
+    if (note.Kind == TRVNoteKind::Endnote) r.AddInt("endnote", 1);
+    r.AddInt("para", note.Paragraph);
+    r.AddInt("offset", note.Offset);
+    if (!note.Mark.isEmpty()) {
+      r.AddString("mark", note.Mark);
+      r.AddInt("markstyle", note.MarkStyleNo);
+    }
+    enc_.Write(r);
+    if (note.Text) Items(*note.Text);
+    Record end;
+    end.Name = "endpart";
+    enc_.Write(end);
+  }
+
   void Background(const TRVStyle& style) {
     Record r;
     r.Name = "background";
@@ -214,7 +231,7 @@ class Writer {
 
 QByteArray SaveRVFToBytes(const TRVDocument& doc) {
   const TRVFContext ctx{doc.RVFOptions, &doc.FileEvents};
-  const bool pages = doc.PageSetup || doc.Header || doc.Footer;
+  const bool pages = doc.PageSetup || doc.Header || doc.Footer || !doc.Notes.empty();
   Writer w(ctx, pages ? rvf::kVersion : rvf::kFirstVersion);
   const TRVStyle& style = *doc.GetRVStyle();
   w.StyleSheet(style);
@@ -223,6 +240,7 @@ QByteArray SaveRVFToBytes(const TRVDocument& doc) {
   if (doc.PageSetup) w.Page(*doc.PageSetup);
   if (doc.Header) w.Part("header", *doc.Header);
   if (doc.Footer) w.Part("footer", *doc.Footer);
+  for (const TRVNote& note : doc.Notes) w.Note(note);
   w.Items(doc);
   return w.Finish();
 }

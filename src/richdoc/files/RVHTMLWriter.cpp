@@ -125,6 +125,51 @@ QString TextCss(const TFontInfo& f) {
   return p.join(QLatin1String("; "));
 }
 
+// The CSS line of a cell edge's style. CSS has no waves: a wave is written as a solid line,
+// two waves as a double one; relief as CSS's own ridge, groove, inset and outset.
+QLatin1String EdgeStyleCss(TRVCellEdgeStyle style) {
+  switch (style) {
+    case rvesDouble: case rvesTriple: case rvesDoubleWavy: return QLatin1String("double");
+    case rvesDotted: return QLatin1String("dotted");
+    case rvesDashed: case rvesDotDash: return QLatin1String("dashed");
+    case rvesEmboss: return QLatin1String("ridge");
+    case rvesEngrave: return QLatin1String("groove");
+    case rvesInset: return QLatin1String("inset");
+    case rvesOutset: return QLatin1String("outset");
+    case rvesSolid: case rvesWavy: break;
+  }
+  return QLatin1String("solid");
+}
+
+// A cell's padding and its four edges, each in its own width, style and colour where it has
+// them, else the table's (the padding above and below: CellVPadding where it is set).
+QStringList CellFrameCss(const TRVTableItemInfo& table, const TRVTableCellData& cell) {
+  static constexpr const char* kSides[] = {"left", "top", "right", "bottom"};
+  const bool visible[] = {cell.VisibleBorders.Left, cell.VisibleBorders.Top, cell.VisibleBorders.Right,
+                          cell.VisibleBorders.Bottom};
+  const int vertical = table.CellVPadding >= 0 ? table.CellVPadding : table.CellPadding;
+  const int tablePadding[] = {table.CellPadding, vertical, table.CellPadding, vertical};
+  const graphics::TColor cellColor = cell.BorderColor != graphics::clNone ? cell.BorderColor : table.CellBorderColor;
+  QStringList css;
+  QStringList padding;
+  for (size_t side : {1u, 2u, 3u, 0u}) {  // CSS's order: top, right, bottom, left
+    padding << Px(std::max(cell.Padding[side] >= 0 ? cell.Padding[side] : tablePadding[side], 0));
+  }
+  css << QStringLiteral("padding: ") + padding.join(QLatin1Char(' '));
+  for (size_t side = 0; side < 4; ++side) {
+    int width = cell.SideWidths[side] >= 0 ? cell.SideWidths[side] : table.CellBorderWidth;
+    // A wave's width is its swing; its line is a third of it (of two waves, each a sixth).
+    if (cell.SideStyles[side] == rvesWavy) width = std::max(width / 3, 1);
+    if (cell.SideStyles[side] == rvesDoubleWavy) width = std::max(width / 2, 3);
+    const graphics::TColor color = cell.SideColors[side] != graphics::clNone ? cell.SideColors[side] : cellColor;
+    const QString line = visible[side] && width > 0
+                             ? QStringLiteral("%1 %2 %3").arg(Px(width), EdgeStyleCss(cell.SideStyles[side]), Css(color))
+                             : QStringLiteral("none");
+    css << QStringLiteral("border-%1: %2").arg(QLatin1String(kSides[side]), line);
+  }
+  return css;
+}
+
 QString BorderCss(const TParaInfo& para) {
   const TRVBorder& b = para.Border;
   if (b.Style == rvbNone) return {};
@@ -481,7 +526,13 @@ class HtmlWriter {
 
   void Table(const TRVTableItemInfo& table) {
     QStringList css;
-    css << QStringLiteral("border-spacing: %1 %2").arg(Px(table.CellHSpacing), Px(table.CellVSpacing));
+    // Cells without spacing share the line between them (the wider of their two edges), as
+    // the editor draws them; a negative spacing in CSS would be dropped for the browser's 2 px.
+    if (table.CellHSpacing <= 0 && table.CellVSpacing <= 0) {
+      css << QStringLiteral("border-collapse: collapse");
+    } else {
+      css << QStringLiteral("border-spacing: %1 %2").arg(Px(std::max(table.CellHSpacing, 0)), Px(std::max(table.CellVSpacing, 0)));
+    }
     if (table.BorderWidth > 0) css << QStringLiteral("border: %1 outset %2").arg(Px(table.BorderWidth), Css(table.BorderColor));
     if (table.Color != graphics::clNone) css << QStringLiteral("background-color: ") + Css(table.Color);
     if (table.BestWidth > 0) css << QStringLiteral("width: ") + Px(table.BestWidth);
@@ -492,16 +543,7 @@ class HtmlWriter {
       for (int c = 0; c < table.ColCount(); ++c) {
         const TRVTableCellData* cell = table.GetCells(r, c);
         if (!cell) continue;
-        QStringList cellCss;
-        cellCss << QStringLiteral("padding: ") + Px(table.CellPadding);
-        if (table.CellBorderWidth > 0) {
-          const graphics::TColor bc = cell->BorderColor != graphics::clNone ? cell->BorderColor : table.CellBorderColor;
-          const QString line = QStringLiteral("%1 solid %2").arg(Px(table.CellBorderWidth), Css(bc));
-          cellCss << QStringLiteral("border-left: ") + (cell->VisibleBorders.Left ? line : QStringLiteral("none"));
-          cellCss << QStringLiteral("border-top: ") + (cell->VisibleBorders.Top ? line : QStringLiteral("none"));
-          cellCss << QStringLiteral("border-right: ") + (cell->VisibleBorders.Right ? line : QStringLiteral("none"));
-          cellCss << QStringLiteral("border-bottom: ") + (cell->VisibleBorders.Bottom ? line : QStringLiteral("none"));
-        }
+        QStringList cellCss = CellFrameCss(table, *cell);
         if (cell->Color != graphics::clNone) cellCss << QStringLiteral("background-color: ") + Css(cell->Color);
         if (cell->BestWidth > 0) cellCss << QStringLiteral("width: ") + Px(cell->BestWidth);
         if (cell->BestWidth < 0) cellCss << QStringLiteral("width: %1%").arg(-cell->BestWidth);

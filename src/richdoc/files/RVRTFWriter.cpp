@@ -6,6 +6,7 @@
 #include "pictures/Picture.h"
 #include "richdoc/files/RVRTFWriter.h"
 
+#include <limits>
 #include <QBuffer>
 #include <QImage>
 #include <algorithm>
@@ -68,6 +69,13 @@ class RtfWriter {
       out_ += i == 0 ? "{\\header " : "{\\footer ";
       Data(*parts[i], 1, false);
       out_ += "}\n";
+    }
+    if (doc && &data == doc && !doc->Notes.empty()) {
+      for (const TRVNote& note : doc->Notes) {
+        if (note.Text) CollectItemColors(*note.Text);
+      }
+      notesBody_ = &data;
+      notes_ = &doc->Notes;
     }
     Data(data, 1, false);
     const QByteArray body = std::exchange(out_, {});
@@ -405,6 +413,11 @@ class RtfWriter {
           out_ += "\\par\n";
         }
         Table(*table, nest);
+        if (&data == notesBody_) {
+          // A table holds the marks of its cells' notes at its start.
+          NotesUpTo(paragraph_, std::numeric_limits<int>::max());
+          ++paragraph_;
+        }
         ++i;
         continue;
       }
@@ -447,11 +460,62 @@ class RtfWriter {
       return;
     }
     out_ += ' ';
+    const bool notes = &data == notesBody_;
+    int offset = 0;  // characters of the paragraph written so far
     for (int i = first; i <= last; ++i) {
       const TCustomRVItemInfo& item = *data.GetItem(i);
       if (i > first && item.BR()) out_ += "\\line ";
-      Item(data, i, item);
+      const int length = item.IsText() ? static_cast<int>(data.GetItemText(i).size()) : 1;
+      if (notes) NotesUpTo(paragraph_, offset);
+      if (notes && item.IsText() && !(item.ItemOptions & kPageFieldOptions) && !IsJump(item)) {
+        // A note whose mark stands inside the run splits it there.
+        int from = 0;
+        while (note_ < notes_->size() && (*notes_)[note_].Paragraph == paragraph_ &&
+               (*notes_)[note_].Offset < offset + length) {
+          const int at = (*notes_)[note_].Offset - offset;
+          PlainRun(item.StyleNo, data.GetItemText(i).mid(from, at - from));
+          from = at;
+          NotesUpTo(paragraph_, offset + at);
+        }
+        PlainRun(item.StyleNo, data.GetItemText(i).mid(from));
+      } else {
+        Item(data, i, item);
+      }
+      offset += length;
     }
+    if (notes) NotesUpTo(paragraph_++, std::numeric_limits<int>::max());
+  }
+
+  // The notes whose marks stand before the character offset of the body's paragraph, each as
+  // its mark (the automatic number) and the note's group.
+  void NotesUpTo(int paragraph, int offset) {
+    for (; notes_ && note_ < notes_->size(); ++note_) {
+      const TRVNote& note = (*notes_)[note_];
+      if (note.Paragraph > paragraph || (note.Paragraph == paragraph && note.Offset > offset)) return;
+      if (!note.Mark.isEmpty()) {
+        out_ += '{';
+        RunProps(note.MarkStyleNo >= 0 && note.MarkStyleNo < static_cast<int>(style_.TextStyles.size()) ? note.MarkStyleNo : 0);
+        out_ += "\\chftn}";
+      }
+      out_ += note.Kind == TRVNoteKind::Endnote ? "{\\footnote\\ftnalt" : "{\\footnote";
+      const TCustomRVData* body = std::exchange(notesBody_, nullptr);
+      if (note.Text) Data(*note.Text, 1, true);
+      notesBody_ = body;
+      out_ += "}";
+    }
+  }
+
+  bool IsJump(const TCustomRVItemInfo& item) const {
+    return item.StyleNo < static_cast<int>(style_.TextStyles.size()) && style_.TextStyles[static_cast<size_t>(item.StyleNo)].Jump;
+  }
+
+  void PlainRun(int styleNo, const QString& text) {
+    if (text.isEmpty()) return;
+    styleNo = styleNo < static_cast<int>(style_.TextStyles.size()) ? styleNo : 0;
+    out_ += '{';
+    RunProps(styleNo);
+    Text(text, style_.TextStyles[static_cast<size_t>(styleNo)].Charset, false);
+    out_ += '}';
   }
 
   // The \\ls number of a marker's paragraph. A marker that numbers its list again from a value
@@ -666,7 +730,8 @@ class RtfWriter {
   }
 
   // Each visible edge in its own line, width and colour. \brdrw is the width of one line of
-  // the edge, so a double edge gives a third of its width, a triple one a fifth.
+  // the edge, so a double edge gives a third of its width, a triple one a fifth, a wave the
+  // third its swing takes (two waves a sixth).
   void CellBorders(const TRVTableItemInfo& table, const TRVTableCellData& cell) {
     static constexpr const char* kSides[] = {"\\clbrdrl", "\\clbrdrt", "\\clbrdrr", "\\clbrdrb"};
     const bool visible[] = {cell.VisibleBorders.Left, cell.VisibleBorders.Top, cell.VisibleBorders.Right,
@@ -685,6 +750,12 @@ class RtfWriter {
         case rvesDotted: kind = "\\brdrdot"; break;
         case rvesDashed: kind = "\\brdrdash"; break;
         case rvesDotDash: kind = "\\brdrdashd"; break;
+        case rvesWavy: kind = "\\brdrwavy"; lineWidth = std::max(width / 3, 1); break;
+        case rvesDoubleWavy: kind = "\\brdrwavydb"; lineWidth = std::max(width / 6, 1); break;
+        case rvesEmboss: kind = "\\brdremboss"; break;
+        case rvesEngrave: kind = "\\brdrengrave"; break;
+        case rvesInset: kind = "\\brdrinset"; break;
+        case rvesOutset: kind = "\\brdroutset"; break;
         case rvesSolid: break;
       }
       out_ += QByteArray(kSides[side]) + kind + "\\brdrw" + QByteArray::number(lineWidth * kTwipsPerPixel) + "\\brdrcf" +
@@ -792,6 +863,12 @@ class RtfWriter {
   const TRVStyle& style_;
   const TRVRTFContext& ctx_;
   QByteArray out_;
+  // The body whose paragraphs carry the document's notes, the notes, the next note to write
+  // and the body's paragraph being written.
+  const TCustomRVData* notesBody_ = nullptr;
+  const std::vector<TRVNote>* notes_ = nullptr;
+  size_t note_ = 0;
+  int paragraph_ = 0;
   std::map<FontKey, int> fonts_;
   std::vector<FontKey> fontOrder_;
   std::map<graphics::TColor, int> colors_;

@@ -57,6 +57,20 @@ QMargins CellInsets(const Geometry& g, const TRVTableItemInfo& t, const TRVTable
   return QMargins(inset[0], inset[1], inset[2], inset[3]);
 }
 
+// What a cell of a given width takes beside its content: its padding and the table's cell
+// border on the left and right, less the border it shares with its neighbour where cells
+// touch, so that touching cells stand exactly their widths plus padding apart (the distance
+// of their edges in the file). An edge of its own wider than the table's border is not
+// counted: it takes its room from the content.
+float PaddedFrame(const Geometry& g, const TRVTableItemInfo& t, const TRVTableCellData& cell) {
+  const int border = std::max(t.CellBorderWidth, 0);
+  const int table = g.CellFrame - border;
+  const int left = cell.Padding[0] >= 0 ? cell.Padding[0] : table;
+  const int right = cell.Padding[2] >= 0 ? cell.Padding[2] : table;
+  const int shared = g.HGap < 0 ? -g.HGap : 0;
+  return static_cast<float>(left + right + 2 * border - shared);
+}
+
 // Width of the columns [first, first + span) as one box, gaps between them included.
 float SpanSum(const std::vector<float>& w, int first, int span, int gap) {
   float sum = 0;
@@ -225,8 +239,11 @@ void TRVTableLayoutCache::ColumnRanges(const TRVTableItemInfo& table, const TRVS
     const float frame = static_cast<float>(insets.left() + insets.right());
     const float min = range.Min + frame;
     float pref = range.Max + frame;
-    // A cell's own width is the width of its content; the frame comes on top.
-    if (cell.BestWidth > 0) pref = static_cast<float>(cell.BestWidth) + frame;
+    // A cell's own width is the width of its content; its padding and the table's cell border
+    // come on top. An edge wider than that border takes its room from the content, as word
+    // processors keep a cell at the width the file gives it: an RTF cell with a 3 pt edge is
+    // as wide as its neighbours, its text narrower.
+    if (cell.BestWidth > 0) pref = static_cast<float>(cell.BestWidth) + PaddedFrame(g, table, cell);
     pref = std::max(pref, min);
     const int span = std::min(cell.ColSpan, table.ColCount() - c);
     if (span <= 1) {

@@ -1,6 +1,7 @@
 #include "richdoc/model/RVTableItem.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "richdoc/layout/RVTableLayout.h"
 #include "richdoc/model/RVTextItems.h"
@@ -258,6 +259,36 @@ void TRVTableItemInfo::MergeRect(int top, int left, int colSpan, int rowSpan) {
   main->ColSpan = right - left;
   main->RowSpan = bottom - top;
   Changed();
+}
+
+// Walked with a stack of its own: the depth is what is being found out, so it cannot bound
+// the walk.
+int TableNestingDepth(const TCustomRVData& data) {
+  struct Level {
+    const TCustomRVData* data;
+    int depth;  // tables around data
+  };
+  std::vector<Level> pending{{&data, 0}};
+  int deepest = 0;
+  while (!pending.empty()) {
+    const Level level = pending.back();
+    pending.pop_back();
+    for (int i = 0; i < level.data->Count(); ++i) {
+      const auto* table = dynamic_cast<const TRVTableItemInfo*>(level.data->GetItem(i));
+      if (!table) continue;
+      deepest = std::max(deepest, level.depth + 1);
+      table->ForEachCell([&](int, int, TRVTableCellData& cell) { pending.push_back({&cell, level.depth + 1}); });
+    }
+  }
+  return deepest;
+}
+
+int TableNestingDepth(const TCustomRVItemInfo& item) {
+  const auto* table = dynamic_cast<const TRVTableItemInfo*>(&item);
+  if (!table) return 0;
+  int deepest = 0;
+  table->ForEachCell([&](int, int, TRVTableCellData& cell) { deepest = std::max(deepest, TableNestingDepth(cell)); });
+  return deepest + 1;
 }
 
 }  // namespace richdoc

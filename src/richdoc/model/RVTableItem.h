@@ -37,8 +37,15 @@ enum TRVTableBorderStyle { rvtbRaised, rvtbLowered, rvtbColor, rvtbRaisedColor, 
 enum TRVCellVAlign { rvcTop, rvcMiddle, rvcBottom, rvcVDefault };
 enum TRVTableOption : std::uint32_t { rvtoHideGridLines = 1u << 0 };
 
-// The line of one cell edge.
-enum TRVCellEdgeStyle : std::uint8_t { rvesSolid, rvesDouble, rvesTriple, rvesDotted, rvesDashed, rvesDotDash };
+// The line of one cell edge. Stored by number in RVF: new kinds go at the end. A wavy edge's
+// width holds the whole wave; the relief kinds shade the edge light and dark as if it stood
+// out of the page (emboss: a ridge, outset: a raised frame) or were cut into it (engrave: a
+// groove, inset: a sunken frame).
+enum TRVCellEdgeStyle : std::uint8_t {
+  rvesSolid, rvesDouble, rvesTriple, rvesDotted, rvesDashed, rvesDotDash,
+  rvesWavy, rvesDoubleWavy, rvesEmboss, rvesEngrave, rvesInset, rvesOutset,
+};
+constexpr TRVCellEdgeStyle kLastCellEdgeStyle = rvesOutset;
 
 class TRVTableCellData : public TCustomRVData {
  public:
@@ -253,5 +260,12 @@ class TRVTableItemInfo : public TCustomRVItemInfo {
   std::vector<std::vector<std::unique_ptr<TRVTableCellData>>> cells_;
   mutable std::unique_ptr<TRVTableLayoutCache> layoutCache_;
 };
+
+// How deep tables nest in an item: 0 for an item that is no table, 1 for a table with no
+// table in its cells, 2 for one with such a table in a cell, and so on. For data, the
+// deepest of its items. What the editor checks before it puts items into a cell, so that no
+// edit makes a document deeper than kMaxTableNesting (which the readers would refuse).
+int TableNestingDepth(const TCustomRVItemInfo& item);
+int TableNestingDepth(const TCustomRVData& data);
 
 }  // namespace richdoc

@@ -36,6 +36,48 @@ void TRVDocument::Clear() {
   Info = {};
   Header.reset();
   Footer.reset();
+  Notes.clear();
+}
+
+namespace {
+
+// Characters a place counts for an item: its text, or one for anything else.
+int PlaceLength(const TCustomRVData& data, int itemNo) {
+  return data.GetItem(itemNo)->IsText() ? static_cast<int>(data.GetItemText(itemNo).size()) : 1;
+}
+
+}  // namespace
+
+TRVPosition ParagraphPlaceToPosition(const TCustomRVData& data, int paragraph, int offset) {
+  if (data.Count() == 0) return {};
+  int para = -1;
+  int item = 0;
+  for (; item < data.Count(); ++item) {
+    if (data.IsParaStart(item) && ++para == paragraph) break;
+  }
+  if (item == data.Count()) return {data.Count() - 1, PlaceLength(data, data.Count() - 1)};
+  for (int left = std::max(offset, 0);; ++item) {
+    const int length = PlaceLength(data, item);
+    const bool last = item + 1 == data.Count() || data.IsParaStart(item + 1);
+    if (left <= length && (left < length || last)) return {item, left};
+    if (last) return {item, length};
+    left -= length;
+  }
+}
+
+std::pair<int, int> PlaceAfterItem(const TCustomRVData& data, int itemNo) {
+  if (itemNo < 0 || data.Count() == 0) return {0, 0};
+  itemNo = std::min(itemNo, data.Count() - 1);
+  int paragraph = -1;
+  int offset = 0;
+  for (int i = 0; i <= itemNo; ++i) {
+    if (data.IsParaStart(i)) {
+      ++paragraph;
+      offset = 0;
+    }
+    offset += PlaceLength(data, i);
+  }
+  return {paragraph, offset};
 }
 
 int TRVDocument::TextWidthFor(int clientWidth) const {

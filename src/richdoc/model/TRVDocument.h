@@ -12,6 +12,8 @@
 #include <QPoint>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "richdoc/files/RVFileTypes.h"
 #include "richdoc/model/TCustomRVData.h"
@@ -98,6 +100,33 @@ struct TRVPageSetup {
 // take the defaults or the nearest allowed value. Files hold anything; printing relies on it.
 TRVPageSetup SanePageSetup(TRVPageSetup setup);
 
+// A footnote or endnote of the document. Its reference mark stands in the body at a place
+// given as a paragraph and a character offset in it (a picture, a tab or a table counts as one
+// character), which merging or splitting the paragraph's runs leaves where it is. The body does
+// not hold the mark: the editor and the tiles show the text without notes, and only printed
+// pages put the mark in, with the note at the foot of the page (an endnote after the text).
+enum class TRVNoteKind : std::uint8_t { Footnote, Endnote };
+struct TRVNote {
+  TRVNoteKind Kind = TRVNoteKind::Footnote;
+  int Paragraph = 0;  // counted from 0 in the document's own items (a table is one paragraph)
+  int Offset = 0;
+  // The mark printed in the body ("1"; empty when the body writes its own mark) and its text
+  // style (the superscript the file gave it).
+  QString Mark;
+  int MarkStyleNo = 0;
+  // The note's paragraphs, its own copy of the mark included; items refer to the document's
+  // style sheet.
+  std::unique_ptr<TCustomRVData> Text;
+};
+
+// Where a paragraph-and-offset place of data stands in its items: the item and the characters
+// before the place in it (for an item that is not text, 0 before it and 1 after). A place past
+// a paragraph's end is its end; past the last paragraph, the document's end. Invalid (ItemNo
+// -1) only for an empty data.
+TRVPosition ParagraphPlaceToPosition(const TCustomRVData& data, int paragraph, int offset);
+// The paragraph and offset of the place just after item itemNo (-1: the document's start).
+std::pair<int, int> PlaceAfterItem(const TCustomRVData& data, int itemNo);
+
 class TRVDocument : public TCustomRVData {
  public:
   explicit TRVDocument(TRVStyle* style) : TCustomRVData(style) {}
@@ -127,6 +156,8 @@ class TRVDocument : public TCustomRVData {
   // document has none. Their items refer to the document's style sheet.
   std::unique_ptr<TCustomRVData> Header;
   std::unique_ptr<TCustomRVData> Footer;
+  // Footnotes and endnotes in the order of their marks.
+  std::vector<TRVNote> Notes;
   std::uint32_t Options = rvoAllowSelection | rvoScrollToEnd | rvoShowCheckpoints | rvoShowPageBreaks |
                           rvoFormatInvalidate | rvoDblClickSelectsWord | rvoRClickDeselects;
 

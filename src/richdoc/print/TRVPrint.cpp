@@ -4,11 +4,14 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <tuple>
 
 #include "richdoc/files/RVFFile.h"
 #include "richdoc/model/RVTableItem.h"
 #include "richdoc/layout/RVTableLayout.h"
 #include "richdoc/model/TRVDocument.h"
+#include "richdoc/model/TRVStyle.h"
 #include "richdoc/paint/TRVPainter.h"
 
 namespace richdoc {
@@ -19,6 +22,11 @@ constexpr double kLayoutDpi = 96.0;
 constexpr double kMMPerInch = 25.4;
 constexpr double kTwipsPerInch = 1440.0;
 constexpr double kPointsPerTwip = 1.0 / 20;
+
+// Above a page's footnotes: a rule in the middle of this band, a third of the text wide
+// and at most two inches, as word processors draw it.
+constexpr int kNoteSeparatorHeight = 16;
+constexpr int kNoteRuleMaxWidth = 192;
 
 double MMToPixels(double mm) { return mm * kLayoutDpi / kMMPerInch; }
 double TwipsToMM(int twips) { return twips / kTwipsPerInch * kMMPerInch; }
@@ -133,18 +141,82 @@ bool InsideAny(const std::vector<CutUnit>& units, int y) {
   return std::any_of(units.begin(), units.end(), [y](const CutUnit& u) { return u.Top < y && y < u.Bottom; });
 }
 
-}  // namespace
-
-std::vector<TRVPageBand> PaginateDocument(const TRVDocument& doc, int pageHeight) {
+std::vector<CutUnit> SortedUnits(const TRVDocument& doc) {
   std::vector<CutUnit> units;
   CollectUnits(doc, doc.Layout(), QPoint(0, 0), units);
   SortUnits(units);
+  return units;
+}
+
+int UnitsEnd(const std::vector<CutUnit>& units) {
+  int end = 0;
+  for (const CutUnit& u : units) end = std::max(end, u.Bottom);
+  return end;
+}
+
+// The next page starts with the next line, not with the space above it.
+int NextLineTop(const std::vector<CutUnit>& units, int cut) {
+  auto next = std::find_if(units.begin(), units.end(), [cut](const CutUnit& u) { return u.Bottom > cut; });
+  return next != units.end() ? std::max(cut, next->Top) : cut;
+}
+
+// The footnotes' side of the page breaking: the notes laid out one after another, and how far
+// they have been printed.
+class NoteStream {
+ public:
+  NoteStream(const TRVDocument* notes, const std::vector<TRVNotePlace>* places, int separatorHeight)
+      : places_(places), separator_(separatorHeight) {
+    if (notes && places && !places->empty()) units_ = SortedUnits(*notes);
+  }
+  bool Empty() const { return !places_ || places_->empty(); }
+  // The room the notes need on a page whose text ends at cut: what is left of earlier notes
+  // and the notes whose marks stand before cut, with the separator.
+  int Room(int cut) const { return Needed(cut) > printed_ ? Needed(cut) - printed_ + separator_ : 0; }
+  // Prints the notes of a page whose text ends at cut, in at most room pixels: the band of the
+  // notes it shows.
+  std::pair<int, int> Take(int cut, int room) {
+    if (Empty()) return {0, 0};
+    const int wanted = Needed(cut);
+    while (taken_ < Count() && At(taken_).AnchorY < cut) ++taken_;
+    if (wanted <= printed_) return {printed_, printed_};
+    const int top = printed_;
+    int bottom = wanted;
+    if (wanted - printed_ + separator_ > room) {
+      // A line of a note is not cut unless it alone is taller than the room.
+      const int limit = top + std::max(room - separator_, 1);
+      bottom = FindCut(units_, top, limit);
+      if (bottom <= top) bottom = limit;
+    }
+    printed_ = bottom < wanted ? bottom : NextLineTop(units_, bottom);
+    return {top, std::min(bottom, wanted)};
+  }
+  // Notes left when the text has ended.
+  bool Pending() const { return !Empty() && printed_ < At(Count() - 1).Bottom; }
+
+ private:
+  int Count() const { return static_cast<int>(places_->size()); }
+  const TRVNotePlace& At(int i) const { return (*places_)[static_cast<size_t>(i)]; }
+  int Needed(int cut) const {
+    if (Empty()) return 0;
+    int last = taken_;
+    while (last < Count() && At(last).AnchorY < cut) ++last;
+    return last > 0 ? std::max(At(last - 1).Bottom, printed_) : printed_;
+  }
+
+  const std::vector<TRVNotePlace>* places_;
+  int separator_;
+  std::vector<CutUnit> units_;
+  int taken_ = 0;    // notes whose marks are on earlier pages
+  int printed_ = 0;  // notes' y printed so far
+};
+
+std::vector<TRVPageBand> Paginate(const TRVDocument& doc, int pageHeight, NoteStream notes) {
+  const std::vector<CutUnit> units = SortedUnits(doc);
   std::vector<int> forced;
   for (const TRVParaLayout& para : doc.Layout().Paragraphs()) {
     if (para.StartsPage) forced.push_back(para.Top);
   }
-  int end = 0;
-  for (const CutUnit& u : units) end = std::max(end, u.Bottom);
+  const int end = UnitsEnd(units);
 
   std::vector<TRVPageBand> pages;
   pageHeight = std::max(pageHeight, 1);
@@ -153,23 +225,51 @@ std::vector<TRVPageBand> PaginateDocument(const TRVDocument& doc, int pageHeight
   while (start < end) {
     while (nextForced < forced.size() && forced[nextForced] <= start) ++nextForced;
     const int forcedAt = nextForced < forced.size() ? forced[nextForced] : end + 1;
-    int cut;
-    bool clean = true;
-    if (forcedAt <= start + pageHeight && forcedAt <= end) {
-      cut = forcedAt;
-    } else {
-      cut = std::min(FindCut(units, start, start + pageHeight), end);
+    const auto cutAt = [&](int limit, bool& clean) {
+      clean = true;
+      if (forcedAt <= limit && forcedAt <= end) return forcedAt;
+      const int cut = std::min(FindCut(units, start, limit), end);
       clean = !InsideAny(units, cut);
+      return cut;
+    };
+    bool clean = true;
+    int cut = cutAt(start + pageHeight, clean);
+    // Lines go to the next page until the page holds the notes of its marks; the first line
+    // stays whatever its notes need (they go on on the next page).
+    for (int limit = start + pageHeight; cut - start + notes.Room(cut) > pageHeight;) {
+      limit = std::min(cut - 1, start + pageHeight - notes.Room(cut));
+      bool shorterClean = true;
+      const int shorter = limit > start ? cutAt(limit, shorterClean) : start;
+      if (shorter <= start) {
+        const auto first = std::find_if(units.begin(), units.end(), [&](const CutUnit& u) { return u.Bottom > start; });
+        if (first != units.end() && first->Bottom < cut) cut = cutAt(first->Bottom, clean);
+        break;
+      }
+      cut = shorter;
+      clean = shorterClean;
     }
-    pages.push_back({start, cut});
-    start = cut;
-    if (clean) {
-      // The next page starts with the next line, not with the space above it.
-      auto next = std::find_if(units.begin(), units.end(), [cut](const CutUnit& u) { return u.Bottom > cut; });
-      if (next != units.end()) start = std::max(cut, next->Top);
-    }
+    TRVPageBand page{start, cut};
+    std::tie(page.NotesTop, page.NotesBottom) = notes.Take(cut, pageHeight - (cut - start));
+    pages.push_back(page);
+    start = clean ? NextLineTop(units, cut) : cut;
+  }
+  while (notes.Pending()) {
+    TRVPageBand page{end, end};
+    std::tie(page.NotesTop, page.NotesBottom) = notes.Take(end + 1, pageHeight);
+    pages.push_back(page);
   }
   return pages;
+}
+
+}  // namespace
+
+std::vector<TRVPageBand> PaginateDocument(const TRVDocument& doc, int pageHeight) {
+  return Paginate(doc, pageHeight, NoteStream(nullptr, nullptr, 0));
+}
+
+std::vector<TRVPageBand> PaginateDocument(const TRVDocument& doc, int pageHeight, const TRVDocument& notes,
+                                          const std::vector<TRVNotePlace>& places, int separatorHeight) {
+  return Paginate(doc, pageHeight, NoteStream(&notes, &places, separatorHeight));
 }
 
 TRVPrint::TRVPrint() = default;
@@ -244,6 +344,7 @@ void TRVPrint::FormatPages(std::uint32_t displayOptions) {
   copy_.reset();
   header_ = Part();
   footer_ = Part();
+  notes_.reset();
   Error.clear();
   if (!source_) return;
   std::unique_ptr<TRVDocument> copy = CopyData(*source_);
@@ -273,10 +374,173 @@ void TRVPrint::FormatPages(std::uint32_t displayOptions) {
     area.setBottom(std::max(std::min(area.bottom(), footer_.Top - 1), area.top() + minHeight - 1));
   }
   textArea_ = area;
-  copy->PageWidth(area.width());
-  copy->Format(area.width());
-  pages_ = PaginateDocument(*copy, area.height());
+  std::vector<TRVNotePlace> places = PrepareNotes(*copy, area.width());
+  if (!Error.isEmpty()) return;
+  pages_ = notes_ ? PaginateDocument(*copy, area.height(), *notes_, places, kNoteSeparatorHeight)
+                  : PaginateDocument(*copy, area.height());
   copy_ = std::move(copy);
+}
+
+namespace {
+
+// Puts a note's mark into data before the character offset of item itemNo (for an item that is
+// not text, 0 is before it and 1 after); returns the mark's item, or null where no mark can
+// stand (at a table or a line).
+TCustomRVItemInfo* InsertMark(TCustomRVData& data, TRVPosition at, const QString& mark, int styleNo) {
+  TCustomRVItemInfo* item = data.GetItem(at.ItemNo);
+  if (item->StyleNo == rvsTable || item->StyleNo == rvsBreak) return nullptr;
+  const int length = item->IsText() ? static_cast<int>(data.GetItemText(at.ItemNo).size()) : 1;
+  int index = at.ItemNo + 1;
+  if (at.Offset > 0 && at.Offset < length && item->IsText()) {
+    // The mark goes between the two halves of the text.
+    const QString text = data.GetItemText(at.ItemNo);
+    std::unique_ptr<TCustomRVItemInfo> tail = data.CreateRichDocItem(item->StyleNo);
+    tail->ParaNo = item->ParaNo;
+    tail->ItemOptions = (item->ItemOptions & ~(rvioBR | rvioPageBreakBefore)) | rvioSameAsPrev;
+    tail->Tag = item->Tag;
+    tail->Hint = item->Hint;
+    data.SetItemText(at.ItemNo, text.left(at.Offset));
+    data.InsertItem(index, text.mid(at.Offset), std::move(tail));
+  }
+  std::unique_ptr<TCustomRVItemInfo> markItem = data.CreateRichDocItem(styleNo);
+  markItem->ParaNo = item->ParaNo;
+  markItem->ItemOptions = rvioSameAsPrev;
+  if (at.Offset == 0) {
+    // Before the item: the mark takes its place in the paragraph.
+    index = at.ItemNo;
+    markItem->ItemOptions = item->ItemOptions & (rvioSameAsPrev | rvioBR | rvioPageBreakBefore);
+    item->ItemOptions = (item->ItemOptions & ~(rvioBR | rvioPageBreakBefore)) | rvioSameAsPrev;
+  }
+  return data.InsertItem(index, mark, std::move(markItem));
+}
+
+// The text of the lines of a laid-out document whose tops lie in [top, bottom).
+QString BandText(const TRVDocument& doc, int top, int bottom) {
+  QString text;
+  for (const TRVParaLayout& para : doc.Layout().Paragraphs()) {
+    for (const TRVLine& line : para.Lines) {
+      const int y = para.Top + line.Top;
+      if (y < top || y >= bottom) continue;
+      QString lineText;
+      for (int i = line.FirstPiece; i < line.FirstPiece + line.PieceCount; ++i) {
+        const TRVPiece& piece = para.Pieces[static_cast<size_t>(i)];
+        const int itemNo = para.FirstItem + piece.ParaItem;
+        if (doc.GetItem(itemNo)->IsText()) lineText += doc.GetItemText(itemNo).mid(piece.Offset, piece.Length);
+      }
+      while (lineText.endsWith(QLatin1Char(' '))) lineText.chop(1);
+      text += lineText + QLatin1Char('\n');
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+std::vector<TRVNotePlace> TRVPrint::PrepareNotes(TRVDocument& copy, int width) {
+  notes_.reset();
+  const std::vector<TRVNote>& notes = source_->Notes;
+  if (notes.empty()) {
+    copy.PageWidth(width);
+    copy.Format(width);
+    return {};
+  }
+  // The marks, from the last place to the first, so that each place is still where the
+  // document says; each note remembers the item it is anchored at.
+  std::vector<size_t> order(notes.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return std::pair(notes[a].Paragraph, notes[a].Offset) > std::pair(notes[b].Paragraph, notes[b].Offset);
+  });
+  std::vector<const TCustomRVItemInfo*> anchors(notes.size(), nullptr);
+  const int styleCount = static_cast<int>(source_->GetRVStyle()->TextStyles.size());
+  for (const size_t i : order) {
+    const TRVNote& note = notes[i];
+    if (note.Kind != TRVNoteKind::Footnote && note.Mark.isEmpty()) continue;
+    const TRVPosition at = ParagraphPlaceToPosition(copy, note.Paragraph, note.Offset);
+    if (!at.IsValid()) continue;
+    const int styleNo = note.MarkStyleNo >= 0 && note.MarkStyleNo < styleCount ? note.MarkStyleNo : 0;
+    const TCustomRVItemInfo* mark = note.Mark.isEmpty() ? nullptr : InsertMark(copy, at, note.Mark, styleNo);
+    anchors[i] = mark ? mark : copy.GetItem(std::min(at.ItemNo, copy.Count() - 1));
+  }
+  // Endnotes follow the text, from a page of their own.
+  bool firstEndnote = true;
+  for (const TRVNote& note : notes) {
+    if (note.Kind != TRVNoteKind::Endnote || !note.Text || note.Text->Count() == 0) continue;
+    std::unique_ptr<TRVDocument> text = CopyData(*note.Text);
+    if (!text) return {};
+    if (firstEndnote && copy.Count() > 0) text->GetItem(0)->SetPageBreakBefore(true);
+    firstEndnote = false;
+    copy.DrainFrom(*text);
+  }
+  copy.PageWidth(width);
+  copy.Format(width);
+
+  // The footnotes one after another, each from a paragraph of its own.
+  auto laidOut = std::make_unique<TRVDocument>(source_->GetRVStyle());
+  laidOut->LeftMargin = laidOut->RightMargin = laidOut->TopMargin = laidOut->BottomMargin = 0;
+  laidOut->Options &= ~static_cast<std::uint32_t>(rvoShowCheckpoints | rvoShowPageBreaks);
+  std::vector<std::pair<int, int>> ranges;  // items of each footnote
+  std::vector<int> anchorY;
+  for (size_t i = 0; i < notes.size(); ++i) {
+    const TRVNote& note = notes[i];
+    if (note.Kind != TRVNoteKind::Footnote || !anchors[i] || !note.Text || note.Text->Count() == 0) continue;
+    std::unique_ptr<TRVDocument> text = CopyData(*note.Text);
+    if (!text) return {};
+    text->GetItem(0)->SetSameAsPrev(false);
+    const int first = laidOut->Count();
+    laidOut->DrainFrom(*text);
+    ranges.emplace_back(first, laidOut->Count());
+    const std::optional<QRect> rect = copy.GetItemRect(copy.GetItemNo(anchors[i]));
+    anchorY.push_back(rect ? rect->top() : 0);
+  }
+  if (ranges.empty()) return {};
+  laidOut->PageWidth(width);
+  laidOut->Format(width);
+  std::vector<TRVNotePlace> places;
+  for (size_t n = 0; n < ranges.size(); ++n) {
+    TRVNotePlace place{anchorY[n], std::numeric_limits<int>::max(), 0};
+    for (const TRVParaLayout& para : laidOut->Layout().Paragraphs()) {
+      if (para.FirstItem < ranges[n].first || para.FirstItem >= ranges[n].second) continue;
+      place.Top = std::min(place.Top, para.Top);
+      place.Bottom = std::max(place.Bottom, para.Top + para.Height);
+    }
+    if (place.Bottom > place.Top) places.push_back(place);
+  }
+  // Marks in body order; a mark in a table may stand above one before it.
+  std::stable_sort(places.begin(), places.end(), [](const TRVNotePlace& a, const TRVNotePlace& b) { return a.Top < b.Top; });
+  notes_ = std::move(laidOut);
+  return places;
+}
+
+QString TRVPrint::BodyText(int pageNo) const {
+  if (!copy_ || pageNo < 1 || pageNo > GetPagesCount()) return {};
+  const TRVPageBand& band = pages_[static_cast<size_t>(pageNo - 1)];
+  return BandText(*copy_, band.Top, band.Bottom);
+}
+
+QString TRVPrint::NotesText(int pageNo) const {
+  if (!notes_ || pageNo < 1 || pageNo > GetPagesCount()) return {};
+  const TRVPageBand& band = pages_[static_cast<size_t>(pageNo - 1)];
+  return BandText(*notes_, band.NotesTop, band.NotesBottom);
+}
+
+// The page's footnotes stand at the foot of its text area, under a short rule.
+void TRVPrint::DrawNotes(const TRVPageBand& band, QPainter& painter, TRVPaintCache* cache) const {
+  if (!notes_ || band.NotesBottom <= band.NotesTop) return;
+  const QRect area = TextArea();
+  const int height = band.NotesBottom - band.NotesTop;
+  const int top = area.bottom() + 1 - height - kNoteSeparatorHeight;
+  const int ruleWidth = std::min(area.width() / 3, kNoteRuleMaxWidth);
+  painter.fillRect(QRect(area.left(), top + kNoteSeparatorHeight / 2, ruleWidth, 1), QColor(Qt::black));
+  painter.save();
+  painter.translate(area.left(), top + kNoteSeparatorHeight - band.NotesTop);
+  TRVPaintOptions options;
+  options.FillBackground = false;
+  options.PaintNeighbours = false;
+  options.Cache = cache;
+  options.GlyphRunsWhenScaled = cache != nullptr;
+  TRVPainter::Paint(*notes_, painter, QRect(0, band.NotesTop, area.width(), height), options);
+  painter.restore();
 }
 
 void TRVPrint::FillPageFields(TRVDocument& part, int pageNo) const {
@@ -343,6 +607,7 @@ void TRVPrint::DrawPage(int pageNo, QPainter& painter, double scale, TRVPaintCac
   painter.scale(scale, scale);
   DrawPart(header_, pageNo, painter, cache);
   DrawPart(footer_, pageNo, painter, cache);
+  DrawNotes(band, painter, cache);
   painter.translate(area.left(), area.top() - band.Top);
   TRVPaintOptions options;
   options.FillBackground = false;

@@ -24,6 +24,10 @@
 // A page after a natural break starts at the next line, so the space between paragraphs does
 // not open a page.
 //
+// Footnotes are printed at the foot of the page that holds their mark, under a short rule,
+// and endnotes after the text, from a new page; the printed body gets each note's mark (the
+// editor's text has none).
+//
 // The document's header and footer are printed on every page (but a title page): the header
 // from the header distance below the paper's top edge, the footer up to the footer distance
 // above its bottom edge (half an inch each when the document names no page). A part taller
@@ -59,8 +63,19 @@ enum TRVDisplayOption : std::uint32_t {
   rvdoShowPageBreaks = 1u << 1,
 };
 
-// A page as a band of the laid-out document: document y from Top (inclusive) to Bottom.
+// A page as a band of the laid-out document: document y from Top (inclusive) to Bottom, and
+// the band of the laid-out footnotes printed at its foot (none when NotesTop == NotesBottom).
 struct TRVPageBand {
+  int Top = 0;
+  int Bottom = 0;
+  int NotesTop = 0;
+  int NotesBottom = 0;
+};
+
+// A footnote for the page breaking: the top of the body line holding its mark, and its band
+// in the laid-out notes.
+struct TRVNotePlace {
+  int AnchorY = 0;
   int Top = 0;
   int Bottom = 0;
 };
@@ -68,6 +83,12 @@ struct TRVPageBand {
 // Where a page may break, found in a laid-out document (see the rules above). Exposed for
 // tests; FormatPages is its user.
 std::vector<TRVPageBand> PaginateDocument(const TRVDocument& doc, int pageHeight);
+// The same with footnotes: a page keeps room at its foot for the notes whose marks it holds
+// (places in the order of their marks) under a separator of separatorHeight, moving lines to
+// the next page until they fit. A note that does not fit beside the line of its mark goes on
+// at the foot of the next page; notes left when the text ends get pages of their own.
+std::vector<TRVPageBand> PaginateDocument(const TRVDocument& doc, int pageHeight, const TRVDocument& notes,
+                                          const std::vector<TRVNotePlace>& places, int separatorHeight);
 
 class TRVPrint {
  public:
@@ -107,6 +128,10 @@ class TRVPrint {
   // The text of the header or footer as page pageNo (from 1) prints it, its page-number fields
   // filled in; paragraphs end with a line break. Empty without that part or before FormatPages.
   QString PartText(TRVPagePart part, int pageNo) const;
+  // The text printed on page pageNo (from 1): the body's lines, and the footnotes' lines at its
+  // foot; paragraphs and lines end with a line break. Empty before FormatPages.
+  QString BodyText(int pageNo) const;
+  QString NotesText(int pageNo) const;
 
   // Draws page pageNo (from 1) with the paper's top-left corner at the painter's origin,
   // scale device pixels per layout pixel. Only the content is drawn, not the paper. A page
@@ -136,6 +161,10 @@ class TRVPrint {
   void FormatPart(Part& part, const TCustomRVData* source, int width);
   // Fills the page-number fields of a part for page pageNo and lays it out again.
   void FillPageFields(TRVDocument& part, int pageNo) const;
+  // Puts the notes' marks into the copy and the endnotes after its text; lays the footnotes
+  // out at width and returns where each stands, for the page breaking.
+  std::vector<TRVNotePlace> PrepareNotes(TRVDocument& copy, int width);
+  void DrawNotes(const TRVPageBand& band, QPainter& painter, TRVPaintCache* cache) const;
   // With a cache, words are drawn as glyph runs (see TRVPaintOptions::GlyphRunsWhenScaled).
   void DrawPart(const Part& part, int pageNo, QPainter& painter, TRVPaintCache* cache) const;
   void DrawPage(int pageNo, QPainter& painter, double scale, TRVPaintCache* cache) const;
@@ -144,6 +173,8 @@ class TRVPrint {
   std::unique_ptr<TRVDocument> copy_;
   std::vector<TRVPageBand> pages_;
   Part header_, footer_;
+  // The footnotes, laid out one after another (null without any).
+  std::unique_ptr<TRVDocument> notes_;
   // Set by FormatPages from the source.
   QRect textArea_;
   int firstPageNumber_ = 1;

@@ -192,6 +192,7 @@ void TRichDocEdit::AfterCaretMove() {
   EnsureCaretVisible();
   RestartBlink();
   viewport()->update();
+  UpdateItemHandles();
   NotifyStyles();
   if (OnSelect) OnSelect();
 }
@@ -324,8 +325,24 @@ void TRichDocEdit::TypeText(const QString& text) {
   Edit([&] { Active().InsertText(text); });
 }
 
-void TRichDocEdit::InsertItem(std::unique_ptr<TCustomRVItemInfo> item, const QString& name) {
-  Edit([&] { Active().InsertItem(std::move(item), name); });
+bool TRichDocEdit::InsertItem(std::unique_ptr<TCustomRVItemInfo> item, const QString& name) {
+  if (readOnly_) return false;
+  bool inserted = false;
+  Edit([&] { inserted = Active().InsertItem(std::move(item), name); });
+  if (!inserted) TablesTooDeep();
+  return inserted;
+}
+
+bool TRichDocEdit::InsertFragment(TCustomRVData& fragment) {
+  if (readOnly_) return false;
+  bool inserted = false;
+  Edit([&] { inserted = Active().InsertFragment(fragment); });
+  if (!inserted) TablesTooDeep();
+  return inserted;
+}
+
+void TRichDocEdit::TablesTooDeep() {
+  if (OnTablesTooDeep) OnTablesTooDeep();
 }
 
 void TRichDocEdit::InsertPageBreak() {
@@ -404,15 +421,22 @@ void TRichDocEdit::mousePressEvent(QMouseEvent* event) {
       return;
     }
   }
+  // A click on a picture or control of the main text selects it (in a cell: PressOnCell).
+  if (!(event->modifiers() & Qt::ShiftModifier) && PressOnItem({}, event->position().toPoint())) return;
   if (PressOnCell(event->position().toPoint(), event->modifiers() & Qt::ShiftModifier)) return;
   MoveDocCaret(PositionAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
 }
 
 void TRichDocEdit::mouseMoveEvent(QMouseEvent* event) {
   UpdateHover(event->position().toPoint(), event->modifiers());
-  if (!(event->buttons() & Qt::LeftButton)) return;
+  if (!(event->buttons() & Qt::LeftButton) || itemPress_) return;
   if (DragOverCells(event->position().toPoint())) return;
   MoveDocCaret(PositionAt(event->position().toPoint()), true);
+}
+
+void TRichDocEdit::mouseReleaseEvent(QMouseEvent* event) {
+  itemPress_ = false;
+  QAbstractScrollArea::mouseReleaseEvent(event);
 }
 
 void TRichDocEdit::SelectWordAt(TRVPosition position) {
@@ -437,6 +461,11 @@ void TRichDocEdit::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !(doc_.Options & rvoDblClickSelectsWord)) return;
   sinceDoubleClick_.start();
   doubleClickPoint_ = event->position().toPoint();
+  // A picture or control stays selected as its first click selected it.
+  if (SelectedItem()) {
+    const auto rect = ItemRect(*SelectedItem());
+    if (rect && rect->contains(event->position().toPoint())) return;
+  }
   const TRVPosition at = EditedPositionAt(event->position().toPoint());
   if (at.IsValid()) SelectWordAt(at);
 }
@@ -445,7 +474,8 @@ void TRichDocEdit::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TRichDocEdit::PaintSelection(QPainter& painter, const QRect& docRectIn) const {
   const auto view = ActiveView();
-  if (!Active().HasSelection() || !view) return;
+  // A picture or control selected alone shows its handles instead.
+  if (!Active().HasSelection() || !view || SelectedItem()) return;
   const auto [start, end] = Active().Selection();
   const TCustomRVData& data = *view->Data;
   const TRVDocLayout& layout = *view->Layout;
@@ -484,6 +514,12 @@ void TRichDocEdit::PaintSelection(QPainter& painter, const QRect& docRectIn) con
     }
   }
   painter.restore();
+}
+
+void TRichDocEdit::SetReadOnly(bool readOnly) {
+  readOnly_ = readOnly;
+  // A selected item's handles show whether they resize it.
+  UpdateItemHandles();
 }
 
 bool TRichDocEdit::BackgroundIsFixed() const {
@@ -539,7 +575,8 @@ void TRichDocEdit::paintEvent(QPaintEvent* event) {
   PaintCellSelection(painter);
   painter.resetTransform();
   caretPainted_.reset();
-  if (caretShown_ && hasFocus()) {
+  // A selected picture or control shows its handles, not a caret beside it.
+  if (caretShown_ && hasFocus() && !SelectedItem()) {
     caretPainted_ = CaretRect();
     if (caretPainted_) painter.fillRect(*caretPainted_, Qt::black);
   }

@@ -131,7 +131,7 @@ class TRichDocEdit : public QAbstractScrollArea {
   // While read-only, commands that change the document do nothing; moving, selecting and
   // copying still work.
   bool ReadOnly() const { return readOnly_; }
-  void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+  void SetReadOnly(bool readOnly);
   TBackgroundStyle BackgroundStyle() const { return backgroundStyle_; }
   void SetBackgroundStyle(TBackgroundStyle style);
   QImage BackgroundBitmap;
@@ -161,8 +161,15 @@ class TRichDocEdit : public QAbstractScrollArea {
   void InsertPageBreak();
   void RemoveCurrentPageBreak();
   bool CanRemovePageBreak() const { return editor_.CanRemovePageBreak(); }
-  // Inserts a non-text item at the caret (in place of the selection).
-  void InsertItem(std::unique_ptr<TCustomRVItemInfo> item, const QString& name = {});
+  // Inserts a non-text item at the caret (in place of the selection). False when read-only or
+  // when the item is a table that would nest deeper than kMaxTableNesting at the caret (then
+  // OnTablesTooDeep is told).
+  bool InsertItem(std::unique_ptr<TCustomRVItemInfo> item, const QString& name = {});
+  // The items of a document on this style sheet (a file read for Insert File), the same way.
+  bool InsertFragment(TCustomRVData& fragment);
+  // Whether tables nested depth deep may be inserted at the caret (1: a table with no table in
+  // its cells).
+  bool CanNestTables(int depth = 1) const { return Active().CanNestTables(depth); }
   // Inserts text at the caret (in place of the selection) as one undoable action of its own;
   // text typed on the keyboard joins the typing before it instead.
   void InsertText(const QString& text);
@@ -172,6 +179,22 @@ class TRichDocEdit : public QAbstractScrollArea {
   int CurItemNo() const;
   // Selects the control item that shows widget, as a click on it does.
   void SelectControl(QWidget* widget);
+  // A picture or control item of a data (Cell invalid: the main text).
+  struct TRVItemRef {
+    TRVCellAddress Cell;
+    int ItemNo = -1;
+  };
+  // The picture or control selected on its own (as a click on it selects it), drawn with
+  // eight handles; nullopt when the selection is anything else.
+  std::optional<TRVItemRef> SelectedItem() const;
+  // Where the item stands in the viewport, if laid out.
+  std::optional<QRect> ItemRect(const TRVItemRef& item) const;
+  // Where the handles of the selected item stand in the viewport: the corners and the
+  // middles of the sides, clockwise from the top left; empty without one.
+  std::vector<QRect> HandleRects() const;
+  // Gives a picture, or a control that may be resized, a new size in pixels as one undoable
+  // action; the selection stays.
+  void ResizeItem(const TRVItemRef& item, QSize size);
   // The live widget that shows a control item (created on first display), or null.
   QWidget* ControlWidget(int itemNo) const { return ControlWidget({}, itemNo); }
   // The same for a control item of a table cell (invalid cell: the main text).
@@ -269,7 +292,7 @@ class TRichDocEdit : public QAbstractScrollArea {
   static QString RVFMimeType();
 
   // Copy puts the selection on the clipboard as plain text, in every format above and, for a
-  // selected picture, as an image; Cut also deletes it.
+  // selected picture or control, as an image (PNG); Cut also deletes it.
   void CopyDef();
   void CutDef();
   bool CanPaste() const;
@@ -302,6 +325,9 @@ class TRichDocEdit : public QAbstractScrollArea {
   std::function<void(int id)> OnRVMouseMove;
   // After the document is painted; the painter's x is document x, its y the window's y.
   std::function<void(TRichDocEdit&, QPainter&)> OnPaint;
+  // An insertion or a paste was refused, and nothing changed: its tables would be nested
+  // deeper than kMaxTableNesting at the caret.
+  std::function<void()> OnTablesTooDeep;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -311,6 +337,7 @@ class TRichDocEdit : public QAbstractScrollArea {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   bool viewportEvent(QEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
@@ -390,12 +417,24 @@ class TRichDocEdit : public QAbstractScrollArea {
   void SetHover(TRVJumpPoint point, bool hot);
   void HoverKey(QKeyEvent* event, bool pressed);
   bool PasteFormat(const QString& mimeType);
+  void TablesTooDeep();
   void PlaceControls();
   void PlaceControlsIn(const TRVDataView& view, const TRVCellAddress& cell,
                        std::unordered_map<const TCustomRVItemInfo*, bool>& shown);
   void ForgetControls();
   void ResizeControl(const TRVCellAddress& cell, int itemNo, QSize size);
   struct Controls;
+  // ---- the selected picture or control (RichDocEditHandles.cpp) ----
+  // A press on a picture or control of the data at cell (invalid: the main text) selects it;
+  // false when the point is on none.
+  bool PressOnItem(const TRVCellAddress& cell, QPoint viewportPoint);
+  // Shows, moves or hides the handles after the selection, the layout or the scroll changed.
+  void UpdateItemHandles();
+  // Left and Right with a picture or control selected: before it or after it.
+  bool LeaveSelectedItem(bool right);
+  class ItemHandles;
+  ItemHandles* handles_ = nullptr;  // a child of the viewport, made with the first selected item
+  bool itemPress_ = false;          // the press selected an item: a drag selects no text
   // ---- tables (RichDocEditTables.cpp) ----
   struct CellHit {
     TRVCellAddress Holder;  // the data holding the table (invalid: the document)

@@ -1,8 +1,10 @@
 // The editor and the system clipboard. Copying offers every format at once (plain text, the
-// registered rich formats, an image for a selected picture); pasting takes the richest one
+// registered rich formats, an image for a selected picture or control); pasting takes the richest one
 // the clipboard holds.
 
 #include <QApplication>
+#include <QBuffer>
+#include <QPainter>
 #include <QTextDocumentFragment>
 #include <QClipboard>
 #include <QDir>
@@ -10,6 +12,7 @@
 #include <QTemporaryFile>
 
 #include "pictures/PictureFormats.h"
+#include "richdoc/model/RVControlItem.h"
 #include "richdoc/model/RVFragments.h"
 #include "richdoc/model/RVPictureItems.h"
 #include "richdoc/files/RVTextFiles.h"
@@ -38,6 +41,19 @@ struct MetafileType {
 };
 constexpr MetafileType kMetafileTypes[] = {{"image/x-emf", "EMF"}, {"image/x-wmf", "WMF"}};
 
+// A picture as its own pixels, a control as the document draws it; null for other items.
+QImage ItemImage(const TCustomRVItemInfo& item, const TRVStyle& style) {
+  if (const auto* picture = dynamic_cast<const TRVGraphicItemInfo*>(&item)) return picture->Picture();
+  const auto* control = dynamic_cast<const TRVControlItemInfo*>(&item);
+  if (!control || control->Control.Width <= 0 || control->Control.Height <= 0) return {};
+  QImage image(control->Control.Width, control->Control.Height, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  const TRVItemContext ctx{style};
+  control->Paint(painter, image.rect(), control->Control.Height, ctx);
+  return image;
+}
+
 }  // namespace
 
 // Width in characters of a break line in the clipboard's text.
@@ -61,9 +77,17 @@ void TRichDocEdit::CopyDef() {
   data->setText(text);
   for (const ClipboardFormat& format : ClipboardFormats)
     if (format.Write) data->setData(format.MimeType, format.Write(fragment));
-  if (fragment.Count() == 1)
-    if (const auto* picture = dynamic_cast<const TRVGraphicItemInfo*>(fragment.GetItem(0)))
-      data->setImageData(picture->Picture());
+  if (fragment.Count() == 1) {
+    const QImage image = ItemImage(*fragment.GetItem(0), *doc_.GetRVStyle());
+    if (!image.isNull()) {
+      // PNG by name as well as Qt's own image: image editors and browsers ask for image/png.
+      data->setImageData(image);
+      QByteArray png;
+      QBuffer buffer(&png);
+      buffer.open(QIODevice::WriteOnly);
+      if (image.save(&buffer, "PNG")) data->setData(QStringLiteral("image/png"), png);
+    }
+  }
   QApplication::clipboard()->setMimeData(data);
 }
 
@@ -102,7 +126,9 @@ bool TRichDocEdit::PasteFormat(const QString& mimeType) {
     if (format.MimeType != mimeType || !format.Read) continue;
     TRVDocument fragment(doc_.GetRVStyle());
     if (!format.Read(data->data(mimeType), fragment) || fragment.Count() == 0) return false;
-    Edit([&] { Active().InsertFragment(fragment); });
+    // A fragment refused for its tables' depth was still this format's paste: no poorer
+    // format is tried in its place.
+    InsertFragment(fragment);
     return true;
   }
   return false;

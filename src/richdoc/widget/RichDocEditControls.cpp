@@ -133,7 +133,7 @@ void TRichDocEdit::ResizeControl(const TRVCellAddress& cell, int itemNo, QSize s
   if (!data || itemNo < 0 || itemNo >= data->Count() || readOnly_) return;
   const auto* item = dynamic_cast<const TRVControlItemInfo*>(data->GetItem(itemNo));
   if (!item) return;
-  if (cell.IsValid()) FocusCell(cell);
+  if (cell.IsValid() && Active().Cell() != cell) FocusCell(cell);
   TRVEditor& editor = cell.IsValid() ? Active() : editor_;
   if (editor.Cell() != cell) return;
   auto copy = CloneItem(*item);
@@ -152,6 +152,7 @@ void TRichDocEdit::PlaceControls() {
   PlaceControlsIn(doc_.View(), {}, shown);
   for (auto& [item, entry] : controls_->Widgets)
     if (!shown.count(item)) entry.Widget->hide();
+  UpdateItemHandles();
 }
 
 void TRichDocEdit::PlaceControlsIn(const TRVDataView& view, const TRVCellAddress& cell,

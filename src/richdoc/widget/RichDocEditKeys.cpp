@@ -68,6 +68,8 @@ void TRichDocEdit::RunCommand(TRVEditCommand command, bool extend) {
 // ---------------------------------------------------------------- vertical movement
 
 void TRichDocEdit::MoveChar(bool right, bool extend) {
+  // A selected picture or control is left before it or after it, not a character further.
+  if (!extend && LeaveSelectedItem(right)) return;
   TRVEditor& active = Active();
   const TRVPosition from = active.Caret();
   const TRVPosition to = right ? active.NextPosition(from) : active.PrevPosition(from);

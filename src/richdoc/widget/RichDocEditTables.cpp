@@ -230,13 +230,9 @@ bool TRichDocEdit::PressOnCell(QPoint viewportPoint, bool extend) {
   const auto view = ActiveView();
   if (!CurrentCellEditor() || !view || view->Data->Count() == 0) return true;
   const QPoint point = viewportPoint + QPoint(HPos(), VScrollPos());
-  // A click on a control in the cell selects the control, as in the main text.
-  if (const auto item = doc_.ItemAtDeep(point);
-      !extend && item && item->Data == view->Data && item->Data->GetItemStyle(item->ItemNo) == rvsComponent) {
-    desiredX_ = -1;
-    CurrentCellEditor()->SetSelection({item->ItemNo, 0}, {item->ItemNo, 1});
+  // A click on a picture or control in the cell selects it, as in the main text.
+  if (!extend && PressOnItem(cell, viewportPoint)) {
     cellPress_.reset();
-    AfterCaretMove();
     return true;
   }
   MoveCaret(view->HitTest(point), extend && sameCell);

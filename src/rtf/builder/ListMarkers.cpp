@@ -34,8 +34,7 @@ namespace {
 
 constexpr int kPNLevels = TRVRTFSectionProperties::kListDefaultLevels;
 constexpr char16_t kPrivateUseBase = 0xF000;
-constexpr int kPlaceholderCount = 10;
-constexpr char16_t kBullet = 0x2022;  // bytes 0-9 of a level text stand for level numbers
+constexpr char16_t kBullet = 0x2022;  // what a bullet level given a numbered text shows
 
 QString FromUtf16(const std::u16string& text) {
   return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
@@ -300,7 +299,9 @@ TRVRTFReaderProperties::ListLevelText TRVRTFReaderProperties::ConvertLevelText(c
   ListLevelText r;
   r.type = ListTypeOf(level.NumberType == rtf_pn_Default ? rtf_pn_Decimal : level.NumberType);
   const std::int32_t fontIndex = LevelFontIndex(level);
-  // Placeholders are replaced byte by byte; the runs of text between them are decoded.
+  // Placeholders are replaced byte by byte; the runs of text between them are decoded in the
+  // marker font's code page, and a \uN character is taken as it is (its stand-in byte, read
+  // in a Mac font, once turned U+00A0 into a dagger).
   std::string run;
   auto flush = [&] {
     const QString decoded = DecodeMarkerText(run, fontIndex);
@@ -308,9 +309,17 @@ TRVRTFReaderProperties::ListLevelText TRVRTFReaderProperties::ConvertLevelText(c
     r.format2 += decoded;
     run.clear();
   };
+  auto unicode = level.LevelTextUnicode.begin();
   for (std::size_t i = 1; i < level.LevelText.size(); ++i) {
+    while (unicode != level.LevelTextUnicode.end() && unicode->Place < i) ++unicode;
+    if (unicode != level.LevelTextUnicode.end() && unicode->Place == i) {
+      flush();
+      r.format += QChar(unicode->Char);
+      r.format2 += QChar(unicode->Char);
+      continue;
+    }
     const auto c = static_cast<unsigned char>(level.LevelText[i]);
-    if (c >= kPlaceholderCount) {
+    if (c >= kLevelNumberBytes) {
       run += static_cast<char>(c);
       continue;
     }
@@ -328,7 +337,7 @@ TRVRTFReaderProperties::ListLevelText TRVRTFReaderProperties::ConvertLevelText(c
   // Some writers give a bullet level a numbered text; a number has no place in a bullet.
   const bool numberedText = std::any_of(level.LevelText.begin() + (level.LevelText.empty() ? 0 : 1),
                                         level.LevelText.end(),
-                                        [](char c) { return static_cast<unsigned char>(c) < kPlaceholderCount; });
+                                        [](char c) { return static_cast<unsigned char>(c) < kLevelNumberBytes; });
   if (r.type == richdoc::rvlstBullet && numberedText) r.format = r.format2 = QString(QChar(kBullet));
   if (!level.LevelTextW.empty() && r.type == richdoc::rvlstBullet) {
     r.type = richdoc::rvlstUnicodeBullet;

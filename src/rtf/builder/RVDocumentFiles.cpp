@@ -9,6 +9,7 @@
 #include "richdoc/files/RVFileTypes.h"
 #include "richdoc/files/RVRTFWriter.h"
 #include "richdoc/files/RVTextFiles.h"
+#include "richdoc/model/RVTableItem.h"
 #include "richdoc/model/TRVDocument.h"
 #include "richdoc/edit/TRVEditor.h"
 #include "richdoc/files/RVSafeFile.h"
@@ -129,13 +130,12 @@ TDocLoadResult LoadDocument(richdoc::TRVDocument& doc, const QString& fileName, 
   return result;
 }
 
-bool InsertDocumentFile(richdoc::TRVEditor& editor, const QString& fileName, TDocFormat format) {
-  richdoc::TRVDocument& doc = editor.Doc();
+bool ReadDocumentFragment(richdoc::TRVDocument& doc, richdoc::TRVDocument& fragment, const QString& fileName,
+                          TDocFormat format, int textStyleNo, int paraNo) {
   doc.FileError.clear();
   if (format == TDocFormat::TextAuto) {
     format = richdoc::RV_TestFileUnicode(fileName) == richdoc::rvutYes ? TDocFormat::TextUnicode : TDocFormat::TextAnsi;
   }
-  richdoc::TRVDocument fragment(doc.GetRVStyle());
   bool ok = false;
   if (format == TDocFormat::RTF) {
     const TDocLoadResult loaded = LoadRtfFile(fragment, fileName);
@@ -157,14 +157,26 @@ bool InsertDocumentFile(richdoc::TRVEditor& editor, const QString& fileName, TDo
       if (format == TDocFormat::TextOEM) text = richdoc::DecodeOemText(bytes);
       ok = text.has_value();
       if (ok && !text->isEmpty()) {
-        richdoc::AddPlainText(fragment, 0, *text, editor.CurTextStyleNo(), editor.CurParaStyleNo(), false);
+        richdoc::AddPlainText(fragment, 0, *text, textStyleNo, paraNo, false);
       } else if (!ok) {
         doc.FileError = QStringLiteral("%1 is not %2").arg(fileName, QLatin1String(FormatName(format)));
       }
     }
   }
+  return ok;
+}
+
+bool InsertDocumentFile(richdoc::TRVEditor& editor, const QString& fileName, TDocFormat format) {
+  richdoc::TRVDocument& doc = editor.Doc();
+  richdoc::TRVDocument fragment(doc.GetRVStyle());
+  const bool ok = ReadDocumentFragment(doc, fragment, fileName, format, editor.CurTextStyleNo(), editor.CurParaStyleNo());
   // What an RTF or RVF reader read before an error stays, as the user would see it in a load.
-  if (fragment.Count() > 0) editor.InsertFragment(fragment);
+  if (fragment.Count() > 0 && !editor.InsertFragment(fragment)) {
+    doc.FileError = QStringLiteral("%1: its tables would be nested deeper than %2 levels here")
+                        .arg(fileName)
+                        .arg(richdoc::kMaxTableNesting);
+    return false;
+  }
   return ok;
 }
 

@@ -65,8 +65,16 @@ void RegisterProgramControlClasses();
 TDocLoadResult LoadDocument(richdoc::TRVDocument& doc, const QString& fileName, TDocFormat format,
                             int textStyleNo = 0, int paraNo = 0, TRVRTFReaderProperties* rtfProperties = nullptr);
 
-// Reads the file and inserts its content at the editor's caret as one undoable action; the
-// file's styles join the style sheet. False when the file could not be read (doc.FileError).
+// Reads the file into fragment (empty, on doc's style sheet) for inserting into doc; the
+// file's styles join the style sheet, text runs get textStyleNo and paraNo. False when the
+// file could not be read (doc.FileError); what a reader read before an error stays in
+// fragment, as a load keeps it.
+bool ReadDocumentFragment(richdoc::TRVDocument& doc, richdoc::TRVDocument& fragment, const QString& fileName,
+                          TDocFormat format, int textStyleNo, int paraNo);
+
+// Reads the file and inserts its content at the editor's caret as one undoable action. False
+// when the file could not be read, or when its tables would nest too deep at the caret
+// (TRVEditor::CanNestTables; nothing is inserted then); doc.FileError says which.
 bool InsertDocumentFile(richdoc::TRVEditor& editor, const QString& fileName, TDocFormat format);
 
 struct TDocSaveSettings {

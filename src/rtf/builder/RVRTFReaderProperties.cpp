@@ -85,6 +85,12 @@ TRVRTFErrorCode TRVRTFReaderProperties::RunRead(TCustomRVData& data, Run&& run) 
       InitReader(reader, data);
       work_.insertionIndex = data.Count();
       pagesDocument_ = dynamic_cast<richdoc::TRVDocument*>(&data);
+      if (pagesDocument_ && NotesMode == rvrnSkip) {
+        reader.OnNote = [this](TRVRTFReader&, TRVRTFNoteType noteType, bool starting, bool& supported) {
+          ReaderSideNote(noteType, starting, supported);
+        };
+        reader.OnNoteMark = [this](TRVRTFReader&, std::int32_t number) { ReaderNoteMark(number); };
+      }
       code = run(reader);
       if (pagesDocument_) {
         pagesDocument_->Info.Title = QString::fromStdString(reader.InfoTitle()).simplified();
@@ -177,6 +183,8 @@ void TRVRTFReaderProperties::InitReader(TRVRTFReader& reader, TCustomRVData& dat
   header_.reset();
   footer_.reset();
   inPart_ = false;
+  sideNotes_.clear();
+  pendingMark_.reset();
   matchCache_ = std::make_shared<MatchCache>();
 }
 
@@ -352,6 +360,47 @@ void TRVRTFReaderProperties::ReaderNote(TRVRTFReader&, TRVRTFNoteType, bool star
   inNote_ = false;
 }
 
+// The body's \chftn: the mark of the note that follows, in the formatting it is given.
+void TRVRTFReaderProperties::ReaderNoteMark(std::int32_t number) {
+  if (inNote_ || inPart_) return;
+  pendingMark_.emplace(QString::number(number), ReturnStyleNo(false));
+}
+
+// A note kept beside the body: its paragraphs go to a part of their own, as a header's do, and
+// the body's place is taken up again when it ends.
+void TRVRTFReaderProperties::ReaderSideNote(TRVRTFNoteType noteType, bool starting, bool& supported) {
+  if (starting) {
+    std::optional<std::pair<QString, int>> mark = std::exchange(pendingMark_, std::nullopt);
+    if (inNote_ || inPart_) return;
+    supported = true;
+    SideNote& side = sideNotes_.emplace_back();
+    side.Note.Text = std::make_unique<TCustomRVData>(style_);
+    if (mark) {
+      side.Note.Mark = mark->first;
+      side.Note.MarkStyleNo = mark->second;
+    }
+    side.AfterItem = work_.insertionIndex - 1;
+    side.InCell = work_.container != work_.target;
+    bodyWork_ = work_;
+    work_.target = side.Note.Text.get();
+    work_.container = side.Note.Text.get();
+    work_.insertionIndex = 0;
+    work_.firstItem = false;
+    work_.insertMode = false;
+    work_.pageBreakPending = false;
+    work_.sectionBreakPending = false;
+    work_.sectionPageParagraph = false;  // the body's section starts a page, not the note
+    inNote_ = true;
+    return;
+  }
+  if (!inNote_ || sideNotes_.empty()) return;
+  sideNotes_.back().Note.Kind = noteType == rtf_note_Endnote ? richdoc::TRVNoteKind::Endnote : richdoc::TRVNoteKind::Footnote;
+  const bool aborted = work_.aborted;
+  work_ = bodyWork_;
+  work_.aborted = work_.aborted || aborted;
+  inNote_ = false;
+}
+
 // A \sect right after a table comes before the reader has seen that the table ended, while
 // the table's last cell still receives: the break waits for the body all the same.
 void TRVRTFReaderProperties::ReaderSectionBreak(TRVRTFReader&) {
@@ -447,6 +496,7 @@ void TRVRTFReaderProperties::AttachPages() {
     work_ = bodyWork_;
     inPart_ = false;
   }
+  AttachNotes();
   if (!pageSetup_) CapturePageSetup();
   pagesDocument_->PageSetup = pageSetup_;
   for (auto* part : {&header_, &footer_}) {
@@ -454,6 +504,29 @@ void TRVRTFReaderProperties::AttachPages() {
   }
   pagesDocument_->Header = std::move(header_);
   pagesDocument_->Footer = std::move(footer_);
+}
+
+// The notes kept beside the body, each at the place of its mark: after the body item it
+// followed, or, for a mark in a table's cell, at the table.
+void TRVRTFReaderProperties::AttachNotes() {
+  if (inNote_) {  // the read ended inside a note
+    work_ = bodyWork_;
+    inNote_ = false;
+  }
+  richdoc::TCustomRVData& body = *pagesDocument_;
+  for (SideNote& side : sideNotes_) {
+    std::pair<int, int> place = richdoc::PlaceAfterItem(body, side.AfterItem);
+    const int next = side.AfterItem + 1;
+    if (side.InCell && next < body.Count() && body.GetItem(next)->StyleNo == richdoc::rvsTable) {
+      place = {side.AfterItem < 0 ? 0 : place.first + (body.IsParaStart(next) ? 1 : 0), 0};
+    }
+    side.Note.Paragraph = place.first;
+    side.Note.Offset = place.second;
+    richdoc::TCustomRVData& text = *side.Note.Text;
+    if (text.Count() > 0) text.MassSimpleConcate(0, text.Count() - 1);
+    pagesDocument_->Notes.push_back(std::move(side.Note));
+  }
+  sideNotes_.clear();
 }
 
 // The collected notes follow the text read, under a thin rule.

@@ -38,7 +38,8 @@ namespace rtf {
 
 enum TRVReaderUnicode : std::uint8_t { rvruMixed, rvruNoUnicode, rvruOnlyUnicode };
 enum TRVReaderStyleMode : std::uint8_t { rvrsUseSpecified, rvrsUseClosest, rvrsAddIfNeeded };
-// Footnotes and endnotes: dropped with their reference marks, or collected after the text.
+// Footnotes and endnotes: left out of the text with their reference marks (a whole document
+// read from a file keeps them beside it, for its printed pages), or collected after the text.
 enum TRVReaderNotes : std::uint8_t { rvrnSkip, rvrnAtEnd };
 enum TRVRTFHighlight : std::uint8_t { rtfhlIgnore, rtfhlFixedColors, rtfhlColorTable };
 // The document's loading-progress stages, one to one with the reader's.
@@ -138,6 +139,8 @@ class TRVRTFReaderProperties {
   void ReaderProgress(TRVRTFReader& sender, TRVRTFProgressStage stage, std::uint8_t percentDone);
   void ReaderEndParsing(TRVRTFReader&) {}
   void ReaderNote(TRVRTFReader& sender, TRVRTFNoteType noteType, bool starting, bool& supported);
+  void ReaderSideNote(TRVRTFNoteType noteType, bool starting, bool& supported);
+  void ReaderNoteMark(std::int32_t number);
   void ReaderHeaderFooter(TRVRTFReader& sender, TRVRTFHeaderFooterType hfType, bool starting, bool& supported);
   void ReaderSectionBreak(TRVRTFReader& sender);
 
@@ -216,7 +219,6 @@ class TRVRTFReaderProperties {
     bool fullReformat = false;
     int insertedCount = 0;
     int lastInserted = -1;
-    int currentRow = -1;
     int currentCol = -1;
     // The paragraph being read: open from its first item to its end. Its style was chosen
     // from the facts at its first item (before and after the \contextualspace change);
@@ -266,6 +268,7 @@ class TRVRTFReaderProperties {
   // The page of the document as the reader has it now, and the document receiving it.
   void CapturePageSetup();
   void AttachPages();
+  void AttachNotes();
   enum class FirstItemResult { Refused, Placed, Dropped };
   FirstItemResult InsertFirstItem(QString& itemText, std::unique_ptr<richdoc::TCustomRVItemInfo> item);
   QString DecodeAnsi(const std::string& text) const;
@@ -325,6 +328,16 @@ class TRVRTFReaderProperties {
   std::unique_ptr<richdoc::TCustomRVData> header_;
   std::unique_ptr<richdoc::TCustomRVData> footer_;
   bool inPart_ = false;
+  // Notes kept beside the body (NotesMode rvrnSkip in a load into a whole document): each with
+  // the body item its mark follows, turned into a paragraph place when the read ends.
+  struct SideNote {
+    richdoc::TRVNote Note;
+    int AfterItem = -1;
+    bool InCell = false;
+  };
+  std::vector<SideNote> sideNotes_;
+  // The body's \chftn just read, waiting for its note.
+  std::optional<std::pair<QString, int>> pendingMark_;
 };
 
 }  // namespace rtf

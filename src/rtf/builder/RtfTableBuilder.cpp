@@ -102,9 +102,7 @@ void TRVRTFReaderProperties::TableStart() {
   t.CellBorderStyle = richdoc::rvtbLoweredColor;
   t.CellBorderColor = t.BorderColor = t.BorderLightColor = t.CellBorderLightColor = graphics::clWindowText;
   info->Scratch = std::make_unique<TRVTableItemInfo>(1, 1, style_);
-  info->SavedRow = work_.currentRow;
   info->SavedCol = work_.currentCol;
-  work_.currentRow = 0;
   work_.currentCol = 0;
   work_.container = info->Scratch->GetCells(0, 0);
   work_.container->Clear();
@@ -130,7 +128,6 @@ void TRVRTFReaderProperties::TableRowEnd() {
   TTableInfo& info = *tables_.back();
   AssignRowProperties(info, reader_->CurrentState().GetRowProps());
   info.RowEnded = true;
-  work_.currentRow += 1;
   work_.currentCol = 0;
   info.Scratch->Rows.Reset(1, 1);
   work_.container = info.Scratch->GetCells(0, 0);
@@ -140,7 +137,10 @@ void TRVRTFReaderProperties::TableRowEnd() {
 
 void TRVRTFReaderProperties::AssignRowProperties(TTableInfo& info, const TRVRTFRowProperties& r) {
   TRVTableItemInfo& t = *info.Table;
-  const int row = work_.currentRow;
+  // The table counts its own rows. A count kept in the builder's place (which a header or a
+  // note swaps out and back) once went out of step with the table: a row was placed as a
+  // later row of a table that had no first row, whose cell edges were still unknown.
+  const int row = t.RowCount();
   t.InsertRows(t.RowCount(), 1, -1, true);
   if (t.ColCount() < info.Scratch->ColCount()) {
     const int oldCols = t.ColCount();
@@ -228,7 +228,7 @@ void TRVRTFReaderProperties::PlaceFirstRow(TTableInfo& info, const TRVRTFRowProp
 void TRVRTFReaderProperties::PlaceLaterRow(TTableInfo& info, const TRVRTFRowProperties& r) {
   TRVTableItemInfo& t = *info.Table;
   std::vector<int>& b = info.Bounds;
-  const int row = work_.currentRow;
+  const int row = t.RowCount() - 1;
   const int left = r.LeftTw;
   int start = 0;
   int k = FirstBoundaryAtOrAfter(b, left);
@@ -357,13 +357,15 @@ struct EdgeLine {
 
 // An RTF border line as a cell edge: \brdrw is the width of one line, so a double edge holds
 // two lines and a gap as wide, a triple one three lines and two gaps; \brdrth is twice as
-// thick. Relief and wavy lines are drawn solid, stroked ones dot-dashed.
+// thick. A wave swings over three times its line's width (two waves over six), so that it
+// reads as one; an embossed or engraved edge is at least 2 px, its light and dark halves.
+// Striped lines are dot-dashed.
 EdgeLine EdgeLineOf(TRVRTFBorderType kind, int width) {
   const int w = std::max(width, 1);
   switch (kind) {
     case rtf_brdr_DoubleThickness: return {richdoc::rvesSolid, 2 * w};
     case rtf_brdr_Hairline: return {richdoc::rvesSolid, 1};
-    case rtf_brdr_Double: case rtf_brdr_DoubleWavy:
+    case rtf_brdr_Double:
     case rtf_brdr_ThickThinSmall: case rtf_brdr_ThinThickSmall: case rtf_brdr_ThickThinMed:
     case rtf_brdr_ThinThickMed: case rtf_brdr_ThickThinLarge: case rtf_brdr_ThinThickLarge:
       return {richdoc::rvesDouble, 3 * w};
@@ -373,6 +375,12 @@ EdgeLine EdgeLineOf(TRVRTFBorderType kind, int width) {
     case rtf_brdr_Dot: return {richdoc::rvesDotted, width};
     case rtf_brdr_Dash: case rtf_brdr_DashSmall: return {richdoc::rvesDashed, width};
     case rtf_brdr_DotDash: case rtf_brdr_DotDotDash: case rtf_brdr_Striped: return {richdoc::rvesDotDash, width};
+    case rtf_brdr_Wavy: return {richdoc::rvesWavy, std::max(3 * width, 3)};
+    case rtf_brdr_DoubleWavy: return {richdoc::rvesDoubleWavy, std::max(6 * width, 6)};
+    case rtf_brdr_Emboss: return {richdoc::rvesEmboss, std::max(width, 2)};
+    case rtf_brdr_Engrave: return {richdoc::rvesEngrave, std::max(width, 2)};
+    case rtf_brdr_Inset: return {richdoc::rvesInset, width};
+    case rtf_brdr_Outset: return {richdoc::rvesOutset, width};
     default: return {richdoc::rvesSolid, width};
   }
 }
@@ -403,7 +411,9 @@ void TRVRTFReaderProperties::AssignCellProperties(TTableInfo& info, const TRVRTF
     const EdgeLine line = EdgeLineOf(s.LineKind, width);
     cell.SideWidths[side] = line.Width;
     cell.SideStyles[side] = line.Style;
-    cell.SideColors[side] = s.LineColor == graphics::clWindowText ? graphics::clNone : s.LineColor;
+    // An automatic colour is the text colour, not the colour of the cell's other edges: a cell
+    // with a red left edge drew its black top, right and bottom red.
+    cell.SideColors[side] = s.LineColor == graphics::clNone ? graphics::clWindowText : s.LineColor;
   }
   // The cell's own padding (\clpad...) overrides the row's on its sides.
   for (const TRVRTFSide side : kSides) cell.Padding[side] = p.UsePadding[side] ? std::max(PixelsOf(p.PaddingTw[side]), 0) : -1;
@@ -520,7 +530,6 @@ void TRVRTFReaderProperties::TableEnd() {
   TCustomRVData* const savedBreakContainer = work_.pageBreakContainer;
   work_.pageBreakPending = false;
   work_.container = outer;
-  work_.currentRow = info->SavedRow;
   work_.currentCol = info->SavedCol;
 
   TRVTableItemInfo& t = *info->Table;

@@ -14,8 +14,7 @@ struct TTableInfo {
   // Sorted distinct x positions of the cell edges seen so far; column j of the grid lies
   // between boundaries j and j + 1.
   std::vector<int> Bounds;
-  // The builder's current row and column when this table started (-1, -1 in main text).
-  int SavedRow = -1;
+  // The builder's current column when this table started (-1 in main text).
   int SavedCol = -1;
   // The table is the first thing of a section that starts a page.
   bool StartsPage = false;

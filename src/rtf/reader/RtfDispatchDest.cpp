@@ -278,6 +278,12 @@ TRVRTFErrorCode TRVRTFReader::OutputNoteNumber() {
   const TRVRTFReaderState& state = *currentState_;
   if (!OnNote || state.DestState != rdsNorm) return rtf_ec_OK;
   const std::int32_t number = state.NoteType != rtf_note_None ? noteCount_ : noteCount_ + 1;
+  if (OnNoteMark && state.NoteType == rtf_note_None) {
+    const TRVRTFErrorCode flushed = OutputChar(0, TableCheck::kOpenAndClose);
+    if (flushed != rtf_ec_OK) return flushed;
+    OnNoteMark(*this, number);
+    return rtf_ec_OK;
+  }
   for (const char digit : std::to_string(number)) {
     const TRVRTFErrorCode result = OutputChar(static_cast<unsigned char>(digit), TableCheck::kOpenAndClose);
     if (result != rtf_ec_OK) return result;

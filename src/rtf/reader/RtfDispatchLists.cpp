@@ -182,7 +182,12 @@ void TRVRTFReader::AddLevelTextUnit(char16_t unit) {
   TRVRTFListLevel97& level = CurrentListLevel();
   if (level.LevelTextW.empty()) level.LevelTextW = AnsiToUnicode(level.LevelText, codePage_);
   level.LevelTextW += unit;
-  level.LevelText += UnicodeToAnsi(std::u16string(1, unit));
+  level.LevelTextUnicode.push_back({level.LevelText.size(), unit});
+  // One byte for one character, so that the length byte still counts right; a byte below 10
+  // would read as a level number.
+  const std::string ansi = UnicodeToAnsi(std::u16string(1, unit));
+  const bool usable = ansi.size() == 1 && static_cast<unsigned char>(ansi[0]) >= kLevelNumberBytes;
+  level.LevelText += usable ? ansi[0] : '?';
 }
 
 void TRVRTFReader::EndLevelText() {

@@ -10,6 +10,8 @@ void TRVRTFListLevel97::Assign(const TRVRTFListLevel97& source) {
   LevelLegal = source.LevelLegal;
   LevelNoRestart = source.LevelNoRestart;
   LevelText = source.LevelText;
+  LevelTextW = source.LevelTextW;
+  LevelTextUnicode = source.LevelTextUnicode;
   LevelNumbers = source.LevelNumbers;
   LevelFollow = source.LevelFollow;
 }

@@ -10,6 +10,9 @@
 
 namespace rtf {
 
+// Bytes 0-9 of a level text stand for the numbers of levels 0-9.
+inline constexpr unsigned char kLevelNumberBytes = 10;
+
 enum TRVRTFLevelFollow97 : std::uint8_t { rtf_lf_Tab, rtf_lf_Space, rtf_lf_None };
 
 class TRVRTFListLevel97 : public TRVRTFCustomMarkerProperties {
@@ -23,6 +26,14 @@ class TRVRTFListLevel97 : public TRVRTFCustomMarkerProperties {
   std::string LevelNumbers;
   // The same text as UTF-16, kept only when the level text used \uN.
   std::u16string LevelTextW;
+  // Where the level text said \uN, in order: the place in LevelText, whose byte there only
+  // stands in for the character (one byte, never a level number), and the character. The
+  // character is text of its own, not a byte of the marker font's code page.
+  struct UnicodeChar {
+    std::size_t Place;
+    char16_t Char;
+  };
+  std::vector<UnicodeChar> LevelTextUnicode;
   TRVRTFLevelFollow97 LevelFollow = rtf_lf_Tab;
   std::int32_t LevelLeftIndentTw = 0;
   std::int32_t LevelFirstIndentTw = 0;

@@ -72,6 +72,10 @@ class TRVRTFReader {
   // group closes with starting = false; the body text then goes on where it stopped. While
   // unassigned, notes and their automatic numbers (\chftn) are skipped.
   std::function<void(TRVRTFReader& sender, TRVRTFNoteType noteType, bool starting, bool& supported)> OnNote;
+  // At \chftn in body text while OnNote is assigned, after pending text was flushed: when set,
+  // the number of the note that follows is handed over here (CurrentState() has the mark's
+  // formatting) instead of being reported as text. A note's own \chftn stays text.
+  std::function<void(TRVRTFReader& sender, std::int32_t number)> OnNoteMark;
   std::function<void(TRVRTFReader& sender, const std::string& location,
                      std::shared_ptr<TGraphic>& graphic, bool& invalid)>
       OnImportPicture;

@@ -127,5 +127,107 @@ TEST(TablePaint, TouchingCellsDrawTheirSharedLineOnce) {
   }
 }
 
+
+// Wavy and relief edges (\brdrwavy, \brdrwavydb, \brdremboss, \brdrengrave, \brdrinset,
+// \brdroutset) used to be drawn as solid black bands. A black edge in relief is light grey
+// where it faces the light (top and left of a raised frame) and black where it does not;
+// across its width, an embossed edge is a light then a dark half, an engraved one the other
+// way round. The pixels across the top and the bottom edge, each from the band's first pixel
+// (top: the outer side, bottom: the inner side): 'L' light grey, '#' black, '.' white.
+TEST(TablePaint, WavyAndReliefEdgesAreDrawnInTheirStyle) {
+  struct Case {
+    const char* name;
+    TRVCellEdgeStyle style;
+    int width;
+    const char* top;     // across the top band at the cell's left + 3
+    const char* bottom;  // across the bottom band, from its first (inner) pixel
+  };
+  const Case cases[] = {
+      {"outset", rvesOutset, 2, "LL", "##"},
+      {"inset", rvesInset, 2, "##", "LL"},
+      {"emboss", rvesEmboss, 2, "L#", "L#"},
+      {"engrave", rvesEngrave, 4, "##LL", "##LL"},
+      {"thin emboss", rvesEmboss, 1, "L", "#"},
+  };
+  const auto shade = [](QRgb px) {
+    if (px == qRgb(255, 255, 255)) return '.';
+    if (px == qRgb(170, 170, 170)) return 'L';
+    return px == qRgb(0, 0, 0) ? '#' : '?';
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DocFixture f;
+    auto owned = std::make_unique<TRVTableItemInfo>(1, 1, f.Doc.GetRVStyle());
+    owned->GetCells(0, 0)->AddNL("x", 0, 0);
+    owned->ParaNo = 0;
+    TRVTableItemInfo& t = static_cast<TRVTableItemInfo&>(*f.Doc.AddItem({}, std::move(owned)));
+    t.BorderWidth = 0;
+    t.CellBorderWidth = 1;
+    t.CellPadding = 12;
+    t.CellHSpacing = t.CellVSpacing = t.BorderHSpacing = t.BorderVSpacing = -1;
+    t.CellBorderStyle = rvtbColor;
+    t.CellBorderColor = graphics::clBlack;
+    TRVTableCellData& cell = *t.GetCells(0, 0);
+    cell.VisibleBorders.SetAll(false);
+    cell.VisibleBorders.Top = cell.VisibleBorders.Bottom = true;
+    cell.SideWidths = {-1, c.width, -1, c.width};
+    cell.SideStyles = {rvesSolid, c.style, rvesSolid, c.style};
+    f.FormatAt(200);
+    const TRVTableLayoutCache& layout = t.LayoutCache();
+    QImage image(layout.Width() + 2, layout.Height() + 2, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintTableLines(painter, TRVTableFrame{t, layout, QPoint(0, 0), false});
+    painter.end();
+    const QRect box = layout.Cells()[0].Box;
+    std::string top, bottom;
+    for (int i = 0; i < c.width; ++i) {
+      top += shade(image.pixel(box.left() + 3, box.top() + i));
+      bottom += shade(image.pixel(box.left() + 3, box.bottom() - c.width + 1 + i));
+    }
+    EXPECT_EQ(top, c.top) << "a solid black band was ##";
+    EXPECT_EQ(bottom, c.bottom);
+  }
+}
+
+// A wave swings across its band: a 6 px wavy edge (a 2 px line) is at the band's outer side
+// at the corner and at its inner side half a period (9 px) on; a solid band was ink at both.
+TEST(TablePaint, AWavyEdgeSwingsAcrossItsBand) {
+  for (const TRVCellEdgeStyle style : {rvesWavy, rvesDoubleWavy}) {
+    SCOPED_TRACE(static_cast<int>(style));
+    DocFixture f;
+    auto owned = std::make_unique<TRVTableItemInfo>(1, 1, f.Doc.GetRVStyle());
+    owned->GetCells(0, 0)->AddNL("x", 0, 0);
+    owned->ParaNo = 0;
+    TRVTableItemInfo& t = static_cast<TRVTableItemInfo&>(*f.Doc.AddItem({}, std::move(owned)));
+    t.BorderWidth = 0;
+    t.CellBorderWidth = 1;
+    t.CellPadding = 12;
+    t.CellHSpacing = t.CellVSpacing = t.BorderHSpacing = t.BorderVSpacing = -1;
+    t.CellBorderStyle = rvtbColor;
+    t.CellBorderColor = graphics::clBlack;
+    TRVTableCellData& cell = *t.GetCells(0, 0);
+    cell.VisibleBorders.SetAll(false);
+    cell.VisibleBorders.Top = true;
+    const int width = style == rvesWavy ? 6 : 12;
+    cell.SideWidths[1] = width;
+    cell.SideStyles[1] = style;
+    f.FormatAt(200);
+    const TRVTableLayoutCache& layout = t.LayoutCache();
+    QImage image(layout.Width() + 2, layout.Height() + 2, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintTableLines(painter, TRVTableFrame{t, layout, QPoint(0, 0), false});
+    painter.end();
+    const QPoint corner = layout.Cells()[0].Box.topLeft();
+    // A single wave of 6 px swings 4 px and has a period of 18 px; each of two waves of a
+    // 12 px edge is 6 px high, its line 2 px, with the same swing and period.
+    const std::string atCorner = Pixels(image, corner, QPoint(0, 1), 6);
+    const std::string halfOn = Pixels(image, corner + QPoint(9, 0), QPoint(0, 1), 6);
+    EXPECT_EQ(atCorner, "##....");
+    EXPECT_EQ(halfOn, "....##");
+  }
+}
+
 }  // namespace
 }  // namespace richdoc

@@ -422,6 +422,114 @@ TEST(Print, HeaderAndFooterAreDrawnInTheirMarginsAndPushTheTextBack) {
   }
 }
 
+// A body of numbered paragraphs "Para N ..." of lorem text, and notes put at chosen
+// paragraphs: their mark "1", "2" … after the paragraph's first word.
+struct NotesFixture : DocFixture {
+  TRVPrint Print;
+  explicit NotesFixture(int paragraphs) {
+    for (int i = 0; i < paragraphs; ++i) AddParagraphs({QStringLiteral("Para%1 ").arg(i) + kLorem});
+    Print.AssignSource(&Doc);
+  }
+  void AddNote(int paragraph, const QString& text, int lines = 1, TRVNoteKind kind = TRVNoteKind::Footnote) {
+    TRVNote note;
+    note.Kind = kind;
+    note.Paragraph = paragraph;
+    note.Offset = QStringLiteral("Para%1").arg(paragraph).size();
+    note.Mark = QString::number(Doc.Notes.size() + 1);
+    note.Text = std::make_unique<TCustomRVData>(&Style);
+    for (int line = 0; line < lines; ++line) note.Text->AddNL(line == 0 ? text : QStringLiteral("%1 line %2").arg(text).arg(line), 0, 0);
+    Doc.Notes.push_back(std::move(note));
+  }
+  // The page whose printed text holds needle (0: none).
+  int PageOf(const QString& needle, bool notes) const {
+    for (int p = 1; p <= Print.GetPagesCount(); ++p) {
+      if ((notes ? Print.NotesText(p) : Print.BodyText(p)).contains(needle)) return p;
+    }
+    return 0;
+  }
+};
+
+TEST(PrintNotes, AFootnoteIsPrintedAtTheFootOfThePageOfItsMark) {
+  struct Case {
+    int paragraph;  // of the mark
+  };
+  for (const Case c : {Case{0}, Case{19}, Case{45}}) {
+    NotesFixture f(50);
+    f.AddNote(c.paragraph, QStringLiteral("The note text"));
+    f.Print.FormatPages(0);
+    ASSERT_GT(f.Print.GetPagesCount(), 2);
+    const int markPage = f.PageOf(QStringLiteral("Para%1").arg(c.paragraph), false);
+    ASSERT_GT(markPage, 0);
+    EXPECT_TRUE(f.Print.BodyText(markPage).contains(QStringLiteral("Para%1").arg(c.paragraph) + QStringLiteral("1 ")))
+        << "the mark follows the word it was put after: " << f.Print.BodyText(markPage).toStdString();
+    EXPECT_EQ(f.PageOf(QStringLiteral("The note text"), true), markPage) << c.paragraph;
+    for (int p = 1; p <= f.Print.GetPagesCount(); ++p) {
+      const TRVPageBand& band = f.Print.Pages()[static_cast<size_t>(p - 1)];
+      EXPECT_LE(band.Bottom - band.Top + band.NotesBottom - band.NotesTop + (p == markPage ? 16 : 0),
+                f.Print.TextArea().height())
+          << "page " << p << " keeps room for its notes";
+      if (p != markPage) {
+        EXPECT_EQ(band.NotesBottom, band.NotesTop) << p;
+      }
+    }
+    EXPECT_EQ(f.Doc.GetItemText(c.paragraph), QStringLiteral("Para%1 ").arg(c.paragraph) + kLorem)
+        << "the document itself gets no mark";
+  }
+}
+
+TEST(PrintNotes, NotesOnSeveralPagesKeepTheirOrderAndNumbers) {
+  NotesFixture f(40);
+  const int paragraphs[] = {1, 2, 15, 30, 39};
+  for (const int p : paragraphs) f.AddNote(p, QStringLiteral("Note at %1").arg(p));
+  f.Print.FormatPages(0);
+  int lastPage = 0;
+  for (size_t n = 0; n < std::size(paragraphs); ++n) {
+    const int notePage = f.PageOf(QStringLiteral("Note at %1").arg(paragraphs[n]), true);
+    const int markPage = f.PageOf(QStringLiteral("Para%1%2 ").arg(paragraphs[n]).arg(n + 1), false);
+    EXPECT_GT(markPage, 0) << n;
+    EXPECT_EQ(notePage, markPage) << n;
+    EXPECT_GE(notePage, lastPage) << n;
+    lastPage = notePage;
+  }
+  EXPECT_GT(lastPage, 1) << "the notes are on several pages";
+}
+
+TEST(PrintNotes, ALongNoteGoesOnAtTheFootOfTheNextPage) {
+  NotesFixture f(12);
+  f.AddNote(0, QStringLiteral("Long"), 120);
+  f.Print.FormatPages(0);
+  ASSERT_GE(f.Print.GetPagesCount(), 2);
+  EXPECT_EQ(f.PageOf(QStringLiteral("Para0"), false), 1);
+  EXPECT_EQ(f.PageOf(QStringLiteral("Long\n"), true), 1) << "the note starts on the page of its mark";
+  // Every line of the note is printed once, in order, over the pages.
+  QString all;
+  for (int p = 1; p <= f.Print.GetPagesCount(); ++p) all += f.Print.NotesText(p);
+  QString expected = QStringLiteral("Long\n");
+  for (int line = 1; line < 120; ++line) expected += QStringLiteral("Long line %1\n").arg(line);
+  EXPECT_EQ(all, expected);
+  EXPECT_FALSE(f.Print.NotesText(2).isEmpty()) << "what did not fit goes on on page 2";
+  for (int p = 1; p <= f.Print.GetPagesCount(); ++p) {
+    const TRVPageBand& band = f.Print.Pages()[static_cast<size_t>(p - 1)];
+    EXPECT_LE(band.Bottom - band.Top + band.NotesBottom - band.NotesTop, f.Print.TextArea().height()) << p;
+  }
+}
+
+TEST(PrintNotes, EndnotesFollowTheTextFromANewPageAndNotesAreDrawn) {
+  NotesFixture f(3);
+  f.AddNote(1, QStringLiteral("Foot text"));
+  f.AddNote(2, QStringLiteral("End text"), 1, TRVNoteKind::Endnote);
+  f.Print.FormatPages(0);
+  ASSERT_EQ(f.Print.GetPagesCount(), 2);
+  EXPECT_EQ(f.PageOf(QStringLiteral("Foot text"), true), 1);
+  EXPECT_EQ(f.PageOf(QStringLiteral("End text"), false), 2) << "endnotes are printed as text after the body";
+  EXPECT_TRUE(f.Print.BodyText(1).contains(QStringLiteral("Para22 "))) << "the endnote's mark is in the text";
+  // The separator rule and the note's line stand in the last rows of the text area.
+  const std::vector<int> rows = InkRows(f.Print, 1);
+  const int bottom = f.Print.TextArea().bottom();
+  EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](int y) { return y > bottom - 40 && y <= bottom; }));
+  EXPECT_FALSE(std::any_of(rows.begin(), rows.end(), [&](int y) { return y > bottom; }));
+}
+
 int PdfPageCount(const QByteArray& pdf) {
   static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
   return static_cast<int>(QString::fromLatin1(pdf).count(page));

@@ -324,8 +324,10 @@ namespace {
 
 // Files the fuzzers made: a header met while a table of the body is open used to leave the
 // body's place pointing at a cell its paragraphs had closed (use after free under ASan and
-// valgrind). Each must load to an end, with a result code, and leave a document that lays
-// out.
+// valgrind), or, in a later row, a table of the header's own as the open one, whose first row
+// the body's next row was then placed as a later row of (an empty list of cell edges read,
+// UBSan's "reference binding to null"). Each must load to an end, with a result code, and
+// leave a document that lays out.
 TEST(BuilderPages, HeadersInsideOpenTablesFromFuzzingLoadSafely) {
   const std::filesystem::path folder = std::filesystem::path(LT_TEST_DATA_DIR) / "fuzz" / "rtf_builder";
   int files = 0;
@@ -335,13 +337,104 @@ TEST(BuilderPages, HeadersInsideOpenTablesFromFuzzingLoadSafely) {
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     buildertest::DocFixture f;
     const rtf::TRVRTFErrorCode result = f.Load(bytes);
-    EXPECT_TRUE(result == rtf::rtf_ec_OK || result == rtf::rtf_ec_InvalidHex) << result;
+    // A fuzzed file may stop anywhere (an unmatched brace, a bad hex digit); what was read
+    // before stays.
+    EXPECT_TRUE(result == rtf::rtf_ec_OK || result == rtf::rtf_ec_InvalidHex || result == rtf::rtf_ec_UnmatchedBrace)
+        << result;
     f.doc.PageWidth(240);
     f.doc.Format(240);
     EXPECT_GT(f.doc.DocumentHeight(), 0);
     ++files;
   }
-  EXPECT_EQ(files, 2);
+  EXPECT_EQ(files, 4);
 }
 
 }  // namespace
+
+// Each note of a document as "kind paragraph:offset mark|text".
+std::vector<std::string> NotesOf(const richdoc::TRVDocument& doc) {
+  std::vector<std::string> out;
+  for (const richdoc::TRVNote& note : doc.Notes) {
+    out.push_back(std::string(note.Kind == richdoc::TRVNoteKind::Endnote ? "end " : "foot ") +
+                  std::to_string(note.Paragraph) + ":" + std::to_string(note.Offset) + " " + note.Mark.toStdString() +
+                  "|" + (note.Text ? DocumentText(*note.Text).toStdString() : std::string()));
+  }
+  return out;
+}
+
+TEST(BuilderNotes, NotesAreKeptBesideTheBodyAtTheirMarks) {
+  struct Case {
+    const char* rtf;
+    const char* body;
+    std::vector<std::string> notes;
+  };
+  const Case cases[] = {
+      {R"(\pard One{\super\chftn}{\footnote\pard{\super\chftn} First note.} two.\par)", "One two.",
+       {"foot 0:3 1|1 First note."}},
+      // Word's form: the note inside the mark's group; footnotes and endnotes are numbered in one
+      // run, as the file reads; \ftnalt makes an endnote.
+      {R"(\pard A\par\pard B{\cs1\super\chftn{\footnote\pard{\super\chftn} x}} c{\super\chftn}{\footnote\ftnalt\pard y\par}\par)",
+       "A\nB c", {"foot 1:1 1|1 x", "end 1:3 2|y"}},
+      // A mark the body writes itself stays body text; the note has no number of its own.
+      {R"(\pard Star*{\footnote\pard * Own mark.}\par)", "Star*", {"foot 0:5 |* Own mark."}},
+      // A note in a table cell stands at the table.
+      {R"(\pard Before\par\trowd\cellx2000\pard\intbl Cell{\super\chftn}{\footnote\pard In cell}\cell\row\pard After\par)",
+       "Before\nCell\nAfter", {"foot 1:0 1|In cell"}},
+  };
+  for (const Case& c : cases) {
+    DocFixture f;
+    ASSERT_EQ(f.Load(Doc(c.rtf)), rtf::rtf_ec_OK) << c.rtf;
+    f.doc.MassSimpleConcate(0, f.doc.Count() - 1);
+    EXPECT_EQ(DocumentText(f.doc).toStdString(), c.body) << c.rtf << ": the marks and notes are not in the body";
+    EXPECT_EQ(NotesOf(f.doc), c.notes) << c.rtf;
+  }
+}
+
+TEST(BuilderNotes, TheBodyIsBuiltAsWithoutNotesAndTheMarkKeepsItsStyle) {
+  DocFixture plain, noted;
+  ASSERT_EQ(plain.Load(Doc(R"(\pard\qc Centred text.\par)")), rtf::rtf_ec_OK);
+  ASSERT_EQ(noted.Load(Doc(R"(\pard\qc Centred{\super\chftn}{\footnote\pard\fs16 Small} text.\par)")), rtf::rtf_ec_OK);
+  noted.doc.MassSimpleConcate(0, noted.doc.Count() - 1);
+  ASSERT_EQ(noted.doc.Count(), plain.doc.Count());
+  for (int i = 0; i < plain.doc.Count(); ++i) {
+    EXPECT_EQ(noted.doc.GetItemText(i), plain.doc.GetItemText(i)) << i;
+    EXPECT_TRUE(noted.ParaStyleOf(i).IsEqual(plain.ParaStyleOf(i))) << i;
+    EXPECT_TRUE(noted.TextStyleOf(i).IsEqual(plain.TextStyleOf(i))) << i;
+  }
+  ASSERT_EQ(noted.doc.Notes.size(), 1u);
+  EXPECT_GT(noted.style.TextStyles.at(static_cast<size_t>(noted.doc.Notes[0].MarkStyleNo)).VShift, 0)
+      << "the mark is printed as the superscript the file gives it";
+  // With the notes after the text they are in the body, and none stay beside it.
+  DocFixture atEnd;
+  atEnd.props.NotesMode = rtf::rvrnAtEnd;
+  ASSERT_EQ(atEnd.Load(Doc(R"(\pard Text{\super\chftn}{\footnote\pard Note}\par)")), rtf::rtf_ec_OK);
+  EXPECT_TRUE(atEnd.doc.Notes.empty());
+  EXPECT_TRUE(DocumentText(atEnd.doc).contains(QStringLiteral("Note")));
+}
+
+TEST(BuilderNotes, NotesSurviveRtfAndRvfSaves) {
+  DocFixture f;
+  ASSERT_EQ(f.Load(Doc(R"(\pard First para\par\pard Two{\super\chftn}{\footnote\pard{\super\chftn} Note one\par Line two}words )"
+                       R"(here{\super\chftn}{\footnote\ftnalt\pard End note}\par)")),
+            rtf::rtf_ec_OK);
+  f.doc.MassSimpleConcate(0, f.doc.Count() - 1);
+  const std::vector<std::string> read = NotesOf(f.doc);
+  ASSERT_EQ(read, (std::vector<std::string>{"foot 1:3 1|1 Note one\nLine two", "end 1:13 2|End note"}));
+  const std::string body = DocumentText(f.doc).toStdString();
+
+  DocFixture fromRtf;
+  const QByteArray rtfBytes = richdoc::SaveRTFToBytes(f.doc);
+  ASSERT_EQ(fromRtf.Load(rtfBytes.toStdString()), rtf::rtf_ec_OK);
+  fromRtf.doc.MassSimpleConcate(0, fromRtf.doc.Count() - 1);
+  EXPECT_EQ(NotesOf(fromRtf.doc), read) << rtfBytes.toStdString();
+  EXPECT_EQ(DocumentText(fromRtf.doc).toStdString(), body);
+
+  for (const bool binary : {true, false}) {
+    if (!binary) f.doc.RVFOptions &= ~static_cast<std::uint32_t>(richdoc::rvfoSaveBinary);
+    const QByteArray rvf = richdoc::SaveRVFToBytes(f.doc);
+    DocFixture fromRvf;
+    ASSERT_TRUE(richdoc::LoadRVFFromBytes(fromRvf.doc, rvf).Ok) << binary;
+    EXPECT_EQ(NotesOf(fromRvf.doc), read) << binary;
+    EXPECT_EQ(fromRvf.doc.Notes[0].MarkStyleNo, f.doc.Notes[0].MarkStyleNo);
+  }
+}

@@ -8,6 +8,7 @@
 
 #include "BuilderTestSupport.h"
 #include "richdoc/files/RVRTFWriter.h"
+#include "richdoc/layout/RVTableLayout.h"
 #include "richdoc/model/RVTableItem.h"
 
 namespace {
@@ -90,7 +91,8 @@ TEST(BuilderTableTest, EachCellEdgeKeepsItsWidthAndColourAndPaddingItsSide) {
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(a->SideWidths, (std::array<int, 4>{1, 4, 1, 1}));
   EXPECT_EQ(a->SideColors[rtf::rtf_side_Top], graphics::RGBColor(255, 0, 0));
-  EXPECT_EQ(a->SideColors[rtf::rtf_side_Left], graphics::clNone);  // the table's colour
+  // Automatic: the text colour; it used to be left to the cell's colour, the red of its top.
+  EXPECT_EQ(a->SideColors[rtf::rtf_side_Left], graphics::clWindowText);
   EXPECT_EQ(b->SideWidths, (std::array<int, 4>{-1, 1, -1, 1}));
   EXPECT_FALSE(b->VisibleBorders.Left);
 }
@@ -140,6 +142,11 @@ TEST(BuilderTableTest, EachCellEdgeKeepsItsLineStyle) {
       {"\\brdrtriple\\brdrw15", richdoc::rvesTriple, 5}, {"\\brdrdot\\brdrw15", richdoc::rvesDotted, 1},
       {"\\brdrdash\\brdrw30", richdoc::rvesDashed, 2},   {"\\brdrdashd\\brdrw15", richdoc::rvesDotDash, 1},
       {"\\brdrhair", richdoc::rvesSolid, 1},
+      // Wavy and relief edges were solid bands of \brdrw.
+      {"\\brdrwavy\\brdrw15", richdoc::rvesWavy, 3},       {"\\brdrwavy\\brdrw30", richdoc::rvesWavy, 6},
+      {"\\brdrwavydb\\brdrw15", richdoc::rvesDoubleWavy, 6}, {"\\brdremboss\\brdrw15", richdoc::rvesEmboss, 2},
+      {"\\brdrengrave\\brdrw45", richdoc::rvesEngrave, 3},  {"\\brdrinset\\brdrw30", richdoc::rvesInset, 2},
+      {"\\brdroutset\\brdrw15", richdoc::rvesOutset, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -152,6 +159,12 @@ TEST(BuilderTableTest, EachCellEdgeKeepsItsLineStyle) {
     EXPECT_EQ(cell.SideStyles[rtf::rtf_side_Top], c.style);
     EXPECT_EQ(cell.SideWidths[rtf::rtf_side_Top], c.width);
     EXPECT_EQ(cell.SideStyles[rtf::rtf_side_Left], richdoc::rvesSolid);
+    DocFixture back;
+    ASSERT_EQ(back.Load(richdoc::SaveRTFToBytes(f.doc).toStdString()), rtf::rtf_ec_OK);
+    const TRVTableItemInfo* saved = FindTable(back.doc);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->GetCells(0, 0)->SideStyles[rtf::rtf_side_Top], c.style) << "after an RTF save";
+    EXPECT_EQ(saved->GetCells(0, 0)->SideWidths[rtf::rtf_side_Top], c.width) << "after an RTF save";
   }
 }
 
@@ -420,6 +433,48 @@ TEST(BuilderTableTest, RowAlignmentPlacesTheTableAndSurvivesAnRtfSave) {
     buildertest::DocFixture back;
     ASSERT_EQ(back.Load(richdoc::SaveRTFToBytes(f.doc).toStdString()), rtf::rtf_ec_OK);
     EXPECT_EQ(tableAlign(back), c.align) << "after an RTF save";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Word processors keep a cell at the width its \cellx edges give it: an edge wider than the
+// others takes its room from the cell's text. The layout used to add such an edge to the
+// column, so a 3 pt edge made its column 3 px wider than its neighbours and the table wider
+// than the file's 9000 twips (205, 205 and 200 px for three 3000-twip cells).
+TEST(BuilderTableTest, WideEdgesKeepTheColumnsAtTheirCellEdges) {
+  struct Case {
+    const char* what;
+    std::string firstCell;  // border keywords of the first cell
+    int contentWidth;       // of the first cell: 200 px less padding (7 + 7), its edges and the shared one
+  };
+  const std::string thin = "\\brdrs\\brdrw10";
+  const std::string box = "\\clbrdrt" + thin + "\\clbrdrl" + thin + "\\clbrdrb" + thin + "\\clbrdrr" + thin;
+  const Case cases[] = {
+      {"thin edges", box, 200 - 14 - 1},
+      {"3 pt left edge", "\\clbrdrt" + thin + "\\clbrdrl\\brdrs\\brdrw60\\clbrdrb" + thin + "\\clbrdrr" + thin, 200 - 14 - 4},
+      {"3 pt left and right edges",
+       "\\clbrdrt" + thin + "\\clbrdrl\\brdrs\\brdrw60\\clbrdrb" + thin + "\\clbrdrr\\brdrs\\brdrw60", 200 - 14 - 4 - 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DocFixture f;
+    const std::string row = "\\trpaddl108\\trpaddr108\\trpaddfl3\\trpaddfr3" + c.firstCell + "\\cellx3000" + box +
+                            "\\cellx6000" + box + "\\cellx9000";
+    const std::string text = "AAAA AAAA AAAA AAAA AAAA AAAA AAAA AAAA";
+    ASSERT_EQ(f.Load(Doc(Row(row, {text, text, text}))), rtf::rtf_ec_OK);
+    const TRVTableItemInfo* t = FindTable(f.doc);
+    ASSERT_NE(t, nullptr);
+    f.doc.Format(1000);
+    const auto& layout = t->LayoutCache();
+    ASSERT_EQ(layout.ColumnLeft().size(), 3u);
+    const auto& left = layout.ColumnLeft();
+    EXPECT_EQ(left[1] - left[0], 200) << "3000 twips; a wide edge used to widen its column";
+    EXPECT_EQ(left[2] - left[1], 200);
+    EXPECT_EQ(layout.Width(), 601) << "9000 twips and the last cell's right edge";
+    EXPECT_EQ(layout.Cells()[0].ContentWidth, c.contentWidth);
   }
 }
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <QFile>
 #include <array>
 #include <filesystem>
@@ -317,10 +320,8 @@ TEST_P(RoundTrip, RtfGivesTheSameTextFormattingAndStructure) {
 // Our own RTF, read and saved again, comes out byte for byte the same: nothing the writer
 // emits is read back as something else. (Once, a list paragraph gained a tab stop at its
 // indent on every save, and a line spacing of 146 % lost a percent on the second save.)
-TEST_P(RoundTrip, SavingOurOwnRtfAgainChangesNothing) {
-  DocFixture source;
-  ASSERT_EQ(rtf::LoadRTF(source.doc, GetParam()), rtf::rtf_ec_OK);
-  QByteArray saved = richdoc::SaveRTFToBytes(source.doc);
+// Our own RTF, read and saved twice more, must give the same bytes both times.
+void ExpectStableSaves(QByteArray saved) {
   std::vector<QByteArray> saves;
   for (int round = 0; round < 2; ++round) {
     DocFixture copy;
@@ -333,6 +334,28 @@ TEST_P(RoundTrip, SavingOurOwnRtfAgainChangesNothing) {
   while (at < saves[0].size() && at < saves[1].size() && saves[0][at] == saves[1][at]) ++at;
   ADD_FAILURE() << "the second save differs from byte " << at << ": \"" << saves[0].mid(at, 80).toStdString()
                 << "\" became \"" << saves[1].mid(at, 80).toStdString() << "\"";
+}
+
+TEST_P(RoundTrip, SavingOurOwnRtfAgainChangesNothing) {
+  DocFixture source;
+  ASSERT_EQ(rtf::LoadRTF(source.doc, GetParam()), rtf::rtf_ec_OK);
+  ExpectStableSaves(richdoc::SaveRTFToBytes(source.doc));
+}
+
+// Inputs of the RTF round-trip fuzzer that once changed on every save (damaged files: what
+// their first read gives is saved, whatever its result code).
+TEST(RoundTripOfFuzzedFiles, SavingOurOwnRtfAgainChangesNothing) {
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(LT_TEST_DATA_DIR) + "/fuzz/rtf_writer")) {
+    SCOPED_TRACE(entry.path().filename().string());
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    DocFixture source;
+    (void)source.Load(bytes);
+    ExpectStableSaves(richdoc::SaveRTFToBytes(source.doc));
+    ++files;
+  }
+  EXPECT_GT(files, 0);
 }
 
 std::string Name(const ::testing::TestParamInfo<std::string>& info) {

@@ -15,7 +15,8 @@ using richdoc::TRVListLevel;
 using richdoc::TRVMarkerItemInfo;
 
 constexpr std::string_view kHead =
-    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}{\\f2\\fcharset2 Wingdings;}}";
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}{\\f2\\fcharset2 Wingdings;}"
+    "{\\f3\\fcharset77 Arial;}}";
 
 // One list of up to three levels, "1.", "1.1." and "a)", with its override \ls1.
 constexpr std::string_view kNumberedList =
@@ -114,6 +115,11 @@ TEST(RtfListBuilder, LevelTextConversions) {
       {"\\levelnfc23\\f1{\\leveltext\\'01\\u-3913 ?;}", "\xC2\xB7", richdoc::rvlstBullet},
       {"\\levelnfc23\\f2{\\leveltext\\'01\\u-3929 ?;}", "\xC2\xA7", richdoc::rvlstBullet},
       {"\\levelnfc23\\f0{\\leveltext\\'01\\u8226 ?;}", "\xE2\x80\xA2", richdoc::rvlstUnicodeBullet},
+      // \uN is a character, not a byte of the marker font's code page: U+00A0 in a Mac font
+      // came out as a dagger (0xA0 in Mac Roman), and a character the ANSI code page lacks as
+      // "?".
+      {"\\levelnfc0\\f3{\\leveltext\\'03\\u160\\'ca\\'00.;}", "\xC2\xA0%s.", richdoc::rvlstDecimal},
+      {"\\levelnfc0\\f0{\\leveltext\\'03\\u20013 ?\\'00\\u8211 ?;}", "\xE4\xB8\xAD%s\xE2\x80\x93", richdoc::rvlstDecimal},
   };
   for (const Case& c : cases) {
     const std::string tables = "{\\*\\listtable{\\list\\listid1{\\listlevel" + std::string(c.level) +
@@ -123,6 +129,32 @@ TEST(RtfListBuilder, LevelTextConversions) {
     const TRVListLevel& level = l->f.style.ListStyles.at(static_cast<size_t>(l->markers[0]->ListNo)).Levels.at(0);
     EXPECT_EQ(level.FormatString, QString::fromUtf8(c.format)) << c.level;
     EXPECT_EQ(level.ListType, c.type) << c.level;
+  }
+}
+
+// The RTF writer gives such a character as \uN with a fallback byte of the marker font; a
+// second save used to turn "\u160" into "\u8224" and so on with every save.
+TEST(RtfListBuilder, UnicodeInALevelTextStaysThroughRtfSaves) {
+  const std::string tables =
+      "{\\*\\listtable{\\list\\listid1{\\listlevel\\levelnfc0\\levelstartat1\\f3{\\leveltext\\'03\\u160\\'ca\\'00.;}}}}"
+      "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}";
+  const auto l = LoadList("\\pard\\ls1 x\\par", tables);
+  ASSERT_EQ(l->texts, Texts({"\xC2\xA0" "1."}));
+  QByteArray rtf = richdoc::SaveRTFToBytes(l->f.doc);
+  // The first save may still settle what the hand-written list left open; later ones must
+  // give the same bytes.
+  for (int save = 2; save <= 3; ++save) {
+    DocFixture again;
+    ASSERT_EQ(again.Load(rtf.toStdString()), rtf_ec_OK) << rtf.toStdString();
+    again.doc.RecalcMarkers();
+    const auto* marker = dynamic_cast<const TRVMarkerItemInfo*>(again.doc.GetItem(0));
+    ASSERT_NE(marker, nullptr) << rtf.toStdString();
+    EXPECT_EQ(marker->GetShownText(again.style), QString::fromUtf8("\xC2\xA0" "1.")) << rtf.toStdString();
+    const QByteArray next = richdoc::SaveRTFToBytes(again.doc);
+    if (save == 3) {
+      EXPECT_EQ(next, rtf) << "save " << save;
+    }
+    rtf = next;
   }
 }
 

@@ -162,3 +162,55 @@ TEST(WritersForOtherReadersTest, RtfPageBreakBeforeATableIsKept) {
 }
 
 }  // namespace
+
+namespace {
+
+// The style attribute of the n-th <td> of an HTML page.
+QString CellStyle(const QString& html, int nth) {
+  qsizetype at = -1;
+  for (int i = 0; i <= nth; ++i) {
+    at = html.indexOf(QLatin1String("<td"), at + 1);
+    if (at < 0) return {};
+  }
+  const qsizetype start = html.indexOf(QLatin1String("style=\""), at) + 7;
+  return html.mid(start, html.indexOf(QLatin1Char('"'), start) - start);
+}
+
+// Browsers drew every cell with the table's one border width, solid, and the table's padding
+// all round (Word's 108 twips on the left and right became 7 px above and below too), and an
+// RTF table's spacing of -1 px was dropped for their own 2 px, doubling every line.
+TEST(WritersForOtherReadersTest, HtmlCellsKeepTheirEdgesAndPadding) {
+  struct Case {
+    const char* what;
+    std::string cell;       // keywords of the first cell
+    const char* expected;   // in its style
+  };
+  const std::string thin = "\\brdrs\\brdrw15";
+  const std::string row = "\\trpaddl108\\trpaddr108\\trpaddfl3\\trpaddfr3";
+  const Case cases[] = {
+      {"padding left and right only", "", "padding: 0px 7px 0px 7px"},
+      {"a cell's own padding", "\\clpadt300\\clpadft3\\clpadl60\\clpadfl3", "padding: 4px 7px 0px 20px"},
+      {"a wide red left edge", "\\clbrdrl\\brdrs\\brdrw60\\brdrcf1", "border-left: 4px solid #ff0000"},
+      {"an automatic colour beside a red edge", "\\clbrdrl\\brdrs\\brdrw60\\brdrcf1\\clbrdrt" + thin,
+       "border-top: 1px solid #000000"},
+      {"a double edge", "\\clbrdrb\\brdrdb\\brdrw15", "border-bottom: 3px double #000000"},
+      {"a dotted edge", "\\clbrdrr\\brdrdot\\brdrw30", "border-right: 2px dotted #000000"},
+      {"an embossed edge", "\\clbrdrt\\brdremboss\\brdrw30", "border-top: 2px ridge #000000"},
+      {"an engraved edge", "\\clbrdrt\\brdrengrave\\brdrw30", "border-top: 2px groove #000000"},
+      {"an outset edge", "\\clbrdrt\\brdroutset\\brdrw30", "border-top: 2px outset #000000"},
+      {"a wavy edge: its line", "\\clbrdrt\\brdrwavy\\brdrw30", "border-top: 2px solid #000000"},
+      {"no edge", "", "border-left: none"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DocFixture f;
+    ASSERT_EQ(f.Load("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;}\\trowd" + row + c.cell +
+                     "\\cellx2000\\cellx4000\\pard\\intbl A\\cell B\\cell\\row\\pard after\\par}"),
+              rtf::rtf_ec_OK);
+    const QString html = Html(f.doc);
+    EXPECT_TRUE(html.contains(QLatin1String("<table style=\"border-collapse: collapse"))) << html.toStdString();
+    EXPECT_TRUE(CellStyle(html, 0).contains(QLatin1String(c.expected))) << CellStyle(html, 0).toStdString();
+  }
+}
+
+}  // namespace
