@@ -739,9 +739,15 @@ class RtfWriter {
     for (size_t side = 0; side < 4; ++side) {
       const int width = cell.SideWidths[side] >= 0 ? cell.SideWidths[side] : table.CellBorderWidth;
       if (!visible[side] || width <= 0) continue;
+      // The colour the editor draws the edge in: its own, else the cell's or the table's in
+      // the table's cell border style (a lowered frame dark on the left and top).
+      const graphics::TColor dark = cell.BorderColor != graphics::clNone ? cell.BorderColor : table.CellBorderColor;
+      const graphics::TColor light =
+          cell.BorderLightColor != graphics::clNone ? cell.BorderLightColor : table.CellBorderLightColor;
+      const TRVFrameColors framed = FrameColorsOf(table.CellBorderStyle, dark, light);
       const graphics::TColor color = cell.SideColors[side] != graphics::clNone ? cell.SideColors[side]
-                                     : cell.BorderColor != graphics::clNone    ? cell.BorderColor
-                                                                               : table.CellBorderColor;
+                                     : side < 2                                ? framed.TopLeft
+                                                                               : framed.BottomRight;
       int lineWidth = width;
       const char* kind = "\\brdrs";
       switch (cell.SideStyles[side]) {
@@ -761,6 +767,46 @@ class RtfWriter {
       out_ += QByteArray(kSides[side]) + kind + "\\brdrw" + QByteArray::number(lineWidth * kTwipsPerPixel) + "\\brdrcf" +
               QByteArray::number(ColorIndex(color));
     }
+  }
+
+  // The table's outer border as the row's border, each side in the colour the editor draws
+  // it (a raised frame light on the left and top, dark on the right and bottom).
+  void TableFrame(const TRVTableItemInfo& table) {
+    if (table.BorderWidth <= 0) return;
+    const TRVFrameColors colours = FrameColorsOf(table.BorderStyle, table.BorderColor, table.BorderLightColor);
+    static constexpr const char* kSides[] = {"\\trbrdrl", "\\trbrdrt", "\\trbrdrr", "\\trbrdrb"};
+    for (size_t side = 0; side < 4; ++side) {
+      const graphics::TColor color = side < 2 ? colours.TopLeft : colours.BottomRight;
+      out_ += QByteArray(kSides[side]) + "\\brdrs\\brdrw" + QByteArray::number(Tw(table.BorderWidth)) + "\\brdrcf" +
+              QByteArray::number(ColorIndex(color));
+    }
+  }
+
+  // Spacing between the cells: RTF gives each cell half of it on each side, so a row's left
+  // and right spacing add up to the gap between two cells, and its top and bottom to the gap
+  // between two rows.
+  void Spacing(const TRVTableItemInfo& table) {
+    if (table.CellHSpacing <= 0 && table.CellVSpacing <= 0) return;
+    const int across = Tw(std::max(table.CellHSpacing, 0)), down = Tw(std::max(table.CellVSpacing, 0));
+    out_ += "\\trspdl" + QByteArray::number(across / 2) + "\\trspdr" + QByteArray::number(across - across / 2) +
+            "\\trspdt" + QByteArray::number(down / 2) + "\\trspdb" + QByteArray::number(down - down / 2) +
+            "\\trspdfl3\\trspdfr3\\trspdft3\\trspdfb3";
+  }
+
+  // What RTF has no words for, in our own words that other readers skip: the table's
+  // background (cells without a colour of their own are written in it, but the spacing
+  // between them shows it too), its border width and spacing apart from the cells', and the
+  // rules between columns and rows.
+  void OwnLook(const TRVTableItemInfo& table) {
+    if (table.Color != graphics::clNone) out_ += "\\richdoctbcf" + QByteArray::number(ColorIndex(table.Color));
+    const std::pair<const char*, int> pixels[] = {
+        {"\\richdoctbbw", table.BorderWidth},     {"\\richdoctbbsh", table.BorderHSpacing},
+        {"\\richdoctbbsv", table.BorderVSpacing}, {"\\richdoctbcsh", table.CellHSpacing},
+        {"\\richdoctbcsv", table.CellVSpacing},   {"\\richdoctbvr", table.VRuleWidth},
+        {"\\richdoctbhr", table.HRuleWidth}};
+    for (const auto& [word, value] : pixels) out_ += word + QByteArray::number(value);
+    if (table.VRuleWidth > 0) out_ += "\\richdoctbvrcf" + QByteArray::number(ColorIndex(table.VRuleColor));
+    if (table.HRuleWidth > 0) out_ += "\\richdoctbhrcf" + QByteArray::number(ColorIndex(table.HRuleColor));
   }
 
   // The cell's own padding, where it has one. Word writes the top as \clpadl and the left as
@@ -796,6 +842,9 @@ class RtfWriter {
     out_ += "\\trpaddl" + across + "\\trpaddr" + across + "\\trpaddt" + above + "\\trpaddb" + above +
             "\\trpaddfl3\\trpaddfr3\\trpaddft3\\trpaddfb3";
     if (row < table.HeadingRowCount) out_ += "\\trhdr";
+    TableFrame(table);
+    Spacing(table);
+    OwnLook(table);
     // Best widths as word processors read them (percent in fiftieths, or twips), then exactly
     // as we keep them, in our own words that other readers skip.
     out_ += PreferredWidth("\\trftsWidth", "\\trwWidth", table.BestWidth);

@@ -180,6 +180,8 @@ TRVRTFBorderSide* TRVRTFReader::GetCurrentBorderSide() {
       TRVRTFCellProperties& cell = state.GetRowProps().GetLastCellProp();
       return &cell.CellBorder.GetSides(cell.CellBorderSide);
     }
+    case rtf_bt_ParaBetween:
+      return &state.ParaFormat.BetweenBorder;
     case rtf_bt_Para:
       break;
   }
@@ -192,6 +194,11 @@ bool TRVRTFReader::ApplyBorderProp(TRTFIPROP prop, std::int32_t value) {
     case ipropParaBorderSide:
       state.BorderTarget = rtf_bt_Para;
       state.ParaFormat.BorderSide = static_cast<TRVRTFSide>(value);
+      break;
+    case ipropParaBorderBetween:
+      // The keywords after it describe that line, not the side named last (the left one
+      // after \pard, where they used to land).
+      state.BorderTarget = rtf_bt_ParaBetween;
       break;
     case ipropParaBorderType:
       // The first line kind given for a side wins until \pard.

@@ -84,6 +84,7 @@ void TRVRTFParaProperties::Assign(const TRVRTFParaProperties& source) {
   SpaceAfterTw = source.SpaceAfterTw;
   Alignment = source.Alignment;
   BorderSide = source.BorderSide;
+  BetweenBorder = source.BetweenBorder;
   LineSpacing = source.LineSpacing;
   LineSpacingMulti = source.LineSpacingMulti;
   ParaColor = source.ParaColor;

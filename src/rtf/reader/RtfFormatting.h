@@ -127,6 +127,9 @@ class TRVRTFParaProperties {
   std::int32_t SpaceBeforeTw = 0, SpaceAfterTw = 0;
   TRVRTFAlignment Alignment = rtf_al_Left;
   TRVRTFSide BorderSide = rtf_side_Left;
+  // \brdrbtw: the line between this paragraph and the next when both have the same border
+  // (word processors draw it there, and the box around both); no side of the box.
+  TRVRTFBorderSide BetweenBorder;
   std::int32_t LineSpacing = 240;
   std::uint8_t LineSpacingMulti = 1;
   TColor ParaColor = graphics::clNone;
