@@ -70,12 +70,14 @@ class RtfWriter {
       Data(*parts[i], 1, false);
       out_ += "}\n";
     }
-    if (doc && &data == doc && !doc->Notes.empty()) {
+    if (doc && &data == doc && (!doc->Notes.empty() || !doc->Columns.empty() || !doc->ColumnBreaks.empty())) {
       for (const TRVNote& note : doc->Notes) {
         if (note.Text) CollectItemColors(*note.Text);
       }
       notesBody_ = &data;
       notes_ = &doc->Notes;
+      columns_ = &doc->Columns;
+      columnBreaks_ = &doc->ColumnBreaks;
     }
     Data(data, 1, false);
     const QByteArray body = std::exchange(out_, {});
@@ -412,6 +414,7 @@ class RtfWriter {
           Pard(nest);
           out_ += "\\par\n";
         }
+        if (&data == notesBody_) SectionColumns(paragraph_);
         Table(*table, nest);
         if (&data == notesBody_) {
           // A table holds the marks of its cells' notes at its start.
@@ -422,6 +425,7 @@ class RtfWriter {
         continue;
       }
       const int last = data.GetLastParaItem(i);
+      if (&data == notesBody_) SectionColumns(paragraph_);
       Paragraph(data, i, last, nest);
       i = last + 1;
       const bool lastParagraph = i >= count;
@@ -470,9 +474,8 @@ class RtfWriter {
       if (notes && item.IsText() && !(item.ItemOptions & kPageFieldOptions) && !IsJump(item)) {
         // A note whose mark stands inside the run splits it there.
         int from = 0;
-        while (note_ < notes_->size() && (*notes_)[note_].Paragraph == paragraph_ &&
-               (*notes_)[note_].Offset < offset + length) {
-          const int at = (*notes_)[note_].Offset - offset;
+        for (int at = NextInlinePlace(paragraph_); at >= 0 && at < offset + length; at = NextInlinePlace(paragraph_)) {
+          at -= offset;
           PlainRun(item.StyleNo, data.GetItemText(i).mid(from, at - from));
           from = at;
           NotesUpTo(paragraph_, offset + at);
@@ -486,12 +489,49 @@ class RtfWriter {
     if (notes) NotesUpTo(paragraph_++, std::numeric_limits<int>::max());
   }
 
-  // The notes whose marks stand before the character offset of the body's paragraph, each as
-  // its mark (the automatic number) and the note's group.
+  // The offset in paragraph of the next note or column break not yet written there, or -1.
+  int NextInlinePlace(int paragraph) const {
+    int at = -1;
+    if (notes_ && note_ < notes_->size() && (*notes_)[note_].Paragraph == paragraph) at = (*notes_)[note_].Offset;
+    if (columnBreaks_ && columnBreak_ < columnBreaks_->size() && (*columnBreaks_)[columnBreak_].Paragraph == paragraph) {
+      const int br = (*columnBreaks_)[columnBreak_].Offset;
+      at = at < 0 ? br : std::min(at, br);
+    }
+    return at;
+  }
+
+  // A section of its own for the body's paragraph where the column setting changes, going on
+  // on the same page (the paragraph's style says when it starts one).
+  void SectionColumns(int paragraph) {
+    for (; columns_ && column_ < columns_->size() && (*columns_)[column_].Paragraph <= paragraph; ++column_) {
+      const TRVColumns& c = (*columns_)[column_];
+      if (c.Paragraph < paragraph) continue;
+      if (paragraph > 0) out_ += "\\sect\\sbknone";
+      out_ += "\\cols" + QByteArray::number(c.Count) + "\\colsx" + QByteArray::number(c.SpaceTw) +
+              (c.LineBetween ? "\\linebetcol" : "\\linebetcol0") + "\n";
+    }
+  }
+
+  // The notes and column breaks that stand before the character offset of the body's
+  // paragraph: each note as its mark (the automatic number) and the note's group.
   void NotesUpTo(int paragraph, int offset) {
-    for (; notes_ && note_ < notes_->size(); ++note_) {
+    for (;;) {
+      const bool noteLeft = notes_ && note_ < notes_->size();
+      const bool breakLeft = columnBreaks_ && columnBreak_ < columnBreaks_->size();
+      const auto before = [&](int p, int o) { return p < paragraph || (p == paragraph && o <= offset); };
+      if (breakLeft) {
+        const TRVColumnBreak& br = (*columnBreaks_)[columnBreak_];
+        const bool beforeNote = !noteLeft || std::pair(br.Paragraph, br.Offset) < std::pair((*notes_)[note_].Paragraph, (*notes_)[note_].Offset);
+        if (beforeNote && before(br.Paragraph, br.Offset)) {
+          out_ += "\\column ";
+          ++columnBreak_;
+          continue;
+        }
+      }
+      if (!noteLeft) return;
       const TRVNote& note = (*notes_)[note_];
-      if (note.Paragraph > paragraph || (note.Paragraph == paragraph && note.Offset > offset)) return;
+      if (!before(note.Paragraph, note.Offset)) return;
+      ++note_;
       if (!note.Mark.isEmpty()) {
         out_ += '{';
         RunProps(note.MarkStyleNo >= 0 && note.MarkStyleNo < static_cast<int>(style_.TextStyles.size()) ? note.MarkStyleNo : 0);
@@ -917,6 +957,10 @@ class RtfWriter {
   const TCustomRVData* notesBody_ = nullptr;
   const std::vector<TRVNote>* notes_ = nullptr;
   size_t note_ = 0;
+  const std::vector<TRVColumns>* columns_ = nullptr;
+  size_t column_ = 0;
+  const std::vector<TRVColumnBreak>* columnBreaks_ = nullptr;
+  size_t columnBreak_ = 0;
   int paragraph_ = 0;
   std::map<FontKey, int> fonts_;
   std::vector<FontKey> fontOrder_;

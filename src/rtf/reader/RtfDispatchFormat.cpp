@@ -227,6 +227,8 @@ bool TRVRTFReader::ApplySectionProp(TRTFIPROP prop, std::int32_t value) {
   TRVRTFDocProperties& df = currentState_->DocFormat;
   switch (prop) {
     case ipropCols: sf.Columns = value; break;
+    case ipropColsX: sf.ColumnSpaceTw = value; break;
+    case ipropLineBetCol: sf.LineBetweenColumns = value != 0; break;
     case ipropSbk: sf.BreakType = static_cast<TRVRTFSectionBreakType>(value); break;
     case ipropPgnX: sf.PgnXTw = value; break;
     case ipropPgnY: sf.PgnYTw = value; break;

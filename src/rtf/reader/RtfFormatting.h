@@ -184,6 +184,8 @@ class TRVRTFSectionProperties {
   static constexpr int kListDefaultLevels = 11;
 
   std::int32_t Columns = 1;
+  std::int32_t ColumnSpaceTw = 720;  // \colsx: between two columns
+  bool LineBetweenColumns = false;   // \linebetcol
   TRVRTFSectionBreakType BreakType = rtf_sbk_Page;
   std::int32_t PgnXTw = 720, PgnYTw = 720;
   TRVRTFPageNumberFormat PgnFormat = rtf_pg_Decimal;

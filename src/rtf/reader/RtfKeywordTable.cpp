@@ -158,6 +158,7 @@ constexpr TRVRTFsymbol kRows[] = {
     ParaProp("clbrdrb", ipropCLBorderSide, 3, kForced),
     // Section and page.
     Prop("sect", ipropSect), Prop("sectd", ipropSectd), Prop("cols", ipropCols, 1),
+    Prop("colsx", ipropColsX, 720), Prop("linebetcol", ipropLineBetCol, 1), Prop("column", ipropColumn),
     Prop("sbknone", ipropSbk, 0, kForced), Prop("sbkcol", ipropSbk, 1, kForced),
     Prop("sbkeven", ipropSbk, 2, kForced), Prop("sbkodd", ipropSbk, 3, kForced),
     Prop("sbkpage", ipropSbk, 4, kForced), Prop("pgnx", ipropPgnX), Prop("pgny", ipropPgnY),

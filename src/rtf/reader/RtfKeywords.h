@@ -52,7 +52,8 @@ enum TRTFIPROP : std::int32_t {
   ipropRVTableBorderHSpacing, ipropRVTableBorderVSpacing, ipropRVTableCellHSpacing, ipropRVTableCellVSpacing,
   ipropRVTableVRule, ipropRVTableHRule, ipropRVTableVRuleColor, ipropRVTableHRuleColor, ipropCharSetCodePage, ipropUp, ipropDown,
   ipropRtlPar, ipropContextualSpace, ipropNoteNumber, ipropEndnote, ipropOutlineLevel, ipropSect, ipropPageBB,
-  ipropPageNumberChar, ipropTitlePage, ipropSmallCaps, ipropDeleted, ipropMax,
+  ipropPageNumberChar, ipropTitlePage, ipropSmallCaps, ipropDeleted, ipropColsX, ipropLineBetCol, ipropColumn,
+  ipropMax,
 };
 
 struct TRVRTFsymbol {
