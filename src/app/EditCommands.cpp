@@ -236,10 +236,12 @@ void MainWindow::InsertControl(bool button) {
   control.Caption = QString::fromUtf8(button ? texts::kButtonCaptions[static_cast<size_t>(index)]
                                              : texts::kEditBoxTexts[static_cast<size_t>(index)]);
   if (!button) control.Width = 121;
-  RichDocEdit1->InsertItem(std::make_unique<richdoc::TRVControlItemInfo>(control, richdoc::rvvaBaseline));
-  const int current = RichDocEdit1->CurItemNo();
-  if (current >= 0 && RichDocEdit1->Document().GetItemStyle(current) == richdoc::rvsComponent)
-    RichDocEdit1->Document().SetItemExtraIntProperty(current, richdoc::rvepResizable, 1);
+  // Resizable from the start: marked afterwards, the item at the caret of a table cell was
+  // looked up in the main text (another item, or none at all), and undo and redo kept an
+  // item that was not.
+  auto item = std::make_unique<richdoc::TRVControlItemInfo>(control, richdoc::rvvaBaseline);
+  item->SetExtraIntProperty(richdoc::rvepResizable, 1);
+  RichDocEdit1->InsertItem(std::move(item));
 }
 
 void MainWindow::mitInsertBulletClick(int tag) {

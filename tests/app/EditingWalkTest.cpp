@@ -1,9 +1,9 @@
 // A random walk through the editor: real documents get thousands of random keys, clicks,
-// clipboard, insert, table, style, undo and redo commands and searches, as a user's hands
-// would give them. After every step the carets and selections of the editor and of the cell
-// being edited must be places of their data and the document must pass its own consistency
-// check; at the end, undoing everything must give back the loaded document and redoing it
-// all the edited one.
+// clipboard, insert, table, style, undo and redo commands, searches, and clicks, handle drags
+// and deletes on pictures and controls, as a user's hands would give them. After every step
+// the carets and selections of the editor and of the cell being edited must be places of
+// their data and the document must pass its own consistency check; at the end, undoing
+// everything must give back the loaded document and redoing it all the edited one.
 //
 // The suite walks a few documents briefly with fixed seeds. For long runs (under a sanitizer,
 // say) set LT_WALK_SEEDS to a count of seeds and LT_WALK_STEPS to the steps per walk:
@@ -28,6 +28,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStringList>
 #include <deque>
@@ -71,8 +72,13 @@ int EnvInt(const char* name, int fallback) {
 
 class Walker {
  public:
-  Walker(const QString& document, unsigned seed)
-      : main_(*windows_.Form1), random_(seed), name_(QFileInfo(document).completeBaseName() + QStringLiteral("-%1").arg(seed)) {
+  // items: the walk also clicks pictures and controls, drags their handles and deletes them
+  // (the walks kept below as fixed cases were found without these steps).
+  Walker(const QString& document, unsigned seed, bool items = false)
+      : main_(*windows_.Form1),
+        random_(seed),
+        items_(items),
+        name_(QFileInfo(document).completeBaseName() + QStringLiteral("-%1").arg(seed)) {
     main_.resize(640, 480);
     main_.show();
     Edit()->setFocus();
@@ -211,7 +217,83 @@ class Walker {
     return words.isEmpty() ? QStringLiteral("a") : words[Pick(static_cast<int>(words.size()))];
   }
 
+  // A mouse event sent to the widget under the point, as the desktop sends it: the handles of
+  // a selected item and the live widgets of controls lie over the viewport.
+  void RoutedMouse(QEvent::Type type, QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* viewport = Edit()->viewport();
+    if (type == QEvent::MouseButtonPress) {
+      QWidget* child = viewport->childAt(at);
+      grabbed_ = child ? child : viewport;
+    }
+    QWidget* target = grabbed_ ? grabbed_.data() : viewport;
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, target->mapFrom(viewport, at), viewport->mapToGlobal(at), Qt::LeftButton, buttons, modifiers);
+    QApplication::sendEvent(target, &event);
+    if (type == QEvent::MouseButtonRelease) grabbed_ = nullptr;
+  }
+
+  // Pictures and controls: a click on one (in the text being edited or the main text), a drag
+  // of one of its handles, Delete or Backspace, or another key while it is selected.
+  void ItemStep() {
+    std::vector<richdoc::TRichDocEdit::TRVItemRef> items;
+    for (const richdoc::TRVEditor* editor : {&Edit()->ActiveEditor(), &Edit()->Editor()}) {
+      const richdoc::TCustomRVData& data = editor->Data();
+      for (int i = 0; i < data.Count(); ++i) {
+        const int style = data.GetItemStyle(i);
+        if (style == richdoc::rvsPicture || style == richdoc::rvsHotPicture || style == richdoc::rvsComponent)
+          items.push_back({editor->Cell(), i});
+      }
+      if (!Edit()->EditingCell()) break;
+    }
+    if (items.empty() || Chance(10)) {
+      const bool button = Chance(50);
+      Log(button ? QStringLiteral("insert button") : QStringLiteral("insert picture"));
+      if (button) {
+        main_.mitButtonComp->trigger();
+      } else {
+        QImage image(30 + Pick(40), 20 + Pick(30), QImage::Format_RGB32);
+        image.fill(Qt::darkRed);
+        Edit()->InsertItem(std::make_unique<richdoc::TRVGraphicItemInfo>(image));
+      }
+      return;
+    }
+    const richdoc::TRichDocEdit::TRVItemRef item = items[static_cast<size_t>(Pick(static_cast<int>(items.size())))];
+    auto rect = Edit()->ItemRect(item);
+    if (rect && !Edit()->viewport()->rect().contains(rect->center())) {
+      Edit()->SetVScrollPos(Edit()->VScrollPos() + rect->top() - 20);
+      rect = Edit()->ItemRect(item);
+    }
+    if (!rect || !Edit()->viewport()->rect().contains(rect->center())) return;
+    const QPoint at(rect->left() + Pick(std::max(rect->width(), 1)), rect->top() + Pick(std::max(rect->height(), 1)));
+    const int what = Pick(4);
+    Log(QStringLiteral("item %1 at %2,%3 (%4 in cell depth %5)")
+            .arg(what).arg(at.x()).arg(at.y()).arg(item.ItemNo).arg(item.Cell.Depth()));
+    RoutedMouse(QEvent::MouseButtonPress, at);
+    RoutedMouse(QEvent::MouseButtonRelease, at);
+    const std::vector<QRect> handles = Edit()->HandleRects();
+    if (what == 1 && !handles.empty()) {
+      const QPoint from = handles[static_cast<size_t>(Pick(8))].center();
+      const QPoint to = from + QPoint(Pick(121) - 60, Pick(121) - 60);
+      const Qt::KeyboardModifiers modifiers = Chance(30) ? Qt::ShiftModifier : Qt::NoModifier;
+      Log(QStringLiteral("drag handle %1,%2 to %3,%4").arg(from.x()).arg(from.y()).arg(to.x()).arg(to.y()));
+      RoutedMouse(QEvent::MouseButtonPress, from, modifiers);
+      RoutedMouse(QEvent::MouseMove, (from + to) / 2, modifiers);
+      RoutedMouse(QEvent::MouseMove, to, modifiers);
+      RoutedMouse(QEvent::MouseButtonRelease, to, modifiers);
+    } else if (what == 2) {
+      Key(Chance(50) ? Qt::Key_Delete : Qt::Key_Backspace);
+    } else if (what == 3) {
+      static constexpr std::pair<int, Qt::KeyboardModifiers> kKeys[] = {
+          {Qt::Key_Left, Qt::NoModifier}, {Qt::Key_Right, Qt::NoModifier}, {Qt::Key_Up, Qt::NoModifier},
+          {Qt::Key_C, Qt::ControlModifier}, {Qt::Key_X, Qt::ControlModifier}, {Qt::Key_Right, Qt::ShiftModifier}};
+      const auto [key, modifiers] = kKeys[Pick(std::size(kKeys))];
+      Log(QStringLiteral("key %1 %2").arg(QKeySequence(key).toString()).arg(modifiers.toInt(), 0, 16));
+      Key(key, modifiers);
+    }
+  }
+
   void Step() {
+    if (items_ && Pick(100) < 8) return ItemStep();
     static constexpr int kMoves[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,       Qt::Key_Down,
                                      Qt::Key_Home, Qt::Key_End,   Qt::Key_PageUp,   Qt::Key_PageDown};
     const int kind = Pick(100);
@@ -349,7 +431,9 @@ class Walker {
   std::mt19937 random_;
   std::deque<QString> log_;
   bool lastStepGrouped_ = false;  // a Replace All, whose actions join one
-  QString name_;                  // DOCUMENT-SEED, for the saved files
+  bool items_;
+  QPointer<QWidget> grabbed_;  // the widget a mouse press went to, until its release
+  QString name_;               // DOCUMENT-SEED, for the saved files
 };
 
 TEST(EditingWalkTest, RandomEditingKeepsCaretsValidTheDocumentSoundAndUndoExact) {
@@ -359,7 +443,7 @@ TEST(EditingWalkTest, RandomEditingKeepsCaretsValidTheDocumentSoundAndUndoExact)
   for (const char* document : kDocuments) {
     for (unsigned seed = firstSeed; seed < firstSeed + static_cast<unsigned>(seeds); ++seed) {
       if (qEnvironmentVariableIsSet("LT_WALK_TRACE")) fprintf(stderr, "walk: %s seed %u\n", document, seed);
-      Walker walker(QString::fromLatin1(document), seed);
+      Walker walker(QString::fromLatin1(document), seed, true);
       const QString fault = walker.Walk(steps);
       EXPECT_EQ(fault, QString()) << document << " seed " << seed;
       if (!fault.isEmpty()) return;

@@ -273,4 +273,58 @@ TEST_F(ItemHandlesTest, AResizableButtonIsSelectedResizedAndCopiedLikeAPicture) 
   main_.mitReadOnly->trigger();
 }
 
+// In a table cell the same: a button inserted there is resizable (the main text's item at
+// the caret's number was looked up instead, out of range here), a click selects it or the
+// picture beside it in the cell, and a handle resizes it.
+TEST_F(ItemHandlesTest, InATableCellPicturesAndButtonsAreSelectedAndResizedThere) {
+  Key(Edit(), Qt::Key_End, Qt::ControlModifier);
+  Key(Edit(), Qt::Key_Return);
+  main_.mitInserttable1Click();
+  int table = -1;
+  for (int i = 0; i < Doc().Count(); ++i)
+    if (Doc().GetItemStyle(i) == richdoc::rvsTable) table = i;
+  ASSERT_GE(table, 0);
+  Edit()->EditCell(table, 0, 0);
+  ASSERT_TRUE(Edit()->EditingCell());
+  const richdoc::TRVCellAddress cell = Edit()->ActiveEditor().Cell();
+  QImage image(kPictureSize, QImage::Format_RGB32);
+  image.fill(Qt::darkBlue);
+  Edit()->InsertItem(std::make_unique<TRVGraphicItemInfo>(image));
+  const int pictureNo = Edit()->ActiveEditor().Caret().ItemNo;
+  EXPECT_NO_THROW(main_.mitButtonComp->trigger());
+  const int buttonNo = Edit()->ActiveEditor().Caret().ItemNo;
+  const richdoc::TCustomRVData& data = Edit()->ActiveEditor().Data();
+  ASSERT_EQ(data.GetItemStyle(buttonNo), richdoc::rvsComponent);
+  EXPECT_EQ(data.GetItem(buttonNo)->GetExtraIntProperty(richdoc::rvepResizable), 1);
+  EXPECT_EQ(Doc().GetItemStyle(kPictureItem), richdoc::rvsPicture);  // the main text as it was
+
+  // Out of the cell, then a click on the cell's picture selects it in the cell.
+  Key(Edit(), Qt::Key_Home, Qt::ControlModifier);
+  Click(Edit()->ItemRect({cell, pictureNo})->center());
+  ASSERT_TRUE(Edit()->SelectedItem());
+  EXPECT_EQ(Edit()->SelectedItem()->Cell, cell);
+  EXPECT_EQ(Edit()->SelectedItem()->ItemNo, pictureNo);
+  const QPoint corner = Edit()->HandleRects()[4].center();
+  Drag(corner, corner + QPoint(20, 0));
+  const auto* picture = dynamic_cast<const TRVGraphicItemInfo*>(Edit()->ActiveEditor().Data().GetItem(pictureNo));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->DesiredSize(), QSize(60, 30));
+
+  Click(Edit()->ItemRect({cell, buttonNo})->center());
+  ASSERT_TRUE(Edit()->SelectedItem());
+  EXPECT_EQ(Edit()->SelectedItem()->ItemNo, buttonNo);
+  const auto* button = dynamic_cast<const richdoc::TRVControlItemInfo*>(Edit()->ActiveEditor().Data().GetItem(buttonNo));
+  const int width = button->Control.Width;
+  const QPoint side = Edit()->HandleRects()[3].center();
+  Drag(side, side + QPoint(25, 0));
+  button = dynamic_cast<const richdoc::TRVControlItemInfo*>(Edit()->ActiveEditor().Data().GetItem(buttonNo));
+  EXPECT_EQ(button->Control.Width, width + 25);
+  // Undo and redo keep it resizable.
+  Edit()->Undo();
+  Edit()->Undo();
+  Edit()->Undo();
+  Edit()->Redo();
+  EXPECT_EQ(Edit()->Document().CellView(table, 0, 0)->Data->GetItem(buttonNo)->GetExtraIntProperty(richdoc::rvepResizable), 1);
+}
+
 }  // namespace

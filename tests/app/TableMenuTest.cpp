@@ -432,3 +432,84 @@ TEST_F(TableMenuTest, NestedTablesMadeHereSurviveRvfAndRtf) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the editor shows of a table, one line per property, so that a lost one reads plainly:
+// colours as the RGB they are drawn in, each cell's background (its own or the table's),
+// each edge of each cell in the width, line and colour it is drawn in, and the spacing as
+// the layout uses it (0 or less: touching cells).
+std::vector<std::string> Look(const TRVTableItemInfo& t) {
+  std::vector<std::string> out;
+  const auto add = [&](const std::string& name, long long value) { out.push_back(name + " " + std::to_string(value)); };
+  const auto rgb = [](graphics::TColor c) { return c == graphics::clNone ? -1LL : graphics::ColorToRGB(c); };
+  add("background", rgb(t.Color));
+  const richdoc::TRVFrameColors frame = richdoc::FrameColorsOf(t.BorderStyle, t.BorderColor, t.BorderLightColor);
+  add("border width", std::max(t.BorderWidth, 0));
+  if (t.BorderWidth > 0) {
+    add("border top-left", rgb(frame.TopLeft));
+    add("border bottom-right", rgb(frame.BottomRight));
+  }
+  add("border spacing across", std::max(t.BorderHSpacing, 0));
+  add("border spacing down", std::max(t.BorderVSpacing, 0));
+  add("cell spacing across", std::max(t.CellHSpacing, 0));
+  add("cell spacing down", std::max(t.CellVSpacing, 0));
+  add("cell padding", t.CellPadding);
+  add("vertical rules", t.VRuleWidth);
+  if (t.VRuleWidth > 0) add("vertical rule colour", rgb(t.VRuleColor));
+  add("horizontal rules", t.HRuleWidth);
+  if (t.HRuleWidth > 0) add("horizontal rule colour", rgb(t.HRuleColor));
+  add("best width", t.BestWidth);
+  t.ForEachCell([&](int r, int c, const richdoc::TRVTableCellData& cell) {
+    const std::string at = "cell " + std::to_string(r) + "," + std::to_string(c) + " ";
+    add(at + "background", rgb(cell.Color != graphics::clNone ? cell.Color : t.Color));
+    const graphics::TColor dark = cell.BorderColor != graphics::clNone ? cell.BorderColor : t.CellBorderColor;
+    const graphics::TColor light = cell.BorderLightColor != graphics::clNone ? cell.BorderLightColor : t.CellBorderLightColor;
+    const richdoc::TRVFrameColors framed = richdoc::FrameColorsOf(t.CellBorderStyle, dark, light);
+    const bool visible[] = {cell.VisibleBorders.Left, cell.VisibleBorders.Top, cell.VisibleBorders.Right,
+                            cell.VisibleBorders.Bottom};
+    static constexpr const char* kSides[] = {"left", "top", "right", "bottom"};
+    for (size_t side = 0; side < 4; ++side) {
+      const int width = cell.SideWidths[side] >= 0 ? cell.SideWidths[side] : t.CellBorderWidth;
+      const std::string edge = at + kSides[side] + " edge";
+      if (!visible[side] || width <= 0) {
+        add(edge + " width", 0);
+        continue;
+      }
+      const graphics::TColor own = cell.SideColors[side];
+      add(edge + " width", width);
+      add(edge + " line", cell.SideStyles[side]);
+      add(edge + " colour", rgb(own != graphics::clNone ? own : side < 2 ? framed.TopLeft : framed.BottomRight));
+    }
+  });
+  return out;
+}
+
+// The four example tables of the Table menu, saved as RTF and loaded again, look as they did.
+// A save used to lose the table's border and background, the spacing between the cells
+// (Example 1's and 4's double lines became single ones), the light side of raised and
+// lowered frames, the border spacing and the rules between columns and rows.
+TEST_F(TableMenuTest, ExampleTablesKeepTheirLookThroughAnRtfSave) {
+  for (const char* entry : {"mitInserttable1", "mitInsertTable2", "mitInsertTable3", "mitInsertTable4"}) {
+    SCOPED_TRACE(entry);
+    Doc().Clear();
+    Edit()->DocumentReplaced();
+    Entry(entry)->trigger();
+    const TRVTableItemInfo* made = Table();
+    ASSERT_NE(made, nullptr);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("t.rtf"));
+    ASSERT_TRUE(rtf::SaveDocument(Doc(), file, rtf::TDocFormat::RTF)) << Doc().FileError.toStdString();
+    richdoc::TRVStyle style = main_.RVStyle1;
+    richdoc::TRVDocument loaded(&style);
+    ASSERT_TRUE(rtf::LoadDocument(loaded, file, rtf::TDocFormat::RTF).Ok);
+    const TRVTableItemInfo* back = nullptr;
+    for (int i = 0; i < loaded.Count() && !back; ++i) back = dynamic_cast<const TRVTableItemInfo*>(loaded.GetItem(i));
+    ASSERT_NE(back, nullptr);
+    const std::vector<std::string> before = Look(*made), after = Look(*back);
+    ASSERT_EQ(before.size(), after.size());
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i], before[i]);
+  }
+}
+
+}  // namespace

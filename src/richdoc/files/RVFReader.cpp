@@ -103,6 +103,9 @@ class Reader {
         ReadPart(doc);
       } else if (rec_.Name == "note") {
         ReadNote(doc);
+      } else if (rec_.Name == "columns" || rec_.Name == "columnbreak") {
+        if (doc) ReadColumns(*doc);
+        Advance();
       } else {
         break;
       }
@@ -261,6 +264,30 @@ class Reader {
     Require("a note");
     Advance();
     if (doc) doc->Notes.push_back(std::move(note));
+  }
+
+  void ReadColumns(TRVDocument& doc) {
+    FieldReader v(rec_);
+    int paragraph = 0;
+    v("para", paragraph);
+    if (paragraph < 0) Fail(rec_, QStringLiteral("columns at paragraph %1").arg(paragraph));
+    if (rec_.Name == "columnbreak") {
+      TRVColumnBreak br;
+      br.Paragraph = paragraph;
+      v("offset", br.Offset);
+      if (br.Offset < 0) Fail(rec_, QStringLiteral("a column break at offset %1").arg(br.Offset));
+      doc.ColumnBreaks.push_back(br);
+      return;
+    }
+    TRVColumns columns;
+    columns.Paragraph = paragraph;
+    v("count", columns.Count);
+    v("space", columns.SpaceTw);
+    v("line", columns.LineBetween);
+    if (columns.Count < 1 || columns.Count > TRVColumns::kMaxCount || columns.SpaceTw < 0 || columns.SpaceTw > 31680) {
+      Fail(rec_, QStringLiteral("%1 columns %2 twips apart").arg(columns.Count).arg(columns.SpaceTw));
+    }
+    doc.Columns.push_back(columns);
   }
 
   // A file index through the merge map, checked against the sheet.

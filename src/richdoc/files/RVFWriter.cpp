@@ -84,6 +84,25 @@ class Writer {
     enc_.Write(end);
   }
 
+  void Columns(const TRVDocument& doc) {
+    for (const TRVColumns& c : doc.Columns) {
+      Record r;
+      r.Name = "columns";
+      r.AddInt("para", c.Paragraph);
+      r.AddInt("count", c.Count);
+      r.AddInt("space", c.SpaceTw);
+      r.AddInt("line", c.LineBetween ? 1 : 0);
+      enc_.Write(r);
+    }
+    for (const TRVColumnBreak& br : doc.ColumnBreaks) {
+      Record r;
+      r.Name = "columnbreak";
+      r.AddInt("para", br.Paragraph);
+      r.AddInt("offset", br.Offset);
+      enc_.Write(r);
+    }
+  }
+
   void Note(const TRVNote& note) {
     Record r;
     r.Name = "note";
@@ -231,7 +250,8 @@ class Writer {
 
 QByteArray SaveRVFToBytes(const TRVDocument& doc) {
   const TRVFContext ctx{doc.RVFOptions, &doc.FileEvents};
-  const bool pages = doc.PageSetup || doc.Header || doc.Footer || !doc.Notes.empty();
+  const bool pages =
+      doc.PageSetup || doc.Header || doc.Footer || !doc.Notes.empty() || !doc.Columns.empty() || !doc.ColumnBreaks.empty();
   Writer w(ctx, pages ? rvf::kVersion : rvf::kFirstVersion);
   const TRVStyle& style = *doc.GetRVStyle();
   w.StyleSheet(style);
@@ -241,6 +261,7 @@ QByteArray SaveRVFToBytes(const TRVDocument& doc) {
   if (doc.Header) w.Part("header", *doc.Header);
   if (doc.Footer) w.Part("footer", *doc.Footer);
   for (const TRVNote& note : doc.Notes) w.Note(note);
+  w.Columns(doc);
   w.Items(doc);
   return w.Finish();
 }

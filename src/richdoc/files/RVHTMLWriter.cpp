@@ -149,7 +149,11 @@ QStringList CellFrameCss(const TRVTableItemInfo& table, const TRVTableCellData& 
                           cell.VisibleBorders.Bottom};
   const int vertical = table.CellVPadding >= 0 ? table.CellVPadding : table.CellPadding;
   const int tablePadding[] = {table.CellPadding, vertical, table.CellPadding, vertical};
-  const graphics::TColor cellColor = cell.BorderColor != graphics::clNone ? cell.BorderColor : table.CellBorderColor;
+  const graphics::TColor dark = cell.BorderColor != graphics::clNone ? cell.BorderColor : table.CellBorderColor;
+  const graphics::TColor light =
+      cell.BorderLightColor != graphics::clNone ? cell.BorderLightColor : table.CellBorderLightColor;
+  // A raised or lowered frame is light on two sides and dark on the other two, as drawn.
+  const TRVFrameColors framed = FrameColorsOf(table.CellBorderStyle, dark, light);
   QStringList css;
   QStringList padding;
   for (size_t side : {1u, 2u, 3u, 0u}) {  // CSS's order: top, right, bottom, left
@@ -161,7 +165,9 @@ QStringList CellFrameCss(const TRVTableItemInfo& table, const TRVTableCellData& 
     // A wave's width is its swing; its line is a third of it (of two waves, each a sixth).
     if (cell.SideStyles[side] == rvesWavy) width = std::max(width / 3, 1);
     if (cell.SideStyles[side] == rvesDoubleWavy) width = std::max(width / 2, 3);
-    const graphics::TColor color = cell.SideColors[side] != graphics::clNone ? cell.SideColors[side] : cellColor;
+    const graphics::TColor color = cell.SideColors[side] != graphics::clNone ? cell.SideColors[side]
+                                   : side < 2                                ? framed.TopLeft
+                                                                             : framed.BottomRight;
     const QString line = visible[side] && width > 0
                              ? QStringLiteral("%1 %2 %3").arg(Px(width), EdgeStyleCss(cell.SideStyles[side]), Css(color))
                              : QStringLiteral("none");
@@ -533,7 +539,13 @@ class HtmlWriter {
     } else {
       css << QStringLiteral("border-spacing: %1 %2").arg(Px(std::max(table.CellHSpacing, 0)), Px(std::max(table.CellVSpacing, 0)));
     }
-    if (table.BorderWidth > 0) css << QStringLiteral("border: %1 outset %2").arg(Px(table.BorderWidth), Css(table.BorderColor));
+    if (table.BorderWidth > 0) {
+      // The frame in the colours the editor draws it: a raised one light on the left and top.
+      const TRVFrameColors frame = FrameColorsOf(table.BorderStyle, table.BorderColor, table.BorderLightColor);
+      const QString width = Px(table.BorderWidth);
+      css << QStringLiteral("border-style: solid; border-width: ") + width;
+      css << QStringLiteral("border-color: %1 %2 %2 %1").arg(Css(frame.TopLeft), Css(frame.BottomRight));
+    }
     if (table.Color != graphics::clNone) css << QStringLiteral("background-color: ") + Css(table.Color);
     if (table.BestWidth > 0) css << QStringLiteral("width: ") + Px(table.BestWidth);
     if (table.BestWidth < 0) css << QStringLiteral("width: %1%").arg(-table.BestWidth);

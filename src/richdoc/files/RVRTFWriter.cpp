@@ -73,12 +73,14 @@ class RtfWriter {
       Data(*parts[i], 1, false);
       out_ += "}\n";
     }
-    if (doc && &data == doc && !doc->Notes.empty()) {
+    if (doc && &data == doc && (!doc->Notes.empty() || !doc->Columns.empty() || !doc->ColumnBreaks.empty())) {
       for (const TRVNote& note : doc->Notes) {
         if (note.Text) CollectItemColors(*note.Text);
       }
       notesBody_ = &data;
       notes_ = &doc->Notes;
+      columns_ = &doc->Columns;
+      columnBreaks_ = &doc->ColumnBreaks;
     }
     Data(data, 1, false);
     const QByteArray body = std::exchange(out_, {});
@@ -415,6 +417,7 @@ class RtfWriter {
           Pard(nest);
           out_ += "\\par\n";
         }
+        if (&data == notesBody_) SectionColumns(paragraph_);
         Table(*table, nest);
         if (&data == notesBody_) {
           // A table holds the marks of its cells' notes at its start.
@@ -425,6 +428,7 @@ class RtfWriter {
         continue;
       }
       const int last = data.GetLastParaItem(i);
+      if (&data == notesBody_) SectionColumns(paragraph_);
       Paragraph(data, i, last, nest);
       i = last + 1;
       const bool lastParagraph = i >= count;
@@ -473,9 +477,8 @@ class RtfWriter {
       if (notes && item.IsText() && !(item.ItemOptions & kPageFieldOptions) && !IsJump(item)) {
         // A note whose mark stands inside the run splits it there.
         int from = 0;
-        while (note_ < notes_->size() && (*notes_)[note_].Paragraph == paragraph_ &&
-               (*notes_)[note_].Offset < offset + length) {
-          const int at = (*notes_)[note_].Offset - offset;
+        for (int at = NextInlinePlace(paragraph_); at >= 0 && at < offset + length; at = NextInlinePlace(paragraph_)) {
+          at -= offset;
           PlainRun(item.StyleNo, data.GetItemText(i).mid(from, at - from));
           from = at;
           NotesUpTo(paragraph_, offset + at);
@@ -489,12 +492,49 @@ class RtfWriter {
     if (notes) NotesUpTo(paragraph_++, std::numeric_limits<int>::max());
   }
 
-  // The notes whose marks stand before the character offset of the body's paragraph, each as
-  // its mark (the automatic number) and the note's group.
+  // The offset in paragraph of the next note or column break not yet written there, or -1.
+  int NextInlinePlace(int paragraph) const {
+    int at = -1;
+    if (notes_ && note_ < notes_->size() && (*notes_)[note_].Paragraph == paragraph) at = (*notes_)[note_].Offset;
+    if (columnBreaks_ && columnBreak_ < columnBreaks_->size() && (*columnBreaks_)[columnBreak_].Paragraph == paragraph) {
+      const int br = (*columnBreaks_)[columnBreak_].Offset;
+      at = at < 0 ? br : std::min(at, br);
+    }
+    return at;
+  }
+
+  // A section of its own for the body's paragraph where the column setting changes, going on
+  // on the same page (the paragraph's style says when it starts one).
+  void SectionColumns(int paragraph) {
+    for (; columns_ && column_ < columns_->size() && (*columns_)[column_].Paragraph <= paragraph; ++column_) {
+      const TRVColumns& c = (*columns_)[column_];
+      if (c.Paragraph < paragraph) continue;
+      if (paragraph > 0) out_ += "\\sect\\sbknone";
+      out_ += "\\cols" + QByteArray::number(c.Count) + "\\colsx" + QByteArray::number(c.SpaceTw) +
+              (c.LineBetween ? "\\linebetcol" : "\\linebetcol0") + "\n";
+    }
+  }
+
+  // The notes and column breaks that stand before the character offset of the body's
+  // paragraph: each note as its mark (the automatic number) and the note's group.
   void NotesUpTo(int paragraph, int offset) {
-    for (; notes_ && note_ < notes_->size(); ++note_) {
+    for (;;) {
+      const bool noteLeft = notes_ && note_ < notes_->size();
+      const bool breakLeft = columnBreaks_ && columnBreak_ < columnBreaks_->size();
+      const auto before = [&](int p, int o) { return p < paragraph || (p == paragraph && o <= offset); };
+      if (breakLeft) {
+        const TRVColumnBreak& br = (*columnBreaks_)[columnBreak_];
+        const bool beforeNote = !noteLeft || std::pair(br.Paragraph, br.Offset) < std::pair((*notes_)[note_].Paragraph, (*notes_)[note_].Offset);
+        if (beforeNote && before(br.Paragraph, br.Offset)) {
+          out_ += "\\column ";
+          ++columnBreak_;
+          continue;
+        }
+      }
+      if (!noteLeft) return;
       const TRVNote& note = (*notes_)[note_];
-      if (note.Paragraph > paragraph || (note.Paragraph == paragraph && note.Offset > offset)) return;
+      if (!before(note.Paragraph, note.Offset)) return;
+      ++note_;
       if (!note.Mark.isEmpty()) {
         out_ += '{';
         RunProps(note.MarkStyleNo >= 0 && note.MarkStyleNo < static_cast<int>(style_.TextStyles.size()) ? note.MarkStyleNo : 0);
@@ -750,9 +790,15 @@ class RtfWriter {
     for (size_t side = 0; side < 4; ++side) {
       const int width = cell.SideWidths[side] >= 0 ? cell.SideWidths[side] : table.CellBorderWidth;
       if (!visible[side] || width <= 0) continue;
+      // The colour the editor draws the edge in: its own, else the cell's or the table's in
+      // the table's cell border style (a lowered frame dark on the left and top).
+      const graphics::TColor dark = cell.BorderColor != graphics::clNone ? cell.BorderColor : table.CellBorderColor;
+      const graphics::TColor light =
+          cell.BorderLightColor != graphics::clNone ? cell.BorderLightColor : table.CellBorderLightColor;
+      const TRVFrameColors framed = FrameColorsOf(table.CellBorderStyle, dark, light);
       const graphics::TColor color = cell.SideColors[side] != graphics::clNone ? cell.SideColors[side]
-                                     : cell.BorderColor != graphics::clNone    ? cell.BorderColor
-                                                                               : table.CellBorderColor;
+                                     : side < 2                                ? framed.TopLeft
+                                                                               : framed.BottomRight;
       int lineWidth = width;
       const char* kind = "\\brdrs";
       switch (cell.SideStyles[side]) {
@@ -772,6 +818,46 @@ class RtfWriter {
       out_ += QByteArray(kSides[side]) + kind + "\\brdrw" + QByteArray::number(lineWidth * kTwipsPerPixel) + "\\brdrcf" +
               QByteArray::number(ColorIndex(color));
     }
+  }
+
+  // The table's outer border as the row's border, each side in the colour the editor draws
+  // it (a raised frame light on the left and top, dark on the right and bottom).
+  void TableFrame(const TRVTableItemInfo& table) {
+    if (table.BorderWidth <= 0) return;
+    const TRVFrameColors colours = FrameColorsOf(table.BorderStyle, table.BorderColor, table.BorderLightColor);
+    static constexpr const char* kSides[] = {"\\trbrdrl", "\\trbrdrt", "\\trbrdrr", "\\trbrdrb"};
+    for (size_t side = 0; side < 4; ++side) {
+      const graphics::TColor color = side < 2 ? colours.TopLeft : colours.BottomRight;
+      out_ += QByteArray(kSides[side]) + "\\brdrs\\brdrw" + QByteArray::number(Tw(table.BorderWidth)) + "\\brdrcf" +
+              QByteArray::number(ColorIndex(color));
+    }
+  }
+
+  // Spacing between the cells: RTF gives each cell half of it on each side, so a row's left
+  // and right spacing add up to the gap between two cells, and its top and bottom to the gap
+  // between two rows.
+  void Spacing(const TRVTableItemInfo& table) {
+    if (table.CellHSpacing <= 0 && table.CellVSpacing <= 0) return;
+    const int across = Tw(std::max(table.CellHSpacing, 0)), down = Tw(std::max(table.CellVSpacing, 0));
+    out_ += "\\trspdl" + QByteArray::number(across / 2) + "\\trspdr" + QByteArray::number(across - across / 2) +
+            "\\trspdt" + QByteArray::number(down / 2) + "\\trspdb" + QByteArray::number(down - down / 2) +
+            "\\trspdfl3\\trspdfr3\\trspdft3\\trspdfb3";
+  }
+
+  // What RTF has no words for, in our own words that other readers skip: the table's
+  // background (cells without a colour of their own are written in it, but the spacing
+  // between them shows it too), its border width and spacing apart from the cells', and the
+  // rules between columns and rows.
+  void OwnLook(const TRVTableItemInfo& table) {
+    if (table.Color != graphics::clNone) out_ += "\\richdoctbcf" + QByteArray::number(ColorIndex(table.Color));
+    const std::pair<const char*, int> pixels[] = {
+        {"\\richdoctbbw", table.BorderWidth},     {"\\richdoctbbsh", table.BorderHSpacing},
+        {"\\richdoctbbsv", table.BorderVSpacing}, {"\\richdoctbcsh", table.CellHSpacing},
+        {"\\richdoctbcsv", table.CellVSpacing},   {"\\richdoctbvr", table.VRuleWidth},
+        {"\\richdoctbhr", table.HRuleWidth}};
+    for (const auto& [word, value] : pixels) out_ += word + QByteArray::number(value);
+    if (table.VRuleWidth > 0) out_ += "\\richdoctbvrcf" + QByteArray::number(ColorIndex(table.VRuleColor));
+    if (table.HRuleWidth > 0) out_ += "\\richdoctbhrcf" + QByteArray::number(ColorIndex(table.HRuleColor));
   }
 
   // The cell's own padding, where it has one. Word writes the top as \clpadl and the left as
@@ -807,6 +893,9 @@ class RtfWriter {
     out_ += "\\trpaddl" + across + "\\trpaddr" + across + "\\trpaddt" + above + "\\trpaddb" + above +
             "\\trpaddfl3\\trpaddfr3\\trpaddft3\\trpaddfb3";
     if (row < table.HeadingRowCount) out_ += "\\trhdr";
+    TableFrame(table);
+    Spacing(table);
+    OwnLook(table);
     // Best widths as word processors read them (percent in fiftieths, or twips), then exactly
     // as we keep them, in our own words that other readers skip.
     out_ += PreferredWidth("\\trftsWidth", "\\trwWidth", table.BestWidth);
@@ -879,6 +968,10 @@ class RtfWriter {
   const TCustomRVData* notesBody_ = nullptr;
   const std::vector<TRVNote>* notes_ = nullptr;
   size_t note_ = 0;
+  const std::vector<TRVColumns>* columns_ = nullptr;
+  size_t column_ = 0;
+  const std::vector<TRVColumnBreak>* columnBreaks_ = nullptr;
+  size_t columnBreak_ = 0;
   int paragraph_ = 0;
   std::map<FontKey, int> fonts_;
   std::vector<FontKey> fontOrder_;

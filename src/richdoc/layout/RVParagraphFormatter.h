@@ -29,6 +29,17 @@ TRVPieceList CollectPieces(const TRVParaFormatInput& in);
 // measured again.
 TRVParaLayout FormatParagraph(const TRVParaFormatInput& in, TRVParaLayout* earlier = nullptr);
 
+// A paragraph's key: its items' revisions and their number, mixed so that two different
+// paragraphs practically never share a key. A layout is reused by key, so two paragraphs
+// with the same key would show one's pieces for the other's items: a weak combination
+// (add, shift and xor of the small, nearly consecutive revision numbers) did collide.
+inline std::uint64_t MixParagraphKey(std::uint64_t key, std::uint64_t value) {
+  std::uint64_t z = key * 0x9E3779B97F4A7C15ull + value + 1;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
 // Default tab stops stand every this many pixels after the paragraph's own stops.
 constexpr int kDefaultTabWidth = 48;
 

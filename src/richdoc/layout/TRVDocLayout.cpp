@@ -18,11 +18,6 @@ struct ParaRange {
   std::uint64_t Key;
 };
 
-std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
-  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-  return h;
-}
-
 std::vector<ParaRange> SplitParagraphs(const TCustomRVData& data) {
   std::vector<ParaRange> ranges;
   for (int i = 0; i < data.Count(); ++i) {
@@ -30,9 +25,9 @@ std::vector<ParaRange> SplitParagraphs(const TCustomRVData& data) {
     if (i == 0 || !item->SameAsPrev()) ranges.push_back({i, 0, 0});
     ParaRange& r = ranges.back();
     ++r.Count;
-    r.Key = Mix(r.Key, item->Revision());
+    r.Key = MixParagraphKey(r.Key, item->Revision());
   }
-  for (ParaRange& r : ranges) r.Key = Mix(r.Key, static_cast<std::uint64_t>(r.Count));
+  for (ParaRange& r : ranges) r.Key = MixParagraphKey(r.Key, static_cast<std::uint64_t>(r.Count));
   return ranges;
 }
 

@@ -14,15 +14,10 @@ namespace richdoc {
 namespace {
 
 // The same key Update gives a paragraph, so a later Update reuses what was laid out here.
-std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
-  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-  return h;
-}
-
 std::uint64_t ParagraphKey(const TCustomRVData& data, int first, int count) {
   std::uint64_t key = 0;
-  for (int i = first; i < first + count; ++i) key = Mix(key, data.GetItem(i)->Revision());
-  return Mix(key, static_cast<std::uint64_t>(count));
+  for (int i = first; i < first + count; ++i) key = MixParagraphKey(key, data.GetItem(i)->Revision());
+  return MixParagraphKey(key, static_cast<std::uint64_t>(count));
 }
 
 }  // namespace

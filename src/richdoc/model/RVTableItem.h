@@ -34,6 +34,24 @@ class TRVTableLayoutCache;
 constexpr int kMaxTableNesting = 64;
 
 enum TRVTableBorderStyle { rvtbRaised, rvtbLowered, rvtbColor, rvtbRaisedColor, rvtbLoweredColor };
+
+// The colours of a frame's top-left and bottom-right sides. Raised frames are light above
+// and on the left, lowered frames the other way round; the "Color" styles use the given
+// colour (dark) and light colour instead of the system's 3D colours.
+struct TRVFrameColors {
+  graphics::TColor TopLeft;
+  graphics::TColor BottomRight;
+};
+constexpr TRVFrameColors FrameColorsOf(TRVTableBorderStyle style, graphics::TColor color, graphics::TColor light) {
+  switch (style) {
+    case rvtbRaised: return {graphics::clBtnHighlight, graphics::clBtnShadow};
+    case rvtbLowered: return {graphics::clBtnShadow, graphics::clBtnHighlight};
+    case rvtbColor: return {color, color};
+    case rvtbRaisedColor: return {light, color};
+    case rvtbLoweredColor: return {color, light};
+  }
+  return {color, color};
+}
 enum TRVCellVAlign { rvcTop, rvcMiddle, rvcBottom, rvcVDefault };
 enum TRVTableOption : std::uint32_t { rvtoHideGridLines = 1u << 0 };
 

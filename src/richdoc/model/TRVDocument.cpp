@@ -37,6 +37,8 @@ void TRVDocument::Clear() {
   Header.reset();
   Footer.reset();
   Notes.clear();
+  Columns.clear();
+  ColumnBreaks.clear();
 }
 
 namespace {

@@ -119,6 +119,28 @@ struct TRVNote {
   std::unique_ptr<TCustomRVData> Text;
 };
 
+// How the text of the document's sections is set on printed pages: from paragraph Paragraph
+// on (until the next setting), in Count columns of equal width with SpaceTw twips between
+// them, and a line in the middle of each space when LineBetween is set. The editor and the
+// tiles always show one column.
+struct TRVColumns {
+  static constexpr int kMaxCount = 12;
+  int Paragraph = 0;
+  int Count = 1;
+  int SpaceTw = 720;
+  bool LineBetween = false;
+  bool SameSetting(const TRVColumns& o) const {
+    return Count == o.Count && (Count == 1 || (SpaceTw == o.SpaceTw && LineBetween == o.LineBetween));
+  }
+  bool operator==(const TRVColumns&) const = default;
+};
+// A column break of printed pages: the text from this place on starts the next column.
+struct TRVColumnBreak {
+  int Paragraph = 0;
+  int Offset = 0;
+  bool operator==(const TRVColumnBreak&) const = default;
+};
+
 // Where a paragraph-and-offset place of data stands in its items: the item and the characters
 // before the place in it (for an item that is not text, 0 before it and 1 after). A place past
 // a paragraph's end is its end; past the last paragraph, the document's end. Invalid (ItemNo
@@ -158,6 +180,10 @@ class TRVDocument : public TCustomRVData {
   std::unique_ptr<TCustomRVData> Footer;
   // Footnotes and endnotes in the order of their marks.
   std::vector<TRVNote> Notes;
+  // Column settings in the order of their paragraphs (none: one column throughout), and
+  // column breaks.
+  std::vector<TRVColumns> Columns;
+  std::vector<TRVColumnBreak> ColumnBreaks;
   std::uint32_t Options = rvoAllowSelection | rvoScrollToEnd | rvoShowCheckpoints | rvoShowPageBreaks |
                           rvoFormatInvalidate | rvoDblClickSelectsWord | rvoRClickDeselects;
 

@@ -13,23 +13,10 @@ namespace richdoc {
 
 namespace {
 
-// The colours of a frame's top-left and bottom-right sides. Raised frames are light above
-// and on the left, lowered frames the other way round; the "Color" styles use the given
-// colour (dark) and light colour instead of the system's 3D colours.
-struct FrameColors {
-  graphics::TColor TopLeft;
-  graphics::TColor BottomRight;
-};
+using FrameColors = TRVFrameColors;
 
 FrameColors ColorsOf(TRVTableBorderStyle style, graphics::TColor color, graphics::TColor light) {
-  switch (style) {
-    case rvtbRaised: return {graphics::clBtnHighlight, graphics::clBtnShadow};
-    case rvtbLowered: return {graphics::clBtnShadow, graphics::clBtnHighlight};
-    case rvtbColor: return {color, color};
-    case rvtbRaisedColor: return {light, color};
-    case rvtbLoweredColor: return {color, light};
-  }
-  return {color, color};
+  return FrameColorsOf(style, color, light);
 }
 
 void Frame(QPainter& p, const QRect& r, int w, const FrameColors& colors, const TRVBooleanRect& sides) {

@@ -1,12 +1,20 @@
 #include "richdoc/paint/TRVPainter.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
 #include <QRawFont>
 #include <QTextLayout>
 #include <QTextOption>
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "richdoc/paint/RVPaintUtils.h"
 #include "richdoc/model/RVTableItem.h"
@@ -62,6 +70,8 @@ class DocumentPainter {
   void SetPen(graphics::TColor color);
   void AddGlyphs(const QGlyphRun& run, QPointF origin);
   void FlushGlyphs();
+  QImage* StampTarget();
+  bool StampWord(const TRVPaintCache::ShapedText& shaped, QPointF origin, graphics::TColor color);
 
   const TCustomRVData& doc_;
   const TRVDocLayout& layout_;
@@ -87,6 +97,14 @@ class DocumentPainter {
     QList<QPointF> Positions;
   };
   GlyphBatch batch_;
+  // Where words are set from their stencils instead of through Qt's glyph drawing, which costs
+  // more than the few pixels a word sets: a 32-bit picture under a painter that only moves by
+  // whole pixels, and text without anti-aliasing. Null where Qt draws every word.
+  QImage* stampTarget_ = nullptr;
+  uchar* stampBits_ = nullptr;
+  qsizetype stampStride_ = 0;
+  QPoint stampOffset_;  // the painter's translation
+  QRect stampClip_;     // the painter's clip (rect_) and the picture, in its pixels
 };
 
 void DocumentPainter::AddGlyphs(const QGlyphRun& run, QPointF origin) {
@@ -101,6 +119,98 @@ void DocumentPainter::AddGlyphs(const QGlyphRun& run, QPointF origin) {
   batch_.Glyphs.append(run.glyphIndexes());
   // The sum drawGlyphRun(origin, run) takes for each glyph, so the pixels are those of the run.
   for (const QPointF& position : run.positions()) batch_.Positions.append(origin + position);
+}
+
+QImage* DocumentPainter::StampTarget() {
+  if (!options_.Cache || options_.Antialias) return nullptr;
+  QPaintDevice* device = p_.device();
+  if (!device || device->devType() != QInternal::Image) return nullptr;
+  auto* image = static_cast<QImage*>(device);
+  if (image->format() != QImage::Format_RGB32) return nullptr;
+  const QTransform transform = p_.deviceTransform();
+  if (transform.type() > QTransform::TxTranslate || p_.opacity() != 1.0 ||
+      p_.compositionMode() != QPainter::CompositionMode_SourceOver) {
+    return nullptr;
+  }
+  constexpr double kLargestShift = 1 << 24;
+  const double dx = transform.dx(), dy = transform.dy();
+  if (dx != std::floor(dx) || dy != std::floor(dy) || std::abs(dx) > kLargestShift || std::abs(dy) > kLargestShift)
+    return nullptr;
+  stampOffset_ = QPoint(static_cast<int>(dx), static_cast<int>(dy));
+  stampClip_ = rect_.translated(stampOffset_).intersected(image->rect());
+  stampBits_ = image->bits();
+  stampStride_ = image->bytesPerLine();
+  return image;
+}
+
+// Four pixels of a row of a stencil at once: each either the pen's colour or kept, by a mask
+// per bit pattern, so that neither the runs of ink nor their ends cost a branch.
+using PixelMask = std::array<QRgb, 4>;
+constexpr std::array<PixelMask, 16> kNibbleMasks = [] {
+  std::array<PixelMask, 16> masks{};
+  for (unsigned nibble = 0; nibble < masks.size(); ++nibble)
+    for (unsigned k = 0; k < 4; ++k) masks[nibble][k] = (nibble >> k & 1) != 0 ? 0xFFFFFFFFu : 0;
+  return masks;
+}();
+
+// The eight pixels from to that byte's bits set to pixel (to[k] for bit k).
+void SetEightPixels(QRgb* to, unsigned byte, QRgb pixel) {
+#if defined(__SSE2__)
+  const __m128i colour = _mm_set1_epi32(static_cast<int>(pixel));
+  const auto set = [&colour](QRgb* at, unsigned nibble) {
+    const __m128i mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kNibbleMasks[nibble].data()));
+    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_or_si128(_mm_andnot_si128(mask, old), _mm_and_si128(mask, colour)));
+  };
+  set(to, byte & 0x0F);
+  set(to + 4, byte >> 4);
+#else
+  for (int k = 0; k < 8; ++k) {
+    const QRgb mask = kNibbleMasks[byte >> (k & 4) & 0x0F][k & 3];
+    to[k] = (to[k] & ~mask) | (pixel & mask);
+  }
+#endif
+}
+
+// The pixels of the word are those Qt would set: the stencil was drawn by Qt at the same
+// fraction of a pixel, and a translation by whole pixels moves every glyph by as many.
+// Glyphs at negative positions are left to Qt, whose rounding may not be the same there.
+bool DocumentPainter::StampWord(const TRVPaintCache::ShapedText& shaped, QPointF origin, graphics::TColor color) {
+  if (!stampTarget_) return false;
+  const double whole = std::floor(origin.x());
+  if (whole < 0 || whole + stampOffset_.x() < 0 || whole > std::numeric_limits<int>::max() / 2) return false;
+  const QRgb pixel = ToQColor(color).rgba();
+  if (qAlpha(pixel) != 255) return false;
+  const TRVPaintCache::Stencil* found = options_.Cache->StencilOf(shaped, origin.x() - whole);
+  if (!found || !found->Usable) return false;
+  const TRVPaintCache::Stencil& stencil = *found;
+  const QRect box = stencil.Box.translated(static_cast<int>(whole) + stampOffset_.x(),
+                                           static_cast<int>(origin.y()) + stampOffset_.y());
+  const std::uint8_t* bits = stencil.Bits.data();
+  const int rowBytes = stencil.RowBytes;
+  // Mostly the word lies inside the clip: whole bytes of eight pixels, and the pixels of a
+  // last byte that would reach beyond the picture's row one by one.
+  if (stampClip_.contains(box)) {
+    const int wholeBytes = std::min(rowBytes, (stampTarget_->width() - box.left()) / 8);
+    for (int y = box.top(); y <= box.bottom(); ++y, bits += rowBytes) {
+      QRgb* row = reinterpret_cast<QRgb*>(stampBits_ + y * stampStride_) + box.left();
+      const TRVPaintCache::StencilRow& ink = stencil.Rows[static_cast<std::size_t>(y - box.top())];
+      const int bytesEnd = std::min<int>(ink.End, wholeBytes);
+      for (int i = ink.First; i < bytesEnd; ++i) SetEightPixels(row + 8 * i, bits[i], pixel);
+      for (int bit = 8 * std::max<int>(bytesEnd, ink.First); bit < 8 * ink.End; ++bit)
+        if ((bits[bit >> 3] >> (bit & 7) & 1) != 0) row[bit] = pixel;
+    }
+    return true;
+  }
+  for (int y = box.top(); y <= box.bottom(); ++y, bits += rowBytes) {
+    if (y < stampClip_.top() || y > stampClip_.bottom()) continue;
+    auto* row = reinterpret_cast<QRgb*>(stampBits_ + y * stampStride_);
+    for (int x = std::max(box.left(), stampClip_.left()); x <= std::min(box.right(), stampClip_.right()); ++x) {
+      const int bit = x - box.left();
+      if ((bits[bit >> 3] >> (bit & 7) & 1) != 0) row[x] = pixel;
+    }
+  }
+  return true;
 }
 
 void DocumentPainter::FlushGlyphs() {
@@ -226,7 +336,8 @@ void DocumentPainter::PaintText(const TCustomRVItemInfo& textItem, const TRVPiec
   }
   if (length <= 0) return;
   // Not through the layout's measurer: the export paints on another thread than the editor.
-  QString text = DisplayTextOf(info, item.Text).mid(piece.Offset, length);
+  // Character for character, so only the piece's own characters are mapped.
+  QString text = DisplayTextOf(info, item.Text.mid(piece.Offset, length));
   // A right-to-left word would be drawn with its trailing blanks on its left, over the gap
   // before it; the word alone stands where the layout put it.
   if (text.isRightToLeft() || piece.RightToLeftBase) text.truncate(std::max(piece.Length - piece.SpaceLength, 0));
@@ -237,6 +348,7 @@ void DocumentPainter::PaintText(const TCustomRVItemInfo& textItem, const TRVPiec
       const QPointF origin(piece.X, baseline);
       // Words of the lines just outside the area whose glyphs cannot reach into it.
       if (!shaped->Ink.translated(origin).intersects(rect_)) return;
+      if (StampWord(*shaped, origin, color)) return;
       for (const QGlyphRun& run : shaped->Runs) AddGlyphs(run, origin);
       return;
     }
@@ -369,6 +481,7 @@ void DocumentPainter::Run() {
   p_.setRenderHint(QPainter::TextAntialiasing, options_.Antialias);
   p_.setRenderHint(QPainter::Antialiasing, false);
   p_.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  stampTarget_ = StampTarget();
   if (options_.FillBackground) p_.fillRect(rect_, ToQColor(style_.Color));
   const auto& paras = layout_.Paragraphs();
   const int first = layout_.ParagraphAtY(rect_.top() - overhang_);
@@ -408,6 +521,21 @@ bool ShapesAsDrawn(const QString& text) {
   return true;
 }
 
+// Qt takes a glyph's position in 64ths of a pixel, cut off towards zero (QFixed::fromReal), and
+// places and renders the glyph from that alone. A word's glyphs stand at whole 64ths from its
+// origin (DrawStencil checks it), so every origin of one pixel's 64th puts each glyph of the
+// word on the same pixels, as long as all positions are positive.
+constexpr int kFractionClasses = 64;
+std::uint64_t FractionClass(double fraction) {
+  return static_cast<std::uint64_t>(std::clamp(static_cast<int>(fraction * kFractionClasses), 0, kFractionClasses - 1));
+}
+
+// Stencils kept before the cache starts them afresh (each some hundred bytes).
+constexpr qsizetype kMaxStencils = 50000;
+
+constexpr QRgb kStencilPaper = 0xFFFFFFFF;
+constexpr QRgb kStencilInk = 0xFF000000;
+
 }  // namespace
 
 TRVPaintCache::StyleFont& TRVPaintCache::StyleFontOf(const TRVStyle& style, int styleNo, bool antialias) {
@@ -417,6 +545,7 @@ TRVPaintCache::StyleFont& TRVPaintCache::StyleFontOf(const TRVStyle& style, int 
     antialias_ = antialias;
     fonts_.clear();
     words_.clear();
+    stencils_.clear();
   }
   const int count = static_cast<int>(style.TextStyles.size());
   if (styleNo < 0 || styleNo >= count) styleNo = 0;
@@ -443,7 +572,10 @@ const TRVPaintCache::ShapedText* TRVPaintCache::Shaped(const TRVStyle& style, in
   const std::pair<int, QString> key(styleNo, text);
   if (const auto it = words_.constFind(key); it != words_.cend()) return &it.value();
   if (!ShapesAsDrawn(text)) return nullptr;
-  if (words_.size() >= kMaxWords) words_.clear();
+  if (words_.size() >= kMaxWords) {
+    words_.clear();
+    stencils_.clear();
+  }
 
   QTextLayout layout(text, font.Font, const_cast<QPaintDevice*>(device));
   QTextOption option;
@@ -474,7 +606,93 @@ const TRVPaintCache::ShapedText* TRVPaintCache::Shaped(const TRVStyle& style, in
   // pixel, made bold or slanted may reach a little further.
   const qreal margin = kInkMargin + font.Font.pixelSize() / 4;
   ink.adjust(-margin, -margin, margin, margin);
-  return &words_.insert(key, ShapedText{std::move(runs), ink}).value();
+  return &words_.insert(key, ShapedText{std::move(runs), ink, nextWordId_++}).value();
+}
+
+const TRVPaintCache::Stencil* TRVPaintCache::StencilOf(const ShapedText& shaped, double fraction) {
+  const std::uint64_t key = std::uint64_t{static_cast<std::uint32_t>(shaped.Id)} << 8 | FractionClass(fraction);
+  const auto it = stencils_.find(key);
+  if (it == stencils_.end()) {
+    if (stencils_.size() >= kMaxStencils) stencils_.clear();
+    stencils_.insert(key, Stencil{});
+    return nullptr;
+  }
+  if (!it.value().Drawn) it.value() = DrawStencil(shaped, fraction);
+  return &it.value();
+}
+
+// Lets Qt draw the word in black on white, as DocumentPainter draws it, and reads back the
+// pixels it set. The area reaches beyond the word's ink box (which holds every pixel the word
+// can set) by as much again; a glyph that still touches its edge, or a pixel of any other
+// colour than the pen's, leaves the word to Qt. One picture serves every word, so that Qt
+// keeps its paint engine for it.
+TRVPaintCache::Stencil TRVPaintCache::DrawStencil(const ShapedText& shaped, double fraction) {
+  Stencil stencil;
+  stencil.Drawn = true;
+  if (shaped.Runs.isEmpty()) return stencil;
+  // A glyph between two 64ths, or left of the origin, is not moved along with it pixel for
+  // pixel; nor is a baseline between two pixels as the word moves up and down.
+  for (const QGlyphRun& run : shaped.Runs) {
+    for (const QPointF& position : run.positions()) {
+      const double x64 = position.x() * kFractionClasses;
+      if (position.x() < 0 || x64 != std::floor(x64) || position.y() != std::floor(position.y())) return stencil;
+    }
+  }
+  const QRect ink = shaped.Ink.toAlignedRect();
+  const int margin = 2 + static_cast<int>(std::ceil(shaped.Ink.height() / 4));
+  const QRect area = ink.adjusted(-margin, -margin, margin, margin);
+  constexpr int kLargest = 4096;
+  if (area.width() > kLargest || area.height() > kLargest) return stencil;
+  if (scratch_.width() < area.width() || scratch_.height() < area.height()) {
+    scratch_ = QImage(std::max(area.width(), scratch_.width()), std::max(area.height(), scratch_.height()),
+                      QImage::Format_RGB32);
+  }
+  const int width = area.width(), height = area.height();
+  const QPoint origin = -area.topLeft();  // the word's whole-pixel origin in the picture
+  for (int y = 0; y < height; ++y) std::fill_n(reinterpret_cast<QRgb*>(scratch_.scanLine(y)), width, kStencilPaper);
+  {
+    QPainter painter(&scratch_);
+    painter.setClipRect(QRect(0, 0, width, height));
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setPen(QColor(Qt::black));
+    for (const QGlyphRun& run : shaped.Runs) painter.drawGlyphRun(QPointF(origin.x() + fraction, origin.y()), run);
+  }
+  int left = width, right = -1, top = height, bottom = -1;
+  for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(scratch_.constScanLine(y));
+    for (int x = 0; x < width; ++x) {
+      if (row[x] == kStencilPaper) continue;
+      if (row[x] != kStencilInk || x == 0 || x == width - 1 || y == 0 || y == height - 1) return stencil;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = y;
+    }
+  }
+  stencil.Usable = true;
+  if (right < 0) return stencil;  // a word without ink (its blanks)
+  const QRect box(QPoint(left, top), QPoint(right, bottom));
+  // Bit k of byte i of a row is the pixel 8 i + k from the box's left edge.
+  stencil.RowBytes = (box.width() + 7) / 8;
+  stencil.Bits.assign(static_cast<std::size_t>(stencil.RowBytes) * static_cast<std::size_t>(box.height()), 0);
+  stencil.Rows.reserve(static_cast<std::size_t>(box.height()));
+  for (int y = box.top(); y <= box.bottom(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(scratch_.constScanLine(y));
+    std::uint8_t* bits = stencil.Bits.data() + static_cast<std::size_t>(y - box.top()) * stencil.RowBytes;
+    int first = stencil.RowBytes, end = 0;
+    for (int x = box.left(); x <= box.right(); ++x) {
+      if (row[x] != kStencilInk) continue;
+      const int byte = (x - box.left()) >> 3;
+      bits[byte] = static_cast<std::uint8_t>(bits[byte] | 1 << ((x - box.left()) & 7));
+      first = std::min(first, byte);
+      end = byte + 1;
+    }
+    stencil.Rows.push_back({static_cast<std::uint16_t>(std::min(first, end)), static_cast<std::uint16_t>(end)});
+  }
+  stencil.Box = box.translated(-origin);
+  return stencil;
 }
 
 void TRVPainter::Paint(const TRVDocument& doc, QPainter& painter, const QRect& rect, const TRVPaintOptions& options) {

@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QGlyphRun>
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QRect>
 #include <QRectF>
@@ -41,7 +42,29 @@ class TRVPaintCache {
     QList<QGlyphRun> Runs;
     // Holds every pixel the runs can touch wherever they are drawn.
     QRectF Ink;
+    int Id = 0;  // names the word among the cache's stencils
   };
+  // The pixels a word's glyphs set when Qt draws them without anti-aliasing, found by letting
+  // Qt draw them once: a bit per pixel of the box around them, relative to the whole pixel at
+  // or left of the word's origin and to its baseline. Only the origin's fraction of a pixel
+  // moves glyphs against each other, so a stencil serves every origin of the same fraction.
+  struct StencilRow {
+    std::uint16_t First;  // the bytes of the row that hold ink: [First, End)
+    std::uint16_t End;
+  };
+  struct Stencil {
+    bool Drawn = false;
+    bool Usable = false;  // false: the glyphs set pixels in other colours than the pen's
+    QRect Box;            // empty for a word without ink
+    int RowBytes = 0;     // bytes of Bits per row of Box; bit k of byte i is pixel 8 i + k
+    std::vector<std::uint8_t> Bits;
+    std::vector<StencilRow> Rows;  // one per row of Box
+  };
+  // The stencil of shaped drawn with its origin fraction pixels right of a whole pixel
+  // (0 <= fraction < 1), valid as long as shaped is; null the first time it is asked for:
+  // drawing the stencil costs more than drawing the word once, and most words of a short
+  // document come only once at one fraction.
+  const Stencil* StencilOf(const ShapedText& shaped, double fraction);
   // The glyphs of text in that font, or null when the text must be drawn as text (see the .cpp).
   const ShapedText* Shaped(const TRVStyle& style, int styleNo, bool antialias, const QString& text,
                            const QPaintDevice* device);
@@ -52,12 +75,17 @@ class TRVPaintCache {
     bool Glyphs;  // its words may be drawn from kept glyphs
   };
   StyleFont& StyleFontOf(const TRVStyle& style, int styleNo, bool antialias);
+  Stencil DrawStencil(const ShapedText& shaped, double fraction);
 
   const TRVStyle* style_ = nullptr;
   std::uint64_t styleRevision_ = 0;
   bool antialias_ = false;
   std::vector<std::optional<StyleFont>> fonts_;
   QHash<std::pair<int, QString>, ShapedText> words_;
+  int nextWordId_ = 0;
+  // By word id and fraction class; a word drawn only once there has an empty one, not drawn.
+  QHash<std::uint64_t, Stencil> stencils_;
+  QImage scratch_;  // where the stencils are drawn
 };
 
 struct TRVPaintOptions {

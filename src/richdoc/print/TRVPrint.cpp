@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 #include <tuple>
 
 #include "richdoc/files/RVFFile.h"
@@ -345,6 +346,8 @@ void TRVPrint::FormatPages(std::uint32_t displayOptions) {
   header_ = Part();
   footer_ = Part();
   notes_.reset();
+  segments_.clear();
+  slices_.clear();
   Error.clear();
   if (!source_) return;
   std::unique_ptr<TRVDocument> copy = CopyData(*source_);
@@ -374,10 +377,24 @@ void TRVPrint::FormatPages(std::uint32_t displayOptions) {
     area.setBottom(std::max(std::min(area.bottom(), footer_.Top - 1), area.top() + minHeight - 1));
   }
   textArea_ = area;
-  std::vector<TRVNotePlace> places = PrepareNotes(*copy, area.width());
+  std::set<const TCustomRVItemInfo*> columnStarts;
+  const std::vector<const TCustomRVItemInfo*> anchors = PlaceMarks(*copy, columnStarts);
   if (!Error.isEmpty()) return;
-  pages_ = notes_ ? PaginateDocument(*copy, area.height(), *notes_, places, kNoteSeparatorHeight)
-                  : PaginateDocument(*copy, area.height());
+  const bool columns = std::any_of(source_->Columns.begin(), source_->Columns.end(),
+                                   [](const TRVColumns& c) { return c.Count > 1; });
+  if (columns) {
+    FormatColumns(*copy, columnStarts, anchors, area.width(), area.height());
+  } else {
+    copy->PageWidth(area.width());
+    copy->Format(area.width());
+    const std::vector<TRVNotePlace> places = LayOutNotes(anchors, [&](const TCustomRVItemInfo* item) {
+      const std::optional<QRect> rect = copy->GetItemRect(copy->GetItemNo(item));
+      return rect ? rect->top() : 0;
+    }, area.width());
+    if (!Error.isEmpty()) return;
+    pages_ = notes_ ? PaginateDocument(*copy, area.height(), *notes_, places, kNoteSeparatorHeight)
+                    : PaginateDocument(*copy, area.height());
+  }
   copy_ = std::move(copy);
 }
 
@@ -434,33 +451,61 @@ QString BandText(const TRVDocument& doc, int top, int bottom) {
   return text;
 }
 
+// Makes the paragraph holding the place at start a new paragraph there; returns its first item
+// (null at the document's end).
+TCustomRVItemInfo* SplitParagraph(TCustomRVData& data, TRVPosition at) {
+  TCustomRVItemInfo* item = data.GetItem(at.ItemNo);
+  const int length = item->IsText() ? static_cast<int>(data.GetItemText(at.ItemNo).size()) : 1;
+  int first = at.ItemNo;
+  if (at.Offset > 0 && at.Offset < length && item->IsText()) {
+    const QString text = data.GetItemText(at.ItemNo);
+    std::unique_ptr<TCustomRVItemInfo> tail = data.CreateRichDocItem(item->StyleNo);
+    tail->ParaNo = item->ParaNo;
+    tail->Tag = item->Tag;
+    tail->Hint = item->Hint;
+    data.SetItemText(at.ItemNo, text.left(at.Offset));
+    data.InsertItem(at.ItemNo + 1, text.mid(at.Offset), std::move(tail));
+    first = at.ItemNo + 1;
+  } else if (at.Offset > 0) {
+    first = at.ItemNo + 1;
+  }
+  if (first >= data.Count()) return nullptr;
+  TCustomRVItemInfo* head = data.GetItem(first);
+  head->ItemOptions &= ~static_cast<std::uint32_t>(rvioSameAsPrev | rvioBR);
+  return head;
+}
+
 }  // namespace
 
-std::vector<TRVNotePlace> TRVPrint::PrepareNotes(TRVDocument& copy, int width) {
-  notes_.reset();
+std::vector<const TCustomRVItemInfo*> TRVPrint::PlaceMarks(TRVDocument& copy, std::set<const TCustomRVItemInfo*>& columnStarts) {
   const std::vector<TRVNote>& notes = source_->Notes;
-  if (notes.empty()) {
-    copy.PageWidth(width);
-    copy.Format(width);
-    return {};
-  }
-  // The marks, from the last place to the first, so that each place is still where the
-  // document says; each note remembers the item it is anchored at.
-  std::vector<size_t> order(notes.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    return std::pair(notes[a].Paragraph, notes[a].Offset) > std::pair(notes[b].Paragraph, notes[b].Offset);
+  // The marks and column breaks, from the last place to the first, so that each place is still
+  // where the document says; each note remembers the item it is anchored at.
+  struct Place {
+    int Paragraph, Offset;
+    int Note;  // -1: a column break
+  };
+  std::vector<Place> places;
+  for (size_t i = 0; i < notes.size(); ++i) places.push_back({notes[i].Paragraph, notes[i].Offset, static_cast<int>(i)});
+  for (const TRVColumnBreak& br : source_->ColumnBreaks) places.push_back({br.Paragraph, br.Offset, -1});
+  std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+    return std::pair(a.Paragraph, a.Offset) > std::pair(b.Paragraph, b.Offset);
   });
   std::vector<const TCustomRVItemInfo*> anchors(notes.size(), nullptr);
   const int styleCount = static_cast<int>(source_->GetRVStyle()->TextStyles.size());
-  for (const size_t i : order) {
-    const TRVNote& note = notes[i];
-    if (note.Kind != TRVNoteKind::Footnote && note.Mark.isEmpty()) continue;
-    const TRVPosition at = ParagraphPlaceToPosition(copy, note.Paragraph, note.Offset);
+  for (const Place& place : places) {
+    if (copy.Count() == 0) break;
+    const TRVPosition at = ParagraphPlaceToPosition(copy, place.Paragraph, place.Offset);
     if (!at.IsValid()) continue;
+    if (place.Note < 0) {
+      if (const TCustomRVItemInfo* head = SplitParagraph(copy, at)) columnStarts.insert(head);
+      continue;
+    }
+    const TRVNote& note = notes[static_cast<size_t>(place.Note)];
+    if (note.Kind != TRVNoteKind::Footnote && note.Mark.isEmpty()) continue;
     const int styleNo = note.MarkStyleNo >= 0 && note.MarkStyleNo < styleCount ? note.MarkStyleNo : 0;
     const TCustomRVItemInfo* mark = note.Mark.isEmpty() ? nullptr : InsertMark(copy, at, note.Mark, styleNo);
-    anchors[i] = mark ? mark : copy.GetItem(std::min(at.ItemNo, copy.Count() - 1));
+    anchors[static_cast<size_t>(place.Note)] = mark ? mark : copy.GetItem(std::min(at.ItemNo, copy.Count() - 1));
   }
   // Endnotes follow the text, from a page of their own.
   bool firstEndnote = true;
@@ -472,16 +517,20 @@ std::vector<TRVNotePlace> TRVPrint::PrepareNotes(TRVDocument& copy, int width) {
     firstEndnote = false;
     copy.DrainFrom(*text);
   }
-  copy.PageWidth(width);
-  copy.Format(width);
+  return anchors;
+}
 
+std::vector<TRVNotePlace> TRVPrint::LayOutNotes(const std::vector<const TCustomRVItemInfo*>& anchors,
+                                                const std::function<int(const TCustomRVItemInfo*)>& anchorY, int width) {
+  notes_.reset();
+  const std::vector<TRVNote>& notes = source_->Notes;
   // The footnotes one after another, each from a paragraph of its own.
   auto laidOut = std::make_unique<TRVDocument>(source_->GetRVStyle());
   laidOut->LeftMargin = laidOut->RightMargin = laidOut->TopMargin = laidOut->BottomMargin = 0;
   laidOut->Options &= ~static_cast<std::uint32_t>(rvoShowCheckpoints | rvoShowPageBreaks);
   std::vector<std::pair<int, int>> ranges;  // items of each footnote
-  std::vector<int> anchorY;
-  for (size_t i = 0; i < notes.size(); ++i) {
+  std::vector<int> ys;
+  for (size_t i = 0; i < notes.size() && i < anchors.size(); ++i) {
     const TRVNote& note = notes[i];
     if (note.Kind != TRVNoteKind::Footnote || !anchors[i] || !note.Text || note.Text->Count() == 0) continue;
     std::unique_ptr<TRVDocument> text = CopyData(*note.Text);
@@ -490,15 +539,14 @@ std::vector<TRVNotePlace> TRVPrint::PrepareNotes(TRVDocument& copy, int width) {
     const int first = laidOut->Count();
     laidOut->DrainFrom(*text);
     ranges.emplace_back(first, laidOut->Count());
-    const std::optional<QRect> rect = copy.GetItemRect(copy.GetItemNo(anchors[i]));
-    anchorY.push_back(rect ? rect->top() : 0);
+    ys.push_back(anchorY(anchors[i]));
   }
   if (ranges.empty()) return {};
   laidOut->PageWidth(width);
   laidOut->Format(width);
   std::vector<TRVNotePlace> places;
   for (size_t n = 0; n < ranges.size(); ++n) {
-    TRVNotePlace place{anchorY[n], std::numeric_limits<int>::max(), 0};
+    TRVNotePlace place{ys[n], std::numeric_limits<int>::max(), 0};
     for (const TRVParaLayout& para : laidOut->Layout().Paragraphs()) {
       if (para.FirstItem < ranges[n].first || para.FirstItem >= ranges[n].second) continue;
       place.Top = std::min(place.Top, para.Top);
@@ -506,14 +554,185 @@ std::vector<TRVNotePlace> TRVPrint::PrepareNotes(TRVDocument& copy, int width) {
     }
     if (place.Bottom > place.Top) places.push_back(place);
   }
-  // Marks in body order; a mark in a table may stand above one before it.
-  std::stable_sort(places.begin(), places.end(), [](const TRVNotePlace& a, const TRVNotePlace& b) { return a.Top < b.Top; });
   notes_ = std::move(laidOut);
   return places;
 }
 
+void TRVPrint::FormatColumns(TRVDocument& copy, const std::set<const TCustomRVItemInfo*>& columnStarts,
+                             const std::vector<const TCustomRVItemInfo*>& anchors, int width, int height) {
+  // The sections' settings at the items that start them, before any item moves.
+  std::vector<std::pair<const TCustomRVItemInfo*, TRVColumns>> starts;
+  for (const TRVColumns& columns : source_->Columns) {
+    const TRVPosition at = ParagraphPlaceToPosition(copy, columns.Paragraph, 0);
+    if (!at.IsValid() || !copy.IsParaStart(at.ItemNo)) continue;
+    const TCustomRVItemInfo* item = copy.GetItem(at.ItemNo);
+    if (!starts.empty() && starts.back().first == item) {
+      starts.back().second = columns;
+    } else {
+      starts.emplace_back(item, columns);
+    }
+  }
+  // Each run of paragraphs with one setting becomes a document of its own, laid out at its
+  // column width; the items move there from the copy, last run first.
+  std::vector<int> firstItems;
+  std::vector<TRVColumns> settings;
+  if (starts.empty() || copy.GetItemNo(starts.front().first) > 0) {
+    firstItems.push_back(0);
+    settings.push_back(TRVColumns());
+  }
+  for (const auto& [item, columns] : starts) {
+    firstItems.push_back(copy.GetItemNo(item));
+    settings.push_back(columns);
+  }
+  segments_.clear();
+  segments_.resize(firstItems.size());
+  for (size_t s = firstItems.size(); s-- > 0;) {
+    Segment& segment = segments_[s];
+    segment.Doc = std::make_unique<TRVDocument>(source_->GetRVStyle());
+    segment.Doc->LeftMargin = segment.Doc->RightMargin = segment.Doc->TopMargin = segment.Doc->BottomMargin = 0;
+    segment.Doc->Options = copy.Options;
+    std::vector<std::pair<QString, std::unique_ptr<TCustomRVItemInfo>>> items;
+    while (copy.Count() > firstItems[s]) {
+      const int last = copy.Count() - 1;
+      QString text = copy.GetItemText(last);
+      items.emplace_back(std::move(text), copy.RemoveItem(last));
+    }
+    for (auto it = items.rbegin(); it != items.rend(); ++it) segment.Doc->AddItem(it->first, std::move(it->second));
+    segment.Columns = std::max(settings[s].Count, 1);
+    segment.Gap = static_cast<int>(std::lround(MMToPixels(TwipsToMM(settings[s].SpaceTw))));
+    segment.Gap = std::min(segment.Gap, width / (2 * segment.Columns));
+    segment.LineBetween = settings[s].LineBetween;
+    segment.Width = std::max((width - (segment.Columns - 1) * segment.Gap) / segment.Columns, 1);
+    segment.Doc->PageWidth(segment.Width);
+    segment.Doc->Format(segment.Width);
+    for (const TRVParaLayout& para : segment.Doc->Layout().Paragraphs()) {
+      if (columnStarts.count(segment.Doc->GetItem(para.FirstItem)) && para.Top > 0) segment.ColumnBreaks.push_back(para.Top);
+    }
+  }
+  // The notes' marks in one y running through the runs, one after another.
+  std::vector<int> base(segments_.size(), 0);
+  for (size_t s = 1; s < segments_.size(); ++s) base[s] = base[s - 1] + segments_[s - 1].Doc->DocumentHeight() + 1;
+  std::vector<TRVNotePlace> places = LayOutNotes(anchors, [&](const TCustomRVItemInfo* item) {
+    for (size_t s = 0; s < segments_.size(); ++s) {
+      const int itemNo = segments_[s].Doc->GetItemNo(item);
+      if (itemNo < 0) continue;
+      const std::optional<QRect> rect = segments_[s].Doc->GetItemRect(itemNo);
+      return base[s] + (rect ? rect->top() : 0);
+    }
+    return 0;
+  }, width);
+  if (!Error.isEmpty()) return;
+  PaginateColumns(base, places, height);
+}
+
+// The runs of paragraphs flow over the pages column by column; a run starts below the tallest
+// column of the run before it on the same page, or on a new page when its first paragraph
+// starts one.
+void TRVPrint::PaginateColumns(const std::vector<int>& base, const std::vector<TRVNotePlace>& places, int height) {
+  NoteStream notes(notes_.get(), notes_ ? &places : nullptr, kNoteSeparatorHeight);
+  height = std::max(height, 1);
+  pages_.clear();
+  slices_.clear();
+  int used = 0;     // the text area's height the page's slices take
+  int lastKey = 0;  // the notes' y where the page's text ends
+  const auto closePage = [&] {
+    TRVPageBand band;
+    std::tie(band.NotesTop, band.NotesBottom) = notes.Take(lastKey, height - used);
+    pages_.push_back(band);
+  };
+  slices_.emplace_back();
+  for (size_t s = 0; s < segments_.size(); ++s) {
+    const Segment& segment = segments_[s];
+    const std::vector<CutUnit> units = SortedUnits(*segment.Doc);
+    if (units.empty()) continue;
+    const int end = UnitsEnd(units);
+    std::vector<int> forcedPage;
+    for (const TRVParaLayout& para : segment.Doc->Layout().Paragraphs()) {
+      if (para.StartsPage) forcedPage.push_back(para.Top);
+    }
+    int start = units.front().Top;
+    const auto newPage = [&] {
+      closePage();
+      slices_.emplace_back();
+      used = 0;
+    };
+    if (!slices_.back().empty() && !forcedPage.empty() && forcedPage.front() <= start) newPage();
+    int column = 0;
+    int top = used;
+    while (start < end) {
+      const auto after = [&](const std::vector<int>& ys) {
+        auto it = std::upper_bound(ys.begin(), ys.end(), start);
+        return it != ys.end() ? *it : end + 1;
+      };
+      const int pageAt = after(forcedPage);
+      const int columnAt = after(segment.ColumnBreaks);
+      const int forcedAt = std::min(pageAt, columnAt);
+      const auto cutAt = [&](int limit, bool& clean) {
+        clean = true;
+        if (forcedAt <= limit && forcedAt <= end) return forcedAt;
+        const int cut = std::min(FindCut(units, start, limit), end);
+        clean = !InsideAny(units, cut);
+        return cut;
+      };
+      const int room = height - top;
+      bool clean = true;
+      int cut = room > 0 ? cutAt(start + room, clean) : start;
+      for (int limit = start + room; cut > start && cut - start + notes.Room(base[s] + cut) > room;) {
+        limit = std::min(cut - 1, start + room - notes.Room(base[s] + cut));
+        bool shorterClean = true;
+        const int shorter = limit > start ? cutAt(limit, shorterClean) : start;
+        if (shorter <= start) break;
+        cut = shorter;
+        clean = shorterClean;
+      }
+      if (cut <= start || (top > 0 && cut - start + notes.Room(base[s] + cut) > room)) {
+        // Nothing fits below what the page holds: the next column, or the next page.
+        if (column + 1 < segment.Columns && top < height) {
+          ++column;
+        } else {
+          newPage();
+          column = 0;
+          top = 0;
+        }
+        continue;
+      }
+      slices_.back().push_back({static_cast<int>(s), start, cut, column * (segment.Width + segment.Gap), top});
+      used = std::max(used, top + cut - start);
+      lastKey = base[s] + cut;
+      start = clean ? NextLineTop(units, cut) : cut;
+      if (start >= end) break;
+      if (cut == pageAt || column + 1 >= segment.Columns) {
+        newPage();
+        column = 0;
+        top = 0;
+      } else {
+        ++column;
+      }
+    }
+  }
+  closePage();
+  while (notes.Pending()) {
+    slices_.emplace_back();
+    used = 0;
+    TRVPageBand band;
+    std::tie(band.NotesTop, band.NotesBottom) = notes.Take(lastKey + 1, height);
+    pages_.push_back(band);
+  }
+  if (pages_.size() == 1 && slices_.front().empty() && pages_.front().NotesBottom == pages_.front().NotesTop) {
+    pages_.clear();
+    slices_.clear();
+  }
+}
+
 QString TRVPrint::BodyText(int pageNo) const {
   if (!copy_ || pageNo < 1 || pageNo > GetPagesCount()) return {};
+  if (!segments_.empty()) {
+    QString text;
+    for (const Slice& slice : slices_[static_cast<size_t>(pageNo - 1)]) {
+      text += BandText(*segments_[static_cast<size_t>(slice.Segment)].Doc, slice.Top, slice.Bottom);
+    }
+    return text;
+  }
   const TRVPageBand& band = pages_[static_cast<size_t>(pageNo - 1)];
   return BandText(*copy_, band.Top, band.Bottom);
 }
@@ -522,6 +741,38 @@ QString TRVPrint::NotesText(int pageNo) const {
   if (!notes_ || pageNo < 1 || pageNo > GetPagesCount()) return {};
   const TRVPageBand& band = pages_[static_cast<size_t>(pageNo - 1)];
   return BandText(*notes_, band.NotesTop, band.NotesBottom);
+}
+
+// The slices of the runs of paragraphs a page shows, and the lines between their columns.
+void TRVPrint::DrawSlices(int pageNo, QPainter& painter, TRVPaintCache* cache) const {
+  const QRect area = TextArea();
+  const std::vector<Slice>& slices = slices_[static_cast<size_t>(pageNo - 1)];
+  for (const Slice& slice : slices) {
+    const Segment& segment = segments_[static_cast<size_t>(slice.Segment)];
+    if (segment.LineBetween && slice.X > 0) {
+      // From the top of the run's columns on this page to the bottom of the tallest.
+      int top = slice.Y, bottom = slice.Y + slice.Bottom - slice.Top;
+      for (const Slice& other : slices) {
+        if (other.Segment != slice.Segment) continue;
+        top = std::min(top, other.Y);
+        bottom = std::max(bottom, other.Y + other.Bottom - other.Top);
+      }
+      const int x = area.left() + slice.X - segment.Gap / 2 - 1;
+      painter.fillRect(QRect(x, area.top() + top, 1, bottom - top), QColor(Qt::black));
+    }
+    painter.save();
+    painter.translate(area.left() + slice.X, area.top() + slice.Y - slice.Top);
+    TRVPaintOptions options;
+    options.FillBackground = false;
+    options.PaintNeighbours = false;
+    options.Cache = cache;
+    options.GlyphRunsWhenScaled = cache != nullptr;
+    // One column's width; a single column may use the right margin, as the body does.
+    const int width = segment.Columns > 1 ? segment.Width
+                                          : std::max(static_cast<int>(PaperSize().width()) - area.left(), area.width());
+    TRVPainter::Paint(*segment.Doc, painter, QRect(0, slice.Top, width, slice.Bottom - slice.Top), options);
+    painter.restore();
+  }
 }
 
 // The page's footnotes stand at the foot of its text area, under a short rule.
@@ -608,6 +859,11 @@ void TRVPrint::DrawPage(int pageNo, QPainter& painter, double scale, TRVPaintCac
   DrawPart(header_, pageNo, painter, cache);
   DrawPart(footer_, pageNo, painter, cache);
   DrawNotes(band, painter, cache);
+  if (!segments_.empty()) {
+    DrawSlices(pageNo, painter, cache);
+    painter.restore();
+    return;
+  }
   painter.translate(area.left(), area.top() - band.Top);
   TRVPaintOptions options;
   options.FillBackground = false;

@@ -42,6 +42,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -51,6 +52,7 @@ namespace richdoc {
 
 class TRVDocument;
 class TCustomRVData;
+class TCustomRVItemInfo;
 class TRVPaintCache;
 struct TRVPageSetup;
 
@@ -118,7 +120,8 @@ class TRVPrint {
   void FormatPages(std::uint32_t displayOptions);
   int GetPagesCount() const { return static_cast<int>(pages_.size()); }
   const std::vector<TRVPageBand>& Pages() const { return pages_; }
-  // The formatted copy, or null before FormatPages.
+  // The formatted copy, or null before FormatPages. (A document with columns is laid out in
+  // runs of its own: the copy is then empty.)
   const TRVDocument* Formatted() const { return copy_.get(); }
 
   // The paper and the text area on it, in pixels at 96 per inch. After FormatPages the text
@@ -161,10 +164,20 @@ class TRVPrint {
   void FormatPart(Part& part, const TCustomRVData* source, int width);
   // Fills the page-number fields of a part for page pageNo and lays it out again.
   void FillPageFields(TRVDocument& part, int pageNo) const;
-  // Puts the notes' marks into the copy and the endnotes after its text; lays the footnotes
-  // out at width and returns where each stands, for the page breaking.
-  std::vector<TRVNotePlace> PrepareNotes(TRVDocument& copy, int width);
+  // Puts the notes' marks into the copy, splits its paragraphs at column breaks (their new
+  // first items go to columnStarts) and puts the endnotes after its text; returns the item
+  // each note is anchored at (null for notes not printed at the foot of a page).
+  std::vector<const TCustomRVItemInfo*> PlaceMarks(TRVDocument& copy, std::set<const TCustomRVItemInfo*>& columnStarts);
+  // Lays the footnotes out at width; where each stands, with the y of its anchor.
+  std::vector<TRVNotePlace> LayOutNotes(const std::vector<const TCustomRVItemInfo*>& anchors,
+                                        const std::function<int(const TCustomRVItemInfo*)>& anchorY, int width);
+  // A document whose sections set text in columns: the copy's items move to one laid-out
+  // document per run of paragraphs with one setting, which flow over the pages in slices.
+  void FormatColumns(TRVDocument& copy, const std::set<const TCustomRVItemInfo*>& columnStarts,
+                     const std::vector<const TCustomRVItemInfo*>& anchors, int width, int height);
+  void PaginateColumns(const std::vector<int>& base, const std::vector<TRVNotePlace>& places, int height);
   void DrawNotes(const TRVPageBand& band, QPainter& painter, TRVPaintCache* cache) const;
+  void DrawSlices(int pageNo, QPainter& painter, TRVPaintCache* cache) const;
   // With a cache, words are drawn as glyph runs (see TRVPaintOptions::GlyphRunsWhenScaled).
   void DrawPart(const Part& part, int pageNo, QPainter& painter, TRVPaintCache* cache) const;
   void DrawPage(int pageNo, QPainter& painter, double scale, TRVPaintCache* cache) const;
@@ -175,6 +188,25 @@ class TRVPrint {
   Part header_, footer_;
   // The footnotes, laid out one after another (null without any).
   std::unique_ptr<TRVDocument> notes_;
+  // With columns: the runs of paragraphs of one setting, each laid out at its column width,
+  // and for each page the bands of them it shows, where (in the text area) and in which order.
+  struct Segment {
+    std::unique_ptr<TRVDocument> Doc;
+    int Columns = 1;
+    int Width = 0;
+    int Gap = 0;
+    bool LineBetween = false;
+    std::vector<int> ColumnBreaks;  // tops of the paragraphs that start a column
+  };
+  struct Slice {
+    int Segment = 0;
+    int Top = 0;
+    int Bottom = 0;
+    int X = 0;
+    int Y = 0;
+  };
+  std::vector<Segment> segments_;
+  std::vector<std::vector<Slice>> slices_;
   // Set by FormatPages from the source.
   QRect textArea_;
   int firstPageNumber_ = 1;

@@ -575,7 +575,8 @@ void TRichDocEdit::paintEvent(QPaintEvent* event) {
   PaintCellSelection(painter);
   painter.resetTransform();
   caretPainted_.reset();
-  if (caretShown_ && hasFocus()) {
+  // A selected picture or control shows its handles, not a caret beside it.
+  if (caretShown_ && hasFocus() && !SelectedItem()) {
     caretPainted_ = CaretRect();
     if (caretPainted_) painter.fillRect(*caretPainted_, Qt::black);
   }

@@ -185,6 +185,8 @@ void TRVRTFReaderProperties::InitReader(TRVRTFReader& reader, TCustomRVData& dat
   inPart_ = false;
   sideNotes_.clear();
   pendingMark_.reset();
+  sectionColumns_.clear();
+  columnBreaks_.clear();
   matchCache_ = std::make_shared<MatchCache>();
 }
 
@@ -212,6 +214,7 @@ void TRVRTFReaderProperties::Subscribe(TRVRTFReader& reader) {
     work_.sectionPageParagraph = false;
   };
   reader.OnRequiredPageBreak = [this](TRVRTFReader& r) { ReaderPageBreak(r); };
+  reader.OnColumnBreak = [this](TRVRTFReader& r) { ReaderColumnBreak(r); };
   reader.OnSectionBreak = [this](TRVRTFReader& r) { ReaderSectionBreak(r); };
   reader.OnHeaderFooter = [this](TRVRTFReader& r, TRVRTFHeaderFooterType hfType, bool starting, bool& supported) {
     ReaderHeaderFooter(r, hfType, starting, supported);
@@ -497,6 +500,7 @@ void TRVRTFReaderProperties::AttachPages() {
     inPart_ = false;
   }
   AttachNotes();
+  AttachColumns();
   if (!pageSetup_) CapturePageSetup();
   pagesDocument_->PageSetup = pageSetup_;
   for (auto* part : {&header_, &footer_}) {
@@ -504,6 +508,22 @@ void TRVRTFReaderProperties::AttachPages() {
   }
   pagesDocument_->Header = std::move(header_);
   pagesDocument_->Footer = std::move(footer_);
+}
+
+// The columns of the body's sections and its column breaks, at their paragraphs' places.
+void TRVRTFReaderProperties::AttachColumns() {
+  richdoc::TCustomRVData& body = *pagesDocument_;
+  for (SectionColumns& section : sectionColumns_) {
+    if (section.ItemNo >= body.Count()) continue;
+    section.Columns.Paragraph = richdoc::PlaceAfterItem(body, section.ItemNo).first;
+    pagesDocument_->Columns.push_back(section.Columns);
+  }
+  for (const int afterItem : columnBreaks_) {
+    const auto [paragraph, offset] = richdoc::PlaceAfterItem(body, afterItem);
+    pagesDocument_->ColumnBreaks.push_back({paragraph, offset});
+  }
+  sectionColumns_.clear();
+  columnBreaks_.clear();
 }
 
 // The notes kept beside the body, each at the place of its mark: after the body item it
@@ -819,6 +839,7 @@ void TRVRTFReaderProperties::PlaceInTarget(QString& itemText, std::unique_ptr<TC
     }
     work_.insertionIndex += 1;
     work_.lastInserted = work_.insertionIndex - 1;
+    RecordColumns(work_.lastInserted);
     return;
   }
   if (index == 0 || afterFullWidth || IsFullWidth(*item)) item->SetSameAsPrev(false);
@@ -827,6 +848,29 @@ void TRVRTFReaderProperties::PlaceInTarget(QString& itemText, std::unique_ptr<TC
   work_.insertionIndex += 1;
   work_.insertedCount += 1;
   work_.lastInserted = index;
+  RecordColumns(index);
+}
+
+// A paragraph of the body whose section sets its text in other columns than the paragraph
+// before starts a new column setting.
+void TRVRTFReaderProperties::RecordColumns(int itemNo) {
+  if (!pagesDocument_ || work_.target != pagesDocument_ || inNote_ || inPart_ || !pagesDocument_->IsParaStart(itemNo)) {
+    return;
+  }
+  const TRVRTFSectionProperties& section = reader_->CurrentState().SectFormat;
+  SectionColumns columns;
+  columns.ItemNo = itemNo;
+  columns.Columns.Count = std::clamp(section.Columns, 1, richdoc::TRVColumns::kMaxCount);
+  columns.Columns.SpaceTw = std::clamp(section.ColumnSpaceTw, 0, 31680);
+  columns.Columns.LineBetween = section.LineBetweenColumns && columns.Columns.Count > 1;
+  const richdoc::TRVColumns current = sectionColumns_.empty() ? richdoc::TRVColumns() : sectionColumns_.back().Columns;
+  if (columns.Columns.SameSetting(current)) return;
+  sectionColumns_.push_back(columns);
+}
+
+void TRVRTFReaderProperties::ReaderColumnBreak(TRVRTFReader&) {
+  if (!pagesDocument_ || inNote_ || inPart_ || work_.container != work_.target) return;
+  columnBreaks_.push_back(work_.insertionIndex - 1);
 }
 
 // Places the first item of a read through the document. An insertion into an editor

@@ -269,6 +269,9 @@ class TRVRTFReaderProperties {
   void CapturePageSetup();
   void AttachPages();
   void AttachNotes();
+  void AttachColumns();
+  void RecordColumns(int itemNo);
+  void ReaderColumnBreak(TRVRTFReader& sender);
   enum class FirstItemResult { Refused, Placed, Dropped };
   FirstItemResult InsertFirstItem(QString& itemText, std::unique_ptr<richdoc::TCustomRVItemInfo> item);
   QString DecodeAnsi(const std::string& text) const;
@@ -338,6 +341,14 @@ class TRVRTFReaderProperties {
   std::vector<SideNote> sideNotes_;
   // The body's \chftn just read, waiting for its note.
   std::optional<std::pair<QString, int>> pendingMark_;
+  // The column settings of the body's sections as they change, at the item that starts each
+  // change's first paragraph, and the body items column breaks follow.
+  struct SectionColumns {
+    richdoc::TRVColumns Columns;
+    int ItemNo = 0;
+  };
+  std::vector<SectionColumns> sectionColumns_;
+  std::vector<int> columnBreaks_;
 };
 
 }  // namespace rtf

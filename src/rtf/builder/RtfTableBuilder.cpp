@@ -24,6 +24,18 @@ static_assert(kMaxTableNesting == richdoc::kMaxTableNesting, "the reader flatten
 
 namespace {
 
+// A row's padding on one side in twips. \trgaph is the padding on the left and right wherever
+// the row gives none of its own (\trpaddl, \trpaddr), as word processors read it: a table of
+// \trgaph108 alone has 7 px beside its text, not none. Above and below it stays 0.
+std::int32_t RowPaddingTw(const TRVRTFRowProperties& r, TRVRTFSide side) {
+  if (r.GetUsePadding(side)) return r.GetPaddingTw(side);
+  return side == rtf_side_Left || side == rtf_side_Right ? std::max(r.GapHTw, 0) : 0;
+}
+
+}  // namespace
+
+namespace {
+
 constexpr TRVRTFSide kSides[] = {rtf_side_Left, rtf_side_Top, rtf_side_Right, rtf_side_Bottom};
 
 bool HasType(const TRVRTFParaBorder& border, TRVRTFSide side) {
@@ -180,8 +192,14 @@ void TRVRTFReaderProperties::AssignRowProperties(TTableInfo& info, const TRVRTFR
       info.RowBorderSides += 1;
     }
     const bool vertical = side == rtf_side_Top || side == rtf_side_Bottom;
-    (vertical ? info.VPaddingSum : info.PaddingSum) += r.GetUsePadding(side) ? r.GetPaddingTw(side) : 0;
+    (vertical ? info.VPaddingSum : info.PaddingSum) += RowPaddingTw(r, side);
     (vertical ? info.VPaddingSamples : info.PaddingSamples) += 1;
+  }
+
+  for (size_t part = 0; part < TRVRTFTableLook::kParts; ++part) {
+    if (!r.Look.Given[part]) continue;
+    info.Look.Value[part] = r.Look.Value[part];
+    info.Look.Given[part] = true;
   }
 
   // The widest twips width wins, a larger percentage replaces a smaller one; twips and
@@ -420,6 +438,13 @@ void TRVRTFReaderProperties::AssignCellProperties(TTableInfo& info, const TRVRTF
   }
   // The cell's own padding (\clpad...) overrides the row's on its sides.
   for (const TRVRTFSide side : kSides) cell.Padding[side] = p.UsePadding[side] ? std::max(PixelsOf(p.PaddingTw[side]), 0) : -1;
+  // The table has one padding for the left and right; a row with two different ones gives
+  // them to its cells (\trpaddl60 beside a \trgaph300: 4 px on the left, 20 px on the right).
+  const std::int32_t left = RowPaddingTw(r, rtf_side_Left), right = RowPaddingTw(r, rtf_side_Right);
+  if (left != right) {
+    if (!p.UsePadding[rtf_side_Left]) cell.Padding[rtf_side_Left] = std::max(PixelsOf(left), 0);
+    if (!p.UsePadding[rtf_side_Right]) cell.Padding[rtf_side_Right] = std::max(PixelsOf(right), 0);
+  }
   cell.VisibleBorders.Left = HasType(p.CellBorder, rtf_side_Left);
   cell.VisibleBorders.Top = HasType(p.CellBorder, rtf_side_Top);
   cell.VisibleBorders.Right = HasType(p.CellBorder, rtf_side_Right);
@@ -469,6 +494,29 @@ void TRVRTFReaderProperties::SplitRepair(TRVTableItemInfo& table, int col) {
 
 // ---- the end of a table ----
 
+namespace {
+
+// Our own writer's words for what RTF cannot say (the table's background, its border width
+// and spacing apart from the cells', the rules between columns and rows) replace what the
+// builder made of RTF's words.
+void ApplyOwnLook(const TRVRTFTableLook& look, TRVTableItemInfo& t) {
+  const auto given = [&](TRVRTFTableLook::TPart part, auto& field) {
+    if (look.Given[part]) field = static_cast<std::remove_reference_t<decltype(field)>>(look.Value[part]);
+  };
+  given(TRVRTFTableLook::Color, t.Color);
+  given(TRVRTFTableLook::BorderWidth, t.BorderWidth);
+  given(TRVRTFTableLook::BorderHSpacing, t.BorderHSpacing);
+  given(TRVRTFTableLook::BorderVSpacing, t.BorderVSpacing);
+  given(TRVRTFTableLook::CellHSpacing, t.CellHSpacing);
+  given(TRVRTFTableLook::CellVSpacing, t.CellVSpacing);
+  given(TRVRTFTableLook::VRuleWidth, t.VRuleWidth);
+  given(TRVRTFTableLook::HRuleWidth, t.HRuleWidth);
+  given(TRVRTFTableLook::VRuleColor, t.VRuleColor);
+  given(TRVRTFTableLook::HRuleColor, t.HRuleColor);
+}
+
+}  // namespace
+
 void TRVRTFReaderProperties::FinishTable(TTableInfo& info) {
   TRVTableItemInfo& t = *info.Table;
   if (info.UniformCellBorderColors) t.CellBorderStyle = richdoc::rvtbColor;
@@ -514,6 +562,7 @@ void TRVRTFReaderProperties::FinishTable(TTableInfo& info) {
     t.BorderHSpacing = 0;
     t.BorderVSpacing = 0;
   }
+  ApplyOwnLook(info.Look, t);
   if (AutoHideTableGridLines) t.Options |= richdoc::rvtoHideGridLines;
 }
 

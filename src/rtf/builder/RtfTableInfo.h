@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "richdoc/model/RVTableItem.h"
+#include "rtf/reader/RtfTableProps.h"
 
 namespace rtf {
 
@@ -43,6 +44,8 @@ struct TTableInfo {
   bool HasCellWidths = false;
   bool UniformCellBorderColors = true;
   bool PixelSizes = false;
+  // Our own words for the table's look, the last row's that gave each.
+  TRVRTFTableLook Look;
   // Where the cell placed at each column of the last row starts (row, column), or -1: a cell
   // merged down from a row above is found here instead of searched for row by row.
   std::vector<std::pair<int, int>> LastRowMains;

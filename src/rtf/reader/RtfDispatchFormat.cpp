@@ -180,6 +180,8 @@ TRVRTFBorderSide* TRVRTFReader::GetCurrentBorderSide() {
       TRVRTFCellProperties& cell = state.GetRowProps().GetLastCellProp();
       return &cell.CellBorder.GetSides(cell.CellBorderSide);
     }
+    case rtf_bt_ParaBetween:
+      return &state.ParaFormat.BetweenBorder;
     case rtf_bt_Para:
       break;
   }
@@ -192,6 +194,11 @@ bool TRVRTFReader::ApplyBorderProp(TRTFIPROP prop, std::int32_t value) {
     case ipropParaBorderSide:
       state.BorderTarget = rtf_bt_Para;
       state.ParaFormat.BorderSide = static_cast<TRVRTFSide>(value);
+      break;
+    case ipropParaBorderBetween:
+      // The keywords after it describe that line, not the side named last (the left one
+      // after \pard, where they used to land).
+      state.BorderTarget = rtf_bt_ParaBetween;
       break;
     case ipropParaBorderType:
       // The first line kind given for a side wins until \pard.
@@ -220,6 +227,8 @@ bool TRVRTFReader::ApplySectionProp(TRTFIPROP prop, std::int32_t value) {
   TRVRTFDocProperties& df = currentState_->DocFormat;
   switch (prop) {
     case ipropCols: sf.Columns = value; break;
+    case ipropColsX: sf.ColumnSpaceTw = value; break;
+    case ipropLineBetCol: sf.LineBetweenColumns = value != 0; break;
     case ipropSbk: sf.BreakType = static_cast<TRVRTFSectionBreakType>(value); break;
     case ipropPgnX: sf.PgnXTw = value; break;
     case ipropPgnY: sf.PgnYTw = value; break;

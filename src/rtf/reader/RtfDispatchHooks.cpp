@@ -104,6 +104,34 @@ bool TRVRTFReader::ApplyRowProp(TRTFIPROP prop, std::int32_t value) {
       row.TableWidth = value;
       row.HasRVSizes = true;
       break;
+    case ipropRVTableColor: case ipropRVTableVRuleColor: case ipropRVTableHRuleColor: {
+      TColor color = graphics::clNone;
+      if (!LookUpColor(value, color)) break;
+      const auto part = prop == ipropRVTableColor      ? TRVRTFTableLook::Color
+                        : prop == ipropRVTableVRuleColor ? TRVRTFTableLook::VRuleColor
+                                                         : TRVRTFTableLook::HRuleColor;
+      row.Look.Value[part] = color;
+      row.Look.Given[part] = true;
+      break;
+    }
+    case ipropRVTableBorderWidth: case ipropRVTableBorderHSpacing: case ipropRVTableBorderVSpacing:
+    case ipropRVTableCellHSpacing: case ipropRVTableCellVSpacing: case ipropRVTableVRule: case ipropRVTableHRule: {
+      // Kept to what a table of the editor can hold, so the layout's sums of them stay small.
+      static constexpr std::pair<TRTFIPROP, TRVRTFTableLook::TPart> kParts[] = {
+          {ipropRVTableBorderWidth, TRVRTFTableLook::BorderWidth},
+          {ipropRVTableBorderHSpacing, TRVRTFTableLook::BorderHSpacing},
+          {ipropRVTableBorderVSpacing, TRVRTFTableLook::BorderVSpacing},
+          {ipropRVTableCellHSpacing, TRVRTFTableLook::CellHSpacing},
+          {ipropRVTableCellVSpacing, TRVRTFTableLook::CellVSpacing},
+          {ipropRVTableVRule, TRVRTFTableLook::VRuleWidth},
+          {ipropRVTableHRule, TRVRTFTableLook::HRuleWidth}};
+      for (const auto& [word, part] : kParts) {
+        if (word != prop) continue;
+        row.Look.Value[part] = std::clamp<std::int32_t>(value, -1, kMaxTableLookPixels);
+        row.Look.Given[part] = true;
+      }
+      break;
+    }
     default:
       return false;
   }

@@ -216,6 +216,8 @@ TRVRTFErrorCode TRVRTFReader::ApplyGeneralProp(TRTFIPROP prop, std::int32_t valu
       return rtf_ec_OK;
     case ipropPage:
       return ApplyPageBreak();
+    case ipropColumn:
+      return ApplyColumnBreak();
     case ipropSect:
       return ApplySectionBreak();
     case ipropPageNumberChar:
@@ -318,6 +320,14 @@ TRVRTFErrorCode TRVRTFReader::OutputPageNumber() {
   if (result == rtf_ec_OK) result = OutputChar(0, TableCheck::kSkip);
   state.FieldInstruction = instruction;
   return result;
+}
+
+TRVRTFErrorCode TRVRTFReader::ApplyColumnBreak() {
+  if (!OnColumnBreak) return rtf_ec_OK;
+  const TRVRTFErrorCode result = OutputChar(0, TableCheck::kOpenAndClose);
+  if (result != rtf_ec_OK) return result;
+  OnColumnBreak(*this);
+  return rtf_ec_OK;
 }
 
 TRVRTFErrorCode TRVRTFReader::ApplyPageBreak() {

@@ -84,6 +84,7 @@ void TRVRTFParaProperties::Assign(const TRVRTFParaProperties& source) {
   SpaceAfterTw = source.SpaceAfterTw;
   Alignment = source.Alignment;
   BorderSide = source.BorderSide;
+  BetweenBorder = source.BetweenBorder;
   LineSpacing = source.LineSpacing;
   LineSpacingMulti = source.LineSpacingMulti;
   ParaColor = source.ParaColor;
@@ -151,6 +152,8 @@ void TRVRTFSectionProperties::InitListDefaults() {
 
 void TRVRTFSectionProperties::Reset() {
   Columns = 1;
+  ColumnSpaceTw = 720;
+  LineBetweenColumns = false;
   BreakType = rtf_sbk_Page;
   PgnXTw = PgnYTw = 720;
   PgnFormat = rtf_pg_Decimal;
@@ -161,6 +164,8 @@ void TRVRTFSectionProperties::Reset() {
 
 void TRVRTFSectionProperties::Assign(const TRVRTFSectionProperties& source) {
   Columns = source.Columns;
+  ColumnSpaceTw = source.ColumnSpaceTw;
+  LineBetweenColumns = source.LineBetweenColumns;
   PgnXTw = source.PgnXTw;
   PgnYTw = source.PgnYTw;
   PgnFormat = source.PgnFormat;

@@ -127,6 +127,9 @@ class TRVRTFParaProperties {
   std::int32_t SpaceBeforeTw = 0, SpaceAfterTw = 0;
   TRVRTFAlignment Alignment = rtf_al_Left;
   TRVRTFSide BorderSide = rtf_side_Left;
+  // \brdrbtw: the line between this paragraph and the next when both have the same border
+  // (word processors draw it there, and the box around both); no side of the box.
+  TRVRTFBorderSide BetweenBorder;
   std::int32_t LineSpacing = 240;
   std::uint8_t LineSpacingMulti = 1;
   TColor ParaColor = graphics::clNone;
@@ -181,6 +184,8 @@ class TRVRTFSectionProperties {
   static constexpr int kListDefaultLevels = 11;
 
   std::int32_t Columns = 1;
+  std::int32_t ColumnSpaceTw = 720;  // \colsx: between two columns
+  bool LineBetweenColumns = false;   // \linebetcol
   TRVRTFSectionBreakType BreakType = rtf_sbk_Page;
   std::int32_t PgnXTw = 720, PgnYTw = 720;
   TRVRTFPageNumberFormat PgnFormat = rtf_pg_Decimal;

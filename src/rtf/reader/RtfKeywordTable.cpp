@@ -146,7 +146,7 @@ constexpr TRVRTFsymbol kRows[] = {
     ParaProp("brdrl", ipropParaBorderSide, 0, kForced),
     ParaProp("brdrt", ipropParaBorderSide, 1, kForced),
     ParaProp("brdrr", ipropParaBorderSide, 2, kForced),
-    ParaProp("brdrb", ipropParaBorderSide, 3, kForced), ParaProp("brdrw", ipropParaBorderWidth, 1),
+    ParaProp("brdrb", ipropParaBorderSide, 3, kForced), ParaProp("brdrbtw", ipropParaBorderBetween), ParaProp("brdrw", ipropParaBorderWidth, 1),
     ParaProp("brdrcf", ipropParaBorderColor), ParaProp("brsp", ipropParaBorderSpace),
     ParaProp("trbrdrl", ipropTRBorderSide, 0, kForced),
     ParaProp("trbrdrt", ipropTRBorderSide, 1, kForced),
@@ -158,6 +158,7 @@ constexpr TRVRTFsymbol kRows[] = {
     ParaProp("clbrdrb", ipropCLBorderSide, 3, kForced),
     // Section and page.
     Prop("sect", ipropSect), Prop("sectd", ipropSectd), Prop("cols", ipropCols, 1),
+    Prop("colsx", ipropColsX, 720), Prop("linebetcol", ipropLineBetCol, 1), Prop("column", ipropColumn),
     Prop("sbknone", ipropSbk, 0, kForced), Prop("sbkcol", ipropSbk, 1, kForced),
     Prop("sbkeven", ipropSbk, 2, kForced), Prop("sbkodd", ipropSbk, 3, kForced),
     Prop("sbkpage", ipropSbk, 4, kForced), Prop("pgnx", ipropPgnX), Prop("pgny", ipropPgnY),
@@ -211,6 +212,13 @@ constexpr TRVRTFsymbol kRows[] = {
     Prop("nestrow", ipropRowEnd, 1, kForced), Prop("intbl", ipropInTbl), Prop("itap", ipropItap, 1),
     Prop("richdoccbw", ipropRVCellBestWidth), Prop("richdoccbh", ipropRVCellBestHeight),
     Prop("richdoctbw", ipropRVTableBestWidth),
+    // Our own words for the look of a table that RTF has no words for, in pixels (colours as
+    // colour table indexes); other readers skip them.
+    Prop("richdoctbcf", ipropRVTableColor), Prop("richdoctbbw", ipropRVTableBorderWidth),
+    Prop("richdoctbbsh", ipropRVTableBorderHSpacing), Prop("richdoctbbsv", ipropRVTableBorderVSpacing),
+    Prop("richdoctbcsh", ipropRVTableCellHSpacing), Prop("richdoctbcsv", ipropRVTableCellVSpacing),
+    Prop("richdoctbvr", ipropRVTableVRule), Prop("richdoctbhr", ipropRVTableHRule),
+    Prop("richdoctbvrcf", ipropRVTableVRuleColor), Prop("richdoctbhrcf", ipropRVTableHRuleColor),
     // Pictures and objects; picture types in the order of TRVRTFPictureType.
     Prop("picw", ipropPicW), Prop("pich", ipropPicH), Prop("picwgoal", ipropPicWGoal),
     Prop("pichgoal", ipropPicHGoal), Prop("picscalex", ipropPicScaleX, 100),

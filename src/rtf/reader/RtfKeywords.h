@@ -26,7 +26,7 @@ enum TRTFIPROP : std::int32_t {
   ipropYaPage, ipropXaLeft, ipropXaRight, ipropYaTop, ipropYaBottom, ipropPgnStart, ipropSbk,
   ipropPgnFormat, ipropFacingp, ipropLandscape, ipropJust, ipropPard, ipropPlain, ipropSectd,
   ipropF, ipropDefF, ipropSpaceBefore, ipropSpaceAfter, ipropParaBorderType,
-  ipropParaBorderSide, ipropParaBorderWidth, ipropParaBorderColor, ipropParaBorderSpace,
+  ipropParaBorderSide, ipropParaBorderBetween, ipropParaBorderWidth, ipropParaBorderColor, ipropParaBorderSpace,
   ipropParaColor, ipropParaFColor, ipropParaShading, ipropAnsiCodePage, ipropU, ipropUC,
   ipropPage, ipropField, ipropFldInst, ipropFldRslt, ipropHidden, ipropKeepLinesTogether,
   ipropKeepWithNext, ipropTX, ipropTabAlign, ipropTabLeader, ipropListTab, ipropRed, ipropGreen,
@@ -48,9 +48,12 @@ enum TRTFIPROP : std::int32_t {
   ipropCLColor, ipropCLFColor, ipropCLShading, ipropCLVertAl, ipropCellX, ipropTRBorderSide,
   ipropCLBorderSide, ipropCLPadL, ipropCLPadT, ipropCLPadR, ipropCLPadB,
   ipropCLPadFL, ipropCLPadFT, ipropCLPadFR, ipropCLPadFB, ipropNoTableEv, ipropNoResetLev, ipropRVCellBestWidth,
-  ipropRVCellBestHeight, ipropRVTableBestWidth, ipropCharSetCodePage, ipropUp, ipropDown,
+  ipropRVCellBestHeight, ipropRVTableBestWidth, ipropRVTableColor, ipropRVTableBorderWidth,
+  ipropRVTableBorderHSpacing, ipropRVTableBorderVSpacing, ipropRVTableCellHSpacing, ipropRVTableCellVSpacing,
+  ipropRVTableVRule, ipropRVTableHRule, ipropRVTableVRuleColor, ipropRVTableHRuleColor, ipropCharSetCodePage, ipropUp, ipropDown,
   ipropRtlPar, ipropContextualSpace, ipropNoteNumber, ipropEndnote, ipropOutlineLevel, ipropSect, ipropPageBB,
-  ipropPageNumberChar, ipropTitlePage, ipropSmallCaps, ipropDeleted, ipropMax,
+  ipropPageNumberChar, ipropTitlePage, ipropSmallCaps, ipropDeleted, ipropColsX, ipropLineBetCol, ipropColumn,
+  ipropMax,
 };
 
 struct TRVRTFsymbol {

@@ -58,6 +58,8 @@ class TRVRTFReader {
   std::function<void(TRVRTFReader& sender)> OnParagraphEnd;
   // At \page in body text, after pending text was flushed.
   std::function<void(TRVRTFReader& sender)> OnRequiredPageBreak;
+  // At \column in body text, after pending text was flushed.
+  std::function<void(TRVRTFReader& sender)> OnColumnBreak;
   // At \sect in body text, after the paragraph it ends was reported. The new section's
   // properties (CurrentState().SectFormat, such as its BreakType) follow the \sect, so they
   // are known when the section's first text is reported.
@@ -196,6 +198,7 @@ class TRVRTFReader {
   const TRVRTFStyleSheetEntry* CurrentParagraphStyle() const;
   TRVRTFErrorCode ApplyUnicodeChar(std::int32_t value);
   TRVRTFErrorCode ApplyPageBreak();
+  TRVRTFErrorCode ApplyColumnBreak();
   TRVRTFErrorCode ApplySectionBreak();
   TRVRTFErrorCode OutputPageNumber();
   TRVRTFBorderSide* GetCurrentBorderSide();

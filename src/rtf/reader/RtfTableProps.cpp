@@ -80,6 +80,7 @@ void TRVRTFRowProperties::Reset() {
   SpacingTw.fill(0);
   UsePadding.fill(false);
   UseSpacing.fill(false);
+  Look = TRVRTFTableLook();
 }
 
 void TRVRTFRowProperties::Assign(const TRVRTFRowProperties& source) {
@@ -97,6 +98,7 @@ void TRVRTFRowProperties::Assign(const TRVRTFRowProperties& source) {
   SpacingTw = source.SpacingTw;
   UsePadding = source.UsePadding;
   UseSpacing = source.UseSpacing;
+  Look = source.Look;
 }
 
 void TRVRTFRowProperties::Finalize() {

@@ -66,6 +66,20 @@ class TRVRTFCellPropsList {
   std::vector<std::unique_ptr<TRVRTFCellProperties>> cells_;
 };
 
+// The largest width or spacing in pixels that \richdoctb... words give (what RVF keeps too).
+constexpr std::int32_t kMaxTableLookPixels = 1000;
+
+// What our own writer says of a table's look beyond RTF's words (\richdoctb...): pixels,
+// and colours already looked up in the colour table.
+struct TRVRTFTableLook {
+  enum TPart : std::uint8_t {
+    Color, BorderWidth, BorderHSpacing, BorderVSpacing, CellHSpacing, CellVSpacing, VRuleWidth, HRuleWidth,
+    VRuleColor, HRuleColor, kParts
+  };
+  std::array<std::int64_t, kParts> Value{};  // a TColor for Color, VRuleColor and HRuleColor
+  std::array<bool, kParts> Given{};
+};
+
 class TRVRTFRowProperties {
  public:
   TRVRTFRowProperties() { Reset(); }
@@ -88,6 +102,7 @@ class TRVRTFRowProperties {
   std::array<std::int32_t, 4> SpacingTw{};
   std::array<bool, 4> UsePadding{};  // the value was given in twips (unit 3)
   std::array<bool, 4> UseSpacing{};
+  TRVRTFTableLook Look;
 
   std::int32_t GetPaddingTw(TRVRTFSide side) const { return PaddingTw[side]; }
   std::int32_t GetSpacingTw(TRVRTFSide side) const { return SpacingTw[side]; }

@@ -81,7 +81,9 @@ class TRTFFontStyles {
 // The document model holds the same number (kMaxTableNesting in RVTableItem.h).
 constexpr std::int32_t kMaxTableNesting = 64;
 
-enum TRVRTFCurrentBorderType : std::uint8_t { rtf_bt_Para, rtf_bt_Row, rtf_bt_Cell };
+// Where the border keywords go: a side of the paragraph's box, the line between paragraphs
+// of one border (\brdrbtw), the row's or the last cell's border.
+enum TRVRTFCurrentBorderType : std::uint8_t { rtf_bt_Para, rtf_bt_Row, rtf_bt_Cell, rtf_bt_ParaBetween };
 
 // Names for messages and the event dump of the command line.
 const char* ErrorCodeName(TRVRTFErrorCode code);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unordered_set>
+
 #include "richdoc/RichDocFixture.h"
+#include "richdoc/layout/RVParagraphFormatter.h"
 #include "richdoc/model/RVMarkerItem.h"
 #include "richdoc/model/RVPictureItems.h"
 #include "richdoc/model/RVTextItems.h"
@@ -357,6 +360,27 @@ TEST(Layout, CharacterScaleSpacingAndCapsChangeWordWidths) {
   upper.AddParagraphs({QStringLiteral("WORDY")});
   upper.FormatAt(400);
   EXPECT_NEAR(widths[3], upper.Para(0).Pieces[0].Width, 0.01f);
+}
+
+// A layout is reused by its paragraph's key. The editing walk met two paragraphs of two items
+// (revisions 394214, 394243 and 394215, 394173) with one key, and the caret was then measured
+// in the pieces of the other paragraph: a picture read as text.
+TEST(Layout, ParagraphKeysOfDifferentItemsDiffer) {
+  const auto key = [](std::initializer_list<std::uint64_t> revisions) {
+    std::uint64_t k = 0;
+    for (std::uint64_t r : revisions) k = MixParagraphKey(k, r);
+    return MixParagraphKey(k, revisions.size());
+  };
+  EXPECT_NE(key({394214, 394243}), key({394215, 394173}));
+  EXPECT_NE(key({5, 6}), key({6, 5}));
+  EXPECT_NE(key({5}), key({5, 0}));
+  // Revisions are handed out one after another, so neighbouring numbers are the usual case:
+  // every two-item paragraph of a window of them keeps its own key.
+  std::unordered_set<std::uint64_t> keys;
+  int collisions = 0;
+  for (std::uint64_t a = 394000; a < 394300; ++a)
+    for (std::uint64_t b = 394000; b < 394300; ++b) collisions += keys.insert(key({a, b})).second ? 0 : 1;
+  EXPECT_EQ(collisions, 0) << "the add-shift-xor mix gave 70,259 collisions here";
 }
 
 TEST(Layout, OneParagraphChangeLaysOutOnlyThatParagraph) {

@@ -3,9 +3,11 @@
 #include <QImage>
 #include <QPainter>
 #include <cmath>
+#include <memory>
 #include <set>
 
 #include "richdoc/RichDocFixture.h"
+#include "richdoc/model/RVTableItem.h"
 #include "richdoc/paint/TRVPainter.h"
 
 namespace richdoc {
@@ -110,6 +112,75 @@ TEST(Painting, ACacheKeptFromBandToBandGivesThePixelsOfPaintingWithoutIt) {
       EXPECT_TRUE(PaintInBands(f.Doc, band, cached) == PaintInBands(f.Doc, band, plain))
           << "band " << band << " antialias " << antialias;
     }
+  }
+}
+
+// Without anti-aliasing, words met again are set from stencils of the pixels Qt drew for them:
+// justified lines put words at every fraction of a pixel, the colours differ, cells move and
+// clip the painter, bands cut words; the pixels must be those Qt's glyph drawing gives. The
+// cache draws a word's stencil the second time it meets the word at one fraction, so the
+// bands are painted three times with one cache.
+TEST(Painting, WordsSetFromStencilsGiveThePixelsOfQtsGlyphs) {
+  DocFixture f;
+  BuildRichDocument(f);
+  const int justified = 4;
+  ASSERT_EQ(f.Style.ParaStyles[justified].Alignment, rvaJustify);
+  for (int textStyle : {0, 1, 2, 3, 5, 6}) f.Doc.AddNL(kLorem + " " + kLorem, textStyle, justified);
+  auto owned = std::make_unique<TRVTableItemInfo>(2, 2, &f.Style);
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c) owned->GetCells(r, c)->AddNL(kLorem, r + c, justified);
+  owned->ParaNo = 0;
+  f.Doc.AddItem({}, std::move(owned));
+  f.FormatAt(238);
+  const TRVPaintOptions plain{false, true};
+  TRVPaintCache cache;
+  TRVPaintOptions cached = plain;
+  cached.Cache = &cache;
+  for (int band : {7, 64, 100000}) {
+    const QImage expected = PaintInBands(f.Doc, band, plain);
+    for (int pass = 0; pass < 3; ++pass)
+      EXPECT_TRUE(PaintInBands(f.Doc, band, cached) == expected) << "band " << band << " pass " << pass;
+  }
+}
+
+// A stencil is the set of pixels Qt's glyph drawing sets for the word at that fraction of a
+// pixel, nothing more or less; it is drawn the second time it is asked for.
+TEST(Painting, AStencilHoldsThePixelsQtSetsForAWord) {
+  const TRVStyle style = TRVStyle::CreateDefault();
+  QImage device(1, 1, QImage::Format_RGB32);
+  TRVPaintCache cache;
+  const TRVPaintCache::ShapedText* shaped = cache.Shaped(style, 0, false, QStringLiteral("Quickly, jump!"), &device);
+  ASSERT_NE(shaped, nullptr);
+  for (const double fraction : {0.0, 0.25, 0.5078125, 0.99}) {
+    SCOPED_TRACE(fraction);
+    EXPECT_EQ(cache.StencilOf(*shaped, fraction), nullptr);
+    const TRVPaintCache::Stencil* stencil = cache.StencilOf(*shaped, fraction);
+    ASSERT_NE(stencil, nullptr);
+    ASSERT_TRUE(stencil->Usable);
+    ASSERT_FALSE(stencil->Box.isEmpty());
+    constexpr int kLeft = 20, kBaseline = 30;
+    QImage drawn(160, 50, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    {
+      QPainter painter(&drawn);
+      painter.setPen(Qt::black);
+      for (const QGlyphRun& run : shaped->Runs) painter.drawGlyphRun(QPointF(kLeft + fraction, kBaseline), run);
+    }
+    int inked = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+      for (int x = 0; x < drawn.width(); ++x) {
+        const QPoint at(x - kLeft, y - kBaseline);
+        bool set = false;
+        if (stencil->Box.contains(at)) {
+          const int bit = at.x() - stencil->Box.left();
+          const std::size_t row = static_cast<std::size_t>(at.y() - stencil->Box.top()) * stencil->RowBytes;
+          set = (stencil->Bits[row + static_cast<std::size_t>(bit >> 3)] >> (bit & 7) & 1) != 0;
+        }
+        EXPECT_EQ(set, drawn.pixel(x, y) != qRgb(255, 255, 255)) << x << "," << y;
+        inked += set;
+      }
+    }
+    EXPECT_GT(inked, 50);
   }
 }
 

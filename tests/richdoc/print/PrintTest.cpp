@@ -530,6 +530,59 @@ TEST(PrintNotes, EndnotesFollowTheTextFromANewPageAndNotesAreDrawn) {
   EXPECT_FALSE(std::any_of(rows.begin(), rows.end(), [&](int y) { return y > bottom; }));
 }
 
+TEST(PrintColumns, ASectionInColumnsFlowsColumnByColumn) {
+  struct Case {
+    int count;
+    bool columnBreak;
+  };
+  for (const Case c : {Case{2, false}, Case{3, false}, Case{2, true}}) {
+    NotesFixture f(40);  // paragraphs 0 and 1 in one column, the rest in c.count
+    TRVColumns columns;
+    columns.Paragraph = 2;
+    columns.Count = c.count;
+    columns.SpaceTw = 720;
+    columns.LineBetween = true;
+    f.Doc.Columns = {TRVColumns(), columns};
+    if (c.columnBreak) f.Doc.ColumnBreaks = {{3, 0}};
+    NotesFixture single(40);
+    single.Print.FormatPages(0);
+    f.Print.FormatPages(0);
+    ASSERT_GT(f.Print.GetPagesCount(), 1);
+    EXPECT_EQ(f.PageOf(QStringLiteral("Para0 "), false), 1);
+    // Every paragraph's words are printed once and in order, as in one column.
+    QString all, oneColumn;
+    for (int p = 1; p <= f.Print.GetPagesCount(); ++p) all += f.Print.BodyText(p);
+    for (int p = 1; p <= single.Print.GetPagesCount(); ++p) oneColumn += single.Print.BodyText(p);
+    EXPECT_EQ(all.simplified(), oneColumn.simplified()) << c.count;
+    EXPECT_LT(f.Print.GetPagesCount(), single.Print.GetPagesCount() + 1);
+    // Page 1 holds the columns side by side: ink in each column's band across the page.
+    QImage page(f.Print.PaperSize().toSize(), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    f.Print.DrawPage(1, painter, 1.0);
+    painter.end();
+    const QRect area = f.Print.TextArea();
+    const int gap = 48;
+    const int width = (area.width() - (c.count - 1) * gap) / c.count;
+    const int y = area.bottom() - 40;  // the columns' lower part: only column text stands there
+    for (int col = 0; col < c.count; ++col) {
+      bool ink = false;
+      for (int x = area.left() + col * (width + gap); x < area.left() + col * (width + gap) + width && !ink; ++x) {
+        for (int dy = 0; dy < 30 && !ink; ++dy) ink = page.pixel(x, y + dy) != qRgb(255, 255, 255);
+      }
+      // After the break, column 1 holds paragraph 2 alone: it ends high on the page.
+      const bool expected = !(c.columnBreak && col == 0);
+      EXPECT_EQ(ink, expected) << c.count << " columns: column " << col + 1 << " at the page's foot";
+    }
+    const int lineX = area.left() + width + gap / 2 - 1;
+    EXPECT_NE(page.pixel(lineX, y), qRgb(255, 255, 255)) << "the line between the columns";
+    if (c.columnBreak) {
+      const QString first = f.Print.BodyText(1);
+      EXPECT_LT(first.indexOf(QStringLiteral("Para2 ")), first.indexOf(QStringLiteral("Para3 ")));
+    }
+  }
+}
+
 int PdfPageCount(const QByteArray& pdf) {
   static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
   return static_cast<int>(QString::fromLatin1(pdf).count(page));

@@ -438,3 +438,32 @@ TEST(BuilderNotes, NotesSurviveRtfAndRvfSaves) {
     EXPECT_EQ(fromRvf.doc.Notes[0].MarkStyleNo, f.doc.Notes[0].MarkStyleNo);
   }
 }
+
+TEST(BuilderColumns, SectionColumnsAndColumnBreaksAreKeptBesideTheBody) {
+  DocFixture plain, columned;
+  const std::string body = R"(\pard One\par\pard Two three\par\pard Four\par)";
+  ASSERT_EQ(plain.Load(Doc(body)), rtf::rtf_ec_OK);
+  ASSERT_EQ(columned.Load(Doc(R"(\pard One\par\sect\sbknone\cols2\colsx360\linebetcol\pard Two \column three\par)"
+                              R"(\sect\sectd\sbknone\pard Four\par)")),
+            rtf::rtf_ec_OK);
+  plain.doc.MassSimpleConcate(0, plain.doc.Count() - 1);
+  columned.doc.MassSimpleConcate(0, columned.doc.Count() - 1);
+  EXPECT_EQ(DocumentText(columned.doc), DocumentText(plain.doc)) << "the text the editor shows is unchanged";
+  const std::vector<richdoc::TRVColumns> expected = {{1, 2, 360, true}, {2, 1, 720, false}};
+  EXPECT_EQ(columned.doc.Columns, expected);
+  EXPECT_EQ(columned.doc.ColumnBreaks, (std::vector<richdoc::TRVColumnBreak>{{1, 4}}));
+  EXPECT_TRUE(plain.doc.Columns.empty()) << "one column throughout needs no setting";
+
+  // Both survive RTF and RVF saves.
+  DocFixture fromRtf;
+  const QByteArray rtfBytes = richdoc::SaveRTFToBytes(columned.doc);
+  ASSERT_EQ(fromRtf.Load(rtfBytes.toStdString()), rtf::rtf_ec_OK);
+  fromRtf.doc.MassSimpleConcate(0, fromRtf.doc.Count() - 1);
+  EXPECT_EQ(fromRtf.doc.Columns, expected) << rtfBytes.toStdString();
+  EXPECT_EQ(fromRtf.doc.ColumnBreaks, columned.doc.ColumnBreaks) << rtfBytes.toStdString();
+  EXPECT_EQ(DocumentText(fromRtf.doc), DocumentText(plain.doc));
+  DocFixture fromRvf;
+  ASSERT_TRUE(richdoc::LoadRVFFromBytes(fromRvf.doc, richdoc::SaveRVFToBytes(columned.doc)).Ok);
+  EXPECT_EQ(fromRvf.doc.Columns, expected);
+  EXPECT_EQ(fromRvf.doc.ColumnBreaks, columned.doc.ColumnBreaks);
+}

@@ -272,3 +272,36 @@ TEST(BuilderParaStyleTest, OutlineLevelComesFromTheParagraphOrItsStyle) {
 }
 
 }  // namespace
+
+namespace {
+
+// \brdrbtw (the line between paragraphs of one border) was an unknown word, so the border
+// keywords after it went to the side named last: after \pard the left one, which drew a
+// left rule beside every such paragraph; after \brdrt they overwrote the top's width and colour.
+TEST(BuilderParaStyleTest, TheLineBetweenParagraphsIsNoSideOfTheBox) {
+  struct Case {
+    const char* controls;
+    richdoc::TRVBooleanRect visible;
+    int width;  // of the visible sides
+    const char* wrong;
+  };
+  const Case cases[] = {
+      {R"(\brdrbtw\brdrs\brdrw30)", {false, false, false, false}, 1, "a 2 px left border"},
+      {R"(\brdrt\brdrs\brdrw15\brdrbtw\brdrs\brdrw45)", {false, true, false, false}, 1, "a 3 px top"},
+      {R"(\brdrbtw\brdrs\brdrw45\brdrb\brdrs\brdrw15)", {false, false, false, true}, 1, "a left and a bottom border"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.controls);
+    OneParagraph f(c.controls);
+    const richdoc::TRVBorder& b = f.Para().Border;
+    const richdoc::TRVBooleanRect none{false, false, false, false};
+    if (c.visible == none) {
+      EXPECT_EQ(b.Style, richdoc::rvbNone) << "it used to give " << c.wrong;
+      continue;
+    }
+    EXPECT_EQ(b.VisibleBorders, c.visible) << "it used to give " << c.wrong;
+    EXPECT_EQ(b.Width, c.width) << "it used to give " << c.wrong;
+  }
+}
+
+}  // namespace

@@ -492,3 +492,39 @@ TEST(BuilderTableTest, WideEdgesKeepTheColumnsAtTheirCellEdges) {
 }
 
 }  // namespace
+
+namespace {
+
+// \trgaph alone gave no padding, so the text of a table written with only \trgaph108 (older
+// Word, many converters) touched its cell edges; word processors pad the left and right by
+// \trgaph wherever \trpaddl or \trpaddr does not say otherwise, and nothing above or below.
+TEST(BuilderTableTest, TrgaphPadsTheLeftAndRightWhereTheRowGivesNoPadding) {
+  struct Case {
+    const char* what;
+    std::string row;
+    int tablePadding;               // CellPadding, px
+    std::array<int, 4> cellPadding;  // the cells' own, -1: the table's
+    int bestWidth;                  // of the first cell: 3000 twips (200 px) less its padding
+  };
+  const Case cases[] = {
+      {"\\trgaph300 alone", "\\trgaph300", 20, {-1, -1, -1, -1}, 200 - 40},
+      {"\\trgaph108 alone", "\\trgaph108\\trleft-108", 7, {-1, -1, -1, -1}, 207 - 14},  // from -108
+      {"\\trpaddl and \\trpaddr win", "\\trgaph300\\trpaddl0\\trpaddr0\\trpaddfl3\\trpaddfr3", 0, {-1, -1, -1, -1}, 200},
+      {"\\trpaddl alone: \\trgaph on the right", "\\trgaph300\\trpaddl60\\trpaddfl3", 12, {4, -1, 20, -1}, 200 - 24},
+      {"\\trpaddr alone: \\trgaph on the left", "\\trgaph300\\trpaddr60\\trpaddfr3", 12, {20, -1, 4, -1}, 200 - 24},
+      {"no \\trgaph", "", 0, {-1, -1, -1, -1}, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DocFixture f;
+    ASSERT_EQ(f.Load(Doc(Row(c.row + "\\cellx3000\\cellx6000", {"A", "B"}))), rtf::rtf_ec_OK);
+    const TRVTableItemInfo* t = FindTable(f.doc);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->CellPadding, c.tablePadding) << "\\trgaph alone used to give 0";
+    EXPECT_EQ(t->CellVPadding, 0);
+    EXPECT_EQ(t->GetCells(0, 0)->Padding, c.cellPadding);
+    EXPECT_EQ(t->GetCells(0, 0)->BestWidth, c.bestWidth);
+  }
+}
+
+}  // namespace
