@@ -227,6 +227,7 @@ TRVRTFReaderProperties::ParaFacts TRVRTFReaderProperties::CurrentParaFacts() con
     }
     facts.tabs = std::move(unique);
   }
+  facts.between = para.BetweenBorder;
   facts.hasBorder = para.HasBorder();
   if (facts.hasBorder) {
     for (const TRVRTFSide side : kSidesInOrder) {
@@ -280,6 +281,7 @@ int TRVRTFReaderProperties::ReturnParaNo_() {
   ParaFacts facts = CurrentParaFacts();
   work_.paragraphStartFacts = std::make_shared<const ParaFacts>(facts);
   ApplyContextualSpacing(facts);
+  ApplyLineBetween(facts);
   work_.paragraphChosenFacts = std::make_shared<const ParaFacts>(facts);
   return ParaNoOf(facts);
 }
@@ -307,26 +309,35 @@ void TRVRTFReaderProperties::ApplyContextualSpacing(ParaFacts& facts) {
   w.previousStyleNumber = para.StyleNumber;
   if (!follows) return;
   facts.before = 0;
+  RestylePreviousParagraph([](TParaInfo& without) {
+    if (without.SpaceAfter == 0) return false;
+    without.SpaceAfter = 0;
+    return true;
+  });
+}
+
+template <typename Change>
+bool TRVRTFReaderProperties::RestylePreviousParagraph(Change&& change) {
+  WorkState& w = work_;
   TCustomRVData& data = *w.container;
   const int last = w.container == w.target ? w.insertionIndex - 1 : data.Count() - 1;
-  if (last < 0 || last >= data.Count()) return;
+  if (last < 0 || last >= data.Count()) return false;
   const int first = data.GetFirstParaItem(last);
   const int paraNo = data.GetItem(first)->ParaNo;
-  if (paraNo < 0 || paraNo >= static_cast<int>(Style().ParaStyles.size())) return;
-  TParaInfo without = Style().ParaStyles[static_cast<std::size_t>(paraNo)];
-  if (without.SpaceAfter == 0) return;
-  without.SpaceAfter = 0;
-  without.Standard = false;
+  if (paraNo < 0 || paraNo >= static_cast<int>(Style().ParaStyles.size())) return false;
+  TParaInfo changed = Style().ParaStyles[static_cast<std::size_t>(paraNo)];
+  if (!change(changed)) return false;
+  changed.Standard = false;
   int newNo = -1;
   for (int i = 0; i < static_cast<int>(Style().ParaStyles.size()); ++i) {
     const TParaInfo& candidate = Style().ParaStyles[static_cast<std::size_t>(i)];
-    if (!candidate.Standard && candidate.IsEqual(without)) {
+    if (!candidate.Standard && candidate.IsEqual(changed)) {
       newNo = i;
       break;
     }
   }
   if (newNo < 0) {
-    Style().ParaStyles.push_back(std::move(without));
+    Style().ParaStyles.push_back(std::move(changed));
     Style().Changed();
     newNo = static_cast<int>(Style().ParaStyles.size()) - 1;
   }
@@ -334,6 +345,51 @@ void TRVRTFReaderProperties::ApplyContextualSpacing(ParaFacts& facts) {
     data.GetItem(i)->ParaNo = newNo;
     data.ItemChanged(i);
   }
+  return true;
+}
+
+namespace {
+
+bool SameLine(const TRVRTFBorderSide& a, const TRVRTFBorderSide& b) {
+  return a.LineKind == b.LineKind && a.LineWidthTw == b.LineWidthTw && a.LineColor == b.LineColor && a.GapTw == b.GapTw;
+}
+
+// Facts of two paragraphs: the same sides and line between.
+template <typename Facts>
+bool SameBorder(const Facts& a, const Facts& b) {
+  if (a.hasBorder != b.hasBorder || !SameLine(a.between, b.between)) return false;
+  for (size_t side = 0; side < a.sides.size(); ++side) {
+    if (!SameLine(a.sides[side], b.sides[side])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// \brdrbtw: word processors draw the line between two paragraphs of one border (sides and
+// line between alike). A paragraph with no box of its own gets it as its bottom line where
+// the next paragraph has the same border; one with a box keeps its box, whose bottom stands
+// there already.
+void TRVRTFReaderProperties::ApplyLineBetween(const ParaFacts& facts) {
+  WorkState& w = work_;
+  const std::shared_ptr<const ParaFacts> previous = std::exchange(w.previousBorderFacts, std::make_shared<const ParaFacts>(facts));
+  TCustomRVData* const previousContainer = std::exchange(w.previousBorderContainer, w.container);
+  if (facts.between.LineKind == rtf_brdr_None || facts.hasBorder || !previous || previousContainer != w.container ||
+      !SameBorder(*previous, facts)) {
+    return;
+  }
+  const ConvertedBorder line =
+      ConvertBorder(facts.between.LineKind, facts.between.LineWidthTw, true, pixelsPerTwip_);
+  RestylePreviousParagraph([&](TParaInfo& para) {
+    if (para.Border.Style != richdoc::rvbNone) return false;
+    para.Border.Style = line.style;
+    para.Border.Width = line.width;
+    para.Border.InternalWidth = line.internalWidth;
+    para.Border.Color = facts.between.LineColor;
+    para.Border.VisibleBorders = richdoc::TRVBooleanRect{false, false, false, true};
+    para.Border.BorderOffsets = richdoc::TRVRect{0, 0, 0, TwipsToPixels(facts.between.GapTw)};
+    return true;
+  });
 }
 
 bool TRVRTFReaderProperties::TabsMatch(const TParaInfo& para, const ParaFacts& facts) const {

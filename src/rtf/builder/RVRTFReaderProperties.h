@@ -230,6 +230,10 @@ class TRVRTFReaderProperties {
     richdoc::TCustomRVData* previousContainer = nullptr;
     bool previousContextual = false;
     std::int32_t previousStyleNumber = 0;
+    // The border of the paragraph before the current one, for \brdrbtw: the line between
+    // two paragraphs of one border.
+    std::shared_ptr<const ParaFacts> previousBorderFacts;
+    richdoc::TCustomRVData* previousBorderContainer = nullptr;
   };
 
   template <typename Run>
@@ -304,6 +308,11 @@ class TRVRTFReaderProperties {
   int BorderScore(const richdoc::TParaInfo& para, const ParaFacts& facts, const TRVConvertedBorder& border) const;
   int TabScore(const richdoc::TParaInfo& para, const ParaFacts& facts) const;
   void ApplyContextualSpacing(ParaFacts& facts);
+  void ApplyLineBetween(const ParaFacts& facts);
+  // Gives the paragraph before the current one (in the current container) the style that
+  // change makes of its own; false when there is no such paragraph.
+  template <typename Change>
+  bool RestylePreviousParagraph(Change&& change);
 
   int textStyleNo_ = 0;
   int paraStyleNo_ = 0;

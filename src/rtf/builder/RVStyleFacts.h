@@ -43,6 +43,7 @@ struct TRVRTFReaderProperties::ParaFacts {
   std::vector<richdoc::TRVTabInfo> tabs;  // converted, sorted by position as the style keeps them
   bool hasBorder = false;
   std::array<TRVRTFBorderSide, 4> sides;  // by TRVRTFSide; absent sides have no line
+  TRVRTFBorderSide between;                // \brdrbtw
   richdoc::TRVBiDiMode bidi = richdoc::rvbdUnspecified;
   int outlineLevel = 0;  // TParaInfo::OutlineLevel
 

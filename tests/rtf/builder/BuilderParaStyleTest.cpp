@@ -304,4 +304,30 @@ TEST(BuilderParaStyleTest, TheLineBetweenParagraphsIsNoSideOfTheBox) {
   }
 }
 
+
+// Word processors draw the line of \brdrbtw between two paragraphs of one border: under
+// every such paragraph that another follows, not under the last one nor around the group.
+TEST(BuilderParaStyleTest, TheLineBetweenStandsUnderEachParagraphThatTheNextShares) {
+  DocFixture f;
+  ASSERT_EQ(f.Load(R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}{\colortbl;\red255\green0\blue0;}\f0 )"
+                   R"(\pard\brdrbtw\brdrs\brdrw15\brdrcf1 one\par two\par three\par\pard four\par})"),
+            rtf::rtf_ec_OK);
+  struct Case {
+    const char* text;
+    bool line;
+  };
+  for (const Case c : {Case{"one", true}, Case{"two", true}, Case{"three", false}, Case{"four", false}}) {
+    SCOPED_TRACE(c.text);
+    const richdoc::TRVBorder& b = f.ParaStyleOf(f.FindText(QString::fromLatin1(c.text))).Border;
+    if (!c.line) {
+      EXPECT_EQ(b.Style, richdoc::rvbNone) << "the last paragraph of the group has no line under it";
+      continue;
+    }
+    EXPECT_EQ(b.Style, richdoc::rvbSingle) << "no line between the paragraphs used to be drawn";
+    EXPECT_EQ(b.VisibleBorders, (richdoc::TRVBooleanRect{false, false, false, true}));
+    EXPECT_EQ(b.Width, 1);
+    EXPECT_EQ(b.Color, graphics::RGBColor(255, 0, 0));
+  }
+}
+
 }  // namespace
