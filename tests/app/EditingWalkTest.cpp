@@ -9,7 +9,9 @@
 // say) set LT_WALK_SEEDS to a count of seeds and LT_WALK_STEPS to the steps per walk:
 //   LT_WALK_SEEDS=200 LT_WALK_STEPS=3000 app_tests --gtest_filter='EditingWalk*'
 // A failure names the document, the seed, the step and the steps before it; every walk that
-// ever failed is kept below as a fixed case.
+// ever failed is kept below as a fixed case. LT_WALK_SAVE_TO=folder keeps each walk's edited
+// document there as RVF, RTF and HTML (DOCUMENT-SEED.rvf ...), for the command line to load,
+// convert and export them under the same sanitizer.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
@@ -42,6 +46,7 @@
 #include "richdoc/model/RVPictureItems.h"
 #include "richdoc/model/RVTextItems.h"
 #include "richdoc/widget/RichDocEdit.h"
+#include "rtf/builder/RVDocumentFiles.h"
 
 namespace {
 
@@ -70,7 +75,10 @@ class Walker {
   // items: the walk also clicks pictures and controls, drags their handles and deletes them
   // (the walks kept below as fixed cases were found without these steps).
   Walker(const QString& document, unsigned seed, bool items = false)
-      : main_(*windows_.Form1), random_(seed), items_(items) {
+      : main_(*windows_.Form1),
+        random_(seed),
+        items_(items),
+        name_(QFileInfo(document).completeBaseName() + QStringLiteral("-%1").arg(seed)) {
     main_.resize(640, 480);
     main_.show();
     Edit()->setFocus();
@@ -103,6 +111,7 @@ class Walker {
       lastStepGrouped_ = false;
     }
     const QString edited = DumpData(Doc());
+    if (QString fault = SaveEdited(); !fault.isEmpty()) return Failure(steps, fault);
     // The document before each undo, to name the first action whose redo differs.
     std::vector<QString> states{edited};
     while (Edit()->Editor().UndoCount() > 0) {
@@ -135,6 +144,18 @@ class Walker {
   }
 
  private:
+  // The edited document into LT_WALK_SAVE_TO, if set, in each format the editor saves.
+  QString SaveEdited() {
+    const QString folder = qEnvironmentVariable("LT_WALK_SAVE_TO");
+    if (folder.isEmpty()) return {};
+    const std::pair<const char*, rtf::TDocFormat> kFormats[] = {
+        {".rvf", rtf::TDocFormat::RVF}, {".rtf", rtf::TDocFormat::RTF}, {".html", rtf::TDocFormat::HTML}};
+    for (const auto& [extension, format] : kFormats) {
+      const QString file = QDir(folder).filePath(name_ + QString::fromLatin1(extension));
+      if (!rtf::SaveDocument(Doc(), file, format, {})) return QStringLiteral("saving %1: %2").arg(file, Doc().FileError);
+    }
+    return {};
+  }
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
   bool Chance(int percent) { return Pick(100) < percent; }
   void Log(const QString& what) {
@@ -412,6 +433,7 @@ class Walker {
   bool lastStepGrouped_ = false;  // a Replace All, whose actions join one
   bool items_;
   QPointer<QWidget> grabbed_;  // the widget a mouse press went to, until its release
+  QString name_;               // DOCUMENT-SEED, for the saved files
 };
 
 TEST(EditingWalkTest, RandomEditingKeepsCaretsValidTheDocumentSoundAndUndoExact) {

@@ -39,6 +39,9 @@ constexpr int kDefaultTextWidthTw = 9360;  // 6.5 inches: a Letter page less 1-i
 constexpr int kHexLineBytes = 64;
 
 int Tw(int pixels) { return pixels * kTwipsPerPixel; }
+// Where the column edges of a row stop, well inside the 32-bit numbers \cellx takes: widths
+// from files (pixels, percentages of percentages) could add up to more.
+constexpr std::int64_t kMaxTableTw = 1'000'000'000;
 
 struct FontKey {
   QString Name;
@@ -717,36 +720,44 @@ class RtfWriter {
   }
 
   // ---- tables ----
+  // A table's or a cell's width in twips: pixels when positive, else that percentage of
+  // ofTw. Widths come from files (any number of pixels, any percentage), so they are worked
+  // out in 64 bits and kept to what a row can hold.
+  static int WidthTw(int bestWidth, int ofTw) {
+    const std::int64_t tw = bestWidth > 0 ? std::int64_t{bestWidth} * kTwipsPerPixel
+                                          : std::int64_t{ofTw} * -std::int64_t{bestWidth} / 100;
+    return static_cast<int>(std::min(tw, kMaxTableTw));
+  }
+
   // Column boundaries in twips: each column as wide as its widest single-column cell asks
   // (pixels, or percent of the text width), the rest shared equally.
   std::vector<int> ColumnRights(const TRVTableItemInfo& table) const {
     // Percentages and shared widths are of the text width, but never of more than a word
     // processor's page holds: an editor window wider than a page would push the table off it.
     const int textWidthTw = ctx_.TextWidth > 0 ? std::min(Tw(ctx_.TextWidth), kDefaultTextWidthTw) : kDefaultTextWidthTw;
-    int tableTw = textWidthTw;
-    if (table.BestWidth > 0) tableTw = Tw(table.BestWidth);
-    if (table.BestWidth < 0) tableTw = textWidthTw * -table.BestWidth / 100;
+    const int tableTw = table.BestWidth == 0 ? textWidthTw : WidthTw(table.BestWidth, textWidthTw);
     const int cols = table.ColCount();
     std::vector<int> widths(static_cast<size_t>(cols), 0);
     for (int r = 0; r < table.RowCount(); ++r) {
       for (int c = 0; c < cols; ++c) {
         const TRVTableCellData* cell = table.GetCells(r, c);
         if (!cell || cell->ColSpan != 1 || cell->BestWidth == 0) continue;
-        const int w = cell->BestWidth > 0 ? Tw(cell->BestWidth) : tableTw * -cell->BestWidth / 100;
-        widths[static_cast<size_t>(c)] = std::max(widths[static_cast<size_t>(c)], w);
+        widths[static_cast<size_t>(c)] = std::max(widths[static_cast<size_t>(c)], WidthTw(cell->BestWidth, tableTw));
       }
     }
-    int fixed = 0, open = 0;
+    std::int64_t fixed = 0;
+    int open = 0;
     for (const int w : widths) {
       fixed += w;
       open += w == 0;
     }
-    const int share = open ? std::max(kTwipsPerPixel * 8, (tableTw - fixed) / open) : 0;
+    const int share =
+        open ? static_cast<int>(std::max<std::int64_t>(kTwipsPerPixel * 8, (tableTw - fixed) / open)) : 0;
     std::vector<int> rights;
-    int x = 0;
+    std::int64_t x = 0;
     for (const int w : widths) {
-      x += w ? w : share;
-      rights.push_back(x);
+      x = std::min(x + (w ? w : share), kMaxTableTw);
+      rights.push_back(static_cast<int>(x));
     }
     return rights;
   }

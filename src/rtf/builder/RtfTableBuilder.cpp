@@ -271,7 +271,10 @@ void TRVRTFReaderProperties::PlaceLaterRow(TTableInfo& info, const TRVRTFRowProp
     SplitRepair(t, k - 1);
     t.Rows.MergeCells(row, 0, k, 1, true, false);
     ResetCell(t, row, 0);
-    if (TRVTableCellData* cell = t.GetCells(row, 0)) cell->BestWidth = PixelsOf(b[static_cast<size_t>(k)] - b[0] - 2 * r.GapHTw);
+    // A gap wider than the cell leaves it no width of its own (a negative one would read as
+    // a percentage).
+    if (TRVTableCellData* cell = t.GetCells(row, 0))
+      cell->BestWidth = std::max(0, PixelsOf(b[static_cast<size_t>(k)] - b[0] - 2 * r.GapHTw));
     start = k;
   } else {
     if (FarFrom(b[static_cast<size_t>(k)], left)) {

@@ -216,6 +216,19 @@ TEST(BuilderTableTest, RowStartingFurtherRightGetsAnEmptyBorderlessCell) {
   EXPECT_TRUE(t->GetCells(1, 1)->VisibleBorders.Left);
 }
 
+// The empty cell before a row that starts right of the whole table is as wide as the room
+// left of the row less its gaps; a gap wider than that room gave a negative width, which the
+// table reads as a percentage (and the RTF writer multiplied out of range).
+TEST(BuilderTableTest, RowStartingRightOfTheTableWithAWideGapGetsNoNegativeWidth) {
+  DocFixture f;
+  ASSERT_EQ(f.Load(Doc(Row("\\cellx2000", {"A1"}) + Row("\\trleft3000\\trgaph2000\\cellx9000", {"B2"}))), rtf::rtf_ec_OK);
+  const TRVTableItemInfo* t = FindTable(f.doc);
+  ASSERT_NE(t, nullptr);
+  const TRVTableCellData* before = t->GetCells(1, 0);
+  ASSERT_NE(before, nullptr);
+  EXPECT_EQ(before->BestWidth, 0);
+}
+
 TEST(BuilderTableTest, ShorterRowEndsWithEmptyBorderlessCells) {
   DocFixture f;
   const std::string borders = "\\clbrdrl\\brdrs\\clbrdrr\\brdrs";
