@@ -18,18 +18,10 @@ EncodedTile TileEncoder::Encode(const graphics::Bitmap& tile) {
   return stream.Bytes();
 }
 
-namespace {
-
-void WriteBytes(png::TFileStream& stream, const EncodedTile& bytes) { stream.Write(bytes.data(), bytes.size()); }
-
-}  // namespace
-
-void WriteTileFile(const std::string& fileName, const EncodedTile& bytes) {
-  png::WriteFileReplacing(fileName, [&bytes](png::TFileStream& stream) { WriteBytes(stream, bytes); });
-}
+void WriteTileFile(const std::string& fileName, const EncodedTile& bytes) { WriteTilePartial(fileName, bytes).Commit(); }
 
 png::TReplacingFile WriteTilePartial(const std::string& fileName, const EncodedTile& bytes) {
-  return png::TReplacingFile(fileName, [&bytes](png::TFileStream& stream) { WriteBytes(stream, bytes); });
+  return png::TReplacingFile(fileName, bytes);
 }
 
 }  // namespace tiles

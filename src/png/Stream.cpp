@@ -259,6 +259,27 @@ void TFileStream::Close() {
   if (error != 0) RaiseError<EWriteError>(std::string(SWriteErrorText) + ": " + fileName_ + SystemReason(error));
 }
 
+namespace {
+
+// Writes all bytes to fd and closes it; a short write goes on where it stopped. Raises
+// EWriteError with the file and the reason (a full disk, say), the descriptor closed.
+void WriteAllAndClose(int fd, std::span<const std::uint8_t> bytes, const std::string& fileName) {
+  int error = 0;
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) {
+      error = wrote < 0 ? errno : EIO;
+      break;
+    }
+    done += static_cast<std::size_t>(wrote);
+  }
+  if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+  if (error != 0) RaiseError<EWriteError>(std::string(SWriteErrorText) + ": " + fileName + SystemReason(error));
+}
+
+}  // namespace
+
 // The partial file's registration with the signal handler, from before it exists until it
 // has been renamed or removed.
 class TReplacingFile::Registration : public TTemporaryFile {
@@ -268,16 +289,27 @@ class TReplacingFile::Registration : public TTemporaryFile {
 
 TReplacingFile::TReplacingFile(const std::string& fileName, const std::function<void(TFileStream&)>& write)
     : fileName_(fileName) {
+  Create([this, &write](int fd) {
+    TFileStream stream(fd, fileName_);
+    write(stream);
+    stream.Close();
+  });
+}
+
+TReplacingFile::TReplacingFile(const std::string& fileName, std::span<const std::uint8_t> bytes)
+    : fileName_(fileName) {
+  Create([this, bytes](int fd) { WriteAllAndClose(fd, bytes, fileName_); });
+}
+
+void TReplacingFile::Create(const std::function<void(int fd)>& fill) {
   // Unique per writer: two exports to one prefix never write into each other's file.
-  registration_ = std::make_unique<Registration>(fileName);
+  registration_ = std::make_unique<Registration>(fileName_);
   if (!registration_->Ok()) {
-    RaiseError<EFCreateError>(std::string(SFCreateErrorText) + fileName + SystemReason(registration_->Error()));
+    RaiseError<EFCreateError>(std::string(SFCreateErrorText) + fileName_ + SystemReason(registration_->Error()));
   }
   partial_ = registration_->Path();
   try {
-    TFileStream stream(registration_->TakeFd(), fileName);
-    write(stream);
-    stream.Close();
+    fill(registration_->TakeFd());
   } catch (...) {
     std::error_code ignored;
     std::filesystem::remove(partial_, ignored);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,6 +97,9 @@ void WriteFileReplacing(const std::string& fileName, const std::function<void(TF
 class TReplacingFile {
  public:
   TReplacingFile(const std::string& fileName, const std::function<void(TFileStream&)>& write);
+  // A file of bytes already at hand: one write of them all, without a stream's buffer (the
+  // export writes hundreds of tiles a second).
+  TReplacingFile(const std::string& fileName, std::span<const std::uint8_t> bytes);
   ~TReplacingFile();
   TReplacingFile(TReplacingFile&& other) noexcept;
   TReplacingFile& operator=(TReplacingFile&&) = delete;
@@ -106,6 +110,9 @@ class TReplacingFile {
 
  private:
   class Registration;
+  // Creates the partial file and has fill write it and close the descriptor it is given.
+  void Create(const std::function<void(int fd)>& fill);
+
   std::string fileName_;
   std::string partial_;  // empty once committed or moved from
   std::unique_ptr<Registration> registration_;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -127,6 +128,37 @@ TEST(FileStreamErrors, MessagesNameTheFileAndTheSystemsReason) {
       EXPECT_EQ(e.message(), c.expected) << c.what;
     }
   }
+}
+
+// Bytes written in one go: a write the system stops part way (here at a file size limit) is
+// taken up where it stopped, and a write it refuses is an EWriteError naming the file; the
+// partial file goes and the earlier file stays.
+TEST_F(WriterErrors, BytesWrittenInOneGoFailWithTheReasonAndKeepTheEarlierFile) {
+  const std::string target = (dir_ / "tile.png").string();
+  const std::vector<std::uint8_t> earlier(100, 'e');
+  TReplacingFile(target, earlier).Commit();
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = saved;
+  limited.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  std::string message;
+  try {
+    TReplacingFile(target, std::vector<std::uint8_t>(10000, 'x')).Commit();
+  } catch (const EWriteError& e) {
+    message = e.message();
+  }
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previousHandler);
+  EXPECT_EQ(message, "Stream write error: " + target + ": File too large");
+  EXPECT_EQ(Files(), std::vector<std::string>{"tile.png"});
+  std::ifstream in(target, std::ios::binary);
+  EXPECT_EQ(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}), earlier);
+
+  const std::vector<std::uint8_t> large(3 << 20, 'y');
+  TReplacingFile(target, large).Commit();
+  EXPECT_EQ(fs::file_size(target), large.size());
 }
 
 // Each writer has a partial file of its own, even for the same name at the same time; the one

@@ -555,6 +555,25 @@ TEST(PrintColumns, ASectionInColumnsFlowsColumnByColumn) {
     for (int p = 1; p <= single.Print.GetPagesCount(); ++p) oneColumn += single.Print.BodyText(p);
     EXPECT_EQ(all.simplified(), oneColumn.simplified()) << c.count;
     EXPECT_LT(f.Print.GetPagesCount(), single.Print.GetPagesCount() + 1);
+    // A break inside paragraph 2 splits it on the page only; the setting that follows (one
+    // column from paragraph 30) still starts at paragraph 30.
+    NotesFixture split(40);
+    TRVColumns back;
+    back.Paragraph = 30;
+    split.Doc.Columns = {TRVColumns(), columns, back};
+    split.Doc.ColumnBreaks = {{2, 18}};  // before "dolor"
+    split.Print.FormatPages(0);
+    QString splitText;
+    for (int p = 1; p <= split.Print.GetPagesCount(); ++p) splitText += split.Print.BodyText(p);
+    EXPECT_EQ(splitText.simplified(), oneColumn.simplified());
+    const int page30 = split.PageOf(QStringLiteral("Para30 "), false);
+    ASSERT_GT(page30, 0);
+    const QString text30 = split.Print.BodyText(page30);
+    const QString line30 = text30.mid(text30.indexOf(QStringLiteral("Para30 "))).section(QLatin1Char('\n'), 0, 0);
+    EXPECT_GT(line30.size(), 60) << "paragraph 30 is set at the full width again: " << line30.toStdString();
+    const QString text29 = split.Print.BodyText(split.PageOf(QStringLiteral("Para29 "), false));
+    const QString line29 = text29.mid(text29.indexOf(QStringLiteral("Para29 "))).section(QLatin1Char('\n'), 0, 0);
+    EXPECT_LT(line29.size(), 60) << "paragraph 29 is still in columns: " << line29.toStdString();
     // Page 1 holds the columns side by side: ink in each column's band across the page.
     QImage page(f.Print.PaperSize().toSize(), QImage::Format_RGB32);
     page.fill(Qt::white);
