@@ -94,8 +94,12 @@ int TRVRTFReaderProperties::PixelsOf(double twips) const { return static_cast<in
 void TRVRTFReaderProperties::ReaderTable(TRVRTFReader& sender, TRVRTFTableEventKind whatHappens) {
   switch (whatHappens) {
     case rvf_tbl_TableStart: TableStart(); break;
-    case rvf_tbl_CellEnd: if (!tables_.empty()) TableCellEnd(sender); break;
-    case rvf_tbl_RowEnd: if (!tables_.empty()) TableRowEnd(); break;
+    // A note holds no tables of its own (the reader opens none there), so the open tables
+    // are the body's, whose place the note's end puts back: a \cell or \row in a note used
+    // to end a cell or row of the body's table from inside it, and the body then went on in
+    // a cell that was gone.
+    case rvf_tbl_CellEnd: if (!tables_.empty() && !inNote_) TableCellEnd(sender); break;
+    case rvf_tbl_RowEnd: if (!tables_.empty() && !inNote_) TableRowEnd(); break;
     case rvf_tbl_TableEnd: if (!tables_.empty()) TableEnd(); break;
   }
 }
