@@ -525,13 +525,13 @@ bool ShapesAsDrawn(const QString& text) {
 // places and renders the glyph from that alone. A word's glyphs stand at whole 64ths from its
 // origin (DrawStencil checks it), so every origin of one pixel's 64th puts each glyph of the
 // word on the same pixels, as long as all positions are positive.
-constexpr int kFractionClasses = 64;
-std::uint64_t FractionClass(double fraction) {
-  return static_cast<std::uint64_t>(std::clamp(static_cast<int>(fraction * kFractionClasses), 0, kFractionClasses - 1));
+constexpr std::size_t kFractionClasses = 64;
+std::size_t FractionClass(double fraction) {
+  return static_cast<std::size_t>(std::clamp(static_cast<int>(fraction * static_cast<double>(kFractionClasses)), 0, static_cast<int>(kFractionClasses) - 1));
 }
 
 // Stencils kept before the cache starts them afresh (each some hundred bytes).
-constexpr qsizetype kMaxStencils = 50000;
+constexpr std::size_t kMaxStencils = 50000;
 
 constexpr QRgb kStencilPaper = 0xFFFFFFFF;
 constexpr QRgb kStencilInk = 0xFF000000;
@@ -544,8 +544,7 @@ TRVPaintCache::StyleFont& TRVPaintCache::StyleFontOf(const TRVStyle& style, int 
     styleRevision_ = style.Revision();
     antialias_ = antialias;
     fonts_.clear();
-    words_.clear();
-    stencils_.clear();
+    ForgetWords();
   }
   const int count = static_cast<int>(style.TextStyles.size());
   if (styleNo < 0 || styleNo >= count) styleNo = 0;
@@ -572,10 +571,7 @@ const TRVPaintCache::ShapedText* TRVPaintCache::Shaped(const TRVStyle& style, in
   const std::pair<int, QString> key(styleNo, text);
   if (const auto it = words_.constFind(key); it != words_.cend()) return &it.value();
   if (!ShapesAsDrawn(text)) return nullptr;
-  if (words_.size() >= kMaxWords) {
-    words_.clear();
-    stencils_.clear();
-  }
+  if (words_.size() >= kMaxWords) ForgetWords();
 
   QTextLayout layout(text, font.Font, const_cast<QPaintDevice*>(device));
   QTextOption option;
@@ -609,16 +605,38 @@ const TRVPaintCache::ShapedText* TRVPaintCache::Shaped(const TRVStyle& style, in
   return &words_.insert(key, ShapedText{std::move(runs), ink, nextWordId_++}).value();
 }
 
+void TRVPaintCache::ForgetWords() {
+  words_.clear();
+  nextWordId_ = 0;
+  slotBlocks_.clear();
+  stencilSlots_.clear();
+  stencils_.clear();
+}
+
 const TRVPaintCache::Stencil* TRVPaintCache::StencilOf(const ShapedText& shaped, double fraction) {
-  const std::uint64_t key = std::uint64_t{static_cast<std::uint32_t>(shaped.Id)} << 8 | FractionClass(fraction);
-  const auto it = stencils_.find(key);
-  if (it == stencils_.end()) {
-    if (stencils_.size() >= kMaxStencils) stencils_.clear();
-    stencils_.insert(key, Stencil{});
+  constexpr std::int32_t kNotSeen = -1, kSeenOnce = -2;
+  if (stencils_.size() >= kMaxStencils) {
+    slotBlocks_.clear();
+    stencilSlots_.clear();
+    stencils_.clear();
+  }
+  const auto word = static_cast<std::size_t>(shaped.Id);
+  if (slotBlocks_.size() <= word) slotBlocks_.resize(word + 1, -1);
+  if (slotBlocks_[word] < 0) {
+    slotBlocks_[word] = static_cast<std::int32_t>(stencilSlots_.size() / kFractionClasses);
+    stencilSlots_.resize(stencilSlots_.size() + kFractionClasses, kNotSeen);
+  }
+  std::int32_t& slot = stencilSlots_[static_cast<std::size_t>(slotBlocks_[word]) * kFractionClasses +
+                                     FractionClass(fraction)];
+  if (slot == kNotSeen) {
+    slot = kSeenOnce;
     return nullptr;
   }
-  if (!it.value().Drawn) it.value() = DrawStencil(shaped, fraction);
-  return &it.value();
+  if (slot == kSeenOnce) {
+    slot = static_cast<std::int32_t>(stencils_.size());
+    stencils_.push_back(DrawStencil(shaped, fraction));
+  }
+  return &stencils_[static_cast<std::size_t>(slot)];
 }
 
 // Lets Qt draw the word in black on white, as DocumentPainter draws it, and reads back the
@@ -628,13 +646,12 @@ const TRVPaintCache::Stencil* TRVPaintCache::StencilOf(const ShapedText& shaped,
 // keeps its paint engine for it.
 TRVPaintCache::Stencil TRVPaintCache::DrawStencil(const ShapedText& shaped, double fraction) {
   Stencil stencil;
-  stencil.Drawn = true;
   if (shaped.Runs.isEmpty()) return stencil;
   // A glyph between two 64ths, or left of the origin, is not moved along with it pixel for
   // pixel; nor is a baseline between two pixels as the word moves up and down.
   for (const QGlyphRun& run : shaped.Runs) {
     for (const QPointF& position : run.positions()) {
-      const double x64 = position.x() * kFractionClasses;
+      const double x64 = position.x() * static_cast<double>(kFractionClasses);
       if (position.x() < 0 || x64 != std::floor(x64) || position.y() != std::floor(position.y())) return stencil;
     }
   }

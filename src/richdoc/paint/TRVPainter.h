@@ -53,7 +53,6 @@ class TRVPaintCache {
     std::uint16_t End;
   };
   struct Stencil {
-    bool Drawn = false;
     bool Usable = false;  // false: the glyphs set pixels in other colours than the pen's
     QRect Box;            // empty for a word without ink
     int RowBytes = 0;     // bytes of Bits per row of Box; bit k of byte i is pixel 8 i + k
@@ -82,9 +81,15 @@ class TRVPaintCache {
   bool antialias_ = false;
   std::vector<std::optional<StyleFont>> fonts_;
   QHash<std::pair<int, QString>, ShapedText> words_;
+  void ForgetWords();
+
   int nextWordId_ = 0;
-  // By word id and fraction class; a word drawn only once there has an empty one, not drawn.
-  QHash<std::uint64_t, Stencil> stencils_;
+  // Per word id that asked for stencils, the block of its slots in stencilSlots_ (-1: none);
+  // a slot per fraction class holds the index of its stencil in stencils_, kNotSeen or
+  // kSeenOnce.
+  std::vector<std::int32_t> slotBlocks_;
+  std::vector<std::int32_t> stencilSlots_;
+  std::vector<Stencil> stencils_;
   QImage scratch_;  // where the stencils are drawn
 };
 
