@@ -328,6 +328,7 @@ std::unique_ptr<TRVDocument> TRVPrint::CopyData(const TCustomRVData& data) {
   }
   copy->LeftMargin = copy->RightMargin = copy->TopMargin = copy->BottomMargin = 0;
   copy->Options &= ~static_cast<std::uint32_t>(rvoShowCheckpoints | rvoShowPageBreaks);
+  copy->LineGaps = true;
   return copy;
 }
 
@@ -377,13 +378,26 @@ void TRVPrint::FormatPages(std::uint32_t displayOptions) {
     area.setBottom(std::max(std::min(area.bottom(), footer_.Top - 1), area.top() + minHeight - 1));
   }
   textArea_ = area;
+  // The sections' settings at the items that start them, before column breaks split paragraphs.
+  std::vector<std::pair<const TCustomRVItemInfo*, TRVColumns>> sections;
+  for (const TRVColumns& columns : source_->Columns) {
+    if (copy->Count() == 0) break;
+    const TRVPosition at = ParagraphPlaceToPosition(*copy, columns.Paragraph, 0);
+    if (!at.IsValid() || !copy->IsParaStart(at.ItemNo)) continue;
+    const TCustomRVItemInfo* item = copy->GetItem(at.ItemNo);
+    if (!sections.empty() && sections.back().first == item) {
+      sections.back().second = columns;
+    } else {
+      sections.emplace_back(item, columns);
+    }
+  }
   std::set<const TCustomRVItemInfo*> columnStarts;
   const std::vector<const TCustomRVItemInfo*> anchors = PlaceMarks(*copy, columnStarts);
   if (!Error.isEmpty()) return;
   const bool columns = std::any_of(source_->Columns.begin(), source_->Columns.end(),
                                    [](const TRVColumns& c) { return c.Count > 1; });
   if (columns) {
-    FormatColumns(*copy, columnStarts, anchors, area.width(), area.height());
+    FormatColumns(*copy, sections, columnStarts, anchors, area.width(), area.height());
   } else {
     copy->PageWidth(area.width());
     copy->Format(area.width());
@@ -527,6 +541,7 @@ std::vector<TRVNotePlace> TRVPrint::LayOutNotes(const std::vector<const TCustomR
   // The footnotes one after another, each from a paragraph of its own.
   auto laidOut = std::make_unique<TRVDocument>(source_->GetRVStyle());
   laidOut->LeftMargin = laidOut->RightMargin = laidOut->TopMargin = laidOut->BottomMargin = 0;
+  laidOut->LineGaps = true;
   laidOut->Options &= ~static_cast<std::uint32_t>(rvoShowCheckpoints | rvoShowPageBreaks);
   std::vector<std::pair<int, int>> ranges;  // items of each footnote
   std::vector<int> ys;
@@ -558,31 +573,32 @@ std::vector<TRVNotePlace> TRVPrint::LayOutNotes(const std::vector<const TCustomR
   return places;
 }
 
-void TRVPrint::FormatColumns(TRVDocument& copy, const std::set<const TCustomRVItemInfo*>& columnStarts,
+void TRVPrint::FormatColumns(TRVDocument& copy, const std::vector<std::pair<const TCustomRVItemInfo*, TRVColumns>>& starts,
+                             const std::set<const TCustomRVItemInfo*>& columnStarts,
                              const std::vector<const TCustomRVItemInfo*>& anchors, int width, int height) {
-  // The sections' settings at the items that start them, before any item moves.
-  std::vector<std::pair<const TCustomRVItemInfo*, TRVColumns>> starts;
-  for (const TRVColumns& columns : source_->Columns) {
-    const TRVPosition at = ParagraphPlaceToPosition(copy, columns.Paragraph, 0);
-    if (!at.IsValid() || !copy.IsParaStart(at.ItemNo)) continue;
-    const TCustomRVItemInfo* item = copy.GetItem(at.ItemNo);
-    if (!starts.empty() && starts.back().first == item) {
-      starts.back().second = columns;
-    } else {
-      starts.emplace_back(item, columns);
-    }
-  }
   // Each run of paragraphs with one setting becomes a document of its own, laid out at its
   // column width; the items move there from the copy, last run first.
+  // (A mark put before a section's first item now starts its paragraph.)
   std::vector<int> firstItems;
   std::vector<TRVColumns> settings;
-  if (starts.empty() || copy.GetItemNo(starts.front().first) > 0) {
+  for (const auto& [item, columns] : starts) {
+    const int itemNo = copy.GetItemNo(item);
+    if (itemNo < 0) continue;
+    const int first = copy.GetFirstParaItem(itemNo);
+    if (!firstItems.empty() && firstItems.back() >= first) {
+      settings.back() = columns;
+      continue;
+    }
+    if (firstItems.empty() && first > 0) {
+      firstItems.push_back(0);
+      settings.push_back(TRVColumns());
+    }
+    firstItems.push_back(first);
+    settings.push_back(columns);
+  }
+  if (firstItems.empty()) {
     firstItems.push_back(0);
     settings.push_back(TRVColumns());
-  }
-  for (const auto& [item, columns] : starts) {
-    firstItems.push_back(copy.GetItemNo(item));
-    settings.push_back(columns);
   }
   segments_.clear();
   segments_.resize(firstItems.size());
@@ -591,6 +607,7 @@ void TRVPrint::FormatColumns(TRVDocument& copy, const std::set<const TCustomRVIt
     segment.Doc = std::make_unique<TRVDocument>(source_->GetRVStyle());
     segment.Doc->LeftMargin = segment.Doc->RightMargin = segment.Doc->TopMargin = segment.Doc->BottomMargin = 0;
     segment.Doc->Options = copy.Options;
+    segment.Doc->LineGaps = true;
     std::vector<std::pair<QString, std::unique_ptr<TCustomRVItemInfo>>> items;
     while (copy.Count() > firstItems[s]) {
       const int last = copy.Count() - 1;

@@ -55,6 +55,7 @@ class TCustomRVData;
 class TCustomRVItemInfo;
 class TRVPaintCache;
 struct TRVPageSetup;
+struct TRVColumns;
 
 enum class TRVPagePart { Header, Footer };
 
@@ -173,7 +174,9 @@ class TRVPrint {
                                         const std::function<int(const TCustomRVItemInfo*)>& anchorY, int width);
   // A document whose sections set text in columns: the copy's items move to one laid-out
   // document per run of paragraphs with one setting, which flow over the pages in slices.
-  void FormatColumns(TRVDocument& copy, const std::set<const TCustomRVItemInfo*>& columnStarts,
+  // starts: the first item of each section's first paragraph with its setting.
+  void FormatColumns(TRVDocument& copy, const std::vector<std::pair<const TCustomRVItemInfo*, TRVColumns>>& starts,
+                     const std::set<const TCustomRVItemInfo*>& columnStarts,
                      const std::vector<const TCustomRVItemInfo*>& anchors, int width, int height);
   void PaginateColumns(const std::vector<int>& base, const std::vector<TRVNotePlace>& places, int height);
   void DrawNotes(const TRVPageBand& band, QPainter& painter, TRVPaintCache* cache) const;

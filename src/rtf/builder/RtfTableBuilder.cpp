@@ -94,8 +94,12 @@ int TRVRTFReaderProperties::PixelsOf(double twips) const { return static_cast<in
 void TRVRTFReaderProperties::ReaderTable(TRVRTFReader& sender, TRVRTFTableEventKind whatHappens) {
   switch (whatHappens) {
     case rvf_tbl_TableStart: TableStart(); break;
-    case rvf_tbl_CellEnd: if (!tables_.empty()) TableCellEnd(sender); break;
-    case rvf_tbl_RowEnd: if (!tables_.empty()) TableRowEnd(); break;
+    // A note holds no tables of its own (the reader opens none there), so the open tables
+    // are the body's, whose place the note's end puts back: a \cell or \row in a note used
+    // to end a cell or row of the body's table from inside it, and the body then went on in
+    // a cell that was gone.
+    case rvf_tbl_CellEnd: if (!tables_.empty() && !inNote_) TableCellEnd(sender); break;
+    case rvf_tbl_RowEnd: if (!tables_.empty() && !inNote_) TableRowEnd(); break;
     case rvf_tbl_TableEnd: if (!tables_.empty()) TableEnd(); break;
   }
 }
@@ -431,6 +435,7 @@ void TRVRTFReaderProperties::AssignCellProperties(TTableInfo& info, const TRVRTF
     if (width == 0 && s.LineWidthTw >= 5) width = 1;
     const EdgeLine line = EdgeLineOf(s.LineKind, width);
     cell.SideWidths[side] = line.Width;
+    info.CellEdgeWidths[line.Width] += 1;
     cell.SideStyles[side] = line.Style;
     // An automatic colour is the text colour, not the colour of the cell's other edges: a cell
     // with a red left edge drew its black top, right and bottom red.
@@ -561,6 +566,14 @@ void TRVRTFReaderProperties::FinishTable(TTableInfo& info) {
     t.BorderWidth = 0;
     t.BorderHSpacing = 0;
     t.BorderVSpacing = 0;
+  }
+  // Every edge keeps its own width; the table's is the one most of them have (the narrower
+  // on a tie), which touching cells share. An average made a table of thin lines with a few
+  // 3 pt edges share 2 px, and an RTF save, which writes a 1 px edge as 15 twips instead of
+  // the file's 10, moved every cell by the difference.
+  long long most = 0;
+  for (const auto& [width, count] : info.CellEdgeWidths) {
+    if (count > most) most = count, t.CellBorderWidth = width;
   }
   ApplyOwnLook(info.Look, t);
   if (AutoHideTableGridLines) t.Options |= richdoc::rvtoHideGridLines;

@@ -2,6 +2,7 @@
 // What the builder keeps for one open table while RTF describes it row by row (one per
 // open table, innermost last). Lengths in twips unless a field says otherwise.
 
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -39,6 +40,8 @@ struct TTableInfo {
   long long RowBorderSides = 0;
   long long CellBorderWidthSum = 0;
   long long CellBorderSides = 0;
+  // How many cell edges have each width in pixels (as drawn, all lines of the edge).
+  std::map<int, long long> CellEdgeWidths;
   bool HasHSpacing = false;
   bool HasVSpacing = false;
   bool HasCellWidths = false;

@@ -555,6 +555,25 @@ TEST(PrintColumns, ASectionInColumnsFlowsColumnByColumn) {
     for (int p = 1; p <= single.Print.GetPagesCount(); ++p) oneColumn += single.Print.BodyText(p);
     EXPECT_EQ(all.simplified(), oneColumn.simplified()) << c.count;
     EXPECT_LT(f.Print.GetPagesCount(), single.Print.GetPagesCount() + 1);
+    // A break inside paragraph 2 splits it on the page only; the setting that follows (one
+    // column from paragraph 30) still starts at paragraph 30.
+    NotesFixture split(40);
+    TRVColumns back;
+    back.Paragraph = 30;
+    split.Doc.Columns = {TRVColumns(), columns, back};
+    split.Doc.ColumnBreaks = {{2, 18}};  // before "dolor"
+    split.Print.FormatPages(0);
+    QString splitText;
+    for (int p = 1; p <= split.Print.GetPagesCount(); ++p) splitText += split.Print.BodyText(p);
+    EXPECT_EQ(splitText.simplified(), oneColumn.simplified());
+    const int page30 = split.PageOf(QStringLiteral("Para30 "), false);
+    ASSERT_GT(page30, 0);
+    const QString text30 = split.Print.BodyText(page30);
+    const QString line30 = text30.mid(text30.indexOf(QStringLiteral("Para30 "))).section(QLatin1Char('\n'), 0, 0);
+    EXPECT_GT(line30.size(), 60) << "paragraph 30 is set at the full width again: " << line30.toStdString();
+    const QString text29 = split.Print.BodyText(split.PageOf(QStringLiteral("Para29 "), false));
+    const QString line29 = text29.mid(text29.indexOf(QStringLiteral("Para29 "))).section(QLatin1Char('\n'), 0, 0);
+    EXPECT_LT(line29.size(), 60) << "paragraph 29 is still in columns: " << line29.toStdString();
     // Page 1 holds the columns side by side: ink in each column's band across the page.
     QImage page(f.Print.PaperSize().toSize(), QImage::Format_RGB32);
     page.fill(Qt::white);
@@ -581,6 +600,33 @@ TEST(PrintColumns, ASectionInColumnsFlowsColumnByColumn) {
       EXPECT_LT(first.indexOf(QStringLiteral("Para2 ")), first.indexOf(QStringLiteral("Para3 ")));
     }
   }
+}
+
+TEST(Print, PrintedLinesKeepTheFontsLineGapAndTheScreenKeepsItsLines) {
+  // Word processors make a line of Times New Roman 12 pt 13.8 pt tall on paper: ascent,
+  // descent and the font's line gap. The screen and the tiles keep lines of ascent and descent.
+  bool anyGap = false;
+  for (const char* face : {"Times New Roman", "Arial", "Courier New"}) {
+    DocFixture f;
+    TFontInfo font = f.Style.TextStyles[0];
+    font.FontName = QString::fromLatin1(face);
+    font.Size = 12;
+    f.Style.TextStyles.push_back(font);
+    const int styleNo = static_cast<int>(f.Style.TextStyles.size()) - 1;
+    f.Doc.AddNL(QStringLiteral("One line"), styleNo, 0);
+    f.FormatAt(600);
+    const QFontMetrics metrics(font.MakeQFont());
+    const int screen = f.Para(0).Lines[0].Height;
+    TRVPrint print;
+    print.AssignSource(&f.Doc);
+    print.FormatPages(0);
+    ASSERT_TRUE(print.Formatted());
+    const int printed = print.Formatted()->Layout().Paragraphs().at(0).Lines.at(0).Height;
+    EXPECT_EQ(printed, screen + std::max(metrics.leading(), 0)) << face;
+    EXPECT_EQ(f.Para(0).Lines[0].Height, screen) << face << ": printing leaves the document's layout alone";
+    anyGap = anyGap || metrics.leading() > 0;
+  }
+  EXPECT_TRUE(anyGap) << "the fonts of this machine give no line gap: the case shows nothing";
 }
 
 int PdfPageCount(const QByteArray& pdf) {

@@ -326,8 +326,9 @@ namespace {
 // body's place pointing at a cell its paragraphs had closed (use after free under ASan and
 // valgrind), or, in a later row, a table of the header's own as the open one, whose first row
 // the body's next row was then placed as a later row of (an empty list of cell edges read,
-// UBSan's "reference binding to null"). Each must load to an end, with a result code, and
-// leave a document that lays out.
+// UBSan's "reference binding to null"); a \row in a note in a table cell ended the body's row
+// from inside the note, and the body's next \cell cleared a cell that was not there. Each must
+// load to an end, with a result code, and leave a document that lays out.
 TEST(BuilderPages, HeadersInsideOpenTablesFromFuzzingLoadSafely) {
   const std::filesystem::path folder = std::filesystem::path(LT_TEST_DATA_DIR) / "fuzz" / "rtf_builder";
   int files = 0;
@@ -346,7 +347,7 @@ TEST(BuilderPages, HeadersInsideOpenTablesFromFuzzingLoadSafely) {
     EXPECT_GT(f.doc.DocumentHeight(), 0);
     ++files;
   }
-  EXPECT_EQ(files, 4);
+  EXPECT_EQ(files, 5);
 }
 
 }  // namespace

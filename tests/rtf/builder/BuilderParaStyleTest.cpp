@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BuilderTestSupport.h"
+#include "richdoc/files/RVRTFWriter.h"
 
 namespace {
 
@@ -327,6 +328,34 @@ TEST(BuilderParaStyleTest, TheLineBetweenStandsUnderEachParagraphThatTheNextShar
     EXPECT_EQ(b.VisibleBorders, (richdoc::TRVBooleanRect{false, false, false, true}));
     EXPECT_EQ(b.Width, 1);
     EXPECT_EQ(b.Color, graphics::RGBColor(255, 0, 0));
+  }
+}
+
+
+// Wavy and relief paragraph borders were single solid lines; they keep their kind, and an RTF
+// save writes it back.
+TEST(BuilderParaStyleTest, WavyAndReliefBordersKeepTheirKind) {
+  struct Case {
+    const char* controls;
+    richdoc::TRVBorderStyle style;
+    int width;
+  };
+  const Case cases[] = {
+      {R"(\brdrb\brdrwavy\brdrw15)", richdoc::rvbWavy, 1},     {R"(\brdrb\brdremboss\brdrw15)", richdoc::rvbEmboss, 2},
+      {R"(\brdrb\brdrengrave\brdrw45)", richdoc::rvbEngrave, 3}, {R"(\brdrb\brdrinset\brdrw30)", richdoc::rvbInset, 2},
+      {R"(\brdrb\brdroutset\brdrw15)", richdoc::rvbOutset, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.controls);
+    OneParagraph f(c.controls);
+    EXPECT_EQ(f.Para().Border.Style, c.style) << "it used to be rvbSingle";
+    EXPECT_EQ(f.Para().Border.Width, c.width);
+    DocFixture back;
+    ASSERT_EQ(back.Load(richdoc::SaveRTFToBytes(f.doc).toStdString()), rtf::rtf_ec_OK);
+    const int x = back.FindText(QStringLiteral("x"));
+    ASSERT_GE(x, 0);
+    EXPECT_EQ(back.ParaStyleOf(x).Border.Style, c.style) << "after an RTF save";
+    EXPECT_EQ(back.ParaStyleOf(x).Border.Width, c.width) << "after an RTF save";
   }
 }
 

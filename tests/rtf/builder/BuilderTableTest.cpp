@@ -528,3 +528,38 @@ TEST(BuilderTableTest, TrgaphPadsTheLeftAndRightWhereTheRowGivesNoPadding) {
 }
 
 }  // namespace
+
+namespace {
+
+// The table's cell border width, which touching cells share, was the average of all edges:
+// thin lines with a few 3 pt edges shared 2 px, and since an RTF save writes a 1 px edge as
+// 15 twips (a file's 10 twips read as 1 px too), a save and reload moved every cell. It is
+// now the width most edges have, and a save keeps the cells where they were.
+TEST(BuilderTableTest, TheSharedCellBorderIsTheCommonEdgeAndSurvivesAnRtfSave) {
+  const std::string thin = "\\brdrs\\brdrw10", wide = "\\brdrs\\brdrw60";
+  const std::string row = "\\trgaph108\\clbrdrt" + thin + "\\clbrdrl" + wide + "\\clbrdrb" + thin + "\\clbrdrr" + wide +
+                          "\\cellx3000\\clbrdrt" + thin + "\\clbrdrl" + thin + "\\clbrdrb" + wide + "\\clbrdrr" + thin +
+                          "\\cellx6000";
+  DocFixture f;
+  ASSERT_EQ(f.Load(Doc(Row(row, {"AAAA AAAA AAAA AAAA AAAA AAAA", "B"}) + Row(row, {"x", "y"}))), rtf::rtf_ec_OK);
+  const TRVTableItemInfo* t = FindTable(f.doc);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->CellBorderWidth, 1) << "the average of 10 and 60 twips gave 2";
+  DocFixture back;
+  ASSERT_EQ(back.Load(richdoc::SaveRTFToBytes(f.doc).toStdString()), rtf::rtf_ec_OK);
+  const TRVTableItemInfo* saved = FindTable(back.doc);
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved->CellBorderWidth, 1);
+  f.doc.Format(800);
+  back.doc.Format(800);
+  const auto& before = t->LayoutCache().Cells();
+  const auto& after = saved->LayoutCache().Cells();
+  ASSERT_EQ(before.size(), after.size());
+  for (size_t i = 0; i < before.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(after[i].Box, before[i].Box);
+    EXPECT_EQ(after[i].ContentOrigin, before[i].ContentOrigin);
+  }
+}
+
+}  // namespace
