@@ -35,6 +35,28 @@ TEST(BuilderParaStyleTest, IndentsAndSpacingBecomePixels) {
   EXPECT_FALSE(f.Para().Standard);
 }
 
+// \lin and \rin are the indents at the line's start and end in the paragraph's direction. A
+// writer that gives only them (footnotes with \lin283\fi-283) lost the indent: the note's first
+// line then stood left of the margin and was cut off.
+TEST(BuilderParaStyleTest, LeadingAndTrailingIndentsAreTheSidesOfTheParagraphsDirection) {
+  const struct {
+    const char* controls;
+    int left, right, first;
+  } cases[] = {
+      {R"(\lin283\fi-283)", 19, 0, -19},
+      {R"(\lin720\rin1440)", 48, 96, 0},
+      {R"(\li720\lin720\ri0\rin0)", 48, 0, 0},            // as Word writes both
+      {R"(\li360\lin720)", 48, 0, 0},                      // the later word holds
+      {R"(\rtlpar\lin720\rin1440)", 96, 48, 0},           // right to left: the line starts at the right
+  };
+  for (const auto& c : cases) {
+    OneParagraph f(c.controls);
+    EXPECT_EQ(f.Para().LeftIndent, c.left) << c.controls << " (the old reader skipped \\lin and \\rin: 0)";
+    EXPECT_EQ(f.Para().RightIndent, c.right) << c.controls;
+    EXPECT_EQ(f.Para().FirstIndent, c.first) << c.controls;
+  }
+}
+
 constexpr const char* kBox =
     R"(\brdrt\brdrs\brdrw15\brsp40\brdrl\brdrs\brdrw15\brsp40\brdrb\brdrs\brdrw15\brsp40\brdrr\brdrs\brdrw15\brsp40)";
 
