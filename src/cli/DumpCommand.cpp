@@ -129,7 +129,8 @@ constexpr Named kItemOptions[] = {{richdoc::rvioSameAsPrev, "rvioSameAsPrev"},
                                   {richdoc::rvioPageCount, "rvioPageCount"}};
 constexpr const char* kAlignments[] = {"rvaLeft", "rvaRight", "rvaCenter", "rvaJustify"};
 constexpr const char* kBorderStyles[] = {"rvbNone", "rvbSingle", "rvbDouble", "rvbTriple", "rvbThickInside",
-                                         "rvbThickOutside"};
+                                         "rvbThickOutside", "rvbWavy", "rvbEmboss", "rvbEngrave",
+                                         "rvbInset", "rvbOutset"};
 constexpr const char* kTabAligns[] = {"rvtaLeft", "rvtaRight", "rvtaCenter"};
 constexpr const char* kLineSpacingTypes[] = {"rvlsPercent", "rvlsSpaceBetween"};
 

@@ -128,7 +128,7 @@ void ParaStyleFields(V& v, P& p) {
   v.Enum("align", p.Alignment, rvaJustify);
   v("spacing", p.LineSpacing);
   v.Enum("spacingtype", p.LineSpacingType, rvlsSpaceBetween);
-  v.Enum("border", p.Border.Style, rvbThickOutside);
+  v.Enum("border", p.Border.Style, rvbOutset);
   v("borderw", p.Border.Width);
   v("borderiw", p.Border.InternalWidth);
   v("bordercolor", p.Border.Color);

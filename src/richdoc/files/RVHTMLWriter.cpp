@@ -179,8 +179,10 @@ QStringList CellFrameCss(const TRVTableItemInfo& table, const TRVTableCellData& 
 QString BorderCss(const TParaInfo& para) {
   const TRVBorder& b = para.Border;
   if (b.Style == rvbNone) return {};
-  static const char* const kKinds[] = {"none", "solid", "double", "double", "solid", "solid"};
-  const int width = b.Style == rvbSingle ? b.Width : b.GetTotalWidth();
+  // CSS has no waves: a wavy border is its line, solid.
+  static const char* const kKinds[] = {"none", "solid", "double", "double", "solid", "solid",
+                                       "solid", "ridge", "groove", "inset", "outset"};
+  const int width = b.Style == rvbSingle || b.Style == rvbWavy ? b.Width : b.GetTotalWidth();
   const QString line = QStringLiteral("%1 %2 %3").arg(Px(std::max(1, width)), QLatin1String(kKinds[b.Style]), Css(b.Color));
   QStringList p;
   auto side = [&](const char* name, bool on, int pad) {

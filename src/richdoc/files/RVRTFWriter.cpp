@@ -354,7 +354,9 @@ class RtfWriter {
   }
 
   void Border(const char* side, const TRVBorder& b, int offset) {
-    static const char* const kStyles[] = {"", "\\brdrs", "\\brdrdb", "\\brdrtriple", "\\brdrthtnsg", "\\brdrtnthsg"};
+    static const char* const kStyles[] = {"",           "\\brdrs",       "\\brdrdb",     "\\brdrtriple",
+                                          "\\brdrthtnsg", "\\brdrtnthsg",  "\\brdrwavy",   "\\brdremboss",
+                                          "\\brdrengrave", "\\brdrinset",  "\\brdroutset"};
     out_ += side;
     out_ += kStyles[b.Style];
     out_ += "\\brdrw" + QByteArray::number(std::max(1, b.Width) * kTwipsPerPixel) + "\\brsp" +

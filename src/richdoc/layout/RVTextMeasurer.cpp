@@ -10,12 +10,13 @@ namespace richdoc {
 
 namespace {
 
-std::unique_ptr<TRVStyleFont> MakeStyleFont(const TFontInfo& info) {
+std::unique_ptr<TRVStyleFont> MakeStyleFont(const TFontInfo& info, bool lineGaps) {
   const QFont font = info.MakeQFont();
   const QFontMetricsF metrics(font);
   const QFontMetrics intMetrics(font);
   const int shift = static_cast<int>(std::lround(intMetrics.height() * info.VShift / 100.0));
-  return std::make_unique<TRVStyleFont>(TRVStyleFont{font, metrics, intMetrics.ascent(), intMetrics.descent(), shift,
+  const int descent = intMetrics.descent() + (lineGaps ? std::max(intMetrics.leading(), 0) : 0);
+  return std::make_unique<TRVStyleFont>(TRVStyleFont{font, metrics, intMetrics.ascent(), descent, shift,
                                                      static_cast<float>(metrics.horizontalAdvance(QLatin1Char(' '))),
                                                      info.IsSymbolCharset(), {}});
 }
@@ -32,7 +33,7 @@ TRVStyleFont& TRVTextMeasurer::Font(int styleNo) {
   if (styleNo < 0 || styleNo >= count) styleNo = 0;
   if (static_cast<int>(fonts_.size()) < std::max(count, 1)) fonts_.resize(static_cast<size_t>(std::max(count, 1)));
   auto& slot = fonts_[static_cast<size_t>(styleNo)];
-  if (!slot) slot = MakeStyleFont(style_->TextStyle(styleNo));
+  if (!slot) slot = MakeStyleFont(style_->TextStyle(styleNo), lineGaps_);
   return *slot;
 }
 

@@ -36,7 +36,11 @@ struct TRVStyleFont {
 
 class TRVTextMeasurer {
  public:
-  explicit TRVTextMeasurer(const TRVStyle& style) : style_(&style) {}
+  // lineGaps: lines are as tall as word processors make them on paper, the font's line gap
+  // (its leading) below the text; without it a line holds just the font's ascent and descent,
+  // as the screen and the tiles always have it.
+  explicit TRVTextMeasurer(const TRVStyle& style, bool lineGaps = false) : style_(&style), lineGaps_(lineGaps) {}
+  bool LineGaps() const { return lineGaps_; }
   // Forgets every cached font and width (the style sheet changed).
   void Reset(const TRVStyle& style);
   TRVStyleFont& Font(int styleNo);
@@ -46,6 +50,7 @@ class TRVTextMeasurer {
 
  private:
   const TRVStyle* style_;
+  bool lineGaps_ = false;
   std::vector<std::unique_ptr<TRVStyleFont>> fonts_;
 };
 

@@ -33,6 +33,12 @@ std::vector<ParaRange> SplitParagraphs(const TCustomRVData& data) {
 
 }  // namespace
 
+void TRVDocLayout::SetLineGaps(bool on) {
+  if (on == lineGaps_) return;
+  lineGaps_ = on;
+  paras_.clear();
+}
+
 TRVLayoutStats TRVDocLayout::Update(const TCustomRVData& data, const TRVStyle& style, int textLeft, int textWidth,
                                     int top, TRVTextMeasurer* shared, int stopBelow) {
   TRVLayoutStats stats;
@@ -41,8 +47,8 @@ TRVLayoutStats TRVDocLayout::Update(const TCustomRVData& data, const TRVStyle& s
     if (measurer_ != shared || newStyle) paras_.clear();
     ownMeasurer_.reset();
     measurer_ = shared;
-  } else if (!ownMeasurer_ || newStyle) {
-    ownMeasurer_ = std::make_unique<TRVTextMeasurer>(style);
+  } else if (!ownMeasurer_ || newStyle || ownMeasurer_->LineGaps() != lineGaps_) {
+    ownMeasurer_ = std::make_unique<TRVTextMeasurer>(style, lineGaps_);
     measurer_ = ownMeasurer_.get();
     paras_.clear();
   }

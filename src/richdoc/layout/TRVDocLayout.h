@@ -51,11 +51,15 @@ class TRVDocLayout {
   // The fonts and word widths the layout was measured with (a cache, hence usable from
   // const code such as painting).
   TRVTextMeasurer& Measurer() const { return *measurer_; }
+  // Lines with the fonts' line gaps (printed pages; see TRVTextMeasurer). A change lays every
+  // paragraph out again at the next Update.
+  void SetLineGaps(bool on);
 
  private:
   std::vector<TRVParaLayout> paras_;
   std::unique_ptr<TRVTextMeasurer> ownMeasurer_;
   TRVTextMeasurer* measurer_ = nullptr;
+  bool lineGaps_ = false;
   const TRVStyle* style_ = nullptr;
   std::uint64_t styleRevision_ = 0;
   int textLeft_ = -1;

@@ -86,6 +86,7 @@ TRVLayoutStats TRVDocLayout::UpdateRange(const TCustomRVData& data, const TRVSty
 
 TRVLayoutStats TRVDocument::FormatChanged(int first, int oldEnd, int newEnd, std::uint64_t revisionBefore) {
   const int textWidth = TextWidthFor(clientWidth_);
+  layout_.SetLineGaps(LineGaps);
   if (revisionBefore != formattedRevision_ || Layout().TextWidth() != textWidth) return Reformat();
   const TRVLayoutStats stats =
       layout_.UpdateRange(*this, *GetRVStyle(), LeftMargin, textWidth, TopMargin, first, oldEnd, newEnd);

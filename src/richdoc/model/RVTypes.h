@@ -33,7 +33,12 @@ inline constexpr std::uint32_t kPageFieldOptions = rvioPageNumber | rvioPageCoun
 
 enum TRVAlignment { rvaLeft, rvaRight, rvaCenter, rvaJustify };
 enum TRVLineSpacingType { rvlsPercent, rvlsSpaceBetween };
-enum TRVBorderStyle { rvbNone, rvbSingle, rvbDouble, rvbTriple, rvbThickInside, rvbThickOutside };
+// Stored by number in RVF: new kinds go at the end. Width is a wave's line (the wave swings
+// over three times it) and the whole width of a relief line.
+enum TRVBorderStyle {
+  rvbNone, rvbSingle, rvbDouble, rvbTriple, rvbThickInside, rvbThickOutside,
+  rvbWavy, rvbEmboss, rvbEngrave, rvbInset, rvbOutset,
+};
 enum TRVTabAlign { rvtaLeft, rvtaRight, rvtaCenter };
 // A paragraph's base direction; unspecified reads as left to right.
 enum TRVBiDiMode { rvbdUnspecified, rvbdLeftToRight, rvbdRightToLeft };

@@ -12,6 +12,11 @@ int TRVBorder::GetTotalWidth() const {
     case rvbTriple: return 3 * Width + 2 * InternalWidth;
     case rvbThickInside:
     case rvbThickOutside: return 3 * Width + InternalWidth;
+    case rvbWavy: return 3 * Width;
+    case rvbEmboss:
+    case rvbEngrave:
+    case rvbInset:
+    case rvbOutset: return Width;
   }
   return 0;
 }

@@ -98,6 +98,7 @@ TRVLayoutStats TRVDocument::FormatWithin(int clientWidth, int maxHeight) {
   RecalcMarkers();
   const int textWidth = TextWidthFor(clientWidth);
   const int stopBelow = maxHeight == std::numeric_limits<int>::max() ? maxHeight : maxHeight - BottomMargin;
+  layout_.SetLineGaps(LineGaps);
   const TRVLayoutStats stats =
       layout_.Update(*this, *GetRVStyle(), LeftMargin, textWidth, TopMargin, nullptr, stopBelow);
   // A partial layout is not the document's: the next Format lays out again.

@@ -163,6 +163,9 @@ class TRVDocument : public TCustomRVData {
   int BottomMargin = 1;
   int MinTextWidth = 0;
   int MaxTextWidth = 0;
+  // Lines as tall as on a word processor's paper, the fonts' line gaps included: the print
+  // object lays its pages out so. The editor and the tiles keep lines of ascent and descent.
+  bool LineGaps = false;
 
   // ---- pages (what printing and PDF show; the editor and the tiles show neither) ----
   // The paper and margins the document was written for; none for a document that names

@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -278,8 +279,26 @@ std::vector<BorderLine> BorderLines(const TRVBorder& b) {
     case rvbTriple: return {{0, w}, {w + gap, w}, {2 * (w + gap), w}};
     case rvbThickInside: return {{0, 2 * w}, {2 * w + gap, w}};
     case rvbThickOutside: return {{0, w}, {w + gap, 2 * w}};
+    case rvbWavy:
+    case rvbEmboss:
+    case rvbEngrave:
+    case rvbInset:
+    case rvbOutset: break;  // one band per side (BandStyle)
   }
   return {};
+}
+
+// The frame styles drawn as one band per side, in the cell edges' lines; none for the styles
+// of parallel lines.
+std::optional<TRVCellEdgeStyle> BandStyle(TRVBorderStyle style) {
+  switch (style) {
+    case rvbWavy: return rvesWavy;
+    case rvbEmboss: return rvesEmboss;
+    case rvbEngrave: return rvesEngrave;
+    case rvbInset: return rvesInset;
+    case rvbOutset: return rvesOutset;
+    default: return std::nullopt;
+  }
 }
 
 void DocumentPainter::PaintBorder(const TRVParaLayout& para, const TParaInfo& info) {
@@ -287,6 +306,17 @@ void DocumentPainter::PaintBorder(const TRVParaLayout& para, const TParaInfo& in
   const QRect frame = Expand(ContentBox(para), b.BorderOffsets);
   const QColor color = ToQColor(b.Color);
   FlushGlyphs();
+  if (const std::optional<TRVCellEdgeStyle> band = BandStyle(b.Style)) {
+    const int t = std::max(b.GetTotalWidth(), 1);
+    const QRect outer = frame.adjusted(-(t - 1), -(t - 1), t - 1, t - 1);
+    if (b.VisibleBorders.Top) PaintEdgeBand(p_, QRect(outer.left(), outer.top(), outer.width(), t), true, true, *band, color);
+    if (b.VisibleBorders.Left) PaintEdgeBand(p_, QRect(outer.left(), outer.top(), t, outer.height()), false, true, *band, color);
+    if (b.VisibleBorders.Bottom)
+      PaintEdgeBand(p_, QRect(outer.left(), outer.bottom() - t + 1, outer.width(), t), true, false, *band, color);
+    if (b.VisibleBorders.Right)
+      PaintEdgeBand(p_, QRect(outer.right() - t + 1, outer.top(), t, outer.height()), false, false, *band, color);
+    return;
+  }
   for (const BorderLine& line : BorderLines(b)) {
     const QRect outer = frame.adjusted(-(line.Distance + line.Thickness - 1), -(line.Distance + line.Thickness - 1),
                                        line.Distance + line.Thickness - 1, line.Distance + line.Thickness - 1);

@@ -328,6 +328,7 @@ std::unique_ptr<TRVDocument> TRVPrint::CopyData(const TCustomRVData& data) {
   }
   copy->LeftMargin = copy->RightMargin = copy->TopMargin = copy->BottomMargin = 0;
   copy->Options &= ~static_cast<std::uint32_t>(rvoShowCheckpoints | rvoShowPageBreaks);
+  copy->LineGaps = true;
   return copy;
 }
 
@@ -540,6 +541,7 @@ std::vector<TRVNotePlace> TRVPrint::LayOutNotes(const std::vector<const TCustomR
   // The footnotes one after another, each from a paragraph of its own.
   auto laidOut = std::make_unique<TRVDocument>(source_->GetRVStyle());
   laidOut->LeftMargin = laidOut->RightMargin = laidOut->TopMargin = laidOut->BottomMargin = 0;
+  laidOut->LineGaps = true;
   laidOut->Options &= ~static_cast<std::uint32_t>(rvoShowCheckpoints | rvoShowPageBreaks);
   std::vector<std::pair<int, int>> ranges;  // items of each footnote
   std::vector<int> ys;
@@ -605,6 +607,7 @@ void TRVPrint::FormatColumns(TRVDocument& copy, const std::vector<std::pair<cons
     segment.Doc = std::make_unique<TRVDocument>(source_->GetRVStyle());
     segment.Doc->LeftMargin = segment.Doc->RightMargin = segment.Doc->TopMargin = segment.Doc->BottomMargin = 0;
     segment.Doc->Options = copy.Options;
+    segment.Doc->LineGaps = true;
     std::vector<std::pair<QString, std::unique_ptr<TCustomRVItemInfo>>> items;
     while (copy.Count() > firstItems[s]) {
       const int last = copy.Count() - 1;

@@ -142,7 +142,14 @@ ConvertedBorder ConvertBorder(TRVRTFBorderType type, std::int32_t widthTw, bool 
     }
     case rtf_brdr_ThinThickThinLarge:
       return {richdoc::rvbTriple, 1, w};
-    default:  // single, shadow, dotted, dashed, wavy, striped, embossed, engraved, inset, outset
+    case rtf_brdr_Wavy:
+      return {richdoc::rvbWavy, w, 0};
+    // Relief shows in two halves of light and dark: at least 2 px.
+    case rtf_brdr_Emboss: return {richdoc::rvbEmboss, std::max(w, 2), 0};
+    case rtf_brdr_Engrave: return {richdoc::rvbEngrave, std::max(w, 2), 0};
+    case rtf_brdr_Inset: return {richdoc::rvbInset, w, 0};
+    case rtf_brdr_Outset: return {richdoc::rvbOutset, w, 0};
+    default:  // single, shadow, dotted, dashed, striped
       return {richdoc::rvbSingle, w, 0};
   }
 }

@@ -123,6 +123,8 @@ bool TRVRTFReader::ApplyParaProp(TRTFIPROP prop, std::int32_t value) {
   switch (prop) {
     case ipropLeftInd: pf.LeftIndentTw = value; break;
     case ipropRightInd: pf.RightIndentTw = value; break;
+    case ipropLeadingInd: (pf.RightToLeft ? pf.RightIndentTw : pf.LeftIndentTw) = value; break;
+    case ipropTrailingInd: (pf.RightToLeft ? pf.LeftIndentTw : pf.RightIndentTw) = value; break;
     case ipropFirstInd: pf.FirstIndentTw = value; break;
     case ipropSpaceBefore: pf.SpaceBeforeTw = value; break;
     case ipropSpaceAfter: pf.SpaceAfterTw = value; break;

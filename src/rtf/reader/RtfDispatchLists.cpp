@@ -144,7 +144,8 @@ void TRVRTFReader::ApplyPropChange_ListLevel(TRTFIPROP prop, std::int32_t value)
       break;
     case ipropTextColor: LookUpColor(value, level.MarkerColor); break;
     case ipropF: level.FontListIndex = fontTable_.GetFontIndex(value, currentState_->DefaultFontNumber); break;
-    case ipropLeftInd: level.LevelLeftIndentTw = value; break;
+    case ipropLeftInd:
+    case ipropLeadingInd: level.LevelLeftIndentTw = value; break;
     case ipropFirstInd: level.LevelFirstIndentTw = value; break;
     case ipropTX: level.LevelTabTw = value; break;
     default: break;

@@ -39,7 +39,7 @@ struct ValueRange {
 constexpr std::int32_t kMaxTwips = 2'000'000;
 constexpr ValueRange Length(TRTFIPROP prop) { return {prop, -kMaxTwips, kMaxTwips}; }
 constexpr ValueRange kValueRanges[] = {
-    Length(ipropCharSpacing), Length(ipropSL), Length(ipropLeftInd), Length(ipropRightInd), Length(ipropFirstInd),
+    Length(ipropCharSpacing), Length(ipropSL), Length(ipropLeftInd), Length(ipropRightInd), Length(ipropLeadingInd), Length(ipropTrailingInd), Length(ipropFirstInd),
     Length(ipropPgnX), Length(ipropPgnY), Length(ipropHeaderY), Length(ipropFooterY), Length(ipropXaPage),
     Length(ipropYaPage), Length(ipropXaLeft), Length(ipropXaRight), Length(ipropYaTop), Length(ipropYaBottom),
     Length(ipropSpaceBefore), Length(ipropSpaceAfter), Length(ipropParaBorderWidth), Length(ipropParaBorderSpace),

@@ -98,6 +98,9 @@ constexpr TRVRTFsymbol kRows[] = {
     Prop("pca", ipropCharSetCodePage, 850, kForced),
     // Paragraph formatting.
     ParaProp("pard", ipropPard), ParaProp("li", ipropLeftInd), ParaProp("ri", ipropRightInd),
+    // The indents at the start and the end of the line in the paragraph's own direction: the
+    // left and right ones of a left-to-right paragraph. Some writers give no \li besides them.
+    ParaProp("lin", ipropLeadingInd), ParaProp("rin", ipropTrailingInd),
     ParaProp("fi", ipropFirstInd), ParaProp("sb", ipropSpaceBefore),
     ParaProp("sa", ipropSpaceAfter), ParaProp("sl", ipropSL, 240),
     ParaProp("slmult", ipropSLMult, 1), ParaProp("ql", ipropJust, 0, kForced),

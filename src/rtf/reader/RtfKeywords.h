@@ -53,7 +53,7 @@ enum TRTFIPROP : std::int32_t {
   ipropRVTableVRule, ipropRVTableHRule, ipropRVTableVRuleColor, ipropRVTableHRuleColor, ipropCharSetCodePage, ipropUp, ipropDown,
   ipropRtlPar, ipropContextualSpace, ipropNoteNumber, ipropEndnote, ipropOutlineLevel, ipropSect, ipropPageBB,
   ipropPageNumberChar, ipropTitlePage, ipropSmallCaps, ipropDeleted, ipropColsX, ipropLineBetCol, ipropColumn,
-  ipropMax,
+  ipropLeadingInd, ipropTrailingInd, ipropMax,
 };
 
 struct TRVRTFsymbol {

@@ -602,6 +602,33 @@ TEST(PrintColumns, ASectionInColumnsFlowsColumnByColumn) {
   }
 }
 
+TEST(Print, PrintedLinesKeepTheFontsLineGapAndTheScreenKeepsItsLines) {
+  // Word processors make a line of Times New Roman 12 pt 13.8 pt tall on paper: ascent,
+  // descent and the font's line gap. The screen and the tiles keep lines of ascent and descent.
+  bool anyGap = false;
+  for (const char* face : {"Times New Roman", "Arial", "Courier New"}) {
+    DocFixture f;
+    TFontInfo font = f.Style.TextStyles[0];
+    font.FontName = QString::fromLatin1(face);
+    font.Size = 12;
+    f.Style.TextStyles.push_back(font);
+    const int styleNo = static_cast<int>(f.Style.TextStyles.size()) - 1;
+    f.Doc.AddNL(QStringLiteral("One line"), styleNo, 0);
+    f.FormatAt(600);
+    const QFontMetrics metrics(font.MakeQFont());
+    const int screen = f.Para(0).Lines[0].Height;
+    TRVPrint print;
+    print.AssignSource(&f.Doc);
+    print.FormatPages(0);
+    ASSERT_TRUE(print.Formatted());
+    const int printed = print.Formatted()->Layout().Paragraphs().at(0).Lines.at(0).Height;
+    EXPECT_EQ(printed, screen + std::max(metrics.leading(), 0)) << face;
+    EXPECT_EQ(f.Para(0).Lines[0].Height, screen) << face << ": printing leaves the document's layout alone";
+    anyGap = anyGap || metrics.leading() > 0;
+  }
+  EXPECT_TRUE(anyGap) << "the fonts of this machine give no line gap: the case shows nothing";
+}
+
 int PdfPageCount(const QByteArray& pdf) {
   static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
   return static_cast<int>(QString::fromLatin1(pdf).count(page));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BuilderTestSupport.h"
+#include "richdoc/files/RVRTFWriter.h"
 
 namespace {
 
@@ -32,6 +33,28 @@ TEST(BuilderParaStyleTest, IndentsAndSpacingBecomePixels) {
   EXPECT_EQ(f.Para().SpaceAfter, 8);
   EXPECT_EQ(f.Para().Alignment, richdoc::rvaCenter);
   EXPECT_FALSE(f.Para().Standard);
+}
+
+// \lin and \rin are the indents at the line's start and end in the paragraph's direction. A
+// writer that gives only them (footnotes with \lin283\fi-283) lost the indent: the note's first
+// line then stood left of the margin and was cut off.
+TEST(BuilderParaStyleTest, LeadingAndTrailingIndentsAreTheSidesOfTheParagraphsDirection) {
+  const struct {
+    const char* controls;
+    int left, right, first;
+  } cases[] = {
+      {R"(\lin283\fi-283)", 19, 0, -19},
+      {R"(\lin720\rin1440)", 48, 96, 0},
+      {R"(\li720\lin720\ri0\rin0)", 48, 0, 0},            // as Word writes both
+      {R"(\li360\lin720)", 48, 0, 0},                      // the later word holds
+      {R"(\rtlpar\lin720\rin1440)", 96, 48, 0},           // right to left: the line starts at the right
+  };
+  for (const auto& c : cases) {
+    OneParagraph f(c.controls);
+    EXPECT_EQ(f.Para().LeftIndent, c.left) << c.controls << " (the old reader skipped \\lin and \\rin: 0)";
+    EXPECT_EQ(f.Para().RightIndent, c.right) << c.controls;
+    EXPECT_EQ(f.Para().FirstIndent, c.first) << c.controls;
+  }
 }
 
 constexpr const char* kBox =
@@ -327,6 +350,34 @@ TEST(BuilderParaStyleTest, TheLineBetweenStandsUnderEachParagraphThatTheNextShar
     EXPECT_EQ(b.VisibleBorders, (richdoc::TRVBooleanRect{false, false, false, true}));
     EXPECT_EQ(b.Width, 1);
     EXPECT_EQ(b.Color, graphics::RGBColor(255, 0, 0));
+  }
+}
+
+
+// Wavy and relief paragraph borders were single solid lines; they keep their kind, and an RTF
+// save writes it back.
+TEST(BuilderParaStyleTest, WavyAndReliefBordersKeepTheirKind) {
+  struct Case {
+    const char* controls;
+    richdoc::TRVBorderStyle style;
+    int width;
+  };
+  const Case cases[] = {
+      {R"(\brdrb\brdrwavy\brdrw15)", richdoc::rvbWavy, 1},     {R"(\brdrb\brdremboss\brdrw15)", richdoc::rvbEmboss, 2},
+      {R"(\brdrb\brdrengrave\brdrw45)", richdoc::rvbEngrave, 3}, {R"(\brdrb\brdrinset\brdrw30)", richdoc::rvbInset, 2},
+      {R"(\brdrb\brdroutset\brdrw15)", richdoc::rvbOutset, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.controls);
+    OneParagraph f(c.controls);
+    EXPECT_EQ(f.Para().Border.Style, c.style) << "it used to be rvbSingle";
+    EXPECT_EQ(f.Para().Border.Width, c.width);
+    DocFixture back;
+    ASSERT_EQ(back.Load(richdoc::SaveRTFToBytes(f.doc).toStdString()), rtf::rtf_ec_OK);
+    const int x = back.FindText(QStringLiteral("x"));
+    ASSERT_GE(x, 0);
+    EXPECT_EQ(back.ParaStyleOf(x).Border.Style, c.style) << "after an RTF save";
+    EXPECT_EQ(back.ParaStyleOf(x).Border.Width, c.width) << "after an RTF save";
   }
 }
 
