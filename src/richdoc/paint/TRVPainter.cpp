@@ -7,15 +7,10 @@
 #include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "richdoc/paint/RVPaintUtils.h"
 #include "richdoc/model/RVTableItem.h"
@@ -144,33 +139,15 @@ QImage* DocumentPainter::StampTarget() {
   return image;
 }
 
-// Four pixels of a row of a stencil at once: each either the pen's colour or kept, by a mask
-// per bit pattern, so that neither the runs of ink nor their ends cost a branch.
-using PixelMask = std::array<QRgb, 4>;
-constexpr std::array<PixelMask, 16> kNibbleMasks = [] {
-  std::array<PixelMask, 16> masks{};
-  for (unsigned nibble = 0; nibble < masks.size(); ++nibble)
-    for (unsigned k = 0; k < 4; ++k) masks[nibble][k] = (nibble >> k & 1) != 0 ? 0xFFFFFFFFu : 0;
-  return masks;
-}();
-
-// The eight pixels from to that byte's bits set to pixel (to[k] for bit k).
-void SetEightPixels(QRgb* to, unsigned byte, QRgb pixel) {
-#if defined(__SSE2__)
-  const __m128i colour = _mm_set1_epi32(static_cast<int>(pixel));
-  const auto set = [&colour](QRgb* at, unsigned nibble) {
-    const __m128i mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kNibbleMasks[nibble].data()));
-    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_or_si128(_mm_andnot_si128(mask, old), _mm_and_si128(mask, colour)));
-  };
-  set(to, byte & 0x0F);
-  set(to + 4, byte >> 4);
-#else
-  for (int k = 0; k < 8; ++k) {
-    const QRgb mask = kNibbleMasks[byte >> (k & 4) & 0x0F][k & 3];
-    to[k] = (to[k] & ~mask) | (pixel & mask);
-  }
-#endif
+// A run of up to four pixels by four stores that overlap as the length asks, without a branch
+// on the length: most runs of ink across a glyph's row are that short.
+constexpr int kShortRun = 4;
+void SetShortRun(QRgb* from, int length, QRgb pixel) {
+  const int last = length - 1;
+  from[0] = pixel;
+  from[std::min(1, last)] = pixel;
+  from[std::max(last - 1, 0)] = pixel;
+  from[last] = pixel;
 }
 
 // The pixels of the word are those Qt would set: the stencil was drawn by Qt at the same
@@ -187,29 +164,24 @@ bool DocumentPainter::StampWord(const TRVPaintCache::ShapedText& shaped, QPointF
   const TRVPaintCache::Stencil& stencil = *found;
   const QRect box = stencil.Box.translated(static_cast<int>(whole) + stampOffset_.x(),
                                            static_cast<int>(origin.y()) + stampOffset_.y());
-  const std::uint8_t* bits = stencil.Bits.data();
-  const int rowBytes = stencil.RowBytes;
-  // Mostly the word lies inside the clip: whole bytes of eight pixels, and the pixels of a
-  // last byte that would reach beyond the picture's row one by one.
+  const int left = box.left() - stencil.Box.left(), baseline = box.top() - stencil.Box.top();
   if (stampClip_.contains(box)) {
-    const int wholeBytes = std::min(rowBytes, (stampTarget_->width() - box.left()) / 8);
-    for (int y = box.top(); y <= box.bottom(); ++y, bits += rowBytes) {
-      QRgb* row = reinterpret_cast<QRgb*>(stampBits_ + y * stampStride_) + box.left();
-      const TRVPaintCache::StencilRow& ink = stencil.Rows[static_cast<std::size_t>(y - box.top())];
-      const int bytesEnd = std::min<int>(ink.End, wholeBytes);
-      for (int i = ink.First; i < bytesEnd; ++i) SetEightPixels(row + 8 * i, bits[i], pixel);
-      for (int bit = 8 * std::max<int>(bytesEnd, ink.First); bit < 8 * ink.End; ++bit)
-        if ((bits[bit >> 3] >> (bit & 7) & 1) != 0) row[bit] = pixel;
+    for (const TRVPaintCache::InkRun& run : stencil.Runs) {
+      QRgb* from = reinterpret_cast<QRgb*>(stampBits_ + (baseline + run.Dy) * stampStride_) + left + run.Dx;
+      if (run.Length <= kShortRun) {
+        SetShortRun(from, run.Length, pixel);
+      } else {
+        std::fill_n(from, run.Length, pixel);
+      }
     }
     return true;
   }
-  for (int y = box.top(); y <= box.bottom(); ++y, bits += rowBytes) {
+  for (const TRVPaintCache::InkRun& run : stencil.Runs) {
+    const int y = baseline + run.Dy;
     if (y < stampClip_.top() || y > stampClip_.bottom()) continue;
-    auto* row = reinterpret_cast<QRgb*>(stampBits_ + y * stampStride_);
-    for (int x = std::max(box.left(), stampClip_.left()); x <= std::min(box.right(), stampClip_.right()); ++x) {
-      const int bit = x - box.left();
-      if ((bits[bit >> 3] >> (bit & 7) & 1) != 0) row[x] = pixel;
-    }
+    const int from = std::max(left + run.Dx, stampClip_.left());
+    const int to = std::min(left + run.Dx + run.Length, stampClip_.right() + 1);
+    if (from < to) std::fill_n(reinterpret_cast<QRgb*>(stampBits_ + y * stampStride_) + from, to - from, pixel);
   }
   return true;
 }
@@ -555,13 +527,13 @@ bool ShapesAsDrawn(const QString& text) {
 // places and renders the glyph from that alone. A word's glyphs stand at whole 64ths from its
 // origin (DrawStencil checks it), so every origin of one pixel's 64th puts each glyph of the
 // word on the same pixels, as long as all positions are positive.
-constexpr int kFractionClasses = 64;
-std::uint64_t FractionClass(double fraction) {
-  return static_cast<std::uint64_t>(std::clamp(static_cast<int>(fraction * kFractionClasses), 0, kFractionClasses - 1));
+constexpr std::size_t kFractionClasses = 64;
+std::size_t FractionClass(double fraction) {
+  return static_cast<std::size_t>(std::clamp(static_cast<int>(fraction * static_cast<double>(kFractionClasses)), 0, static_cast<int>(kFractionClasses) - 1));
 }
 
 // Stencils kept before the cache starts them afresh (each some hundred bytes).
-constexpr qsizetype kMaxStencils = 50000;
+constexpr std::size_t kMaxStencils = 50000;
 
 constexpr QRgb kStencilPaper = 0xFFFFFFFF;
 constexpr QRgb kStencilInk = 0xFF000000;
@@ -574,8 +546,7 @@ TRVPaintCache::StyleFont& TRVPaintCache::StyleFontOf(const TRVStyle& style, int 
     styleRevision_ = style.Revision();
     antialias_ = antialias;
     fonts_.clear();
-    words_.clear();
-    stencils_.clear();
+    ForgetWords();
   }
   const int count = static_cast<int>(style.TextStyles.size());
   if (styleNo < 0 || styleNo >= count) styleNo = 0;
@@ -602,10 +573,7 @@ const TRVPaintCache::ShapedText* TRVPaintCache::Shaped(const TRVStyle& style, in
   const std::pair<int, QString> key(styleNo, text);
   if (const auto it = words_.constFind(key); it != words_.cend()) return &it.value();
   if (!ShapesAsDrawn(text)) return nullptr;
-  if (words_.size() >= kMaxWords) {
-    words_.clear();
-    stencils_.clear();
-  }
+  if (words_.size() >= kMaxWords) ForgetWords();
 
   QTextLayout layout(text, font.Font, const_cast<QPaintDevice*>(device));
   QTextOption option;
@@ -639,16 +607,38 @@ const TRVPaintCache::ShapedText* TRVPaintCache::Shaped(const TRVStyle& style, in
   return &words_.insert(key, ShapedText{std::move(runs), ink, nextWordId_++}).value();
 }
 
+void TRVPaintCache::ForgetWords() {
+  words_.clear();
+  nextWordId_ = 0;
+  slotBlocks_.clear();
+  stencilSlots_.clear();
+  stencils_.clear();
+}
+
 const TRVPaintCache::Stencil* TRVPaintCache::StencilOf(const ShapedText& shaped, double fraction) {
-  const std::uint64_t key = std::uint64_t{static_cast<std::uint32_t>(shaped.Id)} << 8 | FractionClass(fraction);
-  const auto it = stencils_.find(key);
-  if (it == stencils_.end()) {
-    if (stencils_.size() >= kMaxStencils) stencils_.clear();
-    stencils_.insert(key, Stencil{});
+  constexpr std::int32_t kNotSeen = -1, kSeenOnce = -2;
+  if (stencils_.size() >= kMaxStencils) {
+    slotBlocks_.clear();
+    stencilSlots_.clear();
+    stencils_.clear();
+  }
+  const auto word = static_cast<std::size_t>(shaped.Id);
+  if (slotBlocks_.size() <= word) slotBlocks_.resize(word + 1, -1);
+  if (slotBlocks_[word] < 0) {
+    slotBlocks_[word] = static_cast<std::int32_t>(stencilSlots_.size() / kFractionClasses);
+    stencilSlots_.resize(stencilSlots_.size() + kFractionClasses, kNotSeen);
+  }
+  std::int32_t& slot = stencilSlots_[static_cast<std::size_t>(slotBlocks_[word]) * kFractionClasses +
+                                     FractionClass(fraction)];
+  if (slot == kNotSeen) {
+    slot = kSeenOnce;
     return nullptr;
   }
-  if (!it.value().Drawn) it.value() = DrawStencil(shaped, fraction);
-  return &it.value();
+  if (slot == kSeenOnce) {
+    slot = static_cast<std::int32_t>(stencils_.size());
+    stencils_.push_back(DrawStencil(shaped, fraction));
+  }
+  return &stencils_[static_cast<std::size_t>(slot)];
 }
 
 // Lets Qt draw the word in black on white, as DocumentPainter draws it, and reads back the
@@ -658,13 +648,12 @@ const TRVPaintCache::Stencil* TRVPaintCache::StencilOf(const ShapedText& shaped,
 // keeps its paint engine for it.
 TRVPaintCache::Stencil TRVPaintCache::DrawStencil(const ShapedText& shaped, double fraction) {
   Stencil stencil;
-  stencil.Drawn = true;
   if (shaped.Runs.isEmpty()) return stencil;
   // A glyph between two 64ths, or left of the origin, is not moved along with it pixel for
   // pixel; nor is a baseline between two pixels as the word moves up and down.
   for (const QGlyphRun& run : shaped.Runs) {
     for (const QPointF& position : run.positions()) {
-      const double x64 = position.x() * kFractionClasses;
+      const double x64 = position.x() * static_cast<double>(kFractionClasses);
       if (position.x() < 0 || x64 != std::floor(x64) || position.y() != std::floor(position.y())) return stencil;
     }
   }
@@ -704,22 +693,19 @@ TRVPaintCache::Stencil TRVPaintCache::DrawStencil(const ShapedText& shaped, doub
   stencil.Usable = true;
   if (right < 0) return stencil;  // a word without ink (its blanks)
   const QRect box(QPoint(left, top), QPoint(right, bottom));
-  // Bit k of byte i of a row is the pixel 8 i + k from the box's left edge.
-  stencil.RowBytes = (box.width() + 7) / 8;
-  stencil.Bits.assign(static_cast<std::size_t>(stencil.RowBytes) * static_cast<std::size_t>(box.height()), 0);
-  stencil.Rows.reserve(static_cast<std::size_t>(box.height()));
   for (int y = box.top(); y <= box.bottom(); ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(scratch_.constScanLine(y));
-    std::uint8_t* bits = stencil.Bits.data() + static_cast<std::size_t>(y - box.top()) * stencil.RowBytes;
-    int first = stencil.RowBytes, end = 0;
-    for (int x = box.left(); x <= box.right(); ++x) {
-      if (row[x] != kStencilInk) continue;
-      const int byte = (x - box.left()) >> 3;
-      bits[byte] = static_cast<std::uint8_t>(bits[byte] | 1 << ((x - box.left()) & 7));
-      first = std::min(first, byte);
-      end = byte + 1;
+    for (int x = box.left(); x <= box.right();) {
+      if (row[x] != kStencilInk) {
+        ++x;
+        continue;
+      }
+      int end = x;
+      while (end <= box.right() && row[end] == kStencilInk) ++end;
+      stencil.Runs.push_back({static_cast<std::int16_t>(y - origin.y()), static_cast<std::int16_t>(x - origin.x()),
+                              static_cast<std::int16_t>(end - x)});
+      x = end;
     }
-    stencil.Rows.push_back({static_cast<std::uint16_t>(std::min(first, end)), static_cast<std::uint16_t>(end)});
   }
   stencil.Box = box.translated(-origin);
   return stencil;

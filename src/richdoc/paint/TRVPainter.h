@@ -45,20 +45,18 @@ class TRVPaintCache {
     int Id = 0;  // names the word among the cache's stencils
   };
   // The pixels a word's glyphs set when Qt draws them without anti-aliasing, found by letting
-  // Qt draw them once: a bit per pixel of the box around them, relative to the whole pixel at
-  // or left of the word's origin and to its baseline. Only the origin's fraction of a pixel
-  // moves glyphs against each other, so a stencil serves every origin of the same fraction.
-  struct StencilRow {
-    std::uint16_t First;  // the bytes of the row that hold ink: [First, End)
-    std::uint16_t End;
+  // Qt draw them once: runs of pixels along the rows, relative to the whole pixel at or left
+  // of the word's origin and to its baseline. Only the origin's fraction of a pixel moves
+  // glyphs against each other, so a stencil serves every origin of the same fraction.
+  struct InkRun {
+    std::int16_t Dy;
+    std::int16_t Dx;
+    std::int16_t Length;
   };
   struct Stencil {
-    bool Drawn = false;
     bool Usable = false;  // false: the glyphs set pixels in other colours than the pen's
-    QRect Box;            // empty for a word without ink
-    int RowBytes = 0;     // bytes of Bits per row of Box; bit k of byte i is pixel 8 i + k
-    std::vector<std::uint8_t> Bits;
-    std::vector<StencilRow> Rows;  // one per row of Box
+    QRect Box;            // around the runs; empty for a word without ink
+    std::vector<InkRun> Runs;
   };
   // The stencil of shaped drawn with its origin fraction pixels right of a whole pixel
   // (0 <= fraction < 1), valid as long as shaped is; null the first time it is asked for:
@@ -82,9 +80,15 @@ class TRVPaintCache {
   bool antialias_ = false;
   std::vector<std::optional<StyleFont>> fonts_;
   QHash<std::pair<int, QString>, ShapedText> words_;
+  void ForgetWords();
+
   int nextWordId_ = 0;
-  // By word id and fraction class; a word drawn only once there has an empty one, not drawn.
-  QHash<std::uint64_t, Stencil> stencils_;
+  // Per word id that asked for stencils, the block of its slots in stencilSlots_ (-1: none);
+  // a slot per fraction class holds the index of its stencil in stencils_, kNotSeen or
+  // kSeenOnce.
+  std::vector<std::int32_t> slotBlocks_;
+  std::vector<std::int32_t> stencilSlots_;
+  std::vector<Stencil> stencils_;
   QImage scratch_;  // where the stencils are drawn
 };
 

@@ -166,20 +166,17 @@ TEST(Painting, AStencilHoldsThePixelsQtSetsForAWord) {
       painter.setPen(Qt::black);
       for (const QGlyphRun& run : shaped->Runs) painter.drawGlyphRun(QPointF(kLeft + fraction, kBaseline), run);
     }
+    QImage stamped(drawn.size(), QImage::Format_RGB32);
+    stamped.fill(Qt::white);
     int inked = 0;
-    for (int y = 0; y < drawn.height(); ++y) {
-      for (int x = 0; x < drawn.width(); ++x) {
-        const QPoint at(x - kLeft, y - kBaseline);
-        bool set = false;
-        if (stencil->Box.contains(at)) {
-          const int bit = at.x() - stencil->Box.left();
-          const std::size_t row = static_cast<std::size_t>(at.y() - stencil->Box.top()) * stencil->RowBytes;
-          set = (stencil->Bits[row + static_cast<std::size_t>(bit >> 3)] >> (bit & 7) & 1) != 0;
-        }
-        EXPECT_EQ(set, drawn.pixel(x, y) != qRgb(255, 255, 255)) << x << "," << y;
-        inked += set;
+    for (const TRVPaintCache::InkRun& run : stencil->Runs) {
+      for (int x = run.Dx; x < run.Dx + run.Length; ++x) {
+        ASSERT_TRUE(stencil->Box.contains(x, run.Dy));
+        stamped.setPixel(kLeft + x, kBaseline + run.Dy, qRgb(0, 0, 0));
+        ++inked;
       }
     }
+    EXPECT_TRUE(stamped == drawn);
     EXPECT_GT(inked, 50);
   }
 }

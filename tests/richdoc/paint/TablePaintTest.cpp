@@ -24,6 +24,35 @@ std::string Pixels(const QImage& image, QPoint from, QPoint step, int count) {
   return out;
 }
 
+// A table of one row in the document, each cell holding one word, with 1 px black cell
+// edges, 12 px padding, no spacing and no frame; every cell edge starts hidden.
+TRVTableItemInfo& AddEdgeTable(DocFixture& f, int cols) {
+  auto owned = std::make_unique<TRVTableItemInfo>(1, cols, f.Doc.GetRVStyle());
+  for (int col = 0; col < cols; ++col) owned->GetCells(0, col)->AddNL(col == 0 ? "x" : "y", 0, 0);
+  owned->ParaNo = 0;
+  TRVTableItemInfo& t = static_cast<TRVTableItemInfo&>(*f.Doc.AddItem({}, std::move(owned)));
+  t.BorderWidth = 0;
+  t.CellBorderWidth = 1;
+  t.CellPadding = 12;
+  t.CellHSpacing = t.CellVSpacing = t.BorderHSpacing = t.BorderVSpacing = -1;
+  t.CellBorderStyle = rvtbColor;
+  t.CellBorderColor = graphics::clBlack;
+  for (int col = 0; col < cols; ++col) t.GetCells(0, col)->VisibleBorders.SetAll(false);
+  return t;
+}
+
+// The table's lines, laid out at 200 px, drawn on white.
+QImage PaintLines(DocFixture& f, const TRVTableItemInfo& t) {
+  f.FormatAt(200);
+  const TRVTableLayoutCache& layout = t.LayoutCache();
+  QImage image(layout.Width() + 2, layout.Height() + 2, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  PaintTableLines(painter, TRVTableFrame{t, layout, QPoint(0, 0), false});
+  painter.end();
+  return image;
+}
+
 // Every edge style used to be drawn as a solid band.
 TEST(TablePaint, EachCellEdgeIsDrawnInItsStyle) {
   struct Case {
@@ -48,30 +77,15 @@ TEST(TablePaint, EachCellEdgeIsDrawnInItsStyle) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DocFixture f;
-    auto owned = std::make_unique<TRVTableItemInfo>(1, 1, f.Doc.GetRVStyle());
-    owned->GetCells(0, 0)->AddNL("x", 0, 0);
-    owned->ParaNo = 0;
-    TRVTableItemInfo& t = static_cast<TRVTableItemInfo&>(*f.Doc.AddItem({}, std::move(owned)));
-    t.BorderWidth = 0;
-    t.CellBorderWidth = 1;
-    t.CellPadding = 12;
-    t.CellHSpacing = t.CellVSpacing = t.BorderHSpacing = t.BorderVSpacing = -1;
-    t.CellBorderStyle = rvtbColor;
-    t.CellBorderColor = graphics::clBlack;
+    TRVTableItemInfo& t = AddEdgeTable(f, 1);
     TRVTableCellData& cell = *t.GetCells(0, 0);
-    cell.VisibleBorders.SetAll(false);
     const size_t side = c.left ? 0 : 1;
     (c.left ? cell.VisibleBorders.Left : cell.VisibleBorders.Top) = true;
     cell.SideWidths[side] = c.width;
     cell.SideStyles[side] = c.style;
-    f.FormatAt(200);
+    const QImage image = PaintLines(f, t);
     const TRVTableLayoutCache& layout = t.LayoutCache();
     ASSERT_EQ(layout.Cells().size(), 1u);
-    QImage image(layout.Width() + 2, layout.Height() + 2, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    PaintTableLines(painter, TRVTableFrame{t, layout, QPoint(0, 0), false});
-    painter.end();
     const QRect box = layout.Cells()[0].Box;
     const QPoint corner = box.topLeft();
     const QPoint inwards = c.left ? QPoint(1, 0) : QPoint(0, 1);
@@ -93,31 +107,15 @@ TEST(TablePaint, TouchingCellsDrawTheirSharedLineOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.leftCellsRight << " | " << c.rightCellsLeft << ", spacing " << c.spacing);
     DocFixture f;
-    auto owned = std::make_unique<TRVTableItemInfo>(1, 2, f.Doc.GetRVStyle());
-    owned->GetCells(0, 0)->AddNL("x", 0, 0);
-    owned->GetCells(0, 1)->AddNL("y", 0, 0);
-    owned->ParaNo = 0;
-    TRVTableItemInfo& t = static_cast<TRVTableItemInfo&>(*f.Doc.AddItem({}, std::move(owned)));
-    t.BorderWidth = 0;
-    t.CellBorderWidth = 1;
-    t.CellPadding = 12;
+    TRVTableItemInfo& t = AddEdgeTable(f, 2);
     t.CellHSpacing = c.spacing;
-    t.CellVSpacing = t.BorderHSpacing = t.BorderVSpacing = -1;
-    t.CellBorderStyle = rvtbColor;
-    t.CellBorderColor = graphics::clBlack;
-    for (int col = 0; col < 2; ++col) t.GetCells(0, col)->VisibleBorders.SetAll(false);
     t.GetCells(0, 0)->VisibleBorders.Right = true;
     t.GetCells(0, 0)->SideWidths[2] = c.leftCellsRight;
     t.GetCells(0, 1)->VisibleBorders.Left = true;
     t.GetCells(0, 1)->SideWidths[0] = c.rightCellsLeft;
-    f.FormatAt(200);
+    const QImage image = PaintLines(f, t);
     const TRVTableLayoutCache& layout = t.LayoutCache();
     ASSERT_EQ(layout.Cells().size(), 2u);
-    QImage image(layout.Width() + 2, layout.Height() + 2, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    PaintTableLines(painter, TRVTableFrame{t, layout, QPoint(0, 0), false});
-    painter.end();
     const QRect left = layout.Cells()[0].Box;
     const QRect right = layout.Cells()[1].Box;
     const int y = left.top() + 4;
@@ -157,28 +155,13 @@ TEST(TablePaint, WavyAndReliefEdgesAreDrawnInTheirStyle) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DocFixture f;
-    auto owned = std::make_unique<TRVTableItemInfo>(1, 1, f.Doc.GetRVStyle());
-    owned->GetCells(0, 0)->AddNL("x", 0, 0);
-    owned->ParaNo = 0;
-    TRVTableItemInfo& t = static_cast<TRVTableItemInfo&>(*f.Doc.AddItem({}, std::move(owned)));
-    t.BorderWidth = 0;
-    t.CellBorderWidth = 1;
-    t.CellPadding = 12;
-    t.CellHSpacing = t.CellVSpacing = t.BorderHSpacing = t.BorderVSpacing = -1;
-    t.CellBorderStyle = rvtbColor;
-    t.CellBorderColor = graphics::clBlack;
+    TRVTableItemInfo& t = AddEdgeTable(f, 1);
     TRVTableCellData& cell = *t.GetCells(0, 0);
-    cell.VisibleBorders.SetAll(false);
     cell.VisibleBorders.Top = cell.VisibleBorders.Bottom = true;
     cell.SideWidths = {-1, c.width, -1, c.width};
     cell.SideStyles = {rvesSolid, c.style, rvesSolid, c.style};
-    f.FormatAt(200);
+    const QImage image = PaintLines(f, t);
     const TRVTableLayoutCache& layout = t.LayoutCache();
-    QImage image(layout.Width() + 2, layout.Height() + 2, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    PaintTableLines(painter, TRVTableFrame{t, layout, QPoint(0, 0), false});
-    painter.end();
     const QRect box = layout.Cells()[0].Box;
     std::string top, bottom;
     for (int i = 0; i < c.width; ++i) {
@@ -196,29 +179,14 @@ TEST(TablePaint, AWavyEdgeSwingsAcrossItsBand) {
   for (const TRVCellEdgeStyle style : {rvesWavy, rvesDoubleWavy}) {
     SCOPED_TRACE(static_cast<int>(style));
     DocFixture f;
-    auto owned = std::make_unique<TRVTableItemInfo>(1, 1, f.Doc.GetRVStyle());
-    owned->GetCells(0, 0)->AddNL("x", 0, 0);
-    owned->ParaNo = 0;
-    TRVTableItemInfo& t = static_cast<TRVTableItemInfo&>(*f.Doc.AddItem({}, std::move(owned)));
-    t.BorderWidth = 0;
-    t.CellBorderWidth = 1;
-    t.CellPadding = 12;
-    t.CellHSpacing = t.CellVSpacing = t.BorderHSpacing = t.BorderVSpacing = -1;
-    t.CellBorderStyle = rvtbColor;
-    t.CellBorderColor = graphics::clBlack;
+    TRVTableItemInfo& t = AddEdgeTable(f, 1);
     TRVTableCellData& cell = *t.GetCells(0, 0);
-    cell.VisibleBorders.SetAll(false);
     cell.VisibleBorders.Top = true;
     const int width = style == rvesWavy ? 6 : 12;
     cell.SideWidths[1] = width;
     cell.SideStyles[1] = style;
-    f.FormatAt(200);
+    const QImage image = PaintLines(f, t);
     const TRVTableLayoutCache& layout = t.LayoutCache();
-    QImage image(layout.Width() + 2, layout.Height() + 2, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    PaintTableLines(painter, TRVTableFrame{t, layout, QPoint(0, 0), false});
-    painter.end();
     const QPoint corner = layout.Cells()[0].Box.topLeft();
     // A single wave of 6 px swings 4 px and has a period of 18 px; each of two waves of a
     // 12 px edge is 6 px high, its line 2 px, with the same swing and period.
