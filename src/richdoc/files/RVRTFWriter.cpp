@@ -408,7 +408,9 @@ class RtfWriter {
   // ---- items ----
   // nest: the table depth of this data (1 outside tables); inCell: the data is a cell, whose
   // last paragraph ends with \cell (or \nestcell) written by the table.
-  void Data(const TCustomRVData& data, int nest, bool inCell) {
+  // inCell: data is a cell's or a note's, whose last paragraph the \cell or the note's
+  // closing brace ends (no \par).
+  void Data(const TCustomRVData& data, int nest, bool inCell, bool inNote = false) {
     const int count = data.Count();
     for (int i = 0; i < count;) {
       const TCustomRVItemInfo& item = *data.GetItem(i);
@@ -429,18 +431,27 @@ class RtfWriter {
         ++i;
         continue;
       }
+      const int first = i;
       const int last = data.GetLastParaItem(i);
       if (&data == notesBody_) SectionColumns(paragraph_);
       Paragraph(data, i, last, nest);
       i = last + 1;
       const bool lastParagraph = i >= count;
-      if (!(inCell && lastParagraph)) out_ += "\\par\n";
+      // A closing brace ends no empty paragraph: a note's empty last one was lost on reading.
+      const bool endedByCaller = inCell && lastParagraph && !(inNote && IsEmptyParagraph(data, first, last));
+      if (!endedByCaller) out_ += "\\par\n";
     }
     // A cell that is empty or ends with a table still needs a paragraph for its \cell.
     if (inCell && (count == 0 || dynamic_cast<const TRVTableItemInfo*>(data.GetItem(count - 1)))) {
       Pard(nest);
       out_ += ' ';
     }
+  }
+
+  static bool IsEmptyParagraph(const TCustomRVData& data, int first, int last) {
+    for (int k = first; k <= last; ++k)
+      if (data.GetItem(k)->StyleNo < 0 || !data.GetItemText(k).isEmpty()) return false;
+    return true;
   }
 
   // \pard for a paragraph of data at table depth nest (cells are one deeper than their
@@ -544,7 +555,7 @@ class RtfWriter {
       }
       out_ += note.Kind == TRVNoteKind::Endnote ? "{\\footnote\\ftnalt" : "{\\footnote";
       const TCustomRVData* body = std::exchange(notesBody_, nullptr);
-      if (note.Text) Data(*note.Text, 1, true);
+      if (note.Text) Data(*note.Text, 1, true, true);
       notesBody_ = body;
       out_ += "}";
     }
