@@ -73,7 +73,8 @@ class RtfWriter {
       Data(*parts[i], 1, false);
       out_ += "}\n";
     }
-    if (doc && &data == doc && (!doc->Notes.empty() || !doc->Columns.empty() || !doc->ColumnBreaks.empty())) {
+    if (doc && &data == doc && (!doc->Notes.empty() || !doc->Columns.empty() || !doc->ColumnBreaks.empty() ||
+                                  !doc->SectionPages.empty())) {
       for (const TRVNote& note : doc->Notes) {
         if (note.Text) CollectItemColors(*note.Text);
       }
@@ -81,6 +82,7 @@ class RtfWriter {
       notes_ = &doc->Notes;
       columns_ = &doc->Columns;
       columnBreaks_ = &doc->ColumnBreaks;
+      sectionPages_ = &doc->SectionPages;
     }
     Data(data, 1, false);
     const QByteArray body = std::exchange(out_, {});
@@ -421,7 +423,7 @@ class RtfWriter {
           Pard(nest);
           out_ += "\\par\n";
         }
-        if (&data == notesBody_) SectionColumns(paragraph_);
+        if (&data == notesBody_) SectionStart(paragraph_);
         Table(*table, nest);
         if (&data == notesBody_) {
           // A table holds the marks of its cells' notes at its start.
@@ -433,7 +435,7 @@ class RtfWriter {
       }
       const int first = i;
       const int last = data.GetLastParaItem(i);
-      if (&data == notesBody_) SectionColumns(paragraph_);
+      if (&data == notesBody_) SectionStart(paragraph_);
       Paragraph(data, i, last, nest);
       i = last + 1;
       const bool lastParagraph = i >= count;
@@ -516,16 +518,41 @@ class RtfWriter {
     return at;
   }
 
-  // A section of its own for the body's paragraph where the column setting changes, going on
-  // on the same page (the paragraph's style says when it starts one).
-  void SectionColumns(int paragraph) {
+  // A section of its own for the body's paragraph where the column setting or the page
+  // changes, going on on the same page (the paragraph's style says when it starts one). Each
+  // section after the first starts from \sectd and names all it keeps of the one before, so
+  // no column widths or paper of an earlier section carry over to it.
+  void SectionStart(int paragraph) {
+    bool changed = false;
     for (; columns_ && column_ < columns_->size() && (*columns_)[column_].Paragraph <= paragraph; ++column_) {
-      const TRVColumns& c = (*columns_)[column_];
-      if (c.Paragraph < paragraph) continue;
-      if (paragraph > 0) out_ += "\\sect\\sbknone";
-      out_ += "\\cols" + QByteArray::number(c.Count) + "\\colsx" + QByteArray::number(c.SpaceTw) +
-              (c.LineBetween ? "\\linebetcol" : "\\linebetcol0") + "\n";
+      if ((*columns_)[column_].Paragraph < paragraph) continue;
+      currentColumns_ = &(*columns_)[column_];
+      changed = true;
     }
+    for (; sectionPages_ && sectionPage_ < sectionPages_->size() && (*sectionPages_)[sectionPage_].Paragraph <= paragraph;
+         ++sectionPage_) {
+      if ((*sectionPages_)[sectionPage_].Paragraph < paragraph) continue;
+      currentPage_ = &(*sectionPages_)[sectionPage_].Setup;
+      changed = true;
+    }
+    if (!changed) return;
+    if (paragraph > 0) out_ += "\\sect\\sectd\\sbknone";
+    if (currentPage_) {
+      const TRVPageSetup& page = *currentPage_;
+      out_ += "\\pgwsxn" + QByteArray::number(page.PaperWidthTw) + "\\pghsxn" + QByteArray::number(page.PaperHeightTw) +
+              "\\marglsxn" + QByteArray::number(page.MarginLeftTw) + "\\margrsxn" + QByteArray::number(page.MarginRightTw) +
+              "\\margtsxn" + QByteArray::number(page.MarginTopTw) + "\\margbsxn" + QByteArray::number(page.MarginBottomTw);
+    }
+    if (currentColumns_) {
+      const TRVColumns& c = *currentColumns_;
+      out_ += "\\cols" + QByteArray::number(c.Count) + "\\colsx" + QByteArray::number(c.SpaceTw) +
+              (c.LineBetween ? "\\linebetcol" : "\\linebetcol0");
+      for (size_t n = 0; n < c.Widths.size(); ++n) {
+        out_ += "\\colno" + QByteArray::number(static_cast<int>(n) + 1) + "\\colw" + QByteArray::number(c.Widths[n].WidthTw) +
+                "\\colsr" + QByteArray::number(c.Widths[n].SpaceTw);
+      }
+    }
+    out_ += "\n";
   }
 
   // The notes and column breaks that stand before the character offset of the body's
@@ -985,6 +1012,11 @@ class RtfWriter {
   size_t column_ = 0;
   const std::vector<TRVColumnBreak>* columnBreaks_ = nullptr;
   size_t columnBreak_ = 0;
+  const std::vector<TRVSectionPage>* sectionPages_ = nullptr;
+  size_t sectionPage_ = 0;
+  // What the section being written keeps: its columns and its own page (null: the document's).
+  const TRVColumns* currentColumns_ = nullptr;
+  const TRVPageSetup* currentPage_ = nullptr;
   int paragraph_ = 0;
   std::map<FontKey, int> fonts_;
   std::vector<FontKey> fontOrder_;

@@ -450,7 +450,7 @@ TEST(BuilderColumns, SectionColumnsAndColumnBreaksAreKeptBesideTheBody) {
   plain.doc.MassSimpleConcate(0, plain.doc.Count() - 1);
   columned.doc.MassSimpleConcate(0, columned.doc.Count() - 1);
   EXPECT_EQ(DocumentText(columned.doc), DocumentText(plain.doc)) << "the text the editor shows is unchanged";
-  const std::vector<richdoc::TRVColumns> expected = {{1, 2, 360, true}, {2, 1, 720, false}};
+  const std::vector<richdoc::TRVColumns> expected = {{1, 2, 360, true, {}}, {2, 1, 720, false, {}}};
   EXPECT_EQ(columned.doc.Columns, expected);
   EXPECT_EQ(columned.doc.ColumnBreaks, (std::vector<richdoc::TRVColumnBreak>{{1, 4}}));
   EXPECT_TRUE(plain.doc.Columns.empty()) << "one column throughout needs no setting";
