@@ -32,10 +32,12 @@ bool BreakAtItemEnd(const TCustomRVData& data, int itemNo, int lastItem, int tra
 
 void AddTextPieces(const TRVParaFormatInput& in, int itemNo, const TRVTextItemInfo& item, TRVPieceList& out) {
   TRVStyleFont& font = in.Measurer.Font(item.StyleNo);
-  out.Items.push_back({font.Ascent, font.Descent, font.BaselineShift, -1});
   TRVPiece proto;
   proto.ParaItem = itemNo - in.FirstItem;
   const QString text = in.Measurer.DisplayText(item.StyleNo, item.Text);
+  TRVItemMetrics metrics{font.Ascent, font.Descent, font.BaselineShift, -1};
+  in.Measurer.GrowForFallbackFonts(item.StyleNo, text, metrics.Ascent, metrics.Descent);
+  out.Items.push_back(metrics);
   const int lastItem = in.FirstItem + in.ItemCount - 1;
   if (text.isEmpty()) {
     out.Pieces.push_back(proto);

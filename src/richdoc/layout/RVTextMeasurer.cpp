@@ -1,6 +1,9 @@
 #include "richdoc/layout/RVTextMeasurer.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "richdoc/model/SymbolMap.h"
@@ -18,10 +21,46 @@ std::unique_ptr<TRVStyleFont> MakeStyleFont(const TFontInfo& info, bool lineGaps
   const int descent = intMetrics.descent() + (lineGaps ? std::max(intMetrics.leading(), 0) : 0);
   return std::make_unique<TRVStyleFont>(TRVStyleFont{font, metrics, intMetrics.ascent(), descent, shift,
                                                      static_cast<float>(metrics.horizontalAdvance(QLatin1Char(' '))),
-                                                     info.IsSymbolCharset(), {}});
+                                                     info.IsSymbolCharset(), {}, {}, {}});
+}
+
+// Ascent and descent (line gap included, as printed lines have it) of the fonts Qt draws one
+// character with. A character no font has is drawn from the font itself and adds nothing.
+std::pair<int, int> FallbackExtentOf(const QFont& font, char32_t cp) {
+  QTextLayout layout(QString::fromUcs4(&cp, 1), font);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  std::pair<int, int> extent{0, 0};
+  for (const QGlyphRun& run : layout.glyphRuns()) {
+    const QRawFont raw = run.rawFont();
+    const int ascent = static_cast<int>(std::lround(raw.ascent()));
+    const int descent = static_cast<int>(std::lround(raw.descent())) + std::max(static_cast<int>(std::lround(raw.leading())), 0);
+    extent = {std::max(extent.first, ascent), std::max(extent.second, descent)};
+  }
+  return extent;
 }
 
 }  // namespace
+
+void TRVTextMeasurer::GrowForFallbackFonts(int styleNo, const QString& text, int& ascent, int& descent) {
+  if (!lineGaps_) return;
+  TRVStyleFont& f = Font(styleNo);
+  if (!f.Raw.isValid()) f.Raw = QRawFont::fromFont(f.Font);
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    char32_t cp = text[i].unicode();
+    if (QChar::isHighSurrogate(cp) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      cp = QChar::surrogateToUcs4(text[i], text[i + 1]);
+      ++i;
+    }
+    // Blanks and controls draw nothing that needs room; the font's own glyphs are counted.
+    if (cp <= 0x20 || f.Raw.supportsCharacter(cp)) continue;
+    auto it = f.FallbackExtents.find(cp);
+    if (it == f.FallbackExtents.end()) it = f.FallbackExtents.emplace(cp, FallbackExtentOf(f.Font, cp)).first;
+    ascent = std::max(ascent, it->second.first);
+    descent = std::max(descent, it->second.second);
+  }
+}
 
 void TRVTextMeasurer::Reset(const TRVStyle& style) {
   style_ = &style;

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QRawFont>
 #include <QString>
 #include <QStringView>
 #include <cstdint>
@@ -32,6 +33,10 @@ struct TRVStyleFont {
   // Word widths by the word's hash; a word whose hash is taken by another word is
   // measured each time rather than cached, which is rare and stays correct.
   std::unordered_map<std::size_t, std::pair<QString, float>> Widths;
+  // Printed lines only: the font itself as Qt draws it, and the height (ascent, descent with
+  // the line gap) of the font Qt falls back to for each character this font lacks.
+  QRawFont Raw;
+  std::unordered_map<char32_t, std::pair<int, int>> FallbackExtents;
 };
 
 class TRVTextMeasurer {
@@ -45,6 +50,11 @@ class TRVTextMeasurer {
   void Reset(const TRVStyle& style);
   TRVStyleFont& Font(int styleNo);
   float WordWidth(int styleNo, QStringView word);
+  // Printed lines only (no change without line gaps): grows ascent and descent to those of the
+  // fonts Qt falls back to for the characters of `text` (display text of the style) that its
+  // font lacks, such as CJK or dingbats in a Latin font. Word processors make such a line as
+  // tall as the font that draws it needs.
+  void GrowForFallbackFonts(int styleNo, const QString& text, int& ascent, int& descent);
   // The characters to shape and draw for text of a style (symbol fonts mapped).
   QString DisplayText(int styleNo, const QString& text);
 

@@ -10,9 +10,15 @@
 #include <string>
 #include <vector>
 
+#include <QFontMetrics>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
+
 #include "BuilderTestSupport.h"
 #include "richdoc/files/RVFFile.h"
 #include "richdoc/files/RVRTFWriter.h"
+#include "richdoc/print/TRVPrint.h"
 
 namespace {
 
@@ -467,4 +473,51 @@ TEST(BuilderColumns, SectionColumnsAndColumnBreaksAreKeptBesideTheBody) {
   ASSERT_TRUE(richdoc::LoadRVFFromBytes(fromRvf.doc, richdoc::SaveRVFToBytes(columned.doc)).Ok);
   EXPECT_EQ(fromRvf.doc.Columns, expected);
   EXPECT_EQ(fromRvf.doc.ColumnBreaks, columned.doc.ColumnBreaks);
+}
+
+// The tallest font other than `font` itself that Qt draws `text` with: ascent, descent and line
+// gap as whole pixels; 0 when the font has every character.
+int FallbackFontHeight(const QFont& font, const QString& text) {
+  QTextLayout layout(text, font);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  const QString own = QRawFont::fromFont(font).familyName();
+  int height = 0;
+  for (const QGlyphRun& run : layout.glyphRuns()) {
+    const QRawFont raw = run.rawFont();
+    if (raw.familyName() == own) continue;
+    height = std::max(height, static_cast<int>(std::lround(raw.ascent()) + std::lround(raw.descent()) +
+                                               std::max(std::lround(raw.leading()), 0L)));
+  }
+  return height;
+}
+
+TEST(BuilderPages, PrintedLinesAreAsTallAsTheFontsThatDrawThem) {
+  // Word processors make a line with characters its font lacks as tall as the font that draws
+  // them needs; ours printed CJK text in a Latin font at the Latin font's height, fitting more
+  // lines on a page than LibreOffice does.
+  DocFixture f;
+  ASSERT_EQ(f.Load(R"({\rtf1\ansi{\fonttbl{\f0\froman Times New Roman;}}\f0\fs24 Latin\par)"
+                   R"(\u26085?\u26412?\u35486? text\par Latin\par})"),
+            rtf::rtf_ec_OK);
+  f.doc.Format(600);
+  const QFont font = f.TextStyleOf(0).MakeQFont();
+  const QFontMetrics metrics(font);
+  const int latin = metrics.height() + std::max(metrics.leading(), 0);
+  const int fallback = FallbackFontHeight(font, QStringLiteral(u"\u65E5\u672C\u8A9E text"));
+  if (fallback == 0) GTEST_SKIP() << "no installed font draws CJK (fonts-noto-cjk)";
+  ASSERT_GT(fallback, latin) << "the CJK font of this machine is no taller than Times New Roman: the case shows nothing";
+  const auto screenHeight = [&](int para) { return f.doc.Layout().Paragraphs().at(para).Lines.at(0).Height; };
+  richdoc::TRVPrint print;
+  print.AssignSource(&f.doc);
+  print.FormatPages(0);
+  ASSERT_TRUE(print.Formatted());
+  const auto& printed = print.Formatted()->Layout().Paragraphs();
+  ASSERT_EQ(printed.size(), 3u);
+  EXPECT_NEAR(printed[1].Lines.at(0).Height, fallback, 1) << "the line kept the Latin font's " << latin << " px";
+  EXPECT_EQ(printed[0].Lines.at(0).Height, latin) << "a Latin line keeps its height";
+  EXPECT_EQ(printed[2].Lines.at(0).Height, latin);
+  EXPECT_EQ(screenHeight(1), metrics.height()) << "the screen and the tiles keep their lines";
+  EXPECT_EQ(screenHeight(0), metrics.height());
 }
