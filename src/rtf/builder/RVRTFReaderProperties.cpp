@@ -386,6 +386,7 @@ void TRVRTFReaderProperties::ReaderSideNote(TRVRTFNoteType noteType, bool starti
     }
     side.AfterItem = work_.insertionIndex - 1;
     side.InCell = work_.container != work_.target;
+    side.AtParagraphStart = !work_.paragraphOpen;
     bodyWork_ = work_;
     work_.target = side.Note.Text.get();
     work_.container = side.Note.Text.get();
@@ -557,6 +558,9 @@ void TRVRTFReaderProperties::AttachNotes() {
     const int next = side.AfterItem + 1;
     if (side.InCell && next < body.Count() && body.GetItem(next)->StyleNo == richdoc::rvsTable) {
       place = {side.AfterItem < 0 ? 0 : place.first + (body.IsParaStart(next) ? 1 : 0), 0};
+    } else if (!side.InCell && side.AtParagraphStart && side.AfterItem >= 0 && next < body.Count() &&
+               body.IsParaStart(next)) {
+      place = {place.first + 1, 0};
     }
     side.Note.Paragraph = place.first;
     side.Note.Offset = place.second;

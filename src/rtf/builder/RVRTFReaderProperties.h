@@ -349,6 +349,9 @@ class TRVRTFReaderProperties {
     richdoc::TRVNote Note;
     int AfterItem = -1;
     bool InCell = false;
+    // The mark came after a paragraph's end and before the next paragraph's first item: it
+    // stands at the start of that next paragraph, not at the end of the one before.
+    bool AtParagraphStart = false;
   };
   std::vector<SideNote> sideNotes_;
   // The body's \chftn just read, waiting for its note.
