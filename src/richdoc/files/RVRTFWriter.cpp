@@ -280,8 +280,16 @@ class RtfWriter {
     return QByteArray() + kDigits[(v >> 4) & 15] + kDigits[v & 15];
   }
 
-  void Char(QChar c, int charset) {
+  void Char(QChar c, int charset, bool unicode = false) {
     const char16_t u = c.unicode();
+    if (unicode && charset == kSymbolCharset && u >= 0x20) {
+      // A run of Unicode text in a symbol font: a plain byte there would read back as a symbol
+      // code in a run of its own (0xC9 in Symbol is a superset sign, not "É"), so every
+      // character goes as \uN, its low byte as the fallback.
+      out_ += "\\u" + QByteArray::number(static_cast<int>(static_cast<std::int16_t>(u)));
+      out_ += u < 0x100 || (u >= 0xF000 && u <= 0xF0FF) ? "\\'" + Hex2(u & 0xFF) : QByteArray("?");
+      return;
+    }
     if (u == '\\' || u == '{' || u == '}') {
       out_ += '\\';
       out_ += static_cast<char>(u);
@@ -321,13 +329,13 @@ class RtfWriter {
     }
   }
 
-  void Text(const QString& text, int charset, bool breakLines) {
+  void Text(const QString& text, int charset, bool breakLines, bool unicode = false) {
     for (qsizetype i = 0; i < text.size(); ++i) {
       if (breakLines && text[i] == QLatin1Char('\n')) {
         out_ += "\\line ";
         continue;
       }
-      Char(text[i], charset);
+      Char(text[i], charset, unicode);
     }
   }
 
@@ -597,7 +605,8 @@ class RtfWriter {
     styleNo = styleNo < static_cast<int>(style_.TextStyles.size()) ? styleNo : 0;
     out_ += '{';
     RunProps(styleNo);
-    Text(text, style_.TextStyles[static_cast<size_t>(styleNo)].Charset, false);
+    const TFontInfo& f = style_.TextStyles[static_cast<size_t>(styleNo)];
+    Text(text, f.Charset, false, f.Unicode);
     out_ += '}';
   }
 
@@ -658,7 +667,7 @@ class RtfWriter {
     auto run = [&] {
       out_ += '{';
       RunProps(styleNo);
-      Text(data.GetItemText(itemNo), f.Charset, false);
+      Text(data.GetItemText(itemNo), f.Charset, false, f.Unicode);
       out_ += '}';
     };
     if (const std::uint32_t field = item.ItemOptions & kPageFieldOptions) {
