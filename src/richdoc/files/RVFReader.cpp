@@ -96,7 +96,7 @@ class Reader {
           v("color", style_.Color);
         }
         Advance();
-      } else if (rec_.Name == "page") {
+      } else if (rec_.Name == "page" || rec_.Name == "sectionpage") {
         if (doc) ReadPage(*doc);
         Advance();
       } else if (rec_.Name == "header" || rec_.Name == "footer") {
@@ -226,7 +226,14 @@ class Reader {
         page.PaperHeightTw > kMaxPaperTw) {
       Fail(rec_, QStringLiteral("a paper of %1 x %2 twips").arg(page.PaperWidthTw).arg(page.PaperHeightTw));
     }
-    doc.PageSetup = SanePageSetup(page);
+    if (rec_.Name == "page") {
+      doc.PageSetup = SanePageSetup(page);
+      return;
+    }
+    int paragraph = -1;
+    v("para", paragraph);
+    if (paragraph < 0) Fail(rec_, QStringLiteral("a section's page at paragraph %1").arg(paragraph));
+    doc.SectionPages.push_back({paragraph, SanePageSetup(page)});
   }
 
   // A header or footer; inserting a file into a document keeps the document's own.
@@ -287,6 +294,21 @@ class Reader {
     v("line", columns.LineBetween);
     if (columns.Count < 1 || columns.Count > TRVColumns::kMaxCount || columns.SpaceTw < 0 || columns.SpaceTw > 31680) {
       Fail(rec_, QStringLiteral("%1 columns %2 twips apart").arg(columns.Count).arg(columns.SpaceTw));
+    }
+    QString widths;
+    v("widths", widths);
+    if (!widths.isEmpty()) {
+      // A width and a space for every column, each of 0 to 22 inches (a width above 0).
+      const QStringList numbers = widths.split(QLatin1Char(' '));
+      bool valid = numbers.size() == 2 * columns.Count;
+      for (int i = 0; valid && i < numbers.size(); i += 2) {
+        bool widthOk = false, spaceOk = false;
+        const int width = numbers[i].toInt(&widthOk);
+        const int space = numbers[i + 1].toInt(&spaceOk);
+        valid = widthOk && spaceOk && width > 0 && width <= 31680 && space >= 0 && space <= 31680;
+        if (valid) columns.Widths.push_back({width, space});
+      }
+      if (!valid) Fail(rec_, QStringLiteral("column widths \"%1\" for %2 columns").arg(widths).arg(columns.Count));
     }
     doc.Columns.push_back(columns);
   }

@@ -2,6 +2,7 @@
 // nested between its item and "endtable". See docs/rvf.md for the records.
 
 #include <QBuffer>
+#include <QStringList>
 
 #include "pictures/Picture.h"
 #include "richdoc/files/RVFFile.h"
@@ -57,9 +58,11 @@ class Writer {
     enc_.Write(r);
   }
 
-  void Page(const TRVPageSetup& page) {
+  // The document's page, or (with a paragraph) the page of a later section.
+  void Page(const TRVPageSetup& page, int paragraph = -1) {
     Record r;
-    r.Name = "page";
+    r.Name = paragraph < 0 ? "page" : "sectionpage";
+    if (paragraph >= 0) r.AddInt("para", paragraph);
     r.AddInt("paperw", page.PaperWidthTw);
     r.AddInt("paperh", page.PaperHeightTw);
     r.AddInt("left", page.MarginLeftTw);
@@ -92,6 +95,12 @@ class Writer {
       r.AddInt("count", c.Count);
       r.AddInt("space", c.SpaceTw);
       r.AddInt("line", c.LineBetween ? 1 : 0);
+      // Columns of their own widths: each column's width and the space on its right.
+      if (!c.Widths.empty()) {
+        QStringList widths;
+        for (const TRVColumnWidth& w : c.Widths) widths << QString::number(w.WidthTw) << QString::number(w.SpaceTw);
+        r.AddString("widths", widths.join(QLatin1Char(' ')));
+      }
       enc_.Write(r);
     }
     for (const TRVColumnBreak& br : doc.ColumnBreaks) {
@@ -251,13 +260,15 @@ class Writer {
 QByteArray SaveRVFToBytes(const TRVDocument& doc) {
   const TRVFContext ctx{doc.RVFOptions, &doc.FileEvents};
   const bool pages =
-      doc.PageSetup || doc.Header || doc.Footer || !doc.Notes.empty() || !doc.Columns.empty() || !doc.ColumnBreaks.empty();
+      doc.PageSetup || doc.Header || doc.Footer || !doc.Notes.empty() || !doc.Columns.empty() || !doc.ColumnBreaks.empty() ||
+      !doc.SectionPages.empty();
   Writer w(ctx, pages ? rvf::kVersion : rvf::kFirstVersion);
   const TRVStyle& style = *doc.GetRVStyle();
   w.StyleSheet(style);
   if (doc.RVFOptions & rvfoSaveLayout) w.Layout(doc);
   if (doc.RVFOptions & rvfoSaveBack) w.Background(style);
   if (doc.PageSetup) w.Page(*doc.PageSetup);
+  for (const TRVSectionPage& section : doc.SectionPages) w.Page(section.Setup, section.Paragraph);
   if (doc.Header) w.Part("header", *doc.Header);
   if (doc.Footer) w.Part("footer", *doc.Footer);
   for (const TRVNote& note : doc.Notes) w.Note(note);

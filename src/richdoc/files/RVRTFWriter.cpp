@@ -73,7 +73,8 @@ class RtfWriter {
       Data(*parts[i], 1, false);
       out_ += "}\n";
     }
-    if (doc && &data == doc && (!doc->Notes.empty() || !doc->Columns.empty() || !doc->ColumnBreaks.empty())) {
+    if (doc && &data == doc && (!doc->Notes.empty() || !doc->Columns.empty() || !doc->ColumnBreaks.empty() ||
+                                  !doc->SectionPages.empty())) {
       for (const TRVNote& note : doc->Notes) {
         if (note.Text) CollectItemColors(*note.Text);
       }
@@ -81,6 +82,7 @@ class RtfWriter {
       notes_ = &doc->Notes;
       columns_ = &doc->Columns;
       columnBreaks_ = &doc->ColumnBreaks;
+      sectionPages_ = &doc->SectionPages;
     }
     Data(data, 1, false);
     const QByteArray body = std::exchange(out_, {});
@@ -278,8 +280,16 @@ class RtfWriter {
     return QByteArray() + kDigits[(v >> 4) & 15] + kDigits[v & 15];
   }
 
-  void Char(QChar c, int charset) {
+  void Char(QChar c, int charset, bool unicode = false) {
     const char16_t u = c.unicode();
+    if (unicode && charset == kSymbolCharset && u >= 0x20) {
+      // A run of Unicode text in a symbol font: a plain byte there would read back as a symbol
+      // code in a run of its own (0xC9 in Symbol is a superset sign, not "É"), so every
+      // character goes as \uN, its low byte as the fallback.
+      out_ += "\\u" + QByteArray::number(static_cast<int>(static_cast<std::int16_t>(u)));
+      out_ += u < 0x100 || (u >= 0xF000 && u <= 0xF0FF) ? "\\'" + Hex2(u & 0xFF) : QByteArray("?");
+      return;
+    }
     if (u == '\\' || u == '{' || u == '}') {
       out_ += '\\';
       out_ += static_cast<char>(u);
@@ -319,13 +329,13 @@ class RtfWriter {
     }
   }
 
-  void Text(const QString& text, int charset, bool breakLines) {
+  void Text(const QString& text, int charset, bool breakLines, bool unicode = false) {
     for (qsizetype i = 0; i < text.size(); ++i) {
       if (breakLines && text[i] == QLatin1Char('\n')) {
         out_ += "\\line ";
         continue;
       }
-      Char(text[i], charset);
+      Char(text[i], charset, unicode);
     }
   }
 
@@ -423,7 +433,7 @@ class RtfWriter {
           Pard(nest);
           out_ += "\\par\n";
         }
-        if (&data == notesBody_) SectionColumns(paragraph_);
+        if (&data == notesBody_) SectionStart(paragraph_);
         Table(*table, nest);
         if (&data == notesBody_) {
           // A table holds the marks of its cells' notes at its start.
@@ -435,7 +445,7 @@ class RtfWriter {
       }
       const int first = i;
       const int last = data.GetLastParaItem(i);
-      if (&data == notesBody_) SectionColumns(paragraph_);
+      if (&data == notesBody_) SectionStart(paragraph_);
       Paragraph(data, i, last, nest);
       i = last + 1;
       const bool lastParagraph = i >= count;
@@ -518,16 +528,41 @@ class RtfWriter {
     return at;
   }
 
-  // A section of its own for the body's paragraph where the column setting changes, going on
-  // on the same page (the paragraph's style says when it starts one).
-  void SectionColumns(int paragraph) {
+  // A section of its own for the body's paragraph where the column setting or the page
+  // changes, going on on the same page (the paragraph's style says when it starts one). Each
+  // section after the first starts from \sectd and names all it keeps of the one before, so
+  // no column widths or paper of an earlier section carry over to it.
+  void SectionStart(int paragraph) {
+    bool changed = false;
     for (; columns_ && column_ < columns_->size() && (*columns_)[column_].Paragraph <= paragraph; ++column_) {
-      const TRVColumns& c = (*columns_)[column_];
-      if (c.Paragraph < paragraph) continue;
-      if (paragraph > 0) out_ += "\\sect\\sbknone";
-      out_ += "\\cols" + QByteArray::number(c.Count) + "\\colsx" + QByteArray::number(c.SpaceTw) +
-              (c.LineBetween ? "\\linebetcol" : "\\linebetcol0") + "\n";
+      if ((*columns_)[column_].Paragraph < paragraph) continue;
+      currentColumns_ = &(*columns_)[column_];
+      changed = true;
     }
+    for (; sectionPages_ && sectionPage_ < sectionPages_->size() && (*sectionPages_)[sectionPage_].Paragraph <= paragraph;
+         ++sectionPage_) {
+      if ((*sectionPages_)[sectionPage_].Paragraph < paragraph) continue;
+      currentPage_ = &(*sectionPages_)[sectionPage_].Setup;
+      changed = true;
+    }
+    if (!changed) return;
+    if (paragraph > 0) out_ += "\\sect\\sectd\\sbknone";
+    if (currentPage_) {
+      const TRVPageSetup& page = *currentPage_;
+      out_ += "\\pgwsxn" + QByteArray::number(page.PaperWidthTw) + "\\pghsxn" + QByteArray::number(page.PaperHeightTw) +
+              "\\marglsxn" + QByteArray::number(page.MarginLeftTw) + "\\margrsxn" + QByteArray::number(page.MarginRightTw) +
+              "\\margtsxn" + QByteArray::number(page.MarginTopTw) + "\\margbsxn" + QByteArray::number(page.MarginBottomTw);
+    }
+    if (currentColumns_) {
+      const TRVColumns& c = *currentColumns_;
+      out_ += "\\cols" + QByteArray::number(c.Count) + "\\colsx" + QByteArray::number(c.SpaceTw) +
+              (c.LineBetween ? "\\linebetcol" : "\\linebetcol0");
+      for (size_t n = 0; n < c.Widths.size(); ++n) {
+        out_ += "\\colno" + QByteArray::number(static_cast<int>(n) + 1) + "\\colw" + QByteArray::number(c.Widths[n].WidthTw) +
+                "\\colsr" + QByteArray::number(c.Widths[n].SpaceTw);
+      }
+    }
+    out_ += "\n";
   }
 
   // The notes and column breaks that stand before the character offset of the body's
@@ -572,7 +607,8 @@ class RtfWriter {
     styleNo = styleNo < static_cast<int>(style_.TextStyles.size()) ? styleNo : 0;
     out_ += '{';
     RunProps(styleNo);
-    Text(text, style_.TextStyles[static_cast<size_t>(styleNo)].Charset, false);
+    const TFontInfo& f = style_.TextStyles[static_cast<size_t>(styleNo)];
+    Text(text, f.Charset, false, f.Unicode);
     out_ += '}';
   }
 
@@ -633,7 +669,7 @@ class RtfWriter {
     auto run = [&] {
       out_ += '{';
       RunProps(styleNo);
-      Text(data.GetItemText(itemNo), f.Charset, false);
+      Text(data.GetItemText(itemNo), f.Charset, false, f.Unicode);
       out_ += '}';
     };
     if (const std::uint32_t field = item.ItemOptions & kPageFieldOptions) {
@@ -987,6 +1023,11 @@ class RtfWriter {
   size_t column_ = 0;
   const std::vector<TRVColumnBreak>* columnBreaks_ = nullptr;
   size_t columnBreak_ = 0;
+  const std::vector<TRVSectionPage>* sectionPages_ = nullptr;
+  size_t sectionPage_ = 0;
+  // What the section being written keeps: its columns and its own page (null: the document's).
+  const TRVColumns* currentColumns_ = nullptr;
+  const TRVPageSetup* currentPage_ = nullptr;
   int paragraph_ = 0;
   std::map<FontKey, int> fonts_;
   std::vector<FontKey> fontOrder_;

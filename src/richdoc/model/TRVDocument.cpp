@@ -39,6 +39,7 @@ void TRVDocument::Clear() {
   Notes.clear();
   Columns.clear();
   ColumnBreaks.clear();
+  SectionPages.clear();
 }
 
 namespace {

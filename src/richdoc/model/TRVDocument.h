@@ -119,20 +119,42 @@ struct TRVNote {
   std::unique_ptr<TCustomRVData> Text;
 };
 
+// A column of its own width: WidthTw twips wide with SpaceTw twips on its right (before the
+// next column).
+struct TRVColumnWidth {
+  int WidthTw = 0;
+  int SpaceTw = 0;
+  bool operator==(const TRVColumnWidth&) const = default;
+};
+
 // How the text of the document's sections is set on printed pages: from paragraph Paragraph
 // on (until the next setting), in Count columns of equal width with SpaceTw twips between
-// them, and a line in the middle of each space when LineBetween is set. The editor and the
-// tiles always show one column.
+// them, and a line in the middle of each space when LineBetween is set. Widths, when it holds
+// one entry per column, gives each column its own width and space instead (the widths are
+// scaled to the text area where they do not add up to it). The editor and the tiles always
+// show one column.
 struct TRVColumns {
   static constexpr int kMaxCount = 12;
   int Paragraph = 0;
   int Count = 1;
   int SpaceTw = 720;
   bool LineBetween = false;
+  std::vector<TRVColumnWidth> Widths;
   bool SameSetting(const TRVColumns& o) const {
-    return Count == o.Count && (Count == 1 || (SpaceTw == o.SpaceTw && LineBetween == o.LineBetween));
+    return Count == o.Count &&
+           (Count == 1 || (SpaceTw == o.SpaceTw && LineBetween == o.LineBetween && Widths == o.Widths));
   }
   bool operator==(const TRVColumns&) const = default;
+};
+
+// A section printed on another paper or with other margins than the one before it: from
+// paragraph Paragraph on (until the next one), pages take Setup's paper size and margins,
+// starting on a new page. The header and footer distances, the first page number and the
+// title page stay the document's.
+struct TRVSectionPage {
+  int Paragraph = 0;
+  TRVPageSetup Setup;
+  bool operator==(const TRVSectionPage&) const = default;
 };
 // A column break of printed pages: the text from this place on starts the next column.
 struct TRVColumnBreak {
@@ -187,6 +209,9 @@ class TRVDocument : public TCustomRVData {
   // column breaks.
   std::vector<TRVColumns> Columns;
   std::vector<TRVColumnBreak> ColumnBreaks;
+  // The sections after the first whose paper or margins differ from the section before, in
+  // the order of their paragraphs (the first section's are PageSetup).
+  std::vector<TRVSectionPage> SectionPages;
   std::uint32_t Options = rvoAllowSelection | rvoScrollToEnd | rvoShowCheckpoints | rvoShowPageBreaks |
                           rvoFormatInvalidate | rvoDblClickSelectsWord | rvoRClickDeselects;
 

@@ -288,6 +288,71 @@ void TRVPrint::UsePageSetup(const TRVPageSetup& setup) {
   RightMarginMM = TwipsToMM(setup.MarginRightTw);
   TopMarginMM = TwipsToMM(setup.MarginTopTw);
   BottomMarginMM = TwipsToMM(setup.MarginBottomTw);
+  SectionPapers = true;
+}
+
+TRVPrint::PageFormat TRVPrint::FormatOf(const TRVPageSetup& setup) const {
+  TRVPrint paper;
+  paper.UsePageSetup(setup);
+  PageFormat format;
+  format.Size = paper.PageSize;
+  format.Orientation = paper.Orientation;
+  format.MarginsMM = QMarginsF(paper.LeftMarginMM, paper.TopMarginMM, paper.RightMarginMM, paper.BottomMarginMM);
+  return format;
+}
+
+QPageLayout TRVPrint::PageFormat::Layout() const {
+  return QPageLayout(Size, Orientation, MarginsMM, QPageLayout::Millimeter);
+}
+
+QSizeF TRVPrint::PageFormat::Paper() const {
+  const QSizeF mm = Layout().fullRect(QPageLayout::Millimeter).size();
+  return QSizeF(MMToPixels(mm.width()), MMToPixels(mm.height()));
+}
+
+// The header and footer take room from the text area where they are taller than their
+// margins; the text keeps at least half the margins' area.
+void TRVPrint::PlaceParts(PageFormat& format, const TRVPageSetup& pages) const {
+  const QSizeF paper = format.Paper();
+  const QMarginsF& m = format.MarginsMM;
+  const int left = static_cast<int>(std::lround(MMToPixels(m.left())));
+  const int top = static_cast<int>(std::lround(MMToPixels(m.top())));
+  const int right = static_cast<int>(std::lround(paper.width() - MMToPixels(m.right())));
+  const int bottom = static_cast<int>(std::lround(paper.height() - MMToPixels(m.bottom())));
+  const QRect margins(QPoint(left, top), QPoint(std::max(right, left + 1) - 1, std::max(bottom, top + 1) - 1));
+  QRect area = margins;
+  const int minHeight = std::max(margins.height() / 2, 1);
+  if (header_.Doc) {
+    const int below = header_.Top + header_.Doc->DocumentHeight();
+    area.setTop(std::min(std::max(area.top(), below), margins.bottom() - minHeight));
+  }
+  if (footer_.Doc) {
+    const int footerBottom = static_cast<int>(std::lround(paper.height() - MMToPixels(TwipsToMM(pages.FooterDistanceTw))));
+    format.FooterTop = footerBottom - footer_.Doc->DocumentHeight();
+    area.setBottom(std::max(std::min(area.bottom(), format.FooterTop - 1), area.top() + minHeight - 1));
+  }
+  format.TextArea = area;
+}
+
+const TRVPrint::PageFormat* TRVPrint::FormatOfPage(int pageNo) const {
+  if (formats_.empty()) return nullptr;
+  if (pageNo < 1 || pageNo > static_cast<int>(pageFormats_.size())) return &formats_.front();
+  return &formats_[static_cast<size_t>(pageFormats_[static_cast<size_t>(pageNo - 1)])];
+}
+
+QSizeF TRVPrint::PaperSize(int pageNo) const {
+  const PageFormat* format = FormatOfPage(pageNo);
+  return format ? format->Paper() : PaperSize();
+}
+
+QRect TRVPrint::TextArea(int pageNo) const {
+  const PageFormat* format = FormatOfPage(pageNo);
+  return copy_ && format ? format->TextArea : TextArea();
+}
+
+QPageLayout TRVPrint::PageLayout(int pageNo) const {
+  const PageFormat* format = FormatOfPage(pageNo);
+  return format ? format->Layout() : Layout();
 }
 
 QPageLayout TRVPrint::Layout() const {
@@ -349,6 +414,8 @@ void TRVPrint::FormatPages(std::uint32_t displayOptions) {
   notes_.reset();
   segments_.clear();
   slices_.clear();
+  formats_.clear();
+  pageFormats_.clear();
   Error.clear();
   if (!source_) return;
   std::unique_ptr<TRVDocument> copy = CopyData(*source_);
@@ -356,48 +423,65 @@ void TRVPrint::FormatPages(std::uint32_t displayOptions) {
   if (displayOptions & rvdoShowCheckpoints) copy->Options |= rvoShowCheckpoints;
   if (displayOptions & rvdoShowPageBreaks) copy->Options |= rvoShowPageBreaks;
 
-  // The header and footer take room from the text area where they are taller than their
-  // margins; the text keeps at least half the margins' area.
   const QRect margins = MarginArea();
-  QRect area = margins;
   FormatPart(header_, source_->Header.get(), margins.width());
   FormatPart(footer_, source_->Footer.get(), margins.width());
   if (!Error.isEmpty()) return;
-  const int minHeight = std::max(margins.height() / 2, 1);
   const TRVPageSetup pages = SanePageSetup(source_->PageSetup.value_or(TRVPageSetup()));
   firstPageNumber_ = pages.PageNumberStart;
   titlePage_ = pages.TitlePage;
-  if (header_.Doc) {
-    header_.Top = static_cast<int>(std::lround(MMToPixels(TwipsToMM(pages.HeaderDistanceTw))));
-    const int below = header_.Top + header_.Doc->DocumentHeight();
-    area.setTop(std::min(std::max(area.top(), below), margins.bottom() - minHeight));
+  if (header_.Doc) header_.Top = static_cast<int>(std::lround(MMToPixels(TwipsToMM(pages.HeaderDistanceTw))));
+  formats_.clear();
+  formats_.push_back({PageSize, Orientation, QMarginsF(LeftMarginMM, TopMarginMM, RightMarginMM, BottomMarginMM), {}, 0});
+  PlaceParts(formats_.front(), pages);
+  footer_.Top = formats_.front().FooterTop;
+  textArea_ = formats_.front().TextArea;
+  const QRect area = textArea_;
+  // The sections' settings at the items that start them, before column breaks split
+  // paragraphs: where the columns change and where a section's own paper starts.
+  struct Change {
+    int Paragraph;
+    const TRVColumns* Columns;  // null: a section's page
+    int Format;
+  };
+  std::vector<Change> changes;
+  for (const TRVColumns& columns : source_->Columns) changes.push_back({columns.Paragraph, &columns, 0});
+  if (SectionPapers) {
+    for (const TRVSectionPage& section : source_->SectionPages) {
+      PageFormat format = FormatOf(SanePageSetup(section.Setup));
+      PlaceParts(format, pages);
+      formats_.push_back(format);
+      changes.push_back({section.Paragraph, nullptr, static_cast<int>(formats_.size()) - 1});
+    }
   }
-  if (footer_.Doc) {
-    const int bottom = static_cast<int>(std::lround(PaperSize().height() - MMToPixels(TwipsToMM(pages.FooterDistanceTw))));
-    footer_.Top = bottom - footer_.Doc->DocumentHeight();
-    area.setBottom(std::max(std::min(area.bottom(), footer_.Top - 1), area.top() + minHeight - 1));
-  }
-  textArea_ = area;
-  // The sections' settings at the items that start them, before column breaks split paragraphs.
-  std::vector<std::pair<const TCustomRVItemInfo*, TRVColumns>> sections;
-  for (const TRVColumns& columns : source_->Columns) {
+  std::stable_sort(changes.begin(), changes.end(), [](const Change& a, const Change& b) { return a.Paragraph < b.Paragraph; });
+  std::vector<SectionStart> sections;
+  TRVColumns columnsInForce;
+  int formatInForce = 0;
+  for (const Change& change : changes) {
     if (copy->Count() == 0) break;
-    const TRVPosition at = ParagraphPlaceToPosition(*copy, columns.Paragraph, 0);
+    if (change.Columns) {
+      columnsInForce = *change.Columns;
+    } else {
+      formatInForce = change.Format;
+    }
+    const TRVPosition at = ParagraphPlaceToPosition(*copy, change.Paragraph, 0);
     if (!at.IsValid() || !copy->IsParaStart(at.ItemNo)) continue;
     const TCustomRVItemInfo* item = copy->GetItem(at.ItemNo);
-    if (!sections.empty() && sections.back().first == item) {
-      sections.back().second = columns;
+    if (!sections.empty() && sections.back().Item == item) {
+      sections.back().Columns = columnsInForce;
+      sections.back().Format = formatInForce;
     } else {
-      sections.emplace_back(item, columns);
+      sections.push_back({item, columnsInForce, formatInForce});
     }
   }
   std::set<const TCustomRVItemInfo*> columnStarts;
   const std::vector<const TCustomRVItemInfo*> anchors = PlaceMarks(*copy, columnStarts);
   if (!Error.isEmpty()) return;
-  const bool columns = std::any_of(source_->Columns.begin(), source_->Columns.end(),
-                                   [](const TRVColumns& c) { return c.Count > 1; });
+  const bool columns = formats_.size() > 1 || std::any_of(source_->Columns.begin(), source_->Columns.end(),
+                                                          [](const TRVColumns& c) { return c.Count > 1; });
   if (columns) {
-    FormatColumns(*copy, sections, columnStarts, anchors, area.width(), area.height());
+    FormatColumns(*copy, sections, columnStarts, anchors);
   } else {
     copy->PageWidth(area.width());
     copy->Format(area.width());
@@ -408,6 +492,7 @@ void TRVPrint::FormatPages(std::uint32_t displayOptions) {
     if (!Error.isEmpty()) return;
     pages_ = notes_ ? PaginateDocument(*copy, area.height(), *notes_, places, kNoteSeparatorHeight)
                     : PaginateDocument(*copy, area.height());
+    pageFormats_.assign(pages_.size(), 0);
   }
   copy_ = std::move(copy);
 }
@@ -573,32 +658,32 @@ std::vector<TRVNotePlace> TRVPrint::LayOutNotes(const std::vector<const TCustomR
   return places;
 }
 
-void TRVPrint::FormatColumns(TRVDocument& copy, const std::vector<std::pair<const TCustomRVItemInfo*, TRVColumns>>& starts,
+void TRVPrint::FormatColumns(TRVDocument& copy, const std::vector<SectionStart>& starts,
                              const std::set<const TCustomRVItemInfo*>& columnStarts,
-                             const std::vector<const TCustomRVItemInfo*>& anchors, int width, int height) {
+                             const std::vector<const TCustomRVItemInfo*>& anchors) {
   // Each run of paragraphs with one setting becomes a document of its own, laid out at its
   // column width; the items move there from the copy, last run first.
   // (A mark put before a section's first item now starts its paragraph.)
   std::vector<int> firstItems;
-  std::vector<TRVColumns> settings;
-  for (const auto& [item, columns] : starts) {
-    const int itemNo = copy.GetItemNo(item);
+  std::vector<SectionStart> settings;
+  for (const SectionStart& start : starts) {
+    const int itemNo = copy.GetItemNo(start.Item);
     if (itemNo < 0) continue;
     const int first = copy.GetFirstParaItem(itemNo);
     if (!firstItems.empty() && firstItems.back() >= first) {
-      settings.back() = columns;
+      settings.back() = start;
       continue;
     }
     if (firstItems.empty() && first > 0) {
       firstItems.push_back(0);
-      settings.push_back(TRVColumns());
+      settings.push_back(SectionStart());
     }
     firstItems.push_back(first);
-    settings.push_back(columns);
+    settings.push_back(start);
   }
   if (firstItems.empty()) {
     firstItems.push_back(0);
-    settings.push_back(TRVColumns());
+    settings.push_back(SectionStart());
   }
   segments_.clear();
   segments_.resize(firstItems.size());
@@ -615,11 +700,19 @@ void TRVPrint::FormatColumns(TRVDocument& copy, const std::vector<std::pair<cons
       items.emplace_back(std::move(text), copy.RemoveItem(last));
     }
     for (auto it = items.rbegin(); it != items.rend(); ++it) segment.Doc->AddItem(it->first, std::move(it->second));
-    segment.Columns = std::max(settings[s].Count, 1);
-    segment.Gap = static_cast<int>(std::lround(MMToPixels(TwipsToMM(settings[s].SpaceTw))));
+    const TRVColumns& setting = settings[s].Columns;
+    segment.Format = std::clamp(settings[s].Format, 0, static_cast<int>(formats_.size()) - 1);
+    const int width = formats_[static_cast<size_t>(segment.Format)].TextArea.width();
+    segment.Columns = std::max(setting.Count, 1);
+    segment.Gap = static_cast<int>(std::lround(MMToPixels(TwipsToMM(setting.SpaceTw))));
     segment.Gap = std::min(segment.Gap, width / (2 * segment.Columns));
-    segment.LineBetween = settings[s].LineBetween;
+    segment.LineBetween = setting.LineBetween;
     segment.Width = std::max((width - (segment.Columns - 1) * segment.Gap) / segment.Columns, 1);
+    for (int c = 0; c < segment.Columns; ++c) {
+      segment.ColumnX.push_back(c * (segment.Width + segment.Gap));
+      segment.ColumnWidth.push_back(segment.Width);
+    }
+    PlaceColumns(segment, setting, width);
     segment.Doc->PageWidth(segment.Width);
     segment.Doc->Format(segment.Width);
     for (const TRVParaLayout& para : segment.Doc->Layout().Paragraphs()) {
@@ -637,31 +730,69 @@ void TRVPrint::FormatColumns(TRVDocument& copy, const std::vector<std::pair<cons
       return base[s] + (rect ? rect->top() : 0);
     }
     return 0;
-  }, width);
+  }, formats_.front().TextArea.width());
   if (!Error.isEmpty()) return;
-  PaginateColumns(base, places, height);
+  PaginateColumns(base, places);
+}
+
+// Columns of their own widths stand where the widths and spaces put them, shrunk in proportion
+// where they add up to more than the text area. A run is laid out once, at the narrowest
+// column's width, so its lines fit in every column.
+void TRVPrint::PlaceColumns(Segment& segment, const TRVColumns& setting, int width) {
+  if (static_cast<int>(setting.Widths.size()) != segment.Columns || segment.Columns < 2) return;
+  std::vector<double> widths, spaces;
+  double total = 0;
+  for (size_t c = 0; c < setting.Widths.size(); ++c) {
+    widths.push_back(MMToPixels(TwipsToMM(setting.Widths[c].WidthTw)));
+    spaces.push_back(c + 1 < setting.Widths.size() ? MMToPixels(TwipsToMM(setting.Widths[c].SpaceTw)) : 0.0);
+    total += widths.back() + spaces.back();
+  }
+  const double shrink = total > width ? width / total : 1.0;
+  segment.ColumnX.clear();
+  segment.ColumnWidth.clear();
+  double x = 0;
+  for (size_t c = 0; c < widths.size(); ++c) {
+    segment.ColumnX.push_back(static_cast<int>(std::lround(x)));
+    segment.ColumnWidth.push_back(std::max(static_cast<int>(std::floor(widths[c] * shrink)), 1));
+    x += (widths[c] + spaces[c]) * shrink;
+  }
+  segment.Width = *std::min_element(segment.ColumnWidth.begin(), segment.ColumnWidth.end());
+  segment.Gap = static_cast<int>(std::lround(spaces.front() * shrink));
 }
 
 // The runs of paragraphs flow over the pages column by column; a run starts below the tallest
 // column of the run before it on the same page, or on a new page when its first paragraph
 // starts one.
-void TRVPrint::PaginateColumns(const std::vector<int>& base, const std::vector<TRVNotePlace>& places, int height) {
+void TRVPrint::PaginateColumns(const std::vector<int>& base, const std::vector<TRVNotePlace>& places) {
   NoteStream notes(notes_.get(), notes_ ? &places : nullptr, kNoteSeparatorHeight);
-  height = std::max(height, 1);
   pages_.clear();
   slices_.clear();
+  pageFormats_.clear();
+  int format = 0;   // the page's format
+  int height = std::max(formats_.front().TextArea.height(), 1);
   int used = 0;     // the text area's height the page's slices take
   int lastKey = 0;  // the notes' y where the page's text ends
   const auto closePage = [&] {
     TRVPageBand band;
     std::tie(band.NotesTop, band.NotesBottom) = notes.Take(lastKey, height - used);
     pages_.push_back(band);
+    pageFormats_.push_back(format);
   };
   slices_.emplace_back();
   for (size_t s = 0; s < segments_.size(); ++s) {
     const Segment& segment = segments_[s];
     const std::vector<CutUnit> units = SortedUnits(*segment.Doc);
     if (units.empty()) continue;
+    if (segment.Format != format) {
+      // Another paper starts a page of its own.
+      if (!slices_.back().empty()) {
+        closePage();
+        slices_.emplace_back();
+        used = 0;
+      }
+      format = segment.Format;
+      height = std::max(formats_[static_cast<size_t>(format)].TextArea.height(), 1);
+    }
     const int end = UnitsEnd(units);
     std::vector<int> forcedPage;
     for (const TRVParaLayout& para : segment.Doc->Layout().Paragraphs()) {
@@ -713,7 +844,7 @@ void TRVPrint::PaginateColumns(const std::vector<int>& base, const std::vector<T
         }
         continue;
       }
-      slices_.back().push_back({static_cast<int>(s), start, cut, column * (segment.Width + segment.Gap), top});
+      slices_.back().push_back({static_cast<int>(s), start, cut, segment.ColumnX[static_cast<size_t>(column)], top});
       used = std::max(used, top + cut - start);
       lastKey = base[s] + cut;
       start = clean ? NextLineTop(units, cut) : cut;
@@ -734,10 +865,12 @@ void TRVPrint::PaginateColumns(const std::vector<int>& base, const std::vector<T
     TRVPageBand band;
     std::tie(band.NotesTop, band.NotesBottom) = notes.Take(lastKey + 1, height);
     pages_.push_back(band);
+    pageFormats_.push_back(format);
   }
   if (pages_.size() == 1 && slices_.front().empty() && pages_.front().NotesBottom == pages_.front().NotesTop) {
     pages_.clear();
     slices_.clear();
+    pageFormats_.clear();
   }
 }
 
@@ -762,7 +895,7 @@ QString TRVPrint::NotesText(int pageNo) const {
 
 // The slices of the runs of paragraphs a page shows, and the lines between their columns.
 void TRVPrint::DrawSlices(int pageNo, QPainter& painter, TRVPaintCache* cache) const {
-  const QRect area = TextArea();
+  const QRect area = TextArea(pageNo);
   const std::vector<Slice>& slices = slices_[static_cast<size_t>(pageNo - 1)];
   for (const Slice& slice : slices) {
     const Segment& segment = segments_[static_cast<size_t>(slice.Segment)];
@@ -774,7 +907,12 @@ void TRVPrint::DrawSlices(int pageNo, QPainter& painter, TRVPaintCache* cache) c
         top = std::min(top, other.Y);
         bottom = std::max(bottom, other.Y + other.Bottom - other.Top);
       }
-      const int x = area.left() + slice.X - segment.Gap / 2 - 1;
+      // In the middle of the space left of the column.
+      const auto column = std::find(segment.ColumnX.begin(), segment.ColumnX.end(), slice.X) - segment.ColumnX.begin();
+      const int spaceLeft = column > 0 ? slice.X - (segment.ColumnX[static_cast<size_t>(column) - 1] +
+                                                    segment.ColumnWidth[static_cast<size_t>(column) - 1])
+                                       : segment.Gap;
+      const int x = area.left() + slice.X - spaceLeft / 2 - 1;
       painter.fillRect(QRect(x, area.top() + top, 1, bottom - top), QColor(Qt::black));
     }
     painter.save();
@@ -785,17 +923,18 @@ void TRVPrint::DrawSlices(int pageNo, QPainter& painter, TRVPaintCache* cache) c
     options.Cache = cache;
     options.GlyphRunsWhenScaled = cache != nullptr;
     // One column's width; a single column may use the right margin, as the body does.
-    const int width = segment.Columns > 1 ? segment.Width
-                                          : std::max(static_cast<int>(PaperSize().width()) - area.left(), area.width());
+    const auto column = std::find(segment.ColumnX.begin(), segment.ColumnX.end(), slice.X) - segment.ColumnX.begin();
+    const int width = segment.Columns > 1 ? segment.ColumnWidth[static_cast<size_t>(column) % segment.ColumnWidth.size()]
+                                          : std::max(static_cast<int>(PaperSize(pageNo).width()) - area.left(), area.width());
     TRVPainter::Paint(*segment.Doc, painter, QRect(0, slice.Top, width, slice.Bottom - slice.Top), options);
     painter.restore();
   }
 }
 
 // The page's footnotes stand at the foot of its text area, under a short rule.
-void TRVPrint::DrawNotes(const TRVPageBand& band, QPainter& painter, TRVPaintCache* cache) const {
+void TRVPrint::DrawNotes(int pageNo, const TRVPageBand& band, QPainter& painter, TRVPaintCache* cache) const {
   if (!notes_ || band.NotesBottom <= band.NotesTop) return;
-  const QRect area = TextArea();
+  const QRect area = TextArea(pageNo);
   const int height = band.NotesBottom - band.NotesTop;
   const int top = area.bottom() + 1 - height - kNoteSeparatorHeight;
   const int ruleWidth = std::min(area.width() / 3, kNoteRuleMaxWidth);
@@ -845,15 +984,17 @@ QString TRVPrint::PartText(TRVPagePart which, int pageNo) const {
 void TRVPrint::DrawPart(const Part& part, int pageNo, QPainter& painter, TRVPaintCache* cache) const {
   if (!part.Doc || (titlePage_ && pageNo == 1)) return;
   FillPageFields(*part.Doc, pageNo);
-  const QRect area = TextArea();
+  const QRect area = TextArea(pageNo);
+  const PageFormat* format = FormatOfPage(pageNo);
+  const int partTop = &part == &footer_ && format ? format->FooterTop : part.Top;
   // A part taller than the room the text leaves it is cut there, not drawn over the text:
   // only the band of the part between the paper's edge and the text area is painted.
   const int height = part.Doc->DocumentHeight();
-  const int top = &part == &footer_ ? std::clamp(area.bottom() + 1 - part.Top, 0, height) : 0;
-  const int bottom = &part == &header_ ? std::clamp(area.top() - part.Top, 0, height) : height;
+  const int top = &part == &footer_ ? std::clamp(area.bottom() + 1 - partTop, 0, height) : 0;
+  const int bottom = &part == &header_ ? std::clamp(area.top() - partTop, 0, height) : height;
   if (bottom <= top) return;
   painter.save();
-  painter.translate(area.left(), part.Top);
+  painter.translate(area.left(), partTop);
   TRVPaintOptions options;
   options.FillBackground = false;
   options.PaintNeighbours = false;
@@ -868,14 +1009,14 @@ void TRVPrint::DrawPage(int pageNo, QPainter& painter, double scale) const { Dra
 void TRVPrint::DrawPage(int pageNo, QPainter& painter, double scale, TRVPaintCache* cache) const {
   if (!copy_ || pageNo < 1 || pageNo > GetPagesCount()) return;
   const TRVPageBand& band = pages_[static_cast<size_t>(pageNo - 1)];
-  const QRect area = TextArea();
+  const QRect area = TextArea(pageNo);
   // Content wider than the text area (a wide table) may use the right margin, not more.
-  const int width = std::max(static_cast<int>(PaperSize().width()) - area.left(), area.width());
+  const int width = std::max(static_cast<int>(PaperSize(pageNo).width()) - area.left(), area.width());
   painter.save();
   painter.scale(scale, scale);
   DrawPart(header_, pageNo, painter, cache);
   DrawPart(footer_, pageNo, painter, cache);
-  DrawNotes(band, painter, cache);
+  DrawNotes(pageNo, band, painter, cache);
   if (!segments_.empty()) {
     DrawSlices(pageNo, painter, cache);
     painter.restore();
@@ -896,9 +1037,15 @@ bool TRVPrint::Print(QPagedPaintDevice& device, int copies, bool collate) {
   if (GetPagesCount() == 0) return true;
   // The paper the pages were broken for. The device's own margins are asked to be none; a
   // printer may keep its hardware margins, and the painter is moved back by them below.
-  device.setPageSize(PageSize);
-  device.setPageOrientation(Orientation);
-  device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+  // Each page's paper is set before the page starts: the first here, the others before
+  // newPage.
+  const auto setPaper = [&](int pageNo) {
+    const QPageLayout layout = PageLayout(pageNo);
+    device.setPageSize(layout.pageSize());
+    device.setPageOrientation(layout.orientation());
+    device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+  };
+  setPaper(1);
   QPainter painter;
   if (!painter.begin(&device)) {
     Error = QStringLiteral("the printer or file could not be opened for printing");
@@ -907,9 +1054,8 @@ bool TRVPrint::Print(QPagedPaintDevice& device, int copies, bool collate) {
   // Pictures as they are, not as JPEG: a PDF would otherwise blur the sharp edges of drawings
   // and screenshots, and a JPEG of a picture of few colours is several times its size.
   painter.setRenderHint(QPainter::LosslessImageRendering);
-  const QRectF paint = device.pageLayout().paintRectPixels(device.logicalDpiX());
   const double scale = device.logicalDpiX() / kLayoutDpi;
-  painter.translate(-paint.topLeft());
+  int paper = FormatOfPage(1) - formats_.data();
   copies = std::max(copies, 1);
   const int pages = GetPagesCount();
   int done = 0;
@@ -917,8 +1063,17 @@ bool TRVPrint::Print(QPagedPaintDevice& device, int copies, bool collate) {
   // go out as one, and each word is shaped once for the whole document.
   TRVPaintCache cache;
   auto emitPage = [&](int pageNo) {
-    if (done > 0 && !device.newPage()) return false;
+    const int pageFormat = static_cast<int>(FormatOfPage(pageNo) - formats_.data());
+    if (done > 0) {
+      if (pageFormat != paper) setPaper(pageNo);
+      if (!device.newPage()) return false;
+    }
+    paper = pageFormat;
+    const QRectF paint = device.pageLayout().paintRectPixels(device.logicalDpiX());
+    painter.save();
+    painter.translate(-paint.topLeft());
     DrawPage(pageNo, painter, scale, &cache);
+    painter.restore();
     ++done;
     if (OnProgress) OnProgress(done, pages * copies);
     return true;

@@ -45,17 +45,16 @@
 #include <set>
 #include <vector>
 
+#include "richdoc/model/TRVDocument.h"
+
 class QPagedPaintDevice;
 class QPainter;
 
 namespace richdoc {
 
-class TRVDocument;
 class TCustomRVData;
 class TCustomRVItemInfo;
 class TRVPaintCache;
-struct TRVPageSetup;
-struct TRVColumns;
 
 enum class TRVPagePart { Header, Footer };
 
@@ -111,6 +110,10 @@ class TRVPrint {
   // until then). Where the header and footer stand, the first page's number and whether the
   // first page is a title page are always the document's own (FormatPages reads them).
   void UsePageSetup(const TRVPageSetup& setup);
+  // Sections of the document with a paper or margins of their own are printed on their own
+  // pages, on that paper; set by UsePageSetup (printing on the document's paper), not when
+  // the printer's paper is set directly.
+  bool SectionPapers = false;
 
   // The document the next FormatPages takes (null: none). It is read only by FormatPages.
   void AssignSource(const TRVDocument* source) { source_ = source; }
@@ -129,6 +132,12 @@ class TRVPrint {
   // area leaves room for the header and footer.
   QSizeF PaperSize() const;
   QRect TextArea() const;
+  // The same for page pageNo (from 1), whose section may have a paper of its own; out of
+  // range, those of the first page.
+  QSizeF PaperSize(int pageNo) const;
+  QRect TextArea(int pageNo) const;
+  // The paper and orientation page pageNo is printed on.
+  QPageLayout PageLayout(int pageNo) const;
   // The text of the header or footer as page pageNo (from 1) prints it, its page-number fields
   // filled in; paragraphs end with a line break. Empty without that part or before FormatPages.
   QString PartText(TRVPagePart part, int pageNo) const;
@@ -175,11 +184,32 @@ class TRVPrint {
   // A document whose sections set text in columns: the copy's items move to one laid-out
   // document per run of paragraphs with one setting, which flow over the pages in slices.
   // starts: the first item of each section's first paragraph with its setting.
-  void FormatColumns(TRVDocument& copy, const std::vector<std::pair<const TCustomRVItemInfo*, TRVColumns>>& starts,
+  // starts: the first item of each section's first paragraph with its setting and the page
+  // format it is printed in.
+  struct SectionStart {
+    const TCustomRVItemInfo* Item = nullptr;
+    TRVColumns Columns;
+    int Format = 0;
+  };
+  void FormatColumns(TRVDocument& copy, const std::vector<SectionStart>& starts,
                      const std::set<const TCustomRVItemInfo*>& columnStarts,
-                     const std::vector<const TCustomRVItemInfo*>& anchors, int width, int height);
-  void PaginateColumns(const std::vector<int>& base, const std::vector<TRVNotePlace>& places, int height);
-  void DrawNotes(const TRVPageBand& band, QPainter& painter, TRVPaintCache* cache) const;
+                     const std::vector<const TCustomRVItemInfo*>& anchors);
+  void PaginateColumns(const std::vector<int>& base, const std::vector<TRVNotePlace>& places);
+  // A paper and its margins, the page layout of a section with a paper of its own.
+  struct PageFormat {
+    QPageSize Size;
+    QPageLayout::Orientation Orientation = QPageLayout::Portrait;
+    QMarginsF MarginsMM;
+    QRect TextArea;   // after the header and footer take their room
+    int FooterTop = 0;
+    QPageLayout Layout() const;
+    QSizeF Paper() const;
+  };
+  PageFormat FormatOf(const TRVPageSetup& setup) const;
+  // Fills in a format's text area (from its margins, less the header's and footer's room).
+  void PlaceParts(PageFormat& format, const TRVPageSetup& pages) const;
+  const PageFormat* FormatOfPage(int pageNo) const;
+  void DrawNotes(int pageNo, const TRVPageBand& band, QPainter& painter, TRVPaintCache* cache) const;
   void DrawSlices(int pageNo, QPainter& painter, TRVPaintCache* cache) const;
   // With a cache, words are drawn as glyph runs (see TRVPaintOptions::GlyphRunsWhenScaled).
   void DrawPart(const Part& part, int pageNo, QPainter& painter, TRVPaintCache* cache) const;
@@ -195,9 +225,13 @@ class TRVPrint {
   // and for each page the bands of them it shows, where (in the text area) and in which order.
   struct Segment {
     std::unique_ptr<TRVDocument> Doc;
+    int Format = 0;
     int Columns = 1;
     int Width = 0;
     int Gap = 0;
+    // Where each column stands from the text area's left, and how wide it is.
+    std::vector<int> ColumnX;
+    std::vector<int> ColumnWidth;
     bool LineBetween = false;
     std::vector<int> ColumnBreaks;  // tops of the paragraphs that start a column
   };
@@ -208,8 +242,13 @@ class TRVPrint {
     int X = 0;
     int Y = 0;
   };
+  // Gives the columns of a setting with widths of its own their places in a text area width wide.
+  static void PlaceColumns(Segment& segment, const TRVColumns& setting, int width);
   std::vector<Segment> segments_;
   std::vector<std::vector<Slice>> slices_;
+  // The page formats (the first: this object's paper) and each page's format.
+  std::vector<PageFormat> formats_;
+  std::vector<int> pageFormats_;
   // Set by FormatPages from the source.
   QRect textArea_;
   int firstPageNumber_ = 1;

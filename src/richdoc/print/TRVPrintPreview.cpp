@@ -17,8 +17,8 @@ constexpr int kShadow = 3;
 constexpr int kMinPercent = 1;
 constexpr int kMaxPercent = 1000;
 
-QSizeF PaperOf(const TRVPrint* print) {
-  if (print) return print->PaperSize();
+QSizeF PaperOf(const TRVPrint* print, int pageNo) {
+  if (print) return print->PaperSize(pageNo);
   static const QSizeF a4 = TRVPrint().PaperSize();
   return a4;
 }
@@ -75,7 +75,7 @@ void TRVPrintPreview::ApplyZoom(int percent, bool notify) {
 }
 
 int TRVPrintPreview::FittingPercent(TRVZoomMode mode) const {
-  const QSizeF paper = PaperOf(print_);
+  const QSizeF paper = PaperOf(print_, pageNo_);
   const QSize room = viewport()->size() - QSize(2 * kDeskMargin + kShadow, 2 * kDeskMargin + kShadow);
   const double byWidth = room.width() * 100.0 / paper.width();
   const double byHeight = room.height() * 100.0 / paper.height();
@@ -84,7 +84,7 @@ int TRVPrintPreview::FittingPercent(TRVZoomMode mode) const {
 }
 
 QSize TRVPrintPreview::PageOnScreen() const {
-  const QSizeF paper = PaperOf(print_) * (zoomPercent_ / 100.0);
+  const QSizeF paper = PaperOf(print_, pageNo_) * (zoomPercent_ / 100.0);
   return QSize(static_cast<int>(std::lround(paper.width())), static_cast<int>(std::lround(paper.height())));
 }
 
@@ -124,7 +124,7 @@ void TRVPrintPreview::paintEvent(QPaintEvent*) {
   p.fillRect(paper, Qt::white);
   if (!print_) return;
   const double scale = zoomPercent_ / 100.0;
-  const QRect area = print_->TextArea();
+  const QRect area = print_->TextArea(pageNo_);
   QPen dotted(QColor(160, 160, 160));
   dotted.setStyle(Qt::DotLine);
   p.setPen(dotted);

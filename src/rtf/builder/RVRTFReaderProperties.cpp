@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -186,6 +187,7 @@ void TRVRTFReaderProperties::InitReader(TRVRTFReader& reader, TCustomRVData& dat
   sideNotes_.clear();
   pendingMark_.reset();
   sectionColumns_.clear();
+  sectionPages_.clear();
   columnBreaks_.clear();
   matchCache_ = std::make_shared<MatchCache>();
 }
@@ -384,6 +386,7 @@ void TRVRTFReaderProperties::ReaderSideNote(TRVRTFNoteType noteType, bool starti
     }
     side.AfterItem = work_.insertionIndex - 1;
     side.InCell = work_.container != work_.target;
+    side.AtParagraphStart = !work_.paragraphOpen;
     bodyWork_ = work_;
     work_.target = side.Note.Text.get();
     work_.container = side.Note.Text.get();
@@ -471,24 +474,32 @@ void TRVRTFReaderProperties::ReaderHeaderFooter(TRVRTFReader&, TRVRTFHeaderFoote
   inPart_ = false;
 }
 
-void TRVRTFReaderProperties::CapturePageSetup() {
+richdoc::TRVPageSetup TRVRTFReaderProperties::CurrentPageSetup() const {
   const TRVRTFReaderState& state = reader_->CurrentState();
   const TRVRTFDocProperties& page = state.DocFormat;
+  const TRVRTFSectionProperties& section = state.SectFormat;
+  const auto own = [](std::int32_t sectionValue, std::int32_t documentValue) {
+    return sectionValue != TRVRTFSectionProperties::kPageOfDocument ? sectionValue : documentValue;
+  };
   richdoc::TRVPageSetup setup;
-  setup.PaperWidthTw = page.PaperWidthTw;
-  setup.PaperHeightTw = page.PaperHeightTw;
+  setup.PaperWidthTw = own(section.PaperWidthTw, page.PaperWidthTw);
+  setup.PaperHeightTw = own(section.PaperHeightTw, page.PaperHeightTw);
   // \landscape on a paper given upright: the paper is turned.
-  if (page.Landscape && setup.PaperWidthTw < setup.PaperHeightTw) std::swap(setup.PaperWidthTw, setup.PaperHeightTw);
-  setup.MarginLeftTw = page.MarginLeftTw;
-  setup.MarginRightTw = page.MarginRightTw;
-  setup.MarginTopTw = page.MarginTopTw;
-  setup.MarginBottomTw = page.MarginBottomTw;
-  setup.HeaderDistanceTw = state.SectFormat.HeaderDistanceTw;
-  setup.FooterDistanceTw = state.SectFormat.FooterDistanceTw;
+  if ((page.Landscape || section.Landscape) && setup.PaperWidthTw < setup.PaperHeightTw) {
+    std::swap(setup.PaperWidthTw, setup.PaperHeightTw);
+  }
+  setup.MarginLeftTw = own(section.MarginLeftTw, page.MarginLeftTw);
+  setup.MarginRightTw = own(section.MarginRightTw, page.MarginRightTw);
+  setup.MarginTopTw = own(section.MarginTopTw, page.MarginTopTw);
+  setup.MarginBottomTw = own(section.MarginBottomTw, page.MarginBottomTw);
+  setup.HeaderDistanceTw = section.HeaderDistanceTw;
+  setup.FooterDistanceTw = section.FooterDistanceTw;
   setup.PageNumberStart = page.PageNumberStart;
-  setup.TitlePage = state.SectFormat.TitlePage;
-  pageSetup_ = richdoc::SanePageSetup(setup);
+  setup.TitlePage = section.TitlePage;
+  return richdoc::SanePageSetup(setup);
 }
+
+void TRVRTFReaderProperties::CapturePageSetup() { pageSetup_ = CurrentPageSetup(); }
 
 // The end of a load into a whole document: the document gets its page, header and footer.
 // Runs of one style that follow each other in a part are joined, as a load joins the body's.
@@ -518,11 +529,19 @@ void TRVRTFReaderProperties::AttachColumns() {
     section.Columns.Paragraph = richdoc::PlaceAfterItem(body, section.ItemNo).first;
     pagesDocument_->Columns.push_back(section.Columns);
   }
+  for (const SectionPage& section : sectionPages_) {
+    if (section.ItemNo >= body.Count()) continue;
+    const int paragraph = richdoc::PlaceAfterItem(body, section.ItemNo).first;
+    std::vector<richdoc::TRVSectionPage>& pages = pagesDocument_->SectionPages;
+    if (!pages.empty() && pages.back().Paragraph >= paragraph) pages.pop_back();
+    pages.push_back({paragraph, section.Setup});
+  }
   for (const int afterItem : columnBreaks_) {
     const auto [paragraph, offset] = richdoc::PlaceAfterItem(body, afterItem);
     pagesDocument_->ColumnBreaks.push_back({paragraph, offset});
   }
   sectionColumns_.clear();
+  sectionPages_.clear();
   columnBreaks_.clear();
 }
 
@@ -539,6 +558,9 @@ void TRVRTFReaderProperties::AttachNotes() {
     const int next = side.AfterItem + 1;
     if (side.InCell && next < body.Count() && body.GetItem(next)->StyleNo == richdoc::rvsTable) {
       place = {side.AfterItem < 0 ? 0 : place.first + (body.IsParaStart(next) ? 1 : 0), 0};
+    } else if (!side.InCell && side.AtParagraphStart && side.AfterItem >= 0 && next < body.Count() &&
+               body.IsParaStart(next)) {
+      place = {place.first + 1, 0};
     }
     side.Note.Paragraph = place.first;
     side.Note.Offset = place.second;
@@ -857,12 +879,30 @@ void TRVRTFReaderProperties::RecordColumns(int itemNo) {
   if (!pagesDocument_ || work_.target != pagesDocument_ || inNote_ || inPart_ || !pagesDocument_->IsParaStart(itemNo)) {
     return;
   }
+  if (pageSetup_) {
+    // Only the paper and margins make a section's page another one.
+    const auto paper = [](const richdoc::TRVPageSetup& p) {
+      return std::tuple(p.PaperWidthTw, p.PaperHeightTw, p.MarginLeftTw, p.MarginRightTw, p.MarginTopTw, p.MarginBottomTw);
+    };
+    const richdoc::TRVPageSetup page = CurrentPageSetup();
+    const richdoc::TRVPageSetup& before = sectionPages_.empty() ? *pageSetup_ : sectionPages_.back().Setup;
+    if (paper(page) != paper(before)) sectionPages_.push_back({page, itemNo});
+  }
   const TRVRTFSectionProperties& section = reader_->CurrentState().SectFormat;
   SectionColumns columns;
   columns.ItemNo = itemNo;
   columns.Columns.Count = std::clamp(section.Columns, 1, richdoc::TRVColumns::kMaxCount);
   columns.Columns.SpaceTw = std::clamp(section.ColumnSpaceTw, 0, 31680);
   columns.Columns.LineBetween = section.LineBetweenColumns && columns.Columns.Count > 1;
+  // Widths of their own only when every column has one.
+  const auto& widths = section.ColumnWidths;
+  if (columns.Columns.Count > 1 && static_cast<int>(widths.size()) >= columns.Columns.Count &&
+      std::all_of(widths.begin(), widths.begin() + columns.Columns.Count, [](const auto& w) { return w.WidthTw > 0; })) {
+    for (int c = 0; c < columns.Columns.Count; ++c) {
+      const auto& w = widths[static_cast<std::size_t>(c)];
+      columns.Columns.Widths.push_back({std::min(w.WidthTw, 31680), std::clamp(w.SpaceRightTw, 0, 31680)});
+    }
+  }
   const richdoc::TRVColumns current = sectionColumns_.empty() ? richdoc::TRVColumns() : sectionColumns_.back().Columns;
   if (columns.Columns.SameSetting(current)) return;
   sectionColumns_.push_back(columns);

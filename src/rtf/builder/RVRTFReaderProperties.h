@@ -271,6 +271,9 @@ class TRVRTFReaderProperties {
   int PageStartParaNo(int paraNo);
   // The page of the document as the reader has it now, and the document receiving it.
   void CapturePageSetup();
+  // The page of the section being read: the document's paper and margins where the section
+  // names none of its own.
+  richdoc::TRVPageSetup CurrentPageSetup() const;
   void AttachPages();
   void AttachNotes();
   void AttachColumns();
@@ -346,6 +349,9 @@ class TRVRTFReaderProperties {
     richdoc::TRVNote Note;
     int AfterItem = -1;
     bool InCell = false;
+    // The mark came after a paragraph's end and before the next paragraph's first item: it
+    // stands at the start of that next paragraph, not at the end of the one before.
+    bool AtParagraphStart = false;
   };
   std::vector<SideNote> sideNotes_;
   // The body's \chftn just read, waiting for its note.
@@ -357,6 +363,12 @@ class TRVRTFReaderProperties {
     int ItemNo = 0;
   };
   std::vector<SectionColumns> sectionColumns_;
+  // The paper and margins of the body's later sections where they change, likewise.
+  struct SectionPage {
+    richdoc::TRVPageSetup Setup;
+    int ItemNo = 0;
+  };
+  std::vector<SectionPage> sectionPages_;
   std::vector<int> columnBreaks_;
 };
 

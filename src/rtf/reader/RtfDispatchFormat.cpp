@@ -238,6 +238,24 @@ bool TRVRTFReader::ApplySectionProp(TRTFIPROP prop, std::int32_t value) {
     case ipropTitlePage: sf.TitlePage = value != 0; break;
     case ipropHeaderY: sf.HeaderDistanceTw = value; break;
     case ipropFooterY: sf.FooterDistanceTw = value; break;
+    case ipropSectPaperW: sf.PaperWidthTw = value; break;
+    case ipropSectPaperH: sf.PaperHeightTw = value; break;
+    case ipropSectMarginL: sf.MarginLeftTw = value; break;
+    case ipropSectMarginR: sf.MarginRightTw = value; break;
+    case ipropSectMarginT: sf.MarginTopTw = value; break;
+    case ipropSectMarginB: sf.MarginBottomTw = value; break;
+    case ipropSectLandscape: sf.Landscape = value != 0; break;
+    case ipropColNo: sf.ColumnNumber = value; break;
+    case ipropColW:
+    case ipropColSR: {
+      // Column numbers beyond the most columns a page can have are ignored.
+      constexpr std::int32_t kMaxColumnNumber = 64;
+      if (sf.ColumnNumber < 1 || sf.ColumnNumber > kMaxColumnNumber) break;
+      const auto index = static_cast<std::size_t>(sf.ColumnNumber - 1);
+      if (sf.ColumnWidths.size() <= index) sf.ColumnWidths.resize(index + 1);
+      (prop == ipropColW ? sf.ColumnWidths[index].WidthTw : sf.ColumnWidths[index].SpaceRightTw) = value;
+      break;
+    }
     case ipropXaPage: df.PaperWidthTw = value; break;
     case ipropYaPage: df.PaperHeightTw = value; break;
     case ipropXaLeft: df.MarginLeftTw = value; break;

@@ -159,6 +159,11 @@ void TRVRTFSectionProperties::Reset() {
   PgnFormat = rtf_pg_Decimal;
   TitlePage = false;
   HeaderDistanceTw = FooterDistanceTw = 720;
+  PaperWidthTw = PaperHeightTw = kPageOfDocument;
+  MarginLeftTw = MarginRightTw = MarginTopTw = MarginBottomTw = kPageOfDocument;
+  Landscape = false;
+  ColumnWidths.clear();
+  ColumnNumber = 1;
   LevelDefaults.reset();
 }
 
@@ -171,6 +176,15 @@ void TRVRTFSectionProperties::Assign(const TRVRTFSectionProperties& source) {
   PgnFormat = source.PgnFormat;
   BreakType = source.BreakType;
   TitlePage = source.TitlePage;
+  PaperWidthTw = source.PaperWidthTw;
+  PaperHeightTw = source.PaperHeightTw;
+  MarginLeftTw = source.MarginLeftTw;
+  MarginRightTw = source.MarginRightTw;
+  MarginTopTw = source.MarginTopTw;
+  MarginBottomTw = source.MarginBottomTw;
+  Landscape = source.Landscape;
+  ColumnWidths = source.ColumnWidths;
+  ColumnNumber = source.ColumnNumber;
   AssignOwned(LevelDefaults, source.LevelDefaults, [](auto& t, const auto& s) {
     t.resize(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) t[i].Assign(s[i]);

@@ -190,6 +190,21 @@ class TRVRTFSectionProperties {
   std::int32_t PgnXTw = 720, PgnYTw = 720;
   TRVRTFPageNumberFormat PgnFormat = rtf_pg_Decimal;
   bool TitlePage = false;  // \titlepg: the first page has headers and footers of its own
+  // The section's own paper and margins (\pgwsxn, \pghsxn, \marglsxn ...); kPageOfDocument
+  // where the section names none and the document's (\paperw ...) hold.
+  static constexpr std::int32_t kPageOfDocument = -1;
+  std::int32_t PaperWidthTw = kPageOfDocument, PaperHeightTw = kPageOfDocument;
+  std::int32_t MarginLeftTw = kPageOfDocument, MarginRightTw = kPageOfDocument;
+  std::int32_t MarginTopTw = kPageOfDocument, MarginBottomTw = kPageOfDocument;
+  bool Landscape = false;  // \lndscpsxn
+  // Columns of their own widths (\colno, \colw, \colsr): the width of each and the space on
+  // its right, in the order of their numbers; empty when the columns are of equal width.
+  struct ColumnWidth {
+    std::int32_t WidthTw = 0;
+    std::int32_t SpaceRightTw = 0;
+  };
+  std::vector<ColumnWidth> ColumnWidths;
+  std::int32_t ColumnNumber = 1;  // the column \colw and \colsr describe, from 1
   // Not group state.
   std::int32_t HeaderDistanceTw = 720, FooterDistanceTw = 720;
   // Numbering defaults of \pnseclvl groups; absent until InitListDefaults.

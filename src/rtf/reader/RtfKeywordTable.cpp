@@ -173,11 +173,13 @@ constexpr TRVRTFsymbol kRows[] = {
     Prop("margr", ipropXaRight, 1800), Prop("margt", ipropYaTop, 1440),
     Prop("margb", ipropYaBottom, 1440), Prop("pgnstart", ipropPgnStart, 1),
     Prop("facingp", ipropFacingp, 1, kForced), Prop("landscape", ipropLandscape, 1, kForced),
-    // The section forms of the page words: this program keeps one page for the document.
-    Prop("pgwsxn", ipropXaPage, 12240), Prop("pghsxn", ipropYaPage, 15840),
-    Prop("marglsxn", ipropXaLeft, 1800), Prop("margrsxn", ipropXaRight, 1800),
-    Prop("margtsxn", ipropYaTop, 1440), Prop("margbsxn", ipropYaBottom, 1440),
-    Prop("lndscpsxn", ipropLandscape, 1, kForced), Prop("pgnstarts", ipropPgnStart, 1),
+    // The section forms of the page words: a section's own paper and margins.
+    Prop("pgwsxn", ipropSectPaperW, 12240), Prop("pghsxn", ipropSectPaperH, 15840),
+    Prop("marglsxn", ipropSectMarginL, 1800), Prop("margrsxn", ipropSectMarginR, 1800),
+    Prop("margtsxn", ipropSectMarginT, 1440), Prop("margbsxn", ipropSectMarginB, 1440),
+    Prop("lndscpsxn", ipropSectLandscape, 1, kForced), Prop("pgnstarts", ipropPgnStart, 1),
+    // Columns of their own widths: \colno picks the column the next \colw and \colsr describe.
+    Prop("colno", ipropColNo, 1), Prop("colw", ipropColW), Prop("colsr", ipropColSR),
     Prop("titlepg", ipropTitlePage, 1, kForced),
     // Font table and colour table.
     Prop("fnil", ipropFontFamily, 0, kForced), Prop("froman", ipropFontFamily, 1, kForced),

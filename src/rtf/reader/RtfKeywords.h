@@ -53,7 +53,8 @@ enum TRTFIPROP : std::int32_t {
   ipropRVTableVRule, ipropRVTableHRule, ipropRVTableVRuleColor, ipropRVTableHRuleColor, ipropCharSetCodePage, ipropUp, ipropDown,
   ipropRtlPar, ipropContextualSpace, ipropNoteNumber, ipropEndnote, ipropOutlineLevel, ipropSect, ipropPageBB,
   ipropPageNumberChar, ipropTitlePage, ipropSmallCaps, ipropDeleted, ipropColsX, ipropLineBetCol, ipropColumn,
-  ipropLeadingInd, ipropTrailingInd, ipropMax,
+  ipropLeadingInd, ipropTrailingInd, ipropSectPaperW, ipropSectPaperH, ipropSectMarginL, ipropSectMarginR,
+  ipropSectMarginT, ipropSectMarginB, ipropSectLandscape, ipropColNo, ipropColW, ipropColSR, ipropMax,
 };
 
 struct TRVRTFsymbol {

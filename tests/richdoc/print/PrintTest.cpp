@@ -655,5 +655,105 @@ TEST(Print, WritesEveryPageOfEveryCopy) {
   }
 }
 
+// The paper of each page of a PDF, in points, from its page objects' media boxes.
+std::vector<QSize> PdfPageSizes(const QByteArray& pdf) {
+  static const QRegularExpression box(QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)\\s*\\]"));
+  std::vector<QSize> sizes;
+  for (auto it = box.globalMatch(QString::fromLatin1(pdf)); it.hasNext();) {
+    const auto m = it.next();
+    sizes.emplace_back(qRound(m.captured(1).toDouble()), qRound(m.captured(2).toDouble()));
+  }
+  return sizes;
+}
+
+TEST(PrintSections, ASectionOnAPaperOfItsOwnStartsAPageOfThatPaper) {
+  TRVPageSetup portrait;  // Letter, upright
+  TRVPageSetup landscape = portrait;
+  std::swap(landscape.PaperWidthTw, landscape.PaperHeightTw);
+  TRVPageSetup wideMargins = portrait;
+  wideMargins.MarginLeftTw = wideMargins.MarginRightTw = 2880;
+  struct Case {
+    const char* name;
+    TRVPageSetup section;
+    bool documentsPaper;  // printing on the document's paper (else on the printer's)
+    QSize sectionPaper;   // points
+  };
+  for (const Case& c : {Case{"landscape after portrait", landscape, true, {792, 612}},
+                        Case{"other margins", wideMargins, true, {612, 792}},
+                        Case{"on the printer's paper", landscape, false, {595, 842}}}) {
+    SCOPED_TRACE(c.name);
+    NotesFixture f(40);
+    f.Doc.PageSetup = portrait;
+    f.Doc.SectionPages = {{20, c.section}};
+    if (c.documentsPaper) f.Print.UsePageSetup(portrait);
+    f.Print.FormatPages(0);
+    const int last = f.PageOf(QStringLiteral("Para19 "), false);
+    const int first = f.PageOf(QStringLiteral("Para20 "), false);
+    ASSERT_GT(last, 0);
+    ASSERT_GT(first, 0);
+    const int count = f.Print.GetPagesCount();
+    if (!c.documentsPaper) {
+      for (int p = 1; p <= count; ++p) EXPECT_EQ(f.Print.PaperSize(p), f.Print.PaperSize(1)) << "page " << p;
+    } else {
+      EXPECT_EQ(first, last + 1) << "the section starts a page";
+      EXPECT_FALSE(f.Print.BodyText(first).contains(QStringLiteral("Para19 ")));
+      EXPECT_EQ(f.Print.PaperSize(first) * 0.75, QSizeF(c.sectionPaper)) << "points are 3/4 of a pixel";
+      EXPECT_EQ(f.Print.TextArea(first).width(), qRound(f.Print.PaperSize(first).width()) - 2 * c.section.MarginLeftTw / 15);
+      EXPECT_EQ(f.Print.PaperSize(last) * 0.75, QSizeF(612, 792)) << "the pages before keep the document's paper";
+      EXPECT_EQ(f.Print.PaperSize(count), f.Print.PaperSize(first)) << "the section's paper holds to its end";
+    }
+    // Every word is printed once, in order.
+    NotesFixture single(40);
+    single.Print.FormatPages(0);
+    QString all, oneColumn;
+    for (int p = 1; p <= count; ++p) all += f.Print.BodyText(p);
+    for (int p = 1; p <= single.Print.GetPagesCount(); ++p) oneColumn += single.Print.BodyText(p);
+    EXPECT_EQ(all.simplified(), oneColumn.simplified());
+    // The PDF gets each page's own paper.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    ASSERT_TRUE(f.Print.Print(writer, 1, false)) << f.Print.Error.toStdString();
+    const std::vector<QSize> sizes = PdfPageSizes(buffer.data());
+    ASSERT_EQ(static_cast<int>(sizes.size()), count);
+    const QSize documentPaper = c.documentsPaper ? QSize(612, 792) : QSize(595, 842);
+    EXPECT_EQ(sizes.front(), documentPaper);
+    EXPECT_EQ(sizes.back(), c.documentsPaper ? c.sectionPaper : documentPaper);
+  }
+}
+
+TEST(PrintColumns, ColumnsOfTheirOwnWidthsStandWhereTheWidthsPutThem) {
+  NotesFixture f(60);
+  TRVColumns columns;
+  columns.Count = 3;
+  // An inch, two inches and an inch, with a quarter inch after the first two: 96, 192 and
+  // 96 pixels wide at x 0, 120 and 336.
+  columns.Widths = {{1440, 360}, {2880, 360}, {1440, 0}};
+  f.Doc.Columns = {columns};
+  f.Print.FormatPages(0);
+  ASSERT_GT(f.Print.GetPagesCount(), 0);
+  QImage page(f.Print.PaperSize(1).toSize(), QImage::Format_RGB32);
+  page.fill(Qt::white);
+  QPainter painter(&page);
+  f.Print.DrawPage(1, painter, 1.0);
+  painter.end();
+  const QRect area = f.Print.TextArea(1);
+  const auto inkIn = [&](int from, int to) {
+    for (int x = area.left() + from; x < area.left() + to; ++x)
+      for (int y = area.top(); y <= area.bottom(); ++y)
+        if (page.pixel(x, y) != qRgb(255, 255, 255)) return true;
+    return false;
+  };
+  EXPECT_TRUE(inkIn(0, 96));
+  EXPECT_FALSE(inkIn(97, 120)) << "the space after the first column";
+  EXPECT_TRUE(inkIn(120, 312));
+  EXPECT_FALSE(inkIn(313, 336)) << "the space after the second column";
+  EXPECT_TRUE(inkIn(336, 432));
+  EXPECT_FALSE(inkIn(433, area.width())) << "nothing right of the last column";
+  QString all;
+  for (int p = 1; p <= f.Print.GetPagesCount(); ++p) all += f.Print.BodyText(p);
+  for (int i = 0; i < 60; ++i) EXPECT_EQ(all.count(QStringLiteral("Para%1 ").arg(i)), 1) << i;
+}
+
 }  // namespace
 }  // namespace richdoc

@@ -387,6 +387,10 @@ TEST(BuilderNotes, NotesAreKeptBesideTheBodyAtTheirMarks) {
       // A note in a table cell stands at the table.
       {R"(\pard Before\par\trowd\cellx2000\pard\intbl Cell{\super\chftn}{\footnote\pard In cell}\cell\row\pard After\par)",
        "Before\nCell\nAfter", {"foot 1:0 1|In cell"}},
+      // A mark after a paragraph's end stands at the start of the next paragraph; it was placed
+      // at the end of the paragraph before (0:3), and a save and reload moved an empty note there.
+      {R"(\pard One\par{\super\chftn}{\footnote\pard Next.} two\par)", "One\n two", {"foot 1:0 1|Next."}},
+      {R"(\pard One\par{\footnote\pard Empty line.}\par\pard End\par)", "One\n\nEnd", {"foot 1:0 |Empty line."}},
   };
   for (const Case& c : cases) {
     DocFixture f;
@@ -456,7 +460,7 @@ TEST(BuilderColumns, SectionColumnsAndColumnBreaksAreKeptBesideTheBody) {
   plain.doc.MassSimpleConcate(0, plain.doc.Count() - 1);
   columned.doc.MassSimpleConcate(0, columned.doc.Count() - 1);
   EXPECT_EQ(DocumentText(columned.doc), DocumentText(plain.doc)) << "the text the editor shows is unchanged";
-  const std::vector<richdoc::TRVColumns> expected = {{1, 2, 360, true}, {2, 1, 720, false}};
+  const std::vector<richdoc::TRVColumns> expected = {{1, 2, 360, true, {}}, {2, 1, 720, false, {}}};
   EXPECT_EQ(columned.doc.Columns, expected);
   EXPECT_EQ(columned.doc.ColumnBreaks, (std::vector<richdoc::TRVColumnBreak>{{1, 4}}));
   EXPECT_TRUE(plain.doc.Columns.empty()) << "one column throughout needs no setting";

@@ -85,4 +85,25 @@ TEST(WriterEscapingTest, RtfTextEscapesGroupCharactersAndKeepsEveryCharacter) {
   }
 }
 
+// Unicode text in a symbol font: a character written as a plain byte read back as a symbol code
+// in a run of its own ("\\u8224?\\'c9" became a dagger and a Symbol 0xC9, a superset sign,
+// in two runs; an RTF writer fuzzer's input).
+TEST(WriterEscapingTest, UnicodeTextInASymbolFontStaysOneRunOfTheSameCharacters) {
+  DocFixture f;
+  richdoc::TFontInfo& font = f.style.TextStyles[0];
+  font.FontName = QStringLiteral("Symbol");
+  font.Charset = 2;
+  font.Unicode = true;
+  const QString text = QStringLiteral("\u2020\u00C9 a");
+  f.doc.AddNL(text, 0, 0);
+  const QByteArray rtf = richdoc::SaveRTFToBytes(f.doc);
+  EXPECT_TRUE(rtf.contains("\\u8224?\\u201\\'c9\\u32\\'20\\u97\\'61")) << rtf.toStdString();
+  DocFixture back;
+  ASSERT_EQ(back.Load(rtf.toStdString()), rtf::rtf_ec_OK);
+  back.doc.MassSimpleConcate(0, back.doc.Count() - 1);
+  ASSERT_EQ(back.doc.Count(), 1) << rtf.toStdString();
+  EXPECT_EQ(back.doc.GetItemText(0), text);
+  EXPECT_TRUE(back.style.TextStyles.at(static_cast<size_t>(back.doc.GetItem(0)->StyleNo)).Unicode);
+}
+
 }  // namespace

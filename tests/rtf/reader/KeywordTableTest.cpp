@@ -11,7 +11,7 @@ namespace {
 
 TEST(RtfKeywordTable, IsSortedByteWiseWithoutDuplicates) {
   const auto rows = KeywordTable();
-  ASSERT_EQ(rows.size(), 397u);
+  ASSERT_EQ(rows.size(), 400u);
   for (std::size_t i = 1; i < rows.size(); ++i) {
     EXPECT_LT(rows[i - 1].ControlWord, rows[i].ControlWord) << "row " << i;
   }
@@ -28,7 +28,7 @@ TEST(RtfKeywordTable, HasTheDocumentedNumberOfRowsOfEachKind) {
   EXPECT_EQ(kinds[rtf_kwd_WideChar], 9);
   EXPECT_EQ(kinds[rtf_kwd_Spec], 3);
   EXPECT_EQ(kinds[rtf_kwd_Dest], 62);
-  EXPECT_EQ(kinds[rtf_kwd_Prop], 314);
+  EXPECT_EQ(kinds[rtf_kwd_Prop], 317);
   EXPECT_EQ(affects[rtf_af_CharProp], 24);
   EXPECT_EQ(affects[rtf_af_ParaProp], 82);
   EXPECT_EQ(affects[rtf_af_BothProp], 2);  // \s and \cs bring character formatting
