@@ -713,10 +713,32 @@ void TRVPrint::FormatColumns(TRVDocument& copy, const std::vector<SectionStart>&
       segment.ColumnWidth.push_back(segment.Width);
     }
     PlaceColumns(segment, setting, width);
+    // Columns of other widths get layouts of their own, one per width.
+    std::vector<int> layoutWidths = {segment.ColumnWidth.front()};
+    segment.ColumnLayout.assign(segment.ColumnWidth.size(), 0);
+    if (!setting.Widths.empty()) {
+      for (size_t c = 0; c < segment.ColumnWidth.size(); ++c) {
+        const auto known = std::find(layoutWidths.begin(), layoutWidths.end(), segment.ColumnWidth[c]);
+        segment.ColumnLayout[c] = static_cast<int>(known - layoutWidths.begin());
+        if (known == layoutWidths.end()) layoutWidths.push_back(segment.ColumnWidth[c]);
+      }
+      segment.Width = layoutWidths.front();
+    }
+    for (size_t l = 1; l < layoutWidths.size(); ++l) {
+      std::unique_ptr<TRVDocument> layout = CopyData(*segment.Doc);
+      if (!layout) return;
+      layout->Options = copy.Options;
+      layout->PageWidth(layoutWidths[l]);
+      layout->Format(layoutWidths[l]);
+      segment.Layouts.push_back(std::move(layout));
+    }
     segment.Doc->PageWidth(segment.Width);
     segment.Doc->Format(segment.Width);
-    for (const TRVParaLayout& para : segment.Doc->Layout().Paragraphs()) {
-      if (columnStarts.count(segment.Doc->GetItem(para.FirstItem)) && para.Top > 0) segment.ColumnBreaks.push_back(para.Top);
+    const std::vector<TRVParaLayout>& paragraphs = segment.Doc->Layout().Paragraphs();
+    for (size_t p = 0; p < paragraphs.size(); ++p) {
+      if (columnStarts.count(segment.Doc->GetItem(paragraphs[p].FirstItem)) && paragraphs[p].Top > 0) {
+        segment.ColumnBreaks.push_back(static_cast<int>(p));
+      }
     }
   }
   // The notes' marks in one y running through the runs, one after another.
@@ -756,9 +778,57 @@ void TRVPrint::PlaceColumns(Segment& segment, const TRVColumns& setting, int wid
     segment.ColumnWidth.push_back(std::max(static_cast<int>(std::floor(widths[c] * shrink)), 1));
     x += (widths[c] + spaces[c]) * shrink;
   }
-  segment.Width = *std::min_element(segment.ColumnWidth.begin(), segment.ColumnWidth.end());
   segment.Gap = static_cast<int>(std::lround(spaces.front() * shrink));
 }
+
+namespace {
+
+// One layout of a run of paragraphs as the page breaking walks it.
+struct Flow {
+  const TRVDocument* Doc = nullptr;
+  std::vector<CutUnit> Units;
+  int End = 0;
+  std::vector<int> ForcedPage;    // tops of the paragraphs that start a page
+  std::vector<int> ColumnBreaks;  // tops of the paragraphs that start a column
+  std::vector<int> ParaTops;      // the top of each paragraph's first line
+};
+
+Flow MakeFlow(const TRVDocument& doc, const std::vector<int>& columnBreakParas) {
+  Flow flow;
+  flow.Doc = &doc;
+  flow.Units = SortedUnits(doc);
+  flow.End = UnitsEnd(flow.Units);
+  const std::vector<TRVParaLayout>& paragraphs = doc.Layout().Paragraphs();
+  for (const TRVParaLayout& para : paragraphs) {
+    if (para.StartsPage) flow.ForcedPage.push_back(para.Top);
+    flow.ParaTops.push_back(para.Top + (para.Lines.empty() ? 0 : para.Lines.front().Top));
+  }
+  for (const int p : columnBreakParas) {
+    if (p >= 0 && p < static_cast<int>(paragraphs.size())) flow.ColumnBreaks.push_back(paragraphs[static_cast<size_t>(p)].Top);
+  }
+  return flow;
+}
+
+// The paragraph whose first line starts at y, or -1.
+int ParagraphStartingAt(const Flow& flow, int y) {
+  const auto it = std::find(flow.ParaTops.begin(), flow.ParaTops.end(), y);
+  return it != flow.ParaTops.end() ? static_cast<int>(it - flow.ParaTops.begin()) : -1;
+}
+
+// The last paragraph start in (start, cut], or cut itself when none.
+int LastParagraphStart(const Flow& flow, int start, int cut) {
+  int best = cut;
+  bool found = false;
+  for (const int top : flow.ParaTops) {
+    if (top > start && top <= cut) {
+      best = top;
+      found = true;
+    }
+  }
+  return found ? best : cut;
+}
+
+}  // namespace
 
 // The runs of paragraphs flow over the pages column by column; a run starts below the tallest
 // column of the run before it on the same page, or on a new page when its first paragraph
@@ -781,8 +851,10 @@ void TRVPrint::PaginateColumns(const std::vector<int>& base, const std::vector<T
   slices_.emplace_back();
   for (size_t s = 0; s < segments_.size(); ++s) {
     const Segment& segment = segments_[s];
-    const std::vector<CutUnit> units = SortedUnits(*segment.Doc);
-    if (units.empty()) continue;
+    std::vector<Flow> flows;
+    flows.push_back(MakeFlow(*segment.Doc, segment.ColumnBreaks));
+    for (const auto& layout : segment.Layouts) flows.push_back(MakeFlow(*layout, segment.ColumnBreaks));
+    if (flows.front().Units.empty()) continue;
     if (segment.Format != format) {
       // Another paper starts a page of its own.
       if (!slices_.back().empty()) {
@@ -793,32 +865,53 @@ void TRVPrint::PaginateColumns(const std::vector<int>& base, const std::vector<T
       format = segment.Format;
       height = std::max(formats_[static_cast<size_t>(format)].TextArea.height(), 1);
     }
-    const int end = UnitsEnd(units);
-    std::vector<int> forcedPage;
-    for (const TRVParaLayout& para : segment.Doc->Layout().Paragraphs()) {
-      if (para.StartsPage) forcedPage.push_back(para.Top);
-    }
-    int start = units.front().Top;
+    int layout = 0;  // the flow being walked
+    const Flow* flow = &flows.front();
+    int start = flow->Units.front().Top;
     const auto newPage = [&] {
       closePage();
       slices_.emplace_back();
       used = 0;
     };
-    if (!slices_.back().empty() && !forcedPage.empty() && forcedPage.front() <= start) newPage();
+    if (!slices_.back().empty() && !flow->ForcedPage.empty() && flow->ForcedPage.front() <= start) newPage();
     int column = 0;
     int top = used;
-    while (start < end) {
+    // A column of another width takes its own layout where a paragraph starts; inside a
+    // paragraph the lines go on as they were set.
+    const auto enterColumn = [&] {
+      const int wanted = segment.ColumnLayout.empty() ? 0 : segment.ColumnLayout[static_cast<size_t>(column)];
+      if (wanted == layout) return;
+      const int paragraph = ParagraphStartingAt(*flow, start);
+      if (paragraph < 0) return;
+      const Flow& next = flows[static_cast<size_t>(wanted)];
+      if (paragraph >= static_cast<int>(next.ParaTops.size())) return;
+      layout = wanted;
+      flow = &next;
+      start = next.ParaTops[static_cast<size_t>(paragraph)];
+    };
+    const auto nextLayoutDiffers = [&] {
+      if (segment.ColumnLayout.empty()) return false;
+      const size_t next = column + 1 < segment.Columns ? static_cast<size_t>(column) + 1 : 0;
+      return segment.ColumnLayout[next] != layout;
+    };
+    enterColumn();
+    while (start < flow->End) {
+      const std::vector<CutUnit>& units = flow->Units;
+      const int end = flow->End;
       const auto after = [&](const std::vector<int>& ys) {
         auto it = std::upper_bound(ys.begin(), ys.end(), start);
         return it != ys.end() ? *it : end + 1;
       };
-      const int pageAt = after(forcedPage);
-      const int columnAt = after(segment.ColumnBreaks);
+      const int pageAt = after(flow->ForcedPage);
+      const int columnAt = after(flow->ColumnBreaks);
       const int forcedAt = std::min(pageAt, columnAt);
       const auto cutAt = [&](int limit, bool& clean) {
         clean = true;
         if (forcedAt <= limit && forcedAt <= end) return forcedAt;
-        const int cut = std::min(FindCut(units, start, limit), end);
+        int cut = std::min(FindCut(units, start, limit), end);
+        // Before a column of another width the column ends with a whole paragraph, so the
+        // next one starts it at its own width.
+        if (cut < end && nextLayoutDiffers()) cut = LastParagraphStart(*flow, start, cut);
         clean = !InsideAny(units, cut);
         return cut;
       };
@@ -842,9 +935,10 @@ void TRVPrint::PaginateColumns(const std::vector<int>& base, const std::vector<T
           column = 0;
           top = 0;
         }
+        enterColumn();
         continue;
       }
-      slices_.back().push_back({static_cast<int>(s), start, cut, segment.ColumnX[static_cast<size_t>(column)], top});
+      slices_.back().push_back({static_cast<int>(s), layout, start, cut, segment.ColumnX[static_cast<size_t>(column)], top});
       used = std::max(used, top + cut - start);
       lastKey = base[s] + cut;
       start = clean ? NextLineTop(units, cut) : cut;
@@ -856,6 +950,7 @@ void TRVPrint::PaginateColumns(const std::vector<int>& base, const std::vector<T
       } else {
         ++column;
       }
+      enterColumn();
     }
   }
   closePage();
@@ -879,7 +974,7 @@ QString TRVPrint::BodyText(int pageNo) const {
   if (!segments_.empty()) {
     QString text;
     for (const Slice& slice : slices_[static_cast<size_t>(pageNo - 1)]) {
-      text += BandText(*segments_[static_cast<size_t>(slice.Segment)].Doc, slice.Top, slice.Bottom);
+      text += BandText(segments_[static_cast<size_t>(slice.Segment)].LayoutDoc(slice.Layout), slice.Top, slice.Bottom);
     }
     return text;
   }
@@ -926,7 +1021,10 @@ void TRVPrint::DrawSlices(int pageNo, QPainter& painter, TRVPaintCache* cache) c
     const auto column = std::find(segment.ColumnX.begin(), segment.ColumnX.end(), slice.X) - segment.ColumnX.begin();
     const int width = segment.Columns > 1 ? segment.ColumnWidth[static_cast<size_t>(column) % segment.ColumnWidth.size()]
                                           : std::max(static_cast<int>(PaperSize(pageNo).width()) - area.left(), area.width());
-    TRVPainter::Paint(*segment.Doc, painter, QRect(0, slice.Top, width, slice.Bottom - slice.Top), options);
+    // Lines that went on from a column of another width keep theirs.
+    const TRVDocument& doc = segment.LayoutDoc(slice.Layout);
+    TRVPainter::Paint(doc, painter, QRect(0, slice.Top, std::max(width, doc.Layout().TextWidth()), slice.Bottom - slice.Top),
+                      options);
     painter.restore();
   }
 }

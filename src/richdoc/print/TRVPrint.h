@@ -232,11 +232,17 @@ class TRVPrint {
     // Where each column stands from the text area's left, and how wide it is.
     std::vector<int> ColumnX;
     std::vector<int> ColumnWidth;
+    // Columns of their own widths: the run laid out again at each other width (Doc is laid out
+    // at the first column's), and the layout each column takes (0: Doc, n: Layouts[n - 1]).
+    std::vector<std::unique_ptr<TRVDocument>> Layouts;
+    std::vector<int> ColumnLayout;
+    const TRVDocument& LayoutDoc(int layout) const { return layout == 0 ? *Doc : *Layouts[static_cast<size_t>(layout - 1)]; }
     bool LineBetween = false;
-    std::vector<int> ColumnBreaks;  // tops of the paragraphs that start a column
+    std::vector<int> ColumnBreaks;  // the paragraphs (numbered in the run) that start a column
   };
   struct Slice {
     int Segment = 0;
+    int Layout = 0;
     int Top = 0;
     int Bottom = 0;
     int X = 0;

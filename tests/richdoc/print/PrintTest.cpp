@@ -747,6 +747,7 @@ TEST(PrintColumns, ColumnsOfTheirOwnWidthsStandWhereTheWidthsPutThem) {
   EXPECT_TRUE(inkIn(0, 96));
   EXPECT_FALSE(inkIn(97, 120)) << "the space after the first column";
   EXPECT_TRUE(inkIn(120, 312));
+  EXPECT_TRUE(inkIn(240, 312)) << "the wide column's lines are set at its own width, not the narrow ones'";
   EXPECT_FALSE(inkIn(313, 336)) << "the space after the second column";
   EXPECT_TRUE(inkIn(336, 432));
   EXPECT_FALSE(inkIn(433, area.width())) << "nothing right of the last column";

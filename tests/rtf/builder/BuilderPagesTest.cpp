@@ -579,3 +579,83 @@ TEST(BuilderPages, AtLeastLineSpacingHoldsOnPrintedPages) {
         << c.spacing;
   }
 }
+
+namespace {
+
+// The later sections' own papers, and their columns' own widths, are kept beside the body
+// where they change, and survive RTF and RVF saves.
+TEST(BuilderSections, LaterSectionsKeepTheirOwnPaperAndColumnWidths) {
+  const TRVPageSetup letter = Paper(12240, 15840, 1800, 1800, 1440, 1440);
+  const TRVPageSetup wide = Paper(14175, 9072, 1800, 1800, 1440, 1440);
+  struct Case {
+    const char* name;
+    const char* rtf;
+    std::vector<richdoc::TRVSectionPage> pages;
+  };
+  const Case cases[] = {
+      {"a landscape section after a portrait one",
+       R"(\pard one\par\sect\sectd\lndscpsxn\pard two\par)", {{1, Paper(15840, 12240, 1800, 1800, 1440, 1440)}}},
+      {"a section's paper, and back to the document's after \\sectd",
+       R"(\pard one\par\sect\sectd\pgwsxn14175\pghsxn9072\pard two\par\pard three\par\sect\sectd\pard four\par)",
+       {{1, wide}, {3, letter}}},
+      {"a section without \\sectd keeps the paper before it",
+       R"(\pard one\par\sect\pgwsxn14175\pghsxn9072\pard two\par\sect\pard three\par)", {{1, wide}}},
+      {"margins alone", R"(\pard one\par\sect\marglsxn720\pard two\par)", {{1, Paper(12240, 15840, 720, 1800, 1440, 1440)}}},
+      {"the first section's paper is the document's", R"(\sectd\pgwsxn14175\pghsxn9072\pard one\par\sect\pard two\par)", {}},
+      {"the same paper named again", R"(\pard one\par\sect\sectd\pgwsxn12240\pghsxn15840\pard two\par)", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DocFixture f;
+    ASSERT_EQ(f.Load(Doc(c.rtf)), rtf::rtf_ec_OK);
+    EXPECT_EQ(f.doc.SectionPages, c.pages);
+    DocFixture fromRtf;
+    const QByteArray rtfBytes = richdoc::SaveRTFToBytes(f.doc);
+    ASSERT_EQ(fromRtf.Load(rtfBytes.toStdString()), rtf::rtf_ec_OK);
+    EXPECT_EQ(fromRtf.doc.SectionPages, c.pages) << rtfBytes.toStdString();
+    EXPECT_EQ(fromRtf.doc.PageSetup, f.doc.PageSetup);
+    DocFixture fromRvf;
+    ASSERT_TRUE(richdoc::LoadRVFFromBytes(fromRvf.doc, richdoc::SaveRVFToBytes(f.doc)).Ok);
+    EXPECT_EQ(fromRvf.doc.SectionPages, c.pages);
+  }
+}
+
+TEST(BuilderSections, ColumnsOfTheirOwnWidthsAreKept) {
+  using W = std::vector<richdoc::TRVColumnWidth>;
+  struct Case {
+    const char* name;
+    const char* words;
+    W widths;
+  };
+  const Case cases[] = {
+      {"every column with its width", R"(\cols3\colno1\colw1701\colsr283\colno2\colw1701\colsr283\colno3\colw4536\colsr283)",
+       W{{1701, 283}, {1701, 283}, {4536, 283}}},
+      {"a column without a width: equal columns", R"(\cols3\colno1\colw1701\colno3\colw4536)", W{}},
+      {"widths of more columns than there are", R"(\cols2\colno1\colw2000\colno2\colw3000\colno3\colw1000)",
+       W{{2000, 0}, {3000, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DocFixture f;
+    ASSERT_EQ(f.Load(Doc(std::string(R"(\pard one\par\sect\sectd\sbknone)") + c.words + R"( \pard two\par)")),
+              rtf::rtf_ec_OK);
+    ASSERT_EQ(f.doc.Columns.size(), 1u);
+    EXPECT_EQ(f.doc.Columns[0].Widths, c.widths);
+    DocFixture fromRtf;
+    const QByteArray rtfBytes = richdoc::SaveRTFToBytes(f.doc);
+    ASSERT_EQ(fromRtf.Load(rtfBytes.toStdString()), rtf::rtf_ec_OK);
+    EXPECT_EQ(fromRtf.doc.Columns, f.doc.Columns) << rtfBytes.toStdString();
+    DocFixture fromRvf;
+    ASSERT_TRUE(richdoc::LoadRVFFromBytes(fromRvf.doc, richdoc::SaveRVFToBytes(f.doc)).Ok);
+    EXPECT_EQ(fromRvf.doc.Columns, f.doc.Columns);
+  }
+  // A later section of equal columns does not take the widths of the one before.
+  DocFixture f;
+  ASSERT_EQ(f.Load(Doc(R"(\pard one\par\sect\sectd\sbknone\cols2\colno1\colw2000\colno2\colw3000 \pard two\par)"
+                       R"(\sect\sectd\sbknone\cols2\pard three\par)")),
+            rtf::rtf_ec_OK);
+  ASSERT_EQ(f.doc.Columns.size(), 2u);
+  EXPECT_TRUE(f.doc.Columns[1].Widths.empty());
+}
+
+}  // namespace
