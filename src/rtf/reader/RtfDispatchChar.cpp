@@ -55,7 +55,7 @@ TRVRTFErrorCode TRVRTFReader::ParseChar(unsigned char c) {
       result = ParseDataChar(c, currentObject_ ? &currentObject_->ObjData : nullptr);
       break;
     case rdsFldInst:
-      state.FieldInstruction += ch;
+      state.FieldInstructionBytes += ch;
       break;
     case rdsInfoTitle:
       infoTitle_ += ch;

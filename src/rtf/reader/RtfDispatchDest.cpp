@@ -85,6 +85,7 @@ TRVRTFErrorCode TRVRTFReader::ChangeDest(TRTFIDEST dest) {
     case idestFldInst:
       if (ds == rdsField) {
         state.FieldInstruction.clear();
+      state.FieldInstructionBytes.clear();
         state.FieldPictureInserted = false;
         state.RejectedFieldPicture.reset();
         ds = rdsFldInst;
@@ -308,10 +309,12 @@ TRVRTFErrorCode TRVRTFReader::EndGroupAction(TRTFrds ending) {
     case rdsField:
       ReportRejectedFieldPicture();
       state.FieldInstruction.clear();
+      state.FieldInstructionBytes.clear();
       state.FieldPictureInserted = false;
       state.RejectedFieldPicture.reset();
       break;
     case rdsFldInst:
+      FlushFieldInstruction();
       InsertExternalPicture();
       InsertSymbol();
       break;

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "codepages/RVCodePage.h"
 #include "rtf/reader/RtfLastOf.h"
 #include "rtf/reader/RtfReader.h"
 
@@ -267,6 +268,13 @@ TRVRTFErrorCode TRVRTFReader::ParseSpecialProperty(TRTFIPROP prop) {
   }
 }
 
+void TRVRTFReader::FlushFieldInstruction() {
+  TRVRTFReaderState& state = *currentState_;
+  if (state.FieldInstructionBytes.empty()) return;
+  state.FieldInstruction += richdoc::Utf16ToUtf8(richdoc::CodePageToUtf16(state.FieldInstructionBytes, codePage_));
+  state.FieldInstructionBytes.clear();
+}
+
 TRVRTFErrorCode TRVRTFReader::ApplyUnicodeChar(std::int32_t value) {
   const auto code = static_cast<char16_t>(static_cast<std::uint32_t>(value) & 0xFFFFu);
   switch (currentState_->DestState) {
@@ -277,6 +285,12 @@ TRVRTFErrorCode TRVRTFReader::ApplyUnicodeChar(std::int32_t value) {
     case rdsListLevelText:
       pendingSkip_ = currentState_->UnicodeSkip;
       return OutputWideChar(code);
+    case rdsFldInst:
+      // A link target may hold any character: \uN keeps it, and its fallback is skipped.
+      FlushFieldInstruction();
+      currentState_->FieldInstruction += richdoc::Utf16ToUtf8(std::u16string(1, code));
+      pendingSkip_ = currentState_->UnicodeSkip;
+      return rtf_ec_OK;
     case rdsPNTextAfter:
     case rdsPNTextBefore:
       // Bullets in the Symbol font are written as U+F0xx; the font wants the low byte.

@@ -197,6 +197,8 @@ class TRVRTFReader {
   void ApplyStyle(const TRVRTFStyleSheetEntry& entry, TStyleFormatting which, int depth = 0);
   const TRVRTFStyleSheetEntry* CurrentParagraphStyle() const;
   TRVRTFErrorCode ApplyUnicodeChar(std::int32_t value);
+  // Decodes the \fldinst bytes read so far into the instruction's text.
+  void FlushFieldInstruction();
   TRVRTFErrorCode ApplyPageBreak();
   TRVRTFErrorCode ApplyColumnBreak();
   TRVRTFErrorCode ApplySectionBreak();

@@ -10,6 +10,7 @@ void TRVRTFReaderState::Reset() {
   DocFormat.Reset();
   RejectedFieldPicture.reset();
   FieldInstruction.clear();
+  FieldInstructionBytes.clear();
   FieldPictureInserted = false;
   BorderTarget = rtf_bt_Para;
   DefaultFontNumber = 0;

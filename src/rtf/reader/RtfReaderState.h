@@ -35,7 +35,10 @@ class TRVRTFReaderState {
   std::unique_ptr<TRVRTFRowProperties> RowFormat;
 
   // Not group state.
-  std::string FieldInstruction;  // text of the current \fldinst, kept until the field ends
+  std::string FieldInstruction;  // text of the current \fldinst (UTF-8), kept until the field ends
+  // Bytes of the \fldinst in the document's code page, decoded into FieldInstruction at a \uN
+  // and at the end of the \fldinst, so a multi-byte character is decoded whole.
+  std::string FieldInstructionBytes;
   bool FieldPictureInserted = false;
   std::shared_ptr<TGraphic> RejectedFieldPicture;
   std::int32_t DefaultFontNumber = 0;   // \deffN

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "BuilderTestSupport.h"
+#include "richdoc/files/RVRTFWriter.h"
 #include "graphics/Bitmap.h"
 #include "pictures/MetafileBuilder.h"
 #include "pictures/PictBuilder.h"
@@ -410,6 +411,44 @@ TEST(RtfPictureItems, HyperlinksKeepTheirTargetAsTagAndTheirTipAsHint) {
   EXPECT_EQ(picture.doc.GetItem(0)->Tag, "http://x.org");
 }
 
+
+// A target's characters beyond ASCII: the instruction's bytes were taken as UTF-8, so "caf\\'e9"
+// in code page 1252 became "caf\uFFFD", and a \\uN there gave only its fallback "?". Each target
+// also survives an RTF save and reload.
+TEST(RtfPictureItems, LinkTargetsKeepTheirCharactersInEveryCodePage) {
+  struct Case {
+    const char* what;
+    std::string header;
+    std::string instruction;
+    QString tag;
+  };
+  const Case cases[] = {
+      {"a letter of code page 1252", "\\ansicpg1252", "HYPERLINK \"http://x.org/caf\\'e9.html\"",
+       QStringLiteral("http://x.org/caf\u00E9.html")},
+      {"a character outside the code page", "\\ansicpg1252", "HYPERLINK \"http://x.org/\\u1488?\"",
+       QStringLiteral("http://x.org/\u05D0")},
+      {"two bytes of code page 932", "\\ansicpg932", "HYPERLINK \"http://x.org/\\'93\\'fa\"",
+       QStringLiteral("http://x.org/\u65E5")},
+      {"a \\uN after bytes in a nested group", "\\ansicpg1252",
+       "{HYPERLINK \"x\\'e9}{\\u8364?y\"}", QStringLiteral("x\u00E9\u20ACy")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DocFixture f;
+    ASSERT_EQ(f.Load("{\\rtf1\\ansi" + c.header + "{\\fonttbl{\\f0 Arial;}} {\\field{\\*\\fldinst " + c.instruction +
+                     "}{\\fldrslt link}}\\par}"),
+              rtf_ec_OK);
+    const int i = f.FindText("link");
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(f.doc.GetItem(i)->Tag, c.tag);
+    const QByteArray saved = richdoc::SaveRTFToBytes(f.doc);
+    DocFixture back;
+    ASSERT_EQ(back.Load(saved.toStdString()), rtf_ec_OK);
+    const int j = back.FindText("link");
+    ASSERT_GE(j, 0) << saved.toStdString();
+    EXPECT_EQ(back.doc.GetItem(j)->Tag, c.tag) << saved.toStdString();
+  }
+}
 
 // Without a font table all text takes style 0, and a link did too: it kept its target as the
 // tag but lost the jump (styleNo 0), so it was neither drawn nor followed as a link. It takes
