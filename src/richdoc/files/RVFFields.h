@@ -140,6 +140,7 @@ void ParaStyleFields(V& v, P& p) {
   v("next", p.NextParaNo);
   v("standard", p.Standard);
   v("outline", p.OutlineLevel);
+  v("printminline", p.PrintedMinLineHeight);
 }
 
 template <class V, class T>

@@ -134,6 +134,7 @@ class Reader {
         rvf::ParaStyleFields(v, para);
         // Headings go one to nine deep; anything else from a damaged file is body text.
         if (para.OutlineLevel < 0 || para.OutlineLevel > kMaxOutlineLevel) para.OutlineLevel = 0;
+        para.PrintedMinLineHeight = std::max(para.PrintedMinLineHeight, 0);
       } else if (rec_.Name == "tab") {
         if (paras_.empty()) Fail(rec_, QStringLiteral("a tab stop before any paragraph style"));
         TRVTabInfo tab;

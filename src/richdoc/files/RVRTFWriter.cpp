@@ -390,6 +390,8 @@ class RtfWriter {
       out_ += "\\sl" + QByteArray::number(twips) + "\\slmult1";
     } else if (p.LineSpacingType == rvlsSpaceBetween && p.LineSpacing > 0) {
       out_ += "\\sl-" + QByteArray::number(Tw(p.LineSpacing)) + "\\slmult0";
+    } else if (p.PrintedMinLineHeight > 0) {
+      out_ += "\\sl" + QByteArray::number(Tw(p.PrintedMinLineHeight)) + "\\slmult0";
     }
     if (p.Options & rvpaoKeepLinesTogether) out_ += "\\keep";
     if (p.Options & rvpaoKeepWithNext) out_ += "\\keepn";

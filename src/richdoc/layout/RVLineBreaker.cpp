@@ -414,6 +414,12 @@ void LineBreaker::FinishLine(int start, int end, bool lastOfParagraph, int& y) {
   line.Top = y;
   line.Baseline = y + maxAscent;
   line.Height = maxAscent + maxDescent;
+  // "At least" spacing on paper: the room a line lacks goes above its text, as word
+  // processors place it.
+  if (in_.Measurer.LineGaps() && para_.PrintedMinLineHeight > line.Height) {
+    line.Baseline += para_.PrintedMinLineHeight - line.Height;
+    line.Height = para_.PrintedMinLineHeight;
+  }
   if (para_.LineSpacingType == rvlsPercent && para_.LineSpacing != 100 && para_.LineSpacing > 0)
     line.Height = line.Height * para_.LineSpacing / 100;
   else if (para_.LineSpacingType == rvlsSpaceBetween && !lastOfParagraph)

@@ -33,7 +33,8 @@ bool TParaInfo::IsEqual(const TParaInfo& o) const {
          SpaceBefore == o.SpaceBefore && SpaceAfter == o.SpaceAfter && Alignment == o.Alignment &&
          LineSpacing == o.LineSpacing && LineSpacingType == o.LineSpacingType && Border == o.Border &&
          Background == o.Background && Tabs == o.Tabs && Options == o.Options && NextParaNo == o.NextParaNo &&
-         BiDiMode == o.BiDiMode && OutlineLevel == o.OutlineLevel;
+         BiDiMode == o.BiDiMode && OutlineLevel == o.OutlineLevel &&
+         PrintedMinLineHeight == o.PrintedMinLineHeight;
 }
 
 }  // namespace richdoc

@@ -62,6 +62,10 @@ class TParaInfo {
   // The heading level of the paragraph in the document's outline: 1 for the top level, 0 for
   // body text. Books make their contents from it.
   int OutlineLevel = 0;  // 0 to kMaxOutlineLevel
+  // The least height of a printed line in pixels, 0 for none: RTF's "at least" line spacing
+  // (\slN\slmult0, N > 0), which word processors keep on paper. The editor and the tiles
+  // show the paragraph's lines at their own height.
+  int PrintedMinLineHeight = 0;
   bool Standard = true;
 
   void AddTab(int position, TRVTabAlign align, const QString& leader = {});

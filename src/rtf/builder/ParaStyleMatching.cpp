@@ -197,7 +197,8 @@ bool TRVRTFReaderProperties::ParaFacts::operator==(const ParaFacts& o) const {
          alignment == o.alignment && multipleSpacing == o.multipleSpacing && percent == o.percent &&
          shading == o.shading && keepLines == o.keepLines && keepWithNext == o.keepWithNext &&
          pageBreakBefore == o.pageBreakBefore && tabs == o.tabs &&
-         hasBorder == o.hasBorder && bidi == o.bidi && outlineLevel == o.outlineLevel && std::equal(sides.begin(), sides.end(), o.sides.begin(), sameSide);
+         hasBorder == o.hasBorder && bidi == o.bidi && outlineLevel == o.outlineLevel &&
+         printedMinLine == o.printedMinLine && std::equal(sides.begin(), sides.end(), o.sides.begin(), sameSide);
 }
 
 TRVRTFReaderProperties::ParaFacts TRVRTFReaderProperties::CurrentParaFacts() const {
@@ -217,6 +218,9 @@ TRVRTFReaderProperties::ParaFacts TRVRTFReaderProperties::CurrentParaFacts() con
   facts.pageBreakBefore = para.PageBreakBefore || SectionStartsPage();
   if (para.RightToLeft) facts.bidi = richdoc::rvbdRightToLeft;
   facts.outlineLevel = OutlineLevelOf(para, reader_->StyleSheet());
+  // "At least" spacing leaves the paragraph's style as it is (its lines on screen keep their
+  // height) and is kept for printed pages only.
+  if (!facts.multipleSpacing && para.LineSpacing > 0) facts.printedMinLine = TwipsToPixels(para.LineSpacing);
   if (style_->SpacesInTab == 0 && para.HasTabs()) {
     const TRVRTFTabList& tabs = *para.Tabs();
     for (std::size_t i = 0; i < tabs.Count(); ++i) {
@@ -438,7 +442,7 @@ int TRVRTFReaderProperties::FindParaNo(ParaFacts facts, const TRVConvertedBorder
         ((para.Options & richdoc::rvpaoKeepWithNext) != 0) == facts.keepWithNext &&
         ((para.Options & richdoc::rvpaoPageBreakBefore) != 0) == facts.pageBreakBefore && spacingMatches &&
         TabsMatch(para, facts) && BorderMatches(para, facts, border) && para.BiDiMode == facts.bidi &&
-        para.OutlineLevel == facts.outlineLevel;
+        para.OutlineLevel == facts.outlineLevel && para.PrintedMinLineHeight == facts.printedMinLine;
     if (match) return i;
   }
   return -1;
@@ -466,6 +470,7 @@ int TRVRTFReaderProperties::AddPara(ParaFacts facts, const TRVConvertedBorder& b
   para.Tabs = facts.tabs;
   para.BiDiMode = facts.bidi;
   para.OutlineLevel = facts.outlineLevel;
+  para.PrintedMinLineHeight = facts.printedMinLine;
   if (facts.hasBorder) {
     para.Border.Style = border.Style;
     para.Border.Width = border.Width;

@@ -46,6 +46,7 @@ struct TRVRTFReaderProperties::ParaFacts {
   TRVRTFBorderSide between;                // \brdrbtw
   richdoc::TRVBiDiMode bidi = richdoc::rvbdUnspecified;
   int outlineLevel = 0;  // TParaInfo::OutlineLevel
+  int printedMinLine = 0;  // TParaInfo::PrintedMinLineHeight
 
   // Indents and spacing grown so the border and its distance from the text fit.
   void EnlargeForBorder(const TRVConvertedBorder& border);

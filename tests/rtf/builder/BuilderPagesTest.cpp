@@ -526,6 +526,60 @@ TEST(BuilderPages, PrintedLinesAreAsTallAsTheFontsThatDrawThem) {
   EXPECT_EQ(screenHeight(0), metrics.height());
 }
 
+TEST(BuilderPages, AtLeastLineSpacingHoldsOnPrintedPages) {
+  // \slN\slmult0 with N > 0 asks for lines at least N twips tall. The screen and the tiles keep
+  // the lines of the reading rules (the spacing is left out there); printed pages used to drop
+  // it too and fitted a third more lines on a page than word processors do.
+  struct Case {
+    const char* spacing;
+    int printedMin;  // pixels
+  };
+  const Case cases[] = {
+      {R"(\sl493\slmult0)", 33},     // at least 24.65 pt
+      {R"(\sl-493\slmult0)", 0},     // exactly: not kept
+      {R"(\sl360\slmult1)", 0},      // one and a half lines: a percentage
+      {R"(\sl120\slmult0)", 8},      // less than the font needs: the font's height wins
+  };
+  for (const Case& c : cases) {
+    DocFixture f;
+    ASSERT_EQ(f.Load(Doc(std::string(R"(\pard Plain\par\pard)") + c.spacing + R"( Spaced\par\pard Plain\par)")),
+              rtf::rtf_ec_OK);
+    const int spaced = f.FindText(QStringLiteral("Spaced"));
+    ASSERT_GE(spaced, 0);
+    EXPECT_EQ(f.ParaStyleOf(spaced).PrintedMinLineHeight, c.printedMin) << c.spacing;
+    EXPECT_EQ(f.ParaStyleOf(0).PrintedMinLineHeight, 0) << c.spacing;
+    f.doc.Format(600);
+    const auto& screen = f.doc.Layout().Paragraphs();
+    ASSERT_EQ(screen.size(), 3u);
+    EXPECT_EQ(screen[1].Lines.at(0).Height, screen[0].Lines.at(0).Height * f.ParaStyleOf(spaced).LineSpacing / 100)
+        << c.spacing << ": the screen keeps the lines of the reading rules";
+    richdoc::TRVPrint print;
+    print.AssignSource(&f.doc);
+    print.FormatPages(0);
+    ASSERT_TRUE(print.Formatted());
+    const auto& printed = print.Formatted()->Layout().Paragraphs();
+    ASSERT_EQ(printed.size(), 3u);
+    const richdoc::TRVLine& plain = printed[0].Lines.at(0);
+    const richdoc::TRVLine& line = printed[1].Lines.at(0);
+    const int expected = std::max(c.printedMin, plain.Height * f.ParaStyleOf(spaced).LineSpacing / 100);
+    EXPECT_EQ(line.Height, expected) << c.spacing;
+    if (c.printedMin > 0) {
+      EXPECT_EQ(line.Baseline - line.Top, plain.Baseline - plain.Top + expected - plain.Height)
+          << c.spacing << ": the room goes above the text";
+    }
+
+    // RTF and RVF saves keep it.
+    DocFixture fromRtf;
+    ASSERT_EQ(fromRtf.Load(richdoc::SaveRTFToBytes(f.doc).toStdString()), rtf::rtf_ec_OK);
+    EXPECT_EQ(fromRtf.ParaStyleOf(fromRtf.FindText(QStringLiteral("Spaced"))).PrintedMinLineHeight, c.printedMin)
+        << c.spacing;
+    DocFixture fromRvf;
+    ASSERT_TRUE(richdoc::LoadRVFFromBytes(fromRvf.doc, richdoc::SaveRVFToBytes(f.doc)).Ok);
+    EXPECT_EQ(fromRvf.ParaStyleOf(fromRvf.FindText(QStringLiteral("Spaced"))).PrintedMinLineHeight, c.printedMin)
+        << c.spacing;
+  }
+}
+
 namespace {
 
 // The later sections' own papers, and their columns' own widths, are kept beside the body
