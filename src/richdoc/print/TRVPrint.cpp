@@ -312,23 +312,30 @@ QSizeF TRVPrint::PageFormat::Paper() const {
 
 // The header and footer take room from the text area where they are taller than their
 // margins; the text keeps at least half the margins' area.
-void TRVPrint::PlaceParts(PageFormat& format, const TRVPageSetup& pages) const {
-  const QSizeF paper = format.Paper();
-  const QMarginsF& m = format.MarginsMM;
+QRect TRVPrint::PageFormat::MarginArea() const {
+  const QSizeF paper = Paper();
+  const QMarginsF& m = MarginsMM;
   const int left = static_cast<int>(std::lround(MMToPixels(m.left())));
   const int top = static_cast<int>(std::lround(MMToPixels(m.top())));
   const int right = static_cast<int>(std::lround(paper.width() - MMToPixels(m.right())));
   const int bottom = static_cast<int>(std::lround(paper.height() - MMToPixels(m.bottom())));
-  const QRect margins(QPoint(left, top), QPoint(std::max(right, left + 1) - 1, std::max(bottom, top + 1) - 1));
+  return QRect(QPoint(left, top), QPoint(std::max(right, left + 1) - 1, std::max(bottom, top + 1) - 1));
+}
+
+void TRVPrint::PlaceParts(PageFormat& format, const TRVPageSetup& pages) const {
+  const QSizeF paper = format.Paper();
+  const QRect margins = format.MarginArea();
   QRect area = margins;
   const int minHeight = std::max(margins.height() / 2, 1);
-  if (header_.Doc) {
-    const int below = header_.Top + header_.Doc->DocumentHeight();
+  const TRVDocument* header = format.Header ? format.Header.get() : header_.Doc.get();
+  const TRVDocument* footer = format.Footer ? format.Footer.get() : footer_.Doc.get();
+  if (header) {
+    const int below = header_.Top + header->DocumentHeight();
     area.setTop(std::min(std::max(area.top(), below), margins.bottom() - minHeight));
   }
-  if (footer_.Doc) {
+  if (footer) {
     const int footerBottom = static_cast<int>(std::lround(paper.height() - MMToPixels(TwipsToMM(pages.FooterDistanceTw))));
-    format.FooterTop = footerBottom - footer_.Doc->DocumentHeight();
+    format.FooterTop = footerBottom - footer->DocumentHeight();
     area.setBottom(std::max(std::min(area.bottom(), format.FooterTop - 1), area.top() + minHeight - 1));
   }
   format.TextArea = area;
@@ -432,7 +439,7 @@ void TRVPrint::FormatPages(std::uint32_t displayOptions) {
   titlePage_ = pages.TitlePage;
   if (header_.Doc) header_.Top = static_cast<int>(std::lround(MMToPixels(TwipsToMM(pages.HeaderDistanceTw))));
   formats_.clear();
-  formats_.push_back({PageSize, Orientation, QMarginsF(LeftMarginMM, TopMarginMM, RightMarginMM, BottomMarginMM), {}, 0});
+  formats_.push_back({PageSize, Orientation, QMarginsF(LeftMarginMM, TopMarginMM, RightMarginMM, BottomMarginMM), {}, 0, nullptr, nullptr});
   PlaceParts(formats_.front(), pages);
   footer_.Top = formats_.front().FooterTop;
   textArea_ = formats_.front().TextArea;
@@ -449,6 +456,16 @@ void TRVPrint::FormatPages(std::uint32_t displayOptions) {
   if (SectionPapers) {
     for (const TRVSectionPage& section : source_->SectionPages) {
       PageFormat format = FormatOf(SanePageSetup(section.Setup));
+      // The header and footer span this paper's margins.
+      const int width = format.MarginArea().width();
+      if (width != margins.width()) {
+        Part header, footer;
+        FormatPart(header, source_->Header.get(), width);
+        FormatPart(footer, source_->Footer.get(), width);
+        if (!Error.isEmpty()) return;
+        format.Header = std::move(header.Doc);
+        format.Footer = std::move(footer.Doc);
+      }
       PlaceParts(format, pages);
       formats_.push_back(format);
       changes.push_back({section.Paragraph, nullptr, static_cast<int>(formats_.size()) - 1});
@@ -1081,13 +1098,15 @@ QString TRVPrint::PartText(TRVPagePart which, int pageNo) const {
 
 void TRVPrint::DrawPart(const Part& part, int pageNo, QPainter& painter, TRVPaintCache* cache) const {
   if (!part.Doc || (titlePage_ && pageNo == 1)) return;
-  FillPageFields(*part.Doc, pageNo);
   const QRect area = TextArea(pageNo);
   const PageFormat* format = FormatOfPage(pageNo);
   const int partTop = &part == &footer_ && format ? format->FooterTop : part.Top;
+  const std::shared_ptr<TRVDocument>* own = format ? (&part == &header_ ? &format->Header : &format->Footer) : nullptr;
+  TRVDocument& doc = own && *own ? **own : *part.Doc;
+  FillPageFields(doc, pageNo);
   // A part taller than the room the text leaves it is cut there, not drawn over the text:
   // only the band of the part between the paper's edge and the text area is painted.
-  const int height = part.Doc->DocumentHeight();
+  const int height = doc.DocumentHeight();
   const int top = &part == &footer_ ? std::clamp(area.bottom() + 1 - partTop, 0, height) : 0;
   const int bottom = &part == &header_ ? std::clamp(area.top() - partTop, 0, height) : height;
   if (bottom <= top) return;
@@ -1098,7 +1117,7 @@ void TRVPrint::DrawPart(const Part& part, int pageNo, QPainter& painter, TRVPain
   options.PaintNeighbours = false;
   options.Cache = cache;
   options.GlyphRunsWhenScaled = cache != nullptr;
-  TRVPainter::Paint(*part.Doc, painter, QRect(0, top, area.width(), bottom - top), options);
+  TRVPainter::Paint(doc, painter, QRect(0, top, area.width(), bottom - top), options);
   painter.restore();
 }
 

@@ -28,7 +28,8 @@
 // and endnotes after the text, from a new page; the printed body gets each note's mark (the
 // editor's text has none).
 //
-// The document's header and footer are printed on every page (but a title page): the header
+// The document's header and footer are printed on every page (but a title page), across the
+// margins of the page's paper: the header
 // from the header distance below the paper's top edge, the footer up to the footer distance
 // above its bottom edge (half an inch each when the document names no page). A part taller
 // than its margin pushes the text area back, as word processors do. Their page-number fields
@@ -202,6 +203,11 @@ class TRVPrint {
     QMarginsF MarginsMM;
     QRect TextArea;   // after the header and footer take their room
     int FooterTop = 0;
+    // The header and footer laid out at this paper's width, where it is not the first
+    // format's (null: those of the first format).
+    std::shared_ptr<TRVDocument> Header, Footer;
+    // The margins' text area, before the header and footer take their room.
+    QRect MarginArea() const;
     QPageLayout Layout() const;
     QSizeF Paper() const;
   };

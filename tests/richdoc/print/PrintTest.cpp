@@ -685,6 +685,8 @@ TEST(PrintSections, ASectionOnAPaperOfItsOwnStartsAPageOfThatPaper) {
     NotesFixture f(40);
     f.Doc.PageSetup = portrait;
     f.Doc.SectionPages = {{20, c.section}};
+    f.Doc.Header = std::make_unique<TCustomRVData>(&f.Style);
+    f.Doc.Header->AddNL(kLorem, 0, 0);
     if (c.documentsPaper) f.Print.UsePageSetup(portrait);
     f.Print.FormatPages(0);
     const int last = f.PageOf(QStringLiteral("Para19 "), false);
@@ -701,6 +703,18 @@ TEST(PrintSections, ASectionOnAPaperOfItsOwnStartsAPageOfThatPaper) {
       EXPECT_EQ(f.Print.TextArea(first).width(), qRound(f.Print.PaperSize(first).width()) - 2 * c.section.MarginLeftTw / 15);
       EXPECT_EQ(f.Print.PaperSize(last) * 0.75, QSizeF(612, 792)) << "the pages before keep the document's paper";
       EXPECT_EQ(f.Print.PaperSize(count), f.Print.PaperSize(first)) << "the section's paper holds to its end";
+      // The header spans the section's margins: on the landscape paper its first line reaches
+      // beyond the width of the portrait text.
+      QImage page(f.Print.PaperSize(first).toSize(), QImage::Format_RGB32);
+      page.fill(Qt::white);
+      QPainter painter(&page);
+      f.Print.DrawPage(first, painter, 1.0);
+      painter.end();
+      bool beyond = false;
+      const int portraitRight = f.Print.TextArea(last).right();
+      for (int x = portraitRight + 8; x <= f.Print.TextArea(first).right() && !beyond; ++x)
+        for (int y = 48; y < 70 && !beyond; ++y) beyond = page.pixel(x, y) != qRgb(255, 255, 255);
+      EXPECT_EQ(beyond, c.section.PaperWidthTw > portrait.PaperWidthTw);
     }
     // Every word is printed once, in order.
     NotesFixture single(40);
