@@ -188,6 +188,7 @@ void TRVRTFReaderProperties::InitReader(TRVRTFReader& reader, TCustomRVData& dat
   pendingMark_.reset();
   sectionColumns_.clear();
   sectionPages_.clear();
+  tableSection_.reset();
   columnBreaks_.clear();
   matchCache_ = std::make_shared<MatchCache>();
 }
@@ -532,6 +533,13 @@ void TRVRTFReaderProperties::AttachColumns() {
   for (const SectionPage& section : sectionPages_) {
     if (section.ItemNo >= body.Count()) continue;
     const int paragraph = richdoc::PlaceAfterItem(body, section.ItemNo).first;
+    if (paragraph == 0) {
+      // The first section's page is the document's page (a document that starts with a table
+      // meets its section's words before the table's first paragraph is placed); kept beside
+      // it as a section of its own, the next save wrote both and the reload kept only this one.
+      pageSetup_ = section.Setup;
+      continue;
+    }
     std::vector<richdoc::TRVSectionPage>& pages = pagesDocument_->SectionPages;
     if (!pages.empty() && pages.back().Paragraph >= paragraph) pages.pop_back();
     pages.push_back({paragraph, section.Setup});
@@ -879,18 +887,31 @@ void TRVRTFReaderProperties::RecordColumns(int itemNo) {
   if (!pagesDocument_ || work_.target != pagesDocument_ || inNote_ || inPart_ || !pagesDocument_->IsParaStart(itemNo)) {
     return;
   }
+  // A table is placed when it ends, when the words of a section after it may have been read:
+  // it stands in the section it started in.
+  std::optional<SectionAtTable> atTable = std::exchange(tableSection_, std::nullopt);
+  if (atTable && pagesDocument_->GetItem(itemNo)->StyleNo != richdoc::rvsTable) atTable.reset();
   if (pageSetup_) {
     // Only the paper and margins make a section's page another one.
     const auto paper = [](const richdoc::TRVPageSetup& p) {
       return std::tuple(p.PaperWidthTw, p.PaperHeightTw, p.MarginLeftTw, p.MarginRightTw, p.MarginTopTw, p.MarginBottomTw);
     };
-    const richdoc::TRVPageSetup page = CurrentPageSetup();
+    const richdoc::TRVPageSetup page = atTable ? atTable->Page : CurrentPageSetup();
     const richdoc::TRVPageSetup& before = sectionPages_.empty() ? *pageSetup_ : sectionPages_.back().Setup;
     if (paper(page) != paper(before)) sectionPages_.push_back({page, itemNo});
   }
-  const TRVRTFSectionProperties& section = reader_->CurrentState().SectFormat;
   SectionColumns columns;
   columns.ItemNo = itemNo;
+  columns.Columns = atTable ? atTable->Columns : CurrentColumns();
+  const richdoc::TRVColumns current = sectionColumns_.empty() ? richdoc::TRVColumns() : sectionColumns_.back().Columns;
+  if (columns.Columns.SameSetting(current)) return;
+  sectionColumns_.push_back(columns);
+}
+
+// The columns the current section sets its text in.
+richdoc::TRVColumns TRVRTFReaderProperties::CurrentColumns() const {
+  const TRVRTFSectionProperties& section = reader_->CurrentState().SectFormat;
+  SectionColumns columns;
   columns.Columns.Count = std::clamp(section.Columns, 1, richdoc::TRVColumns::kMaxCount);
   columns.Columns.SpaceTw = std::clamp(section.ColumnSpaceTw, 0, 31680);
   columns.Columns.LineBetween = section.LineBetweenColumns && columns.Columns.Count > 1;
@@ -903,9 +924,7 @@ void TRVRTFReaderProperties::RecordColumns(int itemNo) {
       columns.Columns.Widths.push_back({std::min(w.WidthTw, 31680), std::clamp(w.SpaceRightTw, 0, 31680)});
     }
   }
-  const richdoc::TRVColumns current = sectionColumns_.empty() ? richdoc::TRVColumns() : sectionColumns_.back().Columns;
-  if (columns.Columns.SameSetting(current)) return;
-  sectionColumns_.push_back(columns);
+  return columns.Columns;
 }
 
 void TRVRTFReaderProperties::ReaderColumnBreak(TRVRTFReader&) {

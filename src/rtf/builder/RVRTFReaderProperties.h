@@ -369,6 +369,13 @@ class TRVRTFReaderProperties {
     int ItemNo = 0;
   };
   std::vector<SectionPage> sectionPages_;
+  // The page and columns of the section the body's open table started in.
+  struct SectionAtTable {
+    richdoc::TRVPageSetup Page;
+    richdoc::TRVColumns Columns;
+  };
+  std::optional<SectionAtTable> tableSection_;
+  richdoc::TRVColumns CurrentColumns() const;
   std::vector<int> columnBreaks_;
 };
 

@@ -109,6 +109,9 @@ void TRVRTFReaderProperties::TableStart() {
   info->Table = std::make_unique<TRVTableItemInfo>(0, 0, style_);
   TRVTableItemInfo& t = *info->Table;
   info->StartsPage = TakeSectionBreak();
+  if (tables_.empty() && pagesDocument_ && work_.target == pagesDocument_ && !inNote_ && !inPart_) {
+    tableSection_ = SectionAtTable{CurrentPageSetup(), CurrentColumns()};
+  }
   if (work_.pageBreakPending && work_.pageBreakContainer == work_.container) {
     t.SetPageBreakBefore(true);
     work_.pageBreakPending = false;

@@ -603,6 +603,11 @@ TEST(BuilderSections, LaterSectionsKeepTheirOwnPaperAndColumnWidths) {
       {"margins alone", R"(\pard one\par\sect\marglsxn720\pard two\par)", {{1, Paper(12240, 15840, 720, 1800, 1440, 1440)}}},
       {"the first section's paper is the document's", R"(\sectd\pgwsxn14175\pghsxn9072\pard one\par\sect\pard two\par)", {}},
       {"the same paper named again", R"(\pard one\par\sect\sectd\pgwsxn12240\pghsxn15840\pard two\par)", {}},
+      // A table is placed when it ends, after the next section's words were read: the new
+      // paper went to the table, and a save and reload moved it on by a paragraph each time.
+      {"a section after a table",
+       R"(\pard one\par\trowd\cellx2000\pard\intbl A\cell\row\sect\sectd\pgwsxn14175\pghsxn9072\pard two\par)",
+       {{2, wide}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
