@@ -445,6 +445,14 @@ class RtfWriter {
       }
       const int first = i;
       const int last = data.GetLastParaItem(i);
+      if (inCell && !inNote && last + 1 >= count && first > 0 &&
+          dynamic_cast<const TRVTableItemInfo*>(data.GetItem(first - 1)) && IsEmptyParagraph(data, first, last)) {
+        // An empty last paragraph after a table is the paragraph the \cell ends, which holds
+        // no item when read: written as one, a reload dropped it and the next save differed.
+        Pard(nest);
+        out_ += ' ';
+        break;
+      }
       if (&data == notesBody_) SectionStart(paragraph_);
       Paragraph(data, i, last, nest);
       i = last + 1;
