@@ -15,7 +15,6 @@
 #include <string_view>
 #include <unistd.h>
 
-#include <QGuiApplication>
 
 #include "export/BookContents.h"
 #include "export/EpubBook.h"
@@ -30,6 +29,7 @@
 #include "richdoc/model/TRVStyle.h"
 #include "rtf/builder/RVLoadRTF.h"
 #include "rtf/builder/RVRTFReaderProperties.h"
+#include "FuzzGuiApplication.h"
 
 namespace fs = std::filesystem;
 
@@ -129,14 +129,7 @@ void WritePackage(const richdoc::TRVDocument& doc, tiles::PageSize page, const t
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static int argc = 1;
-  static char name[] = "fuzz";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication* app = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QGuiApplication(argc, argv);
-  }();
-  (void)app;
+  fuzzsupport::EnsureGuiApplication();
   if (size == 0) return 0;
   Empty(WorkFolder());
   Choice choice = ChoiceOf(data[0]);

@@ -6,22 +6,15 @@
 #include <cstdint>
 #include <vector>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
 #include "pictures/Metafile.h"
 #include "pictures/PictureFormats.h"
+#include "FuzzGuiApplication.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static int argc = 1;
-  static char name[] = "fuzz";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication* app = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QGuiApplication(argc, argv);
-  }();
-  (void)app;
+  fuzzsupport::EnsureGuiApplication();
   if (size < 1) return 0;
   std::vector<std::uint8_t> bytes(data + 1, data + size);
   try {

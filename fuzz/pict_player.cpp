@@ -6,22 +6,15 @@
 #include <cstdint>
 #include <vector>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
 #include "pictures/Pict.h"
 #include "pictures/PictureFormats.h"
+#include "FuzzGuiApplication.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static int argc = 1;
-  static char name[] = "fuzz";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication* app = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QGuiApplication(argc, argv);
-  }();
-  (void)app;
+  fuzzsupport::EnsureGuiApplication();
   try {
     const auto picture = pictures::TPictGraphic::FromBytes(std::vector<std::uint8_t>(data, data + size));
     QImage image(64, 48, QImage::Format_ARGB32_Premultiplied);

@@ -8,20 +8,13 @@
 #include <span>
 #include <vector>
 
-#include <QGuiApplication>
 
 #include "pictures/Dib.h"
 #include "pictures/PngGraphic.h"
+#include "FuzzGuiApplication.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static int argc = 1;
-  static char name[] = "fuzz";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication* app = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QGuiApplication(argc, argv);
-  }();
-  (void)app;
+  fuzzsupport::EnsureGuiApplication();
   const std::span<const std::uint8_t> bytes(data, size);
   (void)pictures::DecodePackedDib(bytes);
   if (size >= 6) {

@@ -38,9 +38,8 @@ constexpr const char* kStory =
 class BookCommand : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "lt-book-cli-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = clitest::MakeTempFolder("lt-book-cli");
+    ASSERT_FALSE(dir_.empty());
     input_ = dir_ / "story.rtf";
     std::ofstream(input_) << kStory;
   }

@@ -3,8 +3,11 @@
 
 #include <sys/wait.h>
 
+#include <stdlib.h>
+
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace clitest {
@@ -29,6 +32,12 @@ inline CliRun RunShell(const std::string& command) {
 // Runs lumentile-cli with the arguments (quoted where needed); output holds both streams.
 inline CliRun RunCli(const std::string& args) {
   return RunShell(std::string("'") + LT_BIN_DIR + "/lumentile-cli' " + args + " 2>&1");
+}
+
+// A new empty folder in the temporary directory, named stem-XXXXXX; empty when it cannot be made.
+inline std::filesystem::path MakeTempFolder(const std::string& stem) {
+  std::string pattern = (std::filesystem::temp_directory_path() / (stem + "-XXXXXX")).string();
+  return ::mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
 }
 
 }  // namespace clitest

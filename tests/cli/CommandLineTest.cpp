@@ -25,9 +25,8 @@ constexpr const char* kRtfWithoutTitle = "{\\rtf1\\ansi\\pard Boats at dawn.\\pa
 class CommandLine : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "lt-cli-conventions-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = clitest::MakeTempFolder("lt-cli-conventions");
+    ASSERT_FALSE(dir_.empty());
     fs::create_directory(dir_ / "out");
   }
   void TearDown() override { fs::remove_all(dir_); }

@@ -21,9 +21,8 @@ using Outcome = clitest::CliRun;
 class ExportCommand : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "lt-export-cli-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = clitest::MakeTempFolder("lt-export-cli");
+    ASSERT_FALSE(dir_.empty());
     input_ = dir_ / "story.txt";
     std::ofstream(input_) << "First paragraph of a short story that wraps over a few lines at 240 pixels.\n"
                              "Second paragraph.\n";

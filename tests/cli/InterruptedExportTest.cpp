@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "CliTestSupport.h"
+
 extern char** environ;
 
 namespace {
@@ -26,9 +28,8 @@ namespace fs = std::filesystem;
 class InterruptedExport : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "lt-interrupt-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = clitest::MakeTempFolder("lt-interrupt");
+    ASSERT_FALSE(dir_.empty());
     // Some hundreds of small tiles, so that files are being created all the time.
     std::ofstream text(dir_ / "long.txt");
     for (int i = 0; i < 3000; ++i) text << "Paragraph " << i << " of a long text that is cut into many tiles.\n";

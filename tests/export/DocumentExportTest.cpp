@@ -46,6 +46,16 @@ class DocumentExportTest : public ::testing::Test {
     }
   }
 
+  // A photograph-like gradient of 120 x 60 between a line of text above and one below.
+  void AddPhotoBetweenText() {
+    QImage gradient(120, 60, QImage::Format_RGB32);
+    for (int y = 0; y < gradient.height(); ++y)
+      for (int x = 0; x < gradient.width(); ++x) gradient.setPixel(x, y, qRgb(40 + x, 90 + y, 200 - x));
+    doc_.AddNL(QStringLiteral("Text above the picture."), kNormal, 0);
+    doc_.AddPictureEx(QStringLiteral("photo"), gradient, 0, richdoc::rvvaBaseline);
+    doc_.AddNL(QStringLiteral("Text below the picture."), kNormal, 0);
+  }
+
   std::vector<Bytes> ExportBytes(const TileExportOptions& options, const std::string& name) {
     std::string prefix = scratch_.Prefix(name);
     std::vector<std::string> files;
@@ -255,12 +265,7 @@ TEST_F(DocumentExportTest, OnlyTheListedScalesAreAccepted) {
 // For reading in the dark: black text on white becomes white on black, every grey its
 // opposite, and the picture keeps its colours.
 TEST_F(DocumentExportTest, TheDarkThemeSwapsLightAndDarkButNotInPictures) {
-  QImage gradient(120, 60, QImage::Format_RGB32);
-  for (int y = 0; y < gradient.height(); ++y)
-    for (int x = 0; x < gradient.width(); ++x) gradient.setPixel(x, y, qRgb(40 + x, 90 + y, 200 - x));
-  doc_.AddNL(QStringLiteral("Text above the picture."), kNormal, 0);
-  doc_.AddPictureEx(QStringLiteral("photo"), gradient, 0, richdoc::rvvaBaseline);
-  doc_.AddNL(QStringLiteral("Text below the picture."), kNormal, 0);
+  AddPhotoBetweenText();
   tiles::ApplyPageWidth(doc_, 240);
   TileExportOptions options;
   options.Grid = tiles::GridFromTileSize(tiles::CurrentPage(doc_), 0, 0);
@@ -351,12 +356,7 @@ TEST_F(DocumentExportTest, TextSmoothingChoosesWhetherTextEdgesAreMixedColours) 
 // diffusion the picture is flat nearest-colour areas; diffusing all changes nothing for the
 // black and white text.
 TEST_F(DocumentExportTest, PictureAreasAreDiffusedAndTextIsNot) {
-  QImage gradient(120, 60, QImage::Format_RGB32);
-  for (int y = 0; y < gradient.height(); ++y)
-    for (int x = 0; x < gradient.width(); ++x) gradient.setPixel(x, y, qRgb(40 + x, 90 + y, 200 - x));
-  doc_.AddNL(QStringLiteral("Text above the picture."), kNormal, 0);
-  doc_.AddPictureEx(QStringLiteral("photo"), gradient, 0, richdoc::rvvaBaseline);
-  doc_.AddNL(QStringLiteral("Text below the picture."), kNormal, 0);
+  AddPhotoBetweenText();
   tiles::ApplyPageWidth(doc_, 240);
   const tiles::PageSize page = tiles::CurrentPage(doc_);
 
